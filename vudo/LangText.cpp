@@ -2,6 +2,8 @@
 
 #include "language_manager.h"
 
+#include "NumberText.h"
+
 namespace {
 
 template <int N>
@@ -15,7 +17,7 @@ std::wstring ReplaceLangArg(const std::wstring& text, const std::wstring& argume
     return result;
 }
 
-std::wstring Decimal(std::uint32_t number) { return std::to_wstring(number); }
+std::wstring Decimal(std::uint32_t number) { return NumberToWString(number, L'0', 1, 10); }
 
 } // namespace
 
