@@ -106,8 +106,9 @@ void TimerScheduler::RearmAll()
     TimerThreadAgent* own = nullptr;
     {
         std::lock_guard lock(mutex_);
-        for (const auto& [thread, agent] : agents_) {
-            if (thread == QThread::currentThread())
+        for (const auto& entry : agents_) {
+            TimerThreadAgent* agent = entry.second;
+            if (entry.first == QThread::currentThread())
                 own = agent;
             else
                 QMetaObject::invokeMethod(agent, [agent] { agent->Rearm(); }, Qt::QueuedConnection);
