@@ -68,3 +68,5 @@ function(rivozor_write_fuzzer_list)
   list(JOIN fuzzers "\n" text)
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzzers.list CONTENT "${text}\n")
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/RivozorResources.cmake)
