@@ -37,4 +37,9 @@ void ProcessEventsFor(uint32_t milliseconds)
     ProcessEventsUntil([] { return false; }, milliseconds);
 }
 
+void ProcessPendingEvents()
+{
+    QCoreApplication::processEvents();
+}
+
 }  // namespace platform::net

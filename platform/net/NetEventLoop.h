@@ -12,5 +12,7 @@ void EnsureEventLoop();
 // Processes events until done() is true or timeout_ms passed; answers done().
 bool ProcessEventsUntil(const std::function<bool()>& done, uint32_t timeout_ms);
 void ProcessEventsFor(uint32_t milliseconds);
+// Handles what is ready now, without waiting.
+void ProcessPendingEvents();
 
 }  // namespace platform::net

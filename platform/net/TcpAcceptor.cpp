@@ -20,6 +20,8 @@ constexpr int kAcceptsPerEvent = 16;
 
 }  // namespace
 
+TcpAcceptor::TcpAcceptor(NetContext& context, INetAcceptorSink* sink) : context_(context), sink_(sink) {}
+
 TcpAcceptor::~TcpAcceptor()
 {
     Shutdown();

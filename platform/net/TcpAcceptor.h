@@ -13,7 +13,7 @@ namespace platform::net {
 
 class TcpAcceptor final : public INetAcceptor, public NetObject {
 public:
-    TcpAcceptor(NetContext& context, INetAcceptorSink* sink) : context_(context), sink_(sink) {}
+    TcpAcceptor(NetContext& context, INetAcceptorSink* sink);
     ~TcpAcceptor() override;
 
     uint16_t Listen(uint16_t port, int reserved) override;
