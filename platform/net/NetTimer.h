@@ -12,7 +12,7 @@ namespace platform::net {
 
 class NetTimer final : public INetTimer, public NetObject {
 public:
-    NetTimer(NetContext& context, INetTimerSink* sink) : context_(context), sink_(sink) {}
+    NetTimer(NetContext&, INetTimerSink* sink) : sink_(sink) {}
     ~NetTimer() override;
 
     int Start(uint32_t milliseconds, uintptr_t parameter) override;
@@ -23,7 +23,6 @@ private:
     void Arm();
     void Fire();
 
-    NetContext& context_;
     INetTimerSink* sink_;
     uint32_t period_ = 0;
     uintptr_t parameter_ = 0;

@@ -20,7 +20,7 @@ uint16_t UdpAcceptor::Listen(uint16_t port, int)
 {
     if (socket_)
         return 0;
-    socket_ = UdpSocket::Bind(context_, NetworkGetBindAddress(), port);
+    socket_ = UdpSocket::Bind(NetworkGetBindAddress(), port);
     if (!socket_)
         return 0;
     socket_->SetAcceptor(this);

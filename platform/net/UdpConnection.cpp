@@ -73,7 +73,7 @@ int UdpConnection::Connect(uint32_t ipv4, uint16_t port, int mode, int)
         return -2;
     peer_ = MakeSocketAddress(ipv4, port);
     has_peer_ = true;
-    socket_ = tied_socket_ ? tied_socket_ : UdpSocket::Connected(context_, peer_);
+    socket_ = tied_socket_ ? tied_socket_ : UdpSocket::Connected(peer_);
     if (!socket_)
         return -3;
     socket_->Route(peer_, this);

@@ -26,7 +26,7 @@ int OpenDatagramSocket()
 
 }  // namespace
 
-std::shared_ptr<UdpSocket> UdpSocket::Bind(NetContext& context, uint32_t ipv4, uint16_t port)
+std::shared_ptr<UdpSocket> UdpSocket::Bind(uint32_t ipv4, uint16_t port)
 {
     const int fd = OpenDatagramSocket();
     if (fd < 0)
@@ -36,10 +36,10 @@ std::shared_ptr<UdpSocket> UdpSocket::Bind(NetContext& context, uint32_t ipv4, u
         ::close(fd);
         return nullptr;
     }
-    return std::shared_ptr<UdpSocket>(new UdpSocket(context, fd, false));
+    return std::shared_ptr<UdpSocket>(new UdpSocket(fd, false));
 }
 
-std::shared_ptr<UdpSocket> UdpSocket::Connected(NetContext& context, const sockaddr_in& peer)
+std::shared_ptr<UdpSocket> UdpSocket::Connected(const sockaddr_in& peer)
 {
     const int fd = OpenDatagramSocket();
     if (fd < 0)
@@ -48,11 +48,11 @@ std::shared_ptr<UdpSocket> UdpSocket::Connected(NetContext& context, const socka
         ::close(fd);
         return nullptr;
     }
-    return std::shared_ptr<UdpSocket>(new UdpSocket(context, fd, true));
+    return std::shared_ptr<UdpSocket>(new UdpSocket(fd, true));
 }
 
-UdpSocket::UdpSocket(NetContext& context, int fd, bool connected)
-    : context_(context), fd_(fd), connected_(connected), notifier_(new QSocketNotifier(fd, QSocketNotifier::Read))
+UdpSocket::UdpSocket(int fd, bool connected)
+    : fd_(fd), connected_(connected), notifier_(new QSocketNotifier(fd, QSocketNotifier::Read))
 {
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] {
         NetContext::Dispatch dispatch;

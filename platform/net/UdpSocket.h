@@ -30,9 +30,9 @@ enum UdpKind : uint8_t {
 class UdpSocket : public std::enable_shared_from_this<UdpSocket> {
 public:
     // A socket bound to (ipv4, port) that any peer may reach; null on failure.
-    static std::shared_ptr<UdpSocket> Bind(NetContext& context, uint32_t ipv4, uint16_t port);
+    static std::shared_ptr<UdpSocket> Bind(uint32_t ipv4, uint16_t port);
     // A socket connected to one peer, so that the system reports the peer's refusals.
-    static std::shared_ptr<UdpSocket> Connected(NetContext& context, const sockaddr_in& peer);
+    static std::shared_ptr<UdpSocket> Connected(const sockaddr_in& peer);
     ~UdpSocket();
 
     uint16_t LocalPort() const;
@@ -44,11 +44,10 @@ public:
     void SetAcceptor(UdpAcceptor* acceptor) { acceptor_ = acceptor; }
 
 private:
-    UdpSocket(NetContext& context, int fd, bool connected);
+    UdpSocket(int fd, bool connected);
     void OnReadable();
     static uint64_t KeyOf(const sockaddr_in& peer);
 
-    NetContext& context_;
     int fd_;
     bool connected_;
     UdpAcceptor* acceptor_ = nullptr;
