@@ -26,15 +26,14 @@ int NetTimer::Start(uint32_t milliseconds, uintptr_t parameter)
 int NetTimer::Stop()
 {
     if (pending_ != 0)
-        clock_->Cancel(pending_);
+        platform::CancelTimer(pending_);
     pending_ = 0;
     return 0;
 }
 
 void NetTimer::Arm()
 {
-    clock_ = &CurrentClock();
-    pending_ = clock_->Schedule(period_, [this, alive = std::weak_ptr<int>(alive_)] {
+    pending_ = platform::ScheduleTimerAfter(period_, [this, alive = std::weak_ptr<int>(alive_)] {
         if (alive.expired())
             return;
         NetContext::Dispatch dispatch;

@@ -1,8 +1,8 @@
 #pragma once
 
-// A periodic timer on the project's clock (NetClock.h).
+// A periodic timer on the project's one clock (clock.h).
 
-#include "NetClock.h"
+#include "clock.h"
 #include "NetContext.h"
 #include "Network.h"
 
@@ -26,8 +26,7 @@ private:
     INetTimerSink* sink_;
     uint32_t period_ = 0;
     uintptr_t parameter_ = 0;
-    NetClock* clock_ = nullptr;
-    NetClock::TimerId pending_ = 0;
+    platform::TimerId pending_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

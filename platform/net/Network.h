@@ -6,7 +6,7 @@
 //
 // Threads
 //   NetworkInit starts the library for the calling thread, which must run a Qt event loop
-//   (the UI thread, or a test's thread through platform::net::ProcessEvents). Every object is
+//   (the UI thread, or a test's thread through platform::ProcessEvents). Every object is
 //   created, called and called back on that thread; no callback takes a lock. Init and Fini nest:
 //   the library stops on a thread at the Fini that matches its first Init. Every object must be
 //   destroyed before that last Fini. Create* on a thread without NetworkInit returns null.
@@ -73,16 +73,12 @@
 //   set a 127.x address so that nothing listens beyond loopback.
 //
 // Timers
-//   Timers run on the project's clock (platform::net::CurrentClock), so tests drive them on
-//   virtual time. Start(period, parameter) arms, or re-arms from now with the new period; OnTimer
+//   Timers, and the UDP connect's hello and time-out, run on the project's one clock
+//   (platform/clock.h), so tests drive them on virtual time. Start(period, parameter) arms, or re-arms from now with the new period; OnTimer
 //   (parameter, timer) then comes each period until Stop. A new timer is stopped. A period of 0
 //   counts as 1 ms.
 
 #include <cstdint>
-
-namespace platform::net {
-class NetClock;
-}
 
 constexpr uint32_t kNetMaxMessage = 16u * 1024u * 1024u;
 constexpr int kNetMaxDatagram = 65507 - 1;

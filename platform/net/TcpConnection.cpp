@@ -1,6 +1,6 @@
 #include "TcpConnection.h"
 
-#include "NetDestinationGuard.h"
+#include "destination_guard.h"
 #include "SocketAddress.h"
 
 #include <QObject>
@@ -81,7 +81,7 @@ int TcpConnection::Connect(uint32_t ipv4, uint16_t port, int mode, int)
 {
     if (mode != NET_MODE_TCP || state_ != State::kIdle)
         return -1;
-    if (!DestinationAllowed(ipv4))
+    if (!platform::CheckDestination(ipv4))
         return -2;
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd_ < 0)

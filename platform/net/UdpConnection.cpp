@@ -1,6 +1,6 @@
 #include "UdpConnection.h"
 
-#include "NetDestinationGuard.h"
+#include "destination_guard.h"
 #include "SocketAddress.h"
 #include "UdpSocket.h"
 
@@ -69,7 +69,7 @@ int UdpConnection::Connect(uint32_t ipv4, uint16_t port, int mode, int)
 {
     if (mode != NET_MODE_UDP || state_ != State::kIdle)
         return -1;
-    if (!DestinationAllowed(ipv4))
+    if (!platform::CheckDestination(ipv4))
         return -2;
     peer_ = MakeSocketAddress(ipv4, port);
     has_peer_ = true;
@@ -80,8 +80,7 @@ int UdpConnection::Connect(uint32_t ipv4, uint16_t port, int mode, int)
     state_ = State::kConnecting;
     token_ = NewToken();
     hellos_sent_ = 0;
-    clock_ = &CurrentClock();
-    timeout_timer_ = clock_->Schedule(kNetUdpConnectTimeout, [this, alive = std::weak_ptr<int>(alive_)] {
+    timeout_timer_ = platform::ScheduleTimerAfter(kNetUdpConnectTimeout, [this, alive = std::weak_ptr<int>(alive_)] {
         if (alive.expired())
             return;
         NetContext::Dispatch dispatch;
@@ -108,7 +107,7 @@ void UdpConnection::SendHello()
 
 void UdpConnection::ScheduleHello()
 {
-    hello_timer_ = clock_->Schedule(kNetUdpHelloInterval, [this, alive = std::weak_ptr<int>(alive_)] {
+    hello_timer_ = platform::ScheduleTimerAfter(kNetUdpHelloInterval, [this, alive = std::weak_ptr<int>(alive_)] {
         if (alive.expired())
             return;
         NetContext::Dispatch dispatch;
@@ -121,9 +120,9 @@ void UdpConnection::ScheduleHello()
 void UdpConnection::CancelTimers()
 {
     if (hello_timer_ != 0)
-        clock_->Cancel(hello_timer_);
+        platform::CancelTimer(hello_timer_);
     if (timeout_timer_ != 0)
-        clock_->Cancel(timeout_timer_);
+        platform::CancelTimer(timeout_timer_);
     hello_timer_ = timeout_timer_ = 0;
 }
 

@@ -4,7 +4,7 @@
 // of Network.h, over a socket of its own or over the port of a UDP acceptor.
 
 #include "ConnectionOptions.h"
-#include "NetClock.h"
+#include "clock.h"
 #include "NetContext.h"
 #include "Network.h"
 
@@ -61,9 +61,8 @@ private:
     bool has_peer_ = false;
     uint32_t token_ = 0;
     int hellos_sent_ = 0;
-    NetClock* clock_ = nullptr;
-    NetClock::TimerId hello_timer_ = 0;
-    NetClock::TimerId timeout_timer_ = 0;
+    platform::TimerId hello_timer_ = 0;
+    platform::TimerId timeout_timer_ = 0;
     ConnectionOptions options_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

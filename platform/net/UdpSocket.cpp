@@ -1,6 +1,6 @@
 #include "UdpSocket.h"
 
-#include "NetDestinationGuard.h"
+#include "destination_guard.h"
 #include "SocketAddress.h"
 #include "UdpAcceptor.h"
 #include "UdpConnection.h"
@@ -79,7 +79,7 @@ bool UdpSocket::SendTo(const sockaddr_in& peer, uint8_t kind, const uint8_t* dat
 {
     if (length < 0 || length > kNetMaxDatagram || (length > 0 && !data))
         return false;
-    if (!DestinationAllowed(ntohl(peer.sin_addr.s_addr)))
+    if (!platform::CheckDestination(ntohl(peer.sin_addr.s_addr)))
         return false;
     iovec parts[2] = {{&kind, 1}, {const_cast<uint8_t*>(data), static_cast<size_t>(length)}};
     msghdr message{};

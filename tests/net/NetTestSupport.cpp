@@ -1,15 +1,12 @@
 #include "NetTestSupport.h"
 
 #include "loopback.h"
-#include "net/NetDestinationGuard.h"
-#include "net/NetEventLoop.h"
+#include "event_loop.h"
 
 namespace rivozor::test {
 
 void NetTest::SetUp()
 {
-    platform::net::EnsureEventLoop();
-    platform::net::SetDestinationGuard(true);
     bind_address_ = LoopbackAddressValue(0);
     NetworkSetBindAddress(bind_address_);
     NetworkInit();
@@ -23,17 +20,17 @@ void NetTest::TearDown()
 
 bool NetTest::WaitFor(const std::function<bool()>& done, uint32_t timeout_ms)
 {
-    return platform::net::ProcessEventsUntil(done, timeout_ms);
+    return platform::ProcessEventsUntil(done, timeout_ms);
 }
 
 void NetTest::RunFor(uint32_t milliseconds)
 {
-    platform::net::ProcessEventsFor(milliseconds);
+    platform::ProcessEvents(milliseconds);
 }
 
 void NetTest::RunPending()
 {
-    platform::net::ProcessPendingEvents();
+    platform::ProcessEvents(0);
 }
 
 int RecordingSink::OnConnect(int result, INetConnection*)

@@ -11,8 +11,8 @@
 
 namespace rivozor::test {
 
-// Starts the network library on the test's thread, with the destination guard on and acceptors
-// bound to this process's own loopback address.
+// Starts the network library on the test's thread, with acceptors bound to this process's own
+// loopback address (the harness has the destination guard on).
 class NetTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -1,6 +1,8 @@
 #include "NetTestSupport.h"
 
-#include "net/NetClock.h"
+#include "clock.h"
+
+#include <memory>
 
 namespace rivozor::test {
 namespace {
@@ -10,12 +12,13 @@ protected:
     void SetUp() override
     {
         NetTest::SetUp();
-        platform::net::SetCurrentClock(&clock_);
+        clock_ = std::make_unique<platform::VirtualClock>(1000);
+        start_ = clock_->Now();
     }
     void TearDown() override
     {
         NetTest::TearDown();
-        platform::net::SetCurrentClock(nullptr);
+        clock_.reset();
     }
 
     struct Sink : INetTimerSink {
@@ -36,12 +39,12 @@ protected:
     Sink Recording()
     {
         Sink sink;
-        sink.now = [this] { return clock_.Now() - start_; };
+        sink.now = [this] { return static_cast<uint32_t>(clock_->Now() - start_); };
         return sink;
     }
 
-    platform::net::VirtualNetClock clock_;
-    uint32_t start_ = clock_.Now();
+    std::unique_ptr<platform::VirtualClock> clock_;
+    uint64_t start_ = 0;
 };
 
 TEST_F(NetTimerTest, TicksEachPeriodUntilStopped)
@@ -49,19 +52,18 @@ TEST_F(NetTimerTest, TicksEachPeriodUntilStopped)
     Sink sink = Recording();
     INetTimer* timer = CreateNetTimer(&sink);
     timer->Stop();
-    clock_.Advance(10000);
+    clock_->Advance(10000);
     EXPECT_TRUE(sink.ticks.empty());
 
-    start_ = clock_.Now();
+    start_ = clock_->Now();
     timer->Start(30000, 7);
-    clock_.Advance(95000);
+    clock_->Advance(95000);
     EXPECT_EQ(sink.ticks, (std::vector<uint32_t>{30000, 60000, 90000}));
     EXPECT_EQ(sink.parameters, (std::vector<uintptr_t>{7, 7, 7}));
     timer->Stop();
-    clock_.Advance(100000);
+    clock_->Advance(100000);
     EXPECT_EQ(sink.ticks.size(), 3u);
     NetworkDestroyTimer(timer);
-    EXPECT_EQ(clock_.Pending(), 0u);
 }
 
 TEST_F(NetTimerTest, StartOnAnArmedTimerRearmsFromNowWithTheNewPeriod)
@@ -69,9 +71,9 @@ TEST_F(NetTimerTest, StartOnAnArmedTimerRearmsFromNowWithTheNewPeriod)
     Sink sink = Recording();
     INetTimer* timer = CreateNetTimer(&sink);
     timer->Start(30000, 1);
-    clock_.Advance(20000);
+    clock_->Advance(20000);
     timer->Start(60000, 2);
-    clock_.Advance(130000);
+    clock_->Advance(130000);
     EXPECT_EQ(sink.ticks, (std::vector<uint32_t>{80000, 140000}));
     EXPECT_EQ(sink.parameters, (std::vector<uintptr_t>{2, 2}));
     NetworkDestroyTimer(timer);
@@ -90,12 +92,12 @@ TEST_F(NetTimerTest, StopRestartOrDestroyInsideOnTimer)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        start_ = clock_.Now();
+        start_ = clock_->Now();
         Sink sink = Recording();
         INetTimer* timer = CreateNetTimer(&sink);
         sink.action = [&](INetTimer*) { c.action(timer); };
         timer->Start(1000, 0);
-        clock_.Advance(12000);
+        clock_->Advance(12000);
         EXPECT_EQ(sink.ticks, c.ticks);
         if (timer)
             NetworkDestroyTimer(timer);

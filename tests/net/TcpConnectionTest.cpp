@@ -1,5 +1,7 @@
 #include "NetTestSupport.h"
 
+#include "destination_guard.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -117,7 +119,11 @@ TEST_F(TcpTest, ConnectIsRefusedForTheWrongModeATwiceUsedConnectionAndAGuardedAd
     client_ = CreateTcpMediaCon(&client_sink_);
     EXPECT_NE(client_->Connect(bind_address_, port_, NET_MODE_UDP, 0), 0);
     // 192.0.2.1 lies outside loopback: the guard refuses it before any socket exists.
+    std::string refused;
+    platform::EnableDestinationGuard([&](const std::string& message) { refused = message; });
     EXPECT_NE(client_->Connect(0xC0000201u, port_, NET_MODE_TCP, 0), 0);
+    platform::EnableDestinationGuard([](const std::string& message) { ADD_FAILURE() << message; });
+    EXPECT_FALSE(refused.empty());
     ASSERT_EQ(client_->Connect(bind_address_, port_, NET_MODE_TCP, 0), 0);
     EXPECT_NE(client_->Connect(bind_address_, port_, NET_MODE_TCP, 0), 0);
 }

@@ -1,7 +1,7 @@
 #include "NetTestSupport.h"
 
 #include "loopback.h"
-#include "net/NetClock.h"
+#include "clock.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -102,8 +102,7 @@ TEST_F(UdpTest, ConnectWithAnAcceptorSucceedsAndCarriesBothKindsOfMessage)
 
 TEST_F(UdpTest, ConnectToASilentPeerFailsAfterTheDocumentedTimeOut)
 {
-    platform::net::VirtualNetClock clock;
-    platform::net::SetCurrentClock(&clock);
+    platform::VirtualClock clock(1000);
     const int silent = RawSocket();
     RecordingSink client_sink;
     INetConnection* client = Client(client_sink);
@@ -126,7 +125,6 @@ TEST_F(UdpTest, ConnectToASilentPeerFailsAfterTheDocumentedTimeOut)
     EXPECT_EQ(client_sink.connects, std::vector<int>{NET_CONNECT_TIMEOUT});
     EXPECT_EQ(hellos, kNetUdpHelloCount);
     ::close(silent);
-    platform::net::SetCurrentClock(nullptr);
     Destroy(client);
     clients_.clear();
 }
