@@ -51,3 +51,39 @@ inline std::vector<uint8_t> Cat(std::vector<uint8_t> a, const std::vector<uint8_
 }
 
 }  // namespace servermsg_test
+
+namespace servermsg_test {
+
+// Hex text of a big-endian number of `bytes` bytes.
+inline std::string Be(uint64_t value, int bytes)
+{
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (int i = bytes - 1; i >= 0; --i) {
+        const unsigned b = unsigned(value >> (8 * i)) & 0xFF;
+        text += kDigits[b >> 4];
+        text += kDigits[b & 15];
+    }
+    return text;
+}
+
+inline std::string U32(uint32_t v)
+{
+    return Be(v, 4);
+}
+
+inline std::string U16(uint16_t v)
+{
+    return Be(v, 2);
+}
+
+// Hex text of a text field of n bytes: the text cut to n and zero-filled.
+inline std::string Text(const std::string& text, size_t n)
+{
+    std::string hex;
+    for (size_t i = 0; i < n; ++i)
+        hex += Be(i < text.size() ? uint8_t(text[i]) : 0, 1);
+    return hex;
+}
+
+}  // namespace servermsg_test
