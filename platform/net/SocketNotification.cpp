@@ -37,6 +37,15 @@ void SocketNotification::Post(long event)
     PostMessageW(window_, message_, static_cast<WPARAM>(fd_), WSAMAKESELECTREPLY(static_cast<WORD>(event), 0));
 }
 
+void SocketNotification::Stop()
+{
+    for (QSocketNotifier* notifier : {read_, write_}) {
+        if (notifier)
+            notifier->setEnabled(false);
+    }
+    read_ = write_ = nullptr;
+}
+
 void SocketNotification::ArmRead()
 {
     if (!read_)

@@ -20,6 +20,8 @@ public:
     // From any thread: read again after a recvfrom, write after a sendto that would block.
     void ArmRead();
     void ArmWrite();
+    // On the selecting thread: nothing more is posted.
+    void Stop();
 
 private:
     void Post(long event);

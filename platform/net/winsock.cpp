@@ -427,8 +427,10 @@ int WSAAsyncSelect(SOCKET s, HWND window, UINT message, long events)
         old = e.notification;
         e.notification = fresh;
     });
-    if (old)
+    if (old) {
+        old->Stop();
         old->deleteLater();
+    }
     return 0;
 }
 
