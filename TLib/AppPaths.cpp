@@ -67,10 +67,11 @@ bool FolderExists(const String& path)
 {
     // Asked of the file system directly rather than by entering the folder, so the process's
     // current folder never changes under other threads.
-    const std::string native = Native(RemoveTrailing(path));
+    if (path.empty()) return false;
+    std::string native = Native(RemoveTrailing(path));
+    if (native.empty()) native = "/";  // the root, written as a lone separator
     struct stat st {};
-    return stat(native.empty() ? "/" : native.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           access(native.empty() ? "/" : native.c_str(), X_OK) == 0;
+    return stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(native.c_str(), X_OK) == 0;
 }
 
 template <typename String>

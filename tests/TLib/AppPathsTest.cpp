@@ -103,7 +103,8 @@ TEST(AppPaths, VersionTextsOfTheRunningProgram)
 TEST(AppPaths, OpenFolderHandsThePathOverAsOneArgument)
 {
     TempTree t;
-    t.file("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"$(dirname \"$0\")/../args.txt\"\n");
+    t.file("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + t.path("args.tmp") + "' && /bin/mv '" +
+                               t.path("args.tmp") + "' '" + t.path("args.txt") + "'\n");
     std::filesystem::permissions(t.path("bin/xdg-open"), std::filesystem::perms::owner_all);
     const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", t.path("bin").c_str(), 1);
@@ -114,8 +115,6 @@ TEST(AppPaths, OpenFolderHandsThePathOverAsOneArgument)
     ASSERT_TRUE(started);
     EXPECT_TRUE(FolderExistsA(folder));
     for (int i = 0; i < 200 && !t.exists("args.txt"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    for (int i = 0; i < 50 && t.read("args.txt").find('\n', 2) == std::string::npos; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(t.read("args.txt"), "1\n" + folder + "\n");
     EXPECT_FALSE(t.exists("pwned"));
     EXPECT_FALSE(t.exists("pwned2"));
