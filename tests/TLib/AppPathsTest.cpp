@@ -69,7 +69,11 @@ TEST(AppPaths, FoldersAndFiles)
     EXPECT_TRUE(t.exists("n/m/new.bin"));
     EXPECT_TRUE(MakeFileWithFoldersA(t.path("f.txt")));
     EXPECT_EQ(t.read("f.txt"), "keep");
+    const std::string saved = GetCurrentFolderA();
+    ASSERT_TRUE(SetCurrentFolderA(t.root()));
     EXPECT_FALSE(MakeFileWithFoldersA("no-folder.txt"));  // a bare name has no folder to make
+    EXPECT_TRUE(SetCurrentFolderA(saved));
+    EXPECT_FALSE(t.exists("no-folder.txt"));
 
     EXPECT_TRUE(RemoveFileA(t.path("f.txt")));
     EXPECT_FALSE(t.exists("f.txt"));
