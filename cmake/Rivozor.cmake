@@ -28,16 +28,20 @@ function(rivozor_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# rivozor_gtest(name SOURCES ... DEPS ... [TIMEOUT s] [LABELS ...] [RESOURCE_LOCK ...]):
-# one GoogleTest binary, its tests discovered when ctest runs.
+# rivozor_gtest(name SOURCES ... DEPS ... [WINDOWS] [TIMEOUT s] [LABELS ...] [RESOURCE_LOCK ...]):
+# one GoogleTest binary, its tests discovered when ctest runs; WINDOWS gives it a QApplication.
 function(rivozor_gtest name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS;RESOURCE_LOCK" ${ARGN})
+  cmake_parse_arguments(ARG "WINDOWS" "TIMEOUT" "SOURCES;DEPS;LABELS;RESOURCE_LOCK" ${ARGN})
+  set(harness rivozor_test_harness)
+  if(ARG_WINDOWS)
+    set(harness rivozor_test_harness_windows)
+  endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 60)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${RIVOZOR_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} rivozor_test_harness GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${harness} GTest::gmock)
   set(props TIMEOUT ${ARG_TIMEOUT}
       ENVIRONMENT "LC_ALL=C.UTF-8;QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   if(ARG_LABELS)
@@ -68,3 +72,5 @@ function(rivozor_write_fuzzer_list)
   list(JOIN fuzzers "\n" text)
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzzers.list CONTENT "${text}\n")
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/RivozorResources.cmake)

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config python3
   qt6-base-dev libgl-dev
   libtinyxml-dev libmbedtls-dev libjpeg62-turbo-dev
   libavcodec-dev libavutil-dev libswscale-dev

@@ -1,3 +1,6 @@
+#include <application.h>
+#include <destination_guard.h>
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -10,5 +13,12 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::setlocale(LC_ALL, "C");
     testing::InitGoogleTest(&argc, argv);
+#ifdef RIVOZOR_TEST_WINDOWS
+    platform::Application app(argc, argv, platform::Application::Kind::Windows);
+#else
+    platform::Application app(argc, argv, platform::Application::Kind::Core);
+#endif
+    // Nothing a test runs may send a packet off this machine.
+    platform::EnableDestinationGuard([](const std::string& message) { ADD_FAILURE() << message; });
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,83 @@
+#include "MSLoginMessages.h"
+
+#include "DecodeGuard.h"
+#include "Md5HexDigest.h"
+#include "TextFunctions.h"
+
+#include <string>
+
+namespace ServerConn {
+
+namespace {
+
+constexpr size_t kTextField = 32;
+
+std::string_view Cut(std::string_view text)
+{
+    return text.substr(0, kTextField);
+}
+
+}  // namespace
+
+bool InitMSLoginRequest(MSLoginRequestBody& body, std::string_view userName, uint32_t kind, uint32_t cameraKey,
+                        uint32_t streamValue, uint8_t access, uint8_t reserved)
+{
+    SetField(body.userName, LowerCaseString(Cut(userName)));
+    body.kind = kind;
+    body.cameraKey = cameraKey;
+    body.streamValue = streamValue;
+    body.access = access;
+    body.reserved = reserved;
+    return userName.size() <= kTextField;
+}
+
+MessageBytes WriteMSLoginRequest(const PacketHeaderB0& header, const MSLoginRequestBody& body)
+{
+    return WriteMessage(PacketHeaderB0::kSize + MSLoginRequestBody::kSize, [&](CPutBuffer& put) {
+        PutPacketHeaderB0(put, header);
+        PutField(put, body.userName);
+        PutU32(put, body.kind);
+        PutU32(put, body.cameraKey);
+        PutU32(put, body.streamValue);
+        PutU8(put, body.access);
+        PutU8(put, body.reserved);
+    });
+}
+
+bool DecodeMSChallenge(const uint8_t* body, uint32_t length, MSChallenge& challenge)
+{
+    return DecodeGuarded(challenge, [&](MSChallenge& c) {
+        CGetBuffer get(body, length);
+        GetField(get, c);
+    });
+}
+
+bool ComputeMSLoginDigest(MSLoginDigest& digest, std::string_view userName, std::string_view password,
+                          const MSChallenge& challenge)
+{
+    std::string bytes = LowerCaseString(Cut(userName));
+    bytes.append(Cut(password));
+    bytes.append(reinterpret_cast<const char*>(challenge.data()), challenge.size());
+    digest = Md5HexDigest(bytes.data(), bytes.size()).digest;
+    return userName.size() <= kTextField && password.size() <= kTextField;
+}
+
+MessageBytes WriteMSLoginAnswer(const PacketHeaderB0& header, const MSLoginDigest& digest)
+{
+    return WriteMessage(PacketHeaderB0::kSize + uint32_t(digest.size()), [&](CPutBuffer& put) {
+        PutPacketHeaderB0(put, header);
+        PutField(put, digest);
+    });
+}
+
+bool DecodeMSLoginResult(const uint8_t* body, uint32_t length, MSLoginResult& result)
+{
+    return DecodeGuarded(result, [&](MSLoginResult& r) {
+        CGetBuffer get(body, length);
+        r.value1 = GetU32(get);
+        if (get.Remaining() >= 4)
+            r.value2 = GetU32(get);
+    });
+}
+
+}  // namespace ServerConn

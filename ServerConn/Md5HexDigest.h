@@ -1,0 +1,20 @@
+#pragma once
+
+#include "WireFields.h"
+
+#include <cstddef>
+#include <string>
+
+namespace ServerConn {
+
+// The MD5 digest of some bytes, raw and as 32 lower-case hexadecimal digits (zero-filled to 64).
+struct Md5HexDigest {
+    Md5HexDigest(const void* data, size_t length);
+
+    TextField<64> text{};
+    ByteField<16> digest{};
+};
+
+std::string Md5HexDigestText(const Md5HexDigest& digest);
+
+}  // namespace ServerConn

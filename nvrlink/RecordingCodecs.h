@@ -1,0 +1,208 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "CNVRCmdFunc_Reply.h"
+#include "CNVRCmdFunc_Request.h"
+#include "IdListRequest.h"
+
+// Record policies, record control, camera status, recorded hours and their deletion.
+
+// 8 rows (Monday..Sunday, holiday) of 24 hours; 0 none, 1 normal, bit 0 plus an event mask.
+inline constexpr uint32_t kRecordScheduleSize = 192;
+inline constexpr uint32_t kRetentionCyclic = 1000000;
+
+struct NVRRecordPolicy {
+    uint32_t CameraID;
+    uint32_t RetentionDays;
+    uint8_t RecordState;
+    uint8_t Flags;
+    uint8_t Schedule[kRecordScheduleSize];
+    uint8_t PreEventSeconds;   // layout 1 only
+    uint8_t PostEventSeconds;  // layout 1 only
+};
+
+struct GetRecordPolicyRequest {
+    uint32_t Count;
+    const uint32_t* IDs;
+    uint8_t Layout;
+};
+
+struct GetRecordPolicyReply {
+    uint32_t Result;
+    uint32_t Count;
+    const NVRRecordPolicy* Entries;
+};
+
+// Unlike every other parsed reply, the result is the second field.
+struct GetRecordPolicyExReply {
+    uint8_t Layout;
+    uint32_t Result;
+    uint32_t Count;
+    const NVRRecordPolicy* Entries;
+};
+
+struct SetRecordPolicyRequest {
+    uint32_t Count;
+    const NVRRecordPolicy* Entries;
+};
+
+struct SetRecordPolicyExRequest {
+    uint8_t Layout;
+    uint32_t Count;
+    const NVRRecordPolicy* Entries;
+};
+using SetRecordPolicyReply = ResultReply;
+
+struct RecordSwitch {
+    uint32_t CameraID;
+    uint8_t Record;
+};
+
+struct ControlRecordRequest {
+    uint32_t Count;
+    const RecordSwitch* Entries;
+};
+using ControlRecordReply = ResultReply;
+
+using CameraStatusRequest = IdListRequest;
+
+// Bits of CameraStatusEntry::ValidFlags.
+enum : uint32_t {
+    kStatusRecordValid = 0x01,
+    kStatusOnlineValid = 0x02,
+    kStatusAnalysisValid = 0x04,
+};
+
+// 24 bytes on the wire.
+struct CameraStatusEntry {
+    uint32_t CameraID;
+    uint32_t ValidFlags;
+    uint32_t RecordState;
+    uint8_t Online;
+    uint8_t Analysis;
+    uint8_t Field2[2];
+    uint8_t Field8[8];
+};
+
+struct CameraStatusReply {
+    uint32_t Result;
+    uint16_t StatusValue;
+    uint32_t Count;
+    const CameraStatusEntry* Entries;
+};
+
+struct RecordDetailRequest {
+    uint32_t CameraID;
+};
+
+struct NVRRecordDetail {
+    uint8_t Day[8];
+    uint32_t HourMask;
+};
+
+struct RecordDetailReply {
+    uint32_t Result;
+    uint32_t Value;
+    uint32_t Count;
+    const NVRRecordDetail* Entries;
+};
+
+struct DeleteRecordRequest {
+    uint32_t CameraID;
+    uint8_t Start[14];
+    uint8_t End[14];
+};
+
+struct DeleteRecordReply {
+    uint32_t Result;
+    uint32_t Value;
+};
+
+struct GetRecordPolicyRequestSpec {
+    using Request = GetRecordPolicyRequest;
+    using Storage = IdListStorage;
+    static std::optional<uint32_t> Size(const Request& request);
+    static void Write(Rivozor::PayloadWriter& w, const Request& request);
+    static void Keep(const Request& request, Request& kept, Storage& storage);
+};
+
+template <class T>
+struct ListStorage {
+    std::vector<T> entries;
+};
+
+// Requests 39 (Extended false, always layout 0) and 134.
+template <class R>
+struct SetRecordPolicyRequestSpec {
+    using Request = R;
+    using Storage = ListStorage<NVRRecordPolicy>;
+    static std::optional<uint32_t> Size(const Request& request);
+    static void Write(Rivozor::PayloadWriter& w, const Request& request);
+    static void Keep(const Request& request, Request& kept, Storage& storage);
+};
+
+struct ControlRecordRequestSpec {
+    using Request = ControlRecordRequest;
+    using Storage = ListStorage<RecordSwitch>;
+    static std::optional<uint32_t> Size(const Request& request);
+    static void Write(Rivozor::PayloadWriter& w, const Request& request);
+    static void Keep(const Request& request, Request& kept, Storage& storage);
+};
+
+struct RecordDetailRequestSpec : PlainRequestSpec<RecordDetailRequest> {
+    static std::optional<uint32_t> Size(const Request&) { return 4; }
+    static void Write(Rivozor::PayloadWriter& w, const Request& request) { w.U32(request.CameraID); }
+};
+
+struct DeleteRecordRequestSpec : PlainRequestSpec<DeleteRecordRequest> {
+    static std::optional<uint32_t> Size(const Request&) { return 32; }
+    static void Write(Rivozor::PayloadWriter& w, const Request& request);
+};
+
+struct GetRecordPolicyReplySpec {
+    using Reply = GetRecordPolicyReply;
+    using Storage = ListStorage<NVRRecordPolicy>;
+    static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage& storage);
+};
+
+struct GetRecordPolicyExReplySpec {
+    using Reply = GetRecordPolicyExReply;
+    using Storage = ListStorage<NVRRecordPolicy>;
+    static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage& storage);
+};
+
+struct CameraStatusReplySpec {
+    using Reply = CameraStatusReply;
+    using Storage = ListStorage<CameraStatusEntry>;
+    static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage& storage);
+};
+
+struct RecordDetailReplySpec {
+    using Reply = RecordDetailReply;
+    using Storage = ListStorage<NVRRecordDetail>;
+    static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage& storage);
+};
+
+struct DeleteRecordReplySpec {
+    using Reply = DeleteRecordReply;
+    using Storage = NoStorage;
+    static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage&);
+};
+
+using CNVRCmdFunc_GetRecordPolicyEx = CNVRCmdFunc_Request<GetRecordPolicyRequestSpec>;
+using CNVRCmdFunc_GetRecordPolicy_Res = CNVRCmdFunc_Reply<GetRecordPolicyReplySpec>;
+using CNVRCmdFunc_GetRecordPolicyEx_Res = CNVRCmdFunc_Reply<GetRecordPolicyExReplySpec>;
+using CNVRCmdFunc_SetRecordPolicy = CNVRCmdFunc_Request<SetRecordPolicyRequestSpec<SetRecordPolicyRequest>>;
+using CNVRCmdFunc_SetRecordPolicyEx = CNVRCmdFunc_Request<SetRecordPolicyRequestSpec<SetRecordPolicyExRequest>>;
+using CNVRCmdFunc_SetRecordPolicyEx_Res = CNVRCmdFunc_ResultReply;
+using CNVRCmdFunc_ControlRecord = CNVRCmdFunc_Request<ControlRecordRequestSpec>;
+using CNVRCmdFunc_ControlRecord_Res = CNVRCmdFunc_ResultReply;
+using CNVRCmdFunc_CameraStatus = CNVRCmdFunc_Request<IdListRequestSpec>;
+using CNVRCmdFunc_CameraStatus_Res = CNVRCmdFunc_Reply<CameraStatusReplySpec>;
+using CNVRCmdFunc_RecordDetail = CNVRCmdFunc_Request<RecordDetailRequestSpec>;
+using CNVRCmdFunc_RecordDetail_Res = CNVRCmdFunc_Reply<RecordDetailReplySpec>;
+using CNVRCmdFunc_DeleteRecord = CNVRCmdFunc_Request<DeleteRecordRequestSpec>;
+using CNVRCmdFunc_DeleteRecord_Res = CNVRCmdFunc_Reply<DeleteRecordReplySpec>;

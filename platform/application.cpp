@@ -1,0 +1,43 @@
+#include "application.h"
+
+#include "timer_scheduler.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QThread>
+
+#include <clocale>
+
+namespace platform {
+
+struct Application::Impl {
+    std::unique_ptr<QCoreApplication> app;
+};
+
+Application::Application(int& argc, char** argv, Kind kind) : impl_(std::make_unique<Impl>())
+{
+    if (kind == Kind::Windows)
+        impl_->app = std::make_unique<QApplication>(argc, argv);
+    else
+        impl_->app = std::make_unique<QCoreApplication>(argc, argv);
+    // The toolkit switches the C library to the environment's locale; the program keeps the
+    // C locale until it chooses otherwise (case folding and number formats depend on it).
+    std::setlocale(LC_ALL, "C");
+}
+
+Application::~Application()
+{
+    detail::TimerScheduler::Instance().ReleaseThread(QThread::currentThread());
+}
+
+int Application::Exec()
+{
+    return QCoreApplication::exec();
+}
+
+void Application::Quit(int code)
+{
+    QCoreApplication::exit(code);
+}
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+#include "file_errors.h"
+
+#include "codepage.h"
+#include "last_error.h"
+
+#include <cerrno>
+
+namespace platform::detail {
+
+DWORD Win32ErrorFromErrno(int error)
+{
+    switch (error) {
+    case 0: return ERROR_SUCCESS;
+    case ENOENT: return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS: return ERROR_ACCESS_DENIED;
+    case EEXIST: return ERROR_ALREADY_EXISTS;
+    case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
+    case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
+    case EXDEV: return ERROR_NOT_SAME_DEVICE;
+    case EBUSY: return ERROR_SHARING_VIOLATION;
+    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+    case EINVAL: return ERROR_INVALID_PARAMETER;
+    default: return ERROR_GEN_FAILURE;
+    }
+}
+
+void SetLastErrorFromErrno(int error)
+{
+    SetLastError(Win32ErrorFromErrno(error));
+}
+
+std::string NarrowPath(LPCWSTR path)
+{
+    return path ? EncodeCodePage(CP_ACP, path) : std::string();
+}
+
+std::wstring WidePath(const std::string& path)
+{
+    return DecodeCodePage(CP_ACP, path);
+}
+
+}  // namespace platform::detail

@@ -1,0 +1,14 @@
+#pragma once
+// UTF-8 <-> code points, with the replacement rules of the code-page layer: each maximal
+// malformed subsequence becomes one U+FFFD; a surrogate or a value above U+10FFFF is
+// encoded as U+FFFD.
+
+#include <string>
+#include <string_view>
+
+namespace platform::detail {
+
+void AppendUtf8Decoded(std::string_view bytes, std::wstring& out);
+void AppendUtf8Encoded(std::wstring_view text, std::string& out);
+
+}  // namespace platform::detail

@@ -1,0 +1,116 @@
+#include "ResConfigMan/ILangConfigMan.h"
+#include "TempFolder.h"
+#include "language_config.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+using Entries = std::map<int, std::wstring>;
+
+struct ListCase {
+    const char* what;
+    const char* xml;
+    Entries config;      // what the language manager's list reads
+    Entries config_man;  // what the resource index reads
+};
+
+const ListCase kListCases[] = {
+    {"two top-level lan elements both count",
+     "<lan><x id=\"1033\" name=\"en.txt\"/></lan><lan><x id=\"2052\" name=\"zh.txt\"/></lan>",
+     {{1033, L"en.txt"}, {2052, L"zh.txt"}}, {}},
+    {"lan and attribute names in any case",
+     "<?xml version=\"1.0\"?><!-- list --><LAN><Language ID=\"1033\" NaMe=\"en.txt\"/></LAN>",
+     {{1033, L"en.txt"}}, {{1033, L"en.txt"}}},
+    {"nested lan is not seen",
+     "<root><lan><language id=\"1033\" name=\"en.txt\"/></lan></root>", {}, {}},
+    {"entries of any name for the list, only language for the index",
+     "<lan><language id=\"1033\" name=\"en.txt\"/><item id=\"2052\" name=\"zh.txt\"/></lan>",
+     {{1033, L"en.txt"}, {2052, L"zh.txt"}}, {{1033, L"en.txt"}}},
+    {"id that is no number, missing name, empty name and hex id are skipped",
+     "<lan><language id=\"abc\" name=\"a.txt\"/><language id=\"1033\"/><language id=\"1041\" name=\"\"/>"
+     "<language id=\"0x804\" name=\"h.txt\"/><language id=\" 1028xyz\" name=\"tw.txt\"/></lan>",
+     {{1028, L"tw.txt"}}, {{1028, L"tw.txt"}}},
+    {"first entry of an id wins",
+     "<lan><language id=\"2052\" name=\"first.txt\"/><language id=\"2052\" name=\"second.txt\"/></lan>",
+     {{2052, L"first.txt"}}, {{2052, L"first.txt"}}},
+    {"not XML", "<lan><language id=\"1033\" name=\"en.txt\"></lan", {}, {}},
+};
+
+Entries ReadConfig(const vudo::ILanguageConfig& config)
+{
+    Entries entries;
+    for (int id : {1028, 1033, 1041, 2052, 4, 9})
+        if (auto name = config.get_file_name(id); !name.empty())
+            entries[id] = name;
+    return entries;
+}
+
+TEST(LanguageList, ReadsEntriesAsEachReaderMust)
+{
+    for (const ListCase& c : kListCases) {
+        vudo::test::TempFolder folder;
+        folder.write("Language.xml", c.xml);
+        const vudo::language_config config(folder.wide("Language.xml"));
+        EXPECT_EQ(ReadConfig(config), c.config) << c.what;
+
+        ResConfigMan::ILangConfigMan* index = CreateLangConfigMan(folder.wide("Language.xml").c_str());
+        if (c.config_man.empty()) {
+            EXPECT_EQ(index, nullptr) << c.what;
+            continue;
+        }
+        ASSERT_NE(index, nullptr) << c.what;
+        Entries read;
+        for (int id = index->GetFirstId(); id != 0; id = index->GetNextId(id))
+            read[id] = index->GetName(id);
+        EXPECT_EQ(read, c.config_man) << c.what;
+        EXPECT_TRUE(DestroyLangConfigMan(index));
+    }
+}
+
+TEST(LanguageList, MissingFileGivesNothing)
+{
+    vudo::test::TempFolder folder;
+    EXPECT_TRUE(vudo::language_config(folder.wide("none.xml")).get_file_name(1033).empty());
+    EXPECT_EQ(CreateLangConfigMan(folder.wide("none.xml").c_str()), nullptr);
+    EXPECT_EQ(CreateLangConfigMan(nullptr), nullptr);
+}
+
+TEST(LangConfigMan, WalksIdsInAscendingOrder)
+{
+    vudo::test::TempFolder folder;
+    folder.write("timezone.xml",
+                 "<lan><language id=\"2052\" name=\"zh\"/><language id=\"1033\" name=\"en\"/>"
+                 "<language id=\"-5\" name=\"neg\"/></lan>");
+    ResConfigMan::ILangConfigMan* index = CreateLangConfigMan(folder.wide("timezone.xml").c_str());
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(index->GetCount(), 3u);
+    EXPECT_EQ(index->GetFirstId(), -5);
+    EXPECT_EQ(index->GetIdAt(0), -5);
+    EXPECT_EQ(index->GetIdAt(2), 2052);
+    EXPECT_EQ(index->GetIdAt(3), 0);
+    EXPECT_EQ(index->GetNextId(1033), 2052);
+    EXPECT_EQ(index->GetNextId(2052), 0);
+    EXPECT_EQ(index->GetNextId(1041), 0);
+    EXPECT_EQ(index->GetName(1041), nullptr);
+    EXPECT_STREQ(index->GetName(2052), L"zh");
+    EXPECT_TRUE(DestroyLangConfigMan(index));
+}
+
+TEST(LangConfigMan, DestroysOnlyItsOwnObjects)
+{
+    struct Other : ResConfigMan::ILangConfigMan {
+        const wchar_t* GetName(int) const override { return nullptr; }
+        int GetFirstId() const override { return 0; }
+        int GetNextId(int) const override { return 0; }
+        unsigned GetCount() const override { return 0; }
+        int GetIdAt(unsigned) const override { return 0; }
+    } other;
+    EXPECT_FALSE(DestroyLangConfigMan(&other));
+    EXPECT_FALSE(DestroyLangConfigMan(nullptr));
+}
+
+} // namespace

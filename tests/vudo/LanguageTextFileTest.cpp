@@ -1,0 +1,138 @@
+#include "LanguageTextFile.h"
+#include "TempFolder.h"
+#include "TextCodec.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Table = std::map<std::wstring, std::wstring>;
+using vudo::LanguageTextFile;
+
+enum class Form { Utf8, Utf16Le, Ansi };
+
+std::string Encode(const std::wstring& text, Form form)
+{
+    switch (form) {
+    case Form::Utf8:
+        return "\xEF\xBB\xBF" + vudo::WideToUtf8(text);
+    case Form::Ansi:
+        // The tests run in a UTF-8 locale, so the ANSI code set is UTF-8 without a marker.
+        return vudo::WideToUtf8(text);
+    case Form::Utf16Le: {
+        std::string bytes = "\xFF\xFE";
+        for (wchar_t c : text) {
+            auto put = [&bytes](char16_t unit) {
+                bytes.push_back(static_cast<char>(unit & 0xFF));
+                bytes.push_back(static_cast<char>(unit >> 8));
+            };
+            if (c >= 0x10000) {
+                put(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+                put(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+            } else {
+                put(static_cast<char16_t>(c));
+            }
+        }
+        return bytes;
+    }
+    }
+    return {};
+}
+
+std::wstring WithLineEnds(const std::vector<std::wstring>& lines, const std::wstring& end, bool final_end)
+{
+    std::wstring text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        text += lines[i];
+        if (i + 1 < lines.size() || final_end)
+            text += end;
+    }
+    return text;
+}
+
+Table LoadBytes(const std::string& bytes)
+{
+    vudo::test::TempFolder folder;
+    folder.write("lang.txt", bytes);
+    Table table;
+    EXPECT_TRUE(LanguageTextFile::Load(folder.wide("lang.txt"), table));
+    return table;
+}
+
+const std::vector<std::wstring> kLines = {
+    L"// Language file",
+    L"IDS_OK == OK",
+    L"IDS_CANCEL==Cancel",
+    L"  IDS_TITLE  ==  \tNVR \u914d\u7f6e  ",
+    L"IDS_EQ == a == b",
+    L"IDS_URL == see http://example.invalid/x",
+    L"IDS_C//OMMENT == never",
+    L"no separator here",
+    L"IDS_OK == second OK",
+    L"IDS_EMPTY ==",
+    L"== empty key",
+    L"IDS_BLANKS ==    ",
+    L"IDS_EMOJI == \U0001F600 \u00e9",
+    L"IDS_LAST == last line",
+};
+
+const Table kExpected = {
+    {L"IDS_OK", L"OK"},
+    {L"IDS_CANCEL", L"Cancel"},
+    {L"IDS_TITLE", L"NVR \u914d\u7f6e"},
+    {L"IDS_EQ", L"a == b"},
+    {L"IDS_URL", L"see http:"},
+    {L"IDS_EMPTY", L""},
+    {L"", L"empty key"},
+    {L"IDS_BLANKS", L"    "},
+    {L"IDS_EMOJI", L"\U0001F600 \u00e9"},
+    {L"IDS_LAST", L"last line"},
+};
+
+TEST(LanguageTextFile, EveryEncodingAndLineEndGivesTheSameTable)
+{
+    for (Form form : {Form::Utf8, Form::Utf16Le, Form::Ansi}) {
+        for (const wchar_t* end : {L"\n", L"\r\n"}) {
+            for (bool final_end : {false, true}) {
+                const Table table = LoadBytes(Encode(WithLineEnds(kLines, end, final_end), form));
+                EXPECT_EQ(table, kExpected) << "form " << static_cast<int>(form) << " CR LF "
+                                            << (end[0] == L'\r') << " final " << final_end;
+            }
+        }
+    }
+}
+
+TEST(LanguageTextFile, LinesSpanTheReadBlocks)
+{
+    const std::wstring key_line = L"IDS_EDGE == \u8fb9\u754c text";
+    for (Form form : {Form::Utf8, Form::Utf16Le, Form::Ansi}) {
+        for (size_t filler = LanguageTextFile::kBlockUnits - 24; filler <= LanguageTextFile::kBlockUnits + 2; ++filler) {
+            const std::wstring text = L"//" + std::wstring(filler, L'x') + L"\r\n" + key_line + L"\r\nIDS_AFTER == after";
+            const Table table = LoadBytes(Encode(text, form));
+            EXPECT_EQ(table, (Table{{L"IDS_EDGE", L"\u8fb9\u754c text"}, {L"IDS_AFTER", L"after"}}))
+                << "form " << static_cast<int>(form) << " filler " << filler;
+        }
+    }
+    // One line longer than two blocks.
+    const std::wstring long_text(3 * LanguageTextFile::kBlockUnits, L'\u4e2d');
+    EXPECT_EQ(LoadBytes(Encode(L"IDS_LONG == " + long_text + L"\nIDS_B == b", Form::Utf8)),
+              (Table{{L"IDS_LONG", long_text}, {L"IDS_B", L"b"}}));
+}
+
+TEST(LanguageTextFile, ShortAndOddFiles)
+{
+    EXPECT_EQ(LoadBytes("\xFF\xFE"), Table{});
+    EXPECT_EQ(LoadBytes("a="), Table{});
+    EXPECT_EQ(LoadBytes("\xEF\xBB\xBF"), Table{});
+    EXPECT_EQ(LoadBytes(Encode(L"K == v", Form::Utf16Le) + "\x41"), (Table{{L"K", L"v"}}));
+    // Big-endian UTF-16 is not one of the encodings: it is read as ANSI and gives no "==".
+    EXPECT_EQ(LoadBytes(std::string("\xFE\xFF\0K\0=\0=\0v", 10)), Table{});
+    // Bytes that are no UTF-8 are replaced, never read past.
+    EXPECT_EQ(LoadBytes("\xEF\xBB\xBFK == \xE4\xB8\n"), (Table{{L"K", L"\uFFFD"}}));
+
+    vudo::test::TempFolder folder;
+    Table table;
+    EXPECT_FALSE(LanguageTextFile::Load(folder.wide("missing.txt"), table));
+}
+
+} // namespace

@@ -1,0 +1,9 @@
+#pragma once
+// Fills a log entry template with the arguments that the NVR sent with the entry.
+
+#include <string>
+
+// Each "%s" of the template (searched left to right, never overlapping) takes one argument of
+// args, whose pieces are separated by "|+|". With fewer arguments than places every "%s" is
+// removed and nothing is inserted; extra arguments are dropped; inserted text is not searched.
+std::wstring FillLogTemplate(const std::wstring& tpl, const std::wstring& args);

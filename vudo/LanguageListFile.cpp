@@ -1,0 +1,60 @@
+#include "LanguageListFile.h"
+
+#include "ModuleFile.h"
+#include "TextCodec.h"
+
+#include <cstdlib>
+#include <memory>
+#include <tinyxml.h>
+
+namespace vudo {
+
+namespace {
+
+// As atoi reads it: leading blanks, an optional sign, digits up to the first non-digit.
+int ReadId(const char* text)
+{
+    return static_cast<int>(std::strtol(text, nullptr, 10));
+}
+
+void ReadEntry(const TiXmlElement& entry, const LanguageListRule& rule, std::map<int, std::wstring>& list)
+{
+    int id = 0;
+    std::string name;
+    for (const TiXmlAttribute* attribute = entry.FirstAttribute(); attribute != nullptr;
+         attribute = attribute->Next()) {
+        if (rule.names_equal(attribute->Name(), "id"))
+            id = ReadId(attribute->Value());
+        else if (rule.names_equal(attribute->Name(), "name"))
+            name = attribute->Value();
+    }
+    std::wstring wide_name = AnsiToWide(name);
+    if (id != 0 && !wide_name.empty())
+        list.emplace(id, std::move(wide_name));
+}
+
+} // namespace
+
+std::map<int, std::wstring> LoadLanguageList(const std::wstring& path, const LanguageListRule& rule)
+{
+    std::map<int, std::wstring> list;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenFile(path, "rb"), &std::fclose);
+    if (!file)
+        return list;
+    TiXmlDocument document;
+    if (!document.LoadFile(file.get()))
+        return list;
+    for (const TiXmlElement* top = document.FirstChildElement(); top != nullptr;
+         top = top->NextSiblingElement()) {
+        if (!rule.names_equal(top->Value(), "lan"))
+            continue;
+        for (const TiXmlElement* entry = top->FirstChildElement(); entry != nullptr;
+             entry = entry->NextSiblingElement()) {
+            if (rule.entry_name == nullptr || rule.names_equal(entry->Value(), rule.entry_name))
+                ReadEntry(*entry, rule, list);
+        }
+    }
+    return list;
+}
+
+} // namespace vudo

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ILanguageConfig.h"
+#include "INVRLanguage.h"
+
+#include <map>
+#include <memory>
+
+namespace vudo {
+
+class language_manager : public INVRLanguage {
+public:
+    using table = std::map<std::wstring, std::wstring>;
+
+    bool set_folder(const std::wstring& folder, const std::wstring& list_file) override;
+    std::wstring get_text(const std::wstring& key) const override;
+    bool set_language(int language_id) override;
+    bool set_fallback_language(int language_id) override;
+    virtual ~language_manager();
+
+private:
+    void unload();
+    bool load_table(table& target, int language_id);
+    std::wstring find_language_file(int language_id) const;
+    std::wstring language_file_path(int language_id) const;
+    bool load_language_file(const std::wstring& path);
+
+    table m_current;
+    table m_fallback;
+    table* m_target = nullptr;
+    int m_current_id = 0;
+    int m_fallback_id = 0;
+    bool m_current_loaded = false;
+    bool m_fallback_loaded = false;
+    std::unique_ptr<ILanguageConfig> m_list;
+    std::wstring m_folder;
+    std::wstring m_list_file;
+};
+
+// The process's one language manager.
+language_manager& get_language_manager();
+
+} // namespace vudo
