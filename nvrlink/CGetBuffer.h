@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "TLib/BoundedCursor.h"
+#include "buffer_exception.h"
+
 namespace Rivozor {
 
 // Bounded read cursor over received bytes owned by the caller. Every read checks
@@ -9,25 +12,23 @@ namespace Rivozor {
 // and throws buffer_exception without moving when the bytes are not there.
 class CGetBuffer {
 public:
-    CGetBuffer(const uint8_t* data, uint32_t size) : data_(data), size_(size) {}
+    CGetBuffer(const uint8_t* data, uint32_t size) : cursor_(data, size) {}
     virtual ~CGetBuffer() = default;
 
     CGetBuffer& GetBytes(void* destination, uint32_t n);
     CGetBuffer& GetShorts(uint16_t* destination, uint32_t count);
     CGetBuffer& GetLongs(uint32_t* destination, uint32_t count);
 
-    uint32_t Position() const { return position_; }
-    uint32_t Size() const { return size_; }
-    uint32_t Remaining() const { return size_ - position_; }
+    uint32_t Position() const { return cursor_.Position(); }
+    uint32_t Size() const { return cursor_.Size(); }
+    uint32_t Remaining() const { return cursor_.Remaining(); }
 
 protected:
     // Checks and consumes n bytes, returning where they start.
     const uint8_t* Take(uint32_t n);
 
 private:
-    const uint8_t* data_;
-    uint32_t size_;
-    uint32_t position_ = 0;
+    TLib::BoundedReader<buffer_exception> cursor_;
 };
 
 }  // namespace Rivozor
