@@ -1,0 +1,70 @@
+#pragma once
+
+// The library's state on one thread: how often NetworkInit was called, how many callbacks are
+// running, and the objects destroyed while a callback ran, freed when the outermost one returns.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QObject;
+
+namespace platform::net {
+
+// Base of every object the library hands out.
+class NetObject {
+public:
+    virtual ~NetObject() = default;
+    // Stops the object for good without any callback: sockets closed, timers cancelled.
+    virtual void Shutdown() = 0;
+};
+
+class NetContext {
+public:
+    // The calling thread's context; null when NetworkInit was not called on it.
+    static NetContext* Current();
+    static void Init();
+    static void Fini();
+
+    // Frees the object now, or when the outermost running callback has returned.
+    void Bury(NetObject* object);
+
+    // Runs call from the event loop, as a callback of this thread, unless alive has expired.
+    void Post(std::weak_ptr<int> alive, std::function<void()> call);
+
+    // Marks a callback of this thread as running while it lives.
+    class Dispatch {
+    public:
+        Dispatch();
+        ~Dispatch();
+        Dispatch(const Dispatch&) = delete;
+        Dispatch& operator=(const Dispatch&) = delete;
+
+    private:
+        NetContext* context_;
+    };
+
+private:
+    void FreeBuried();
+
+    NetContext();
+    ~NetContext();
+
+    QObject* anchor_;
+    int init_count_ = 0;
+    int depth_ = 0;
+    std::vector<NetObject*> buried_;
+};
+
+// A QObject is disconnected and handed to the event loop to free: it may be the one whose
+// signal is running.
+void DeleteQObjectLater(QObject* object);
+
+struct QObjectLaterDeleter {
+    void operator()(QObject* object) const { DeleteQObjectLater(object); }
+};
+
+template <typename T>
+using QObjectPtr = std::unique_ptr<T, QObjectLaterDeleter>;
+
+}  // namespace platform::net

@@ -1,0 +1,71 @@
+#pragma once
+
+// A TCP connection of the network library: non-blocking socket, Qt socket notifiers, the
+// length-prefixed framing of Network.h.
+
+#include "ConnectionOptions.h"
+#include "NetContext.h"
+#include "Network.h"
+#include "TcpFrameReader.h"
+
+#include <netinet/in.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QSocketNotifier;
+
+namespace platform::net {
+
+class TcpConnection final : public INetConnection, public NetObject {
+public:
+    TcpConnection(NetContext& context, INetConnectionSink* sink);
+    // A connection an acceptor accepted: connected from the start.
+    TcpConnection(NetContext& context, int fd, const sockaddr_in& peer);
+    ~TcpConnection() override;
+
+    int Connect(uint32_t ipv4, uint16_t port, int mode, int reserved) override;
+    int Close(int reserved) override;
+    int SetSink(INetConnectionSink* sink) override;
+    int SendMedia(const uint8_t* data, int length) override;
+    int Send(const uint8_t* data, int length) override;
+    int SetOption(uint32_t code, const void* value) override;
+    int GetOption(uint32_t code, void* out) override;
+    int GetType() override;
+
+    void Shutdown() override;
+
+private:
+    enum class State { kIdle, kConnecting, kConnected, kClosed };
+
+    int Queue(bool media, const uint8_t* data, int length);
+    void Watch();
+    void OnReadable();
+    void OnWritable();
+    void FinishConnect();
+    bool Flush();
+    void Deliver(bool media, const std::vector<uint8_t>& body);
+    // Closes the socket and tells the sink, unless the connection is closed already.
+    void Lose(int reason);
+    void Later(std::function<void()> call);
+    void CloseSocket();
+
+    NetContext& context_;
+    INetConnectionSink* sink_;
+    State state_ = State::kIdle;
+    bool accepted_ = false;
+    int fd_ = -1;
+    sockaddr_in peer_{};
+    bool has_peer_ = false;
+    ConnectionOptions options_;
+    TcpFrameReader reader_{kNetMaxMessage};
+    std::vector<uint8_t> out_;
+    size_t out_sent_ = 0;
+    QObjectPtr<QSocketNotifier> read_notifier_;
+    QObjectPtr<QSocketNotifier> write_notifier_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace platform::net
