@@ -105,8 +105,11 @@ TEST(LanguageFiles, ListNamesEnglishAndSimplifiedChineseBesideTheProgram)
 {
     const std::map<int, std::string> list = ReadLanguageList();
     ASSERT_TRUE(list.count(1033));
-    // The language picker stores the primary id; it leads to the same file.
+    ASSERT_TRUE(list.count(2052));
+    // The language picker stores the primary ids; they lead to the same files.
     EXPECT_EQ(list.at(9), list.at(1033));
+    EXPECT_EQ(list.at(4), list.at(2052));
+    EXPECT_NE(list.at(1033), list.at(2052));
     for (const auto& [id, name] : list)
         EXPECT_TRUE(fs::is_regular_file(LanguageFolder() / name)) << id << " " << name;
 }
@@ -117,7 +120,7 @@ TEST(LanguageFiles, EveryKeyHasATextWithExactlyItsPlaceholders)
     std::set<std::string> known;
     for (const KeyRecord& key : keys)
         known.insert(key.name);
-    for (int id : {1033}) {
+    for (int id : {1033, 2052}) {
         SCOPED_TRACE(id);
         const LanguageFile file = ReadLanguageFile(LanguageFolder() / ReadLanguageList().at(id));
         EXPECT_TRUE(file.has_utf8_mark);
@@ -143,7 +146,7 @@ TEST(LanguageFiles, EveryKeyHasATextWithExactlyItsPlaceholders)
 TEST(LanguageFiles, TextsThatPagesCompareDiffer)
 {
     // The route page enables its delete button by comparing a cell with the "can be deleted" text.
-    for (int id : {1033}) {
+    for (int id : {1033, 2052}) {
         const LanguageFile file = ReadLanguageFile(LanguageFolder() / ReadLanguageList().at(id));
         EXPECT_NE(file.texts.at("IDS_DEL_ALLOW"), file.texts.at("IDS_DEL_DENY")) << id;
     }
