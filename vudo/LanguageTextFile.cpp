@@ -5,6 +5,8 @@
 #include "codepage.h"
 
 #include <cwctype>
+#include <locale.h>
+#include <wctype.h>
 #include <memory>
 
 namespace vudo {
@@ -100,7 +102,15 @@ void ReadUtf16(std::FILE* file, const OnLine& on_line)
     TakeLines(pending, &Utf16ToWide, on_line, true);
 }
 
-bool IsSpace(wchar_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; }
+// White space by the Unicode classification, whatever the process locale is (it stays "C",
+// where only ASCII blanks would count).
+bool IsSpace(wchar_t c)
+{
+    static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    if (unicode == static_cast<locale_t>(nullptr))
+        return std::iswspace(static_cast<wint_t>(c)) != 0;
+    return iswspace_l(static_cast<wint_t>(c), unicode) != 0;
+}
 
 // White space off both ends; text of white space only stays as it is.
 std::wstring Trim(const std::wstring& text)

@@ -74,6 +74,7 @@ const std::vector<std::wstring> kLines = {
     L"== empty key",
     L"IDS_BLANKS ==    ",
     L"IDS_EMOJI == \U0001F600 \u00e9",
+    L"IDS_WIDE ==\u3000\u5168\u89d2 \u3000",
     L"IDS_LAST == last line",
 };
 
@@ -87,6 +88,7 @@ const Table kExpected = {
     {L"", L"empty key"},
     {L"IDS_BLANKS", L"    "},
     {L"IDS_EMOJI", L"\U0001F600 \u00e9"},
+    {L"IDS_WIDE", L"\u5168\u89d2"},
     {L"IDS_LAST", L"last line"},
 };
 
