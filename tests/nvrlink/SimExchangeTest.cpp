@@ -35,12 +35,12 @@ std::string Str(const uint8_t* p, size_t n) { return std::string(reinterpret_cas
 std::string Str(const CameraText& t) { return Str(t.Text, t.Length); }
 const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
 
-// The test's endpoint on a network-library TCP connection; it runs the login steps as an
-// endpoint does: user "admin", then the MD5 of "admin", the password and the challenge.
-class TcpEndpoint : public TestEndpoint, public INetConnectionSink {
+// The test's endpoint on a network-library connection (TCP, or UDP); it runs the login steps
+// as an endpoint does: user "admin", then the MD5 of "admin", the password and the challenge.
+class NetEndpoint : public TestEndpoint, public INetConnectionSink {
 public:
-    TcpEndpoint() {
-        connection_ = CreateTcpCon(this);
+    explicit NetEndpoint(int mode = NET_MODE_TCP) : mode_(mode) {
+        connection_ = mode == NET_MODE_TCP ? CreateTcpCon(this) : CreateUdpMediaCon(this, nullptr);
         send = [this](const uint8_t* b, uint32_t n, NVRSendMode) {
             return connected && connection_->Send(b, static_cast<int>(n)) == 0;
         };
@@ -56,10 +56,10 @@ public:
             }
         };
     }
-    ~TcpEndpoint() override { NetworkDestroyConnection(connection_); }
+    ~NetEndpoint() override { NetworkDestroyConnection(connection_); }
 
     bool Connect(uint32_t ip, uint16_t port) {
-        if (connection_->Connect(ip, port, NET_MODE_TCP, 0) != 0) return false;
+        if (connection_->Connect(ip, port, mode_, 0) != 0) return false;
         return platform::ProcessEventsUntil([this] { return connected; }, kWait);
     }
     bool LogIn(const std::string& password) {
@@ -90,6 +90,7 @@ public:
     std::optional<uint32_t> loginResult;
 
 private:
+    int mode_;
     INetConnection* connection_ = nullptr;
     std::string password_;
 };
@@ -110,7 +111,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(server->Start(0, 0));
-        client = std::make_unique<TcpEndpoint>();
+        client = std::make_unique<NetEndpoint>();
         client->SetSink(&sink);
         ASSERT_TRUE(client->Connect(rivozor::test::LoopbackAddressValue(0), server->TcpPort()));
     }
@@ -159,7 +160,7 @@ protected:
     nvrsim::SimNvrState state = nvrsim::SimNvrState::Sample();
     nvrsim::SimNvr nvr{state};
     std::unique_ptr<nvrsim::SimNvrServer> server;
-    std::unique_ptr<TcpEndpoint> client;
+    std::unique_ptr<NetEndpoint> client;
     RecordingSink sink;
 };
 
@@ -416,4 +417,17 @@ TEST_F(SimExchange, FaultyRepliesAreRefusedOrArriveEmpty) {
         EXPECT_EQ(traces, c.trace.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.trace});
     }
     SetNVRCmdTraceHook(previous);
+}
+
+TEST_F(SimExchange, TheSameExchangeOverUdp) {
+    NetEndpoint udp(NET_MODE_UDP);
+    RecordingSink udpSink;
+    udp.SetSink(&udpSink);
+    ASSERT_TRUE(udp.Connect(rivozor::test::LoopbackAddressValue(0), server->UdpPort()));
+    ASSERT_TRUE(udp.LogIn(state.adminPassword));
+    const uint16_t id = udp.SendCmd(5, &udpSink, AUTO);
+    ASSERT_TRUE(platform::ProcessEventsUntil([&] { return !udpSink.results.empty(); }, kWait));
+    EXPECT_EQ(udpSink.results[0].header.TransactionID, id);
+    EXPECT_EQ(udpSink.results[0].header.CommandID, 6);
+    EXPECT_TRUE(udpSink.results[0].parsed);
 }
