@@ -8,7 +8,7 @@
 #include "CNVRCmdBase.h"
 #include "CNVRCmdBaseSink.h"
 #include "CameraCodecs.h"
-#include "FixedFieldSpec.h"
+#include "FixedFieldFormat.h"
 #include "RecordingCodecs.h"
 
 namespace {

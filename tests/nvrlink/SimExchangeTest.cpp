@@ -388,6 +388,7 @@ TEST_F(SimExchange, SystemInformationAndSettings) {
 TEST_F(SimExchange, FaultyRepliesAreRefusedOrArriveEmpty) {
     LogIn();
     std::vector<std::string> traces;
+    const EmptyRequest empty;
     const auto previous = SetNVRCmdTraceHook([&](const std::string& t) { traces.push_back(t); });
     struct Case {
         void (*arm)(nvrsim::SimFaults&);
@@ -405,7 +406,7 @@ TEST_F(SimExchange, FaultyRepliesAreRefusedOrArriveEmpty) {
         traces.clear();
         sink.results.clear();
         const size_t before = server->PacketsReceived();
-        ASSERT_NE(client->SendCmd(50, &sink, AUTO), 0);
+        ASSERT_NE(client->SendCmd(50, &empty, AUTO), 0);
         ASSERT_TRUE(platform::ProcessEventsUntil(
             [&] { return server->PacketsReceived() > before && (!c.reachesSink || !sink.results.empty()) && (c.trace.empty() || !traces.empty()); },
             kWait));
@@ -425,7 +426,8 @@ TEST_F(SimExchange, TheSameExchangeOverUdp) {
     udp.SetSink(&udpSink);
     ASSERT_TRUE(udp.Connect(rivozor::test::LoopbackAddressValue(0), server->UdpPort()));
     ASSERT_TRUE(udp.LogIn(state.adminPassword));
-    const uint16_t id = udp.SendCmd(5, &udpSink, AUTO);
+    const EmptyRequest empty;
+    const uint16_t id = udp.SendCmd(5, &empty, AUTO);
     ASSERT_TRUE(platform::ProcessEventsUntil([&] { return !udpSink.results.empty(); }, kWait));
     EXPECT_EQ(udpSink.results[0].header.TransactionID, id);
     EXPECT_EQ(udpSink.results[0].header.CommandID, 6);
