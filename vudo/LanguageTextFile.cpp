@@ -6,8 +6,8 @@
 
 #include <cwctype>
 #include <locale.h>
-#include <wctype.h>
 #include <memory>
+#include <wctype.h>
 
 namespace vudo {
 

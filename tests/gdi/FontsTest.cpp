@@ -3,9 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QFontDatabase>
-
 #include <algorithm>
+#include <cwchar>
 #include <string>
 
 namespace {
