@@ -2,7 +2,10 @@
 #include "DSLoginMessages.h"
 #include "Hex.h"
 #include "LoopbackPeer.h"
+#include "MSCommandRequests.h"
 #include "MSLoginMessages.h"
+#include "MSMediaRequests.h"
+#include "MSSimpleRequests.h"
 
 #include <functional>
 
@@ -103,4 +106,42 @@ TEST_F(LoginSend, MismatchedRecordFailsBeforeAnythingIsSent)
     ASSERT_TRUE(WaitForMessages(1));
     EXPECT_EQ(m_received.size(), 1u);
     EXPECT_EQ(m_received[0].bytes, Hex("5A 42 01 60 0004 0000 00000001"));
+}
+
+using MediaSend = LoopbackPeerTest;
+
+TEST_F(MediaSend, AcknowledgementAndControlGoThroughTheMediaSend)
+{
+    const uint32_t sequence[] = {77};
+    MSMediaAckParam ack;
+    InitMSMediaAck(ack, sequence, 5);
+    PacketHeaderC0 c0;
+    InitPacketHeaderC0(c0, 1);
+    const std::vector<uint8_t> control = Hex("0102");
+    MSMediaControlParam param;
+    InitMSMediaControlC0(param, control.data(), 2);
+    MSStreamRequest open;
+    InitMSMediaOpenRequest(open, 1, 0, 0, 0, 0, 0, 0, false, {});
+    MSValueRequest close;
+    InitMSResetBufferRequest(close, 3);
+    const std::vector<uint8_t> inner = Hex("AABB");
+    MSIntraEnvelope intra;
+    InitMSIntraCommand(intra, 4, 2, inner.data());
+
+    EXPECT_EQ(EncodeMSMediaAck(m_pClient, MSHeader(65), ack), 0);
+    EXPECT_EQ(EncodeMSMediaControlC0(m_pClient, c0, param), 0);
+    EXPECT_EQ(EncodeMSMediaOpenRequest(m_pClient, MSHeader(50), open), 0);
+    EXPECT_EQ(EncodeMSResetBufferRequest(m_pClient, MSHeader(48), close), 0);
+    EXPECT_EQ(EncodeMSIntraCommand(m_pClient, MSHeader(121), intra), 0);
+    ASSERT_TRUE(WaitForMessages(5));
+    ASSERT_EQ(m_received.size(), 5u);
+    const bool media[] = {true, true, false, false, false};
+    const std::vector<uint8_t> expected[] = {
+        WriteMSMediaAck(MSHeader(65), ack), Hex("C0 00 0001 00000000 0102"), WriteMSMediaOpenRequest(MSHeader(50), open),
+        WriteMSRequest(MSHeader(48), close), WriteMSIntraCommand(MSHeader(121), intra)};
+    for (size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(m_received[i].media, media[i]);
+        EXPECT_EQ(m_received[i].bytes, expected[i]);
+    }
 }
