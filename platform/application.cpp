@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "timer_scheduler.h"
+#include "window_registry.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -27,7 +28,9 @@ Application::Application(int& argc, char** argv, Kind kind) : impl_(std::make_un
 
 Application::~Application()
 {
+    // The UI thread's timer and message machinery goes with the toolkit's event loop.
     detail::TimerScheduler::Instance().ReleaseThread(QThread::currentThread());
+    detail::WindowRegistry::Instance().ReleaseQueue(QThread::currentThread());
 }
 
 int Application::Exec()

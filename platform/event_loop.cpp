@@ -1,5 +1,7 @@
 #include "event_loop.h"
 
+#include "dispatch_guard.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -35,7 +37,8 @@ bool ProcessEventsUntil(const std::function<bool()>& done, uint32_t timeout_ms)
 
 void PostToUiThread(std::function<void()> task)
 {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [task = std::move(task)] { detail::RunGuarded(task); }, Qt::QueuedConnection);
 }
 
 }  // namespace platform

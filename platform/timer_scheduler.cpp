@@ -1,5 +1,6 @@
 #include "timer_scheduler.h"
 
+#include "dispatch_guard.h"
 #include "timer_thread_agent.h"
 
 #include <QCoreApplication>
@@ -84,7 +85,8 @@ void TimerScheduler::Forward(Due due)
     std::lock_guard lock(mutex_);
     const auto agent = agents_.find(due.thread);
     if (agent != agents_.end())
-        QMetaObject::invokeMethod(agent->second, std::move(due.callback), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            agent->second, [callback = std::move(due.callback)] { RunGuarded(callback); }, Qt::QueuedConnection);
 }
 
 void TimerScheduler::Rebase(uint64_t old_now, uint64_t new_now)

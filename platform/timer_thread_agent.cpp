@@ -1,6 +1,7 @@
 #include "timer_thread_agent.h"
 
 #include "clock_source.h"
+#include "dispatch_guard.h"
 #include "timer_scheduler.h"
 
 #include <QThread>
@@ -15,7 +16,7 @@ TimerThreadAgent::TimerThreadAgent()
     wake_.setSingleShot(true);
     wake_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&wake_, &QTimer::timeout, this, [this] {
-        TimerScheduler::Instance().RunDue(thread());
+        RunGuarded([this] { TimerScheduler::Instance().RunDue(thread()); });
         Rearm();
     });
 }

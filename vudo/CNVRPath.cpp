@@ -1,6 +1,6 @@
 #include "CNVRPath.h"
 
-#include "ModuleFile.h"
+#include "files.h"
 
 namespace vudo {
 
@@ -13,6 +13,17 @@ namespace {
 // Both separators count: the program's own folder comes from the system with "/",
 // the paths the program builds are written with "\".
 constexpr wchar_t kSeparators[] = L"\\/";
+
+} // namespace
+
+namespace {
+
+std::wstring ModuleFileName()
+{
+    wchar_t buffer[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
+    return std::wstring(buffer, length < MAX_PATH ? length : 0);
+}
 
 } // namespace
 

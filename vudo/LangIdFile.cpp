@@ -1,6 +1,8 @@
 #include "LangIdFile.h"
 
-#include "ModuleFile.h"
+#include "FileOpen.h"
+
+#include "files.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -78,20 +80,20 @@ bool WriteLangIdFile(std::FILE* file, unsigned language_id)
 
 bool ReadLangIdFileA(const char* path, int* language_id)
 {
-    return path != nullptr && ReadAt(vudo::NativePath(std::string(path)), language_id);
+    return path != nullptr && ReadAt(platform::NativePath(path), language_id);
 }
 
 bool ReadLangIdFileW(const wchar_t* path, int* language_id)
 {
-    return path != nullptr && ReadAt(vudo::NativePath(std::wstring(path)), language_id);
+    return path != nullptr && ReadAt(vudo::NativeFilePath(path), language_id);
 }
 
 bool WriteLangIdFileA(const char* path, unsigned language_id)
 {
-    return path != nullptr && WriteAt(vudo::NativePath(std::string(path)), language_id);
+    return path != nullptr && WriteAt(platform::NativePath(path), language_id);
 }
 
 bool WriteLangIdFileW(const wchar_t* path, unsigned language_id)
 {
-    return path != nullptr && WriteAt(vudo::NativePath(std::wstring(path)), language_id);
+    return path != nullptr && WriteAt(vudo::NativeFilePath(path), language_id);
 }

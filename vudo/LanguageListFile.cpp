@@ -1,7 +1,8 @@
 #include "LanguageListFile.h"
 
-#include "ModuleFile.h"
-#include "TextCodec.h"
+#include "FileOpen.h"
+
+#include "codepage.h"
 
 #include <cstdlib>
 #include <memory>
@@ -28,7 +29,7 @@ void ReadEntry(const TiXmlElement& entry, const LanguageListRule& rule, std::map
         else if (rule.names_equal(attribute->Name(), "name"))
             name = attribute->Value();
     }
-    std::wstring wide_name = AnsiToWide(name);
+    std::wstring wide_name = platform::DecodeCodePage(CP_ACP, name);
     if (id != 0 && !wide_name.empty())
         list.emplace(id, std::move(wide_name));
 }

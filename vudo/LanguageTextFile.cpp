@@ -1,14 +1,42 @@
 #include "LanguageTextFile.h"
 
-#include "ModuleFile.h"
-#include "TextCodec.h"
+#include "FileOpen.h"
+
+#include "codepage.h"
 
 #include <cwctype>
+#include <locale.h>
 #include <memory>
+#include <wctype.h>
 
 namespace vudo {
 
 namespace {
+
+constexpr wchar_t kReplacement = 0xFFFD;
+
+std::wstring AnsiToWide(const std::string& line) { return platform::DecodeCodePage(CP_ACP, line); }
+std::wstring Utf8ToWide(const std::string& line) { return platform::DecodeCodePage(CP_UTF8, line); }
+
+// Little-endian UTF-16 units; surrogate pairs become one code point, a lone surrogate U+FFFD.
+std::wstring Utf16ToWide(const std::u16string& units)
+{
+    std::wstring result;
+    result.reserve(units.size());
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char16_t unit = units[i];
+        const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+        if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            result.push_back(static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00)));
+            ++i;
+        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+            result.push_back(kReplacement);
+        } else {
+            result.push_back(static_cast<wchar_t>(unit));
+        }
+    }
+    return result;
+}
 
 // Splits pending text at each LF; a CR before the LF belongs to the line end.
 template <typename Text, typename Convert, typename OnLine>
@@ -74,7 +102,15 @@ void ReadUtf16(std::FILE* file, const OnLine& on_line)
     TakeLines(pending, &Utf16ToWide, on_line, true);
 }
 
-bool IsSpace(wchar_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; }
+// White space by the Unicode classification, whatever the process locale is (it stays "C",
+// where only ASCII blanks would count).
+bool IsSpace(wchar_t c)
+{
+    static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    if (unicode == static_cast<locale_t>(nullptr))
+        return std::iswspace(static_cast<wint_t>(c)) != 0;
+    return iswspace_l(static_cast<wint_t>(c), unicode) != 0;
+}
 
 // White space off both ends; text of white space only stays as it is.
 std::wstring Trim(const std::wstring& text)

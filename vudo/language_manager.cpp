@@ -1,7 +1,7 @@
 #include "language_manager.h"
 
 #include "LanguageTextFile.h"
-#include "ModuleFile.h"
+#include "FileOpen.h"
 #include "language_config.h"
 
 namespace vudo {

@@ -1,7 +1,8 @@
 #include "NetContext.h"
 
-#include <QCoreApplication>
 #include <QObject>
+
+#include <algorithm>
 
 namespace platform::net {
 
@@ -15,7 +16,17 @@ NetContext::NetContext() : anchor_(new QObject) {}
 
 NetContext::~NetContext()
 {
+    // No callback runs now, so no notifier of ours is inside its own signal.
+    for (const QPointer<QObject>& object : doomed_)
+        delete object.data();
     delete anchor_;
+}
+
+void NetContext::TrackDoomed(QObject* object)
+{
+    if (doomed_.size() >= 64)
+        doomed_.erase(std::remove(doomed_.begin(), doomed_.end(), nullptr), doomed_.end());
+    doomed_.emplace_back(object);
 }
 
 void NetContext::Post(std::weak_ptr<int> alive, std::function<void()> call)
@@ -54,8 +65,6 @@ void NetContext::Fini()
         return;
     context->FreeBuried();
     delete context;
-    // Notifiers and timers of freed objects wait for the event loop; free them now.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void NetContext::Bury(NetObject* object)
@@ -97,6 +106,8 @@ void DeleteQObjectLater(QObject* object)
         return;
     object->disconnect();
     object->deleteLater();
+    if (NetContext* context = NetContext::Current())
+        context->TrackDoomed(object);
 }
 
 }  // namespace platform::net

@@ -3,11 +3,11 @@
 // The library's state on one thread: how often NetworkInit was called, how many callbacks are
 // running, and the objects destroyed while a callback ran, freed when the outermost one returns.
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 #include <vector>
-
-class QObject;
 
 namespace platform::net {
 
@@ -32,6 +32,10 @@ public:
     // Runs call from the event loop, as a callback of this thread, unless alive has expired.
     void Post(std::weak_ptr<int> alive, std::function<void()> call);
 
+    // Keeps track of a QObject handed to the event loop to free, so that the last Fini frees
+    // it should the loop not run again.
+    void TrackDoomed(QObject* object);
+
     // Marks a callback of this thread as running while it lives.
     class Dispatch {
     public:
@@ -54,6 +58,7 @@ private:
     int init_count_ = 0;
     int depth_ = 0;
     std::vector<NetObject*> buried_;
+    std::vector<QPointer<QObject>> doomed_;
 };
 
 // A QObject is disconnected and handed to the event loop to free: it may be the one whose

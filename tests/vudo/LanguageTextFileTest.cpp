@@ -1,6 +1,7 @@
 #include "LanguageTextFile.h"
 #include "TempFolder.h"
-#include "TextCodec.h"
+
+#include "codepage.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,10 @@ std::string Encode(const std::wstring& text, Form form)
 {
     switch (form) {
     case Form::Utf8:
-        return "\xEF\xBB\xBF" + vudo::WideToUtf8(text);
+        return "\xEF\xBB\xBF" + platform::EncodeCodePage(CP_UTF8, text);
     case Form::Ansi:
         // The tests run in a UTF-8 locale, so the ANSI code set is UTF-8 without a marker.
-        return vudo::WideToUtf8(text);
+        return platform::EncodeCodePage(CP_UTF8, text);
     case Form::Utf16Le: {
         std::string bytes = "\xFF\xFE";
         for (wchar_t c : text) {
@@ -73,6 +74,7 @@ const std::vector<std::wstring> kLines = {
     L"== empty key",
     L"IDS_BLANKS ==    ",
     L"IDS_EMOJI == \U0001F600 \u00e9",
+    L"IDS_WIDE ==\u3000\u5168\u89d2 \u3000",
     L"IDS_LAST == last line",
 };
 
@@ -86,6 +88,7 @@ const Table kExpected = {
     {L"", L"empty key"},
     {L"IDS_BLANKS", L"    "},
     {L"IDS_EMOJI", L"\U0001F600 \u00e9"},
+    {L"IDS_WIDE", L"\u5168\u89d2"},
     {L"IDS_LAST", L"last line"},
 };
 

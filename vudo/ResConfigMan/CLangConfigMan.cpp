@@ -1,7 +1,8 @@
 #include "CLangConfigMan.h"
 
 #include "LanguageListFile.h"
-#include "TextCodec.h"
+
+#include "codepage.h"
 
 #include <iterator>
 #include <stdexcept>
@@ -14,8 +15,8 @@ namespace {
 // Names are taken as ANSI text and compared per character after towlower.
 bool WideEqualNoCase(const char* name, const char* wanted)
 {
-    const std::wstring a = vudo::AnsiToWide(name);
-    const std::wstring b = vudo::AnsiToWide(wanted);
+    const std::wstring a = platform::DecodeCodePage(CP_ACP, name);
+    const std::wstring b = platform::DecodeCodePage(CP_ACP, wanted);
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i) {

@@ -1,0 +1,35 @@
+#include "MonitorGeometry.h"
+
+namespace {
+
+bool Describe(HMONITOR monitor, MONITORINFO& info)
+{
+    info = MONITORINFO{};
+    info.cbSize = sizeof info;
+    return monitor && GetMonitorInfoA(monitor, &info);
+}
+
+}  // namespace
+
+RECT GetMonitorRect(HMONITOR monitor)
+{
+    MONITORINFO info;
+    return Describe(monitor, info) ? info.rcMonitor : RECT{};
+}
+
+RECT GetMonitorWorkArea(HMONITOR monitor)
+{
+    MONITORINFO info;
+    return Describe(monitor, info) ? info.rcWork : RECT{};
+}
+
+RECT GetMonitorRect(const RECT& rect, DWORD flags) { return GetMonitorRect(MonitorFromRect(&rect, flags)); }
+RECT GetMonitorRect(POINT point, DWORD flags) { return GetMonitorRect(MonitorFromPoint(point, flags)); }
+RECT GetMonitorWorkArea(const RECT& rect, DWORD flags) { return GetMonitorWorkArea(MonitorFromRect(&rect, flags)); }
+RECT GetMonitorWorkArea(POINT point, DWORD flags) { return GetMonitorWorkArea(MonitorFromPoint(point, flags)); }
+
+RECT GetScreenRect()
+{
+    const RECT primary = GetMonitorRect(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    return RECT{0, 0, primary.right - primary.left, primary.bottom - primary.top};
+}

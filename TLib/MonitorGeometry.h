@@ -1,0 +1,18 @@
+#pragma once
+
+// Where the screens are: the whole rectangle and the work area (without docked bars) of a monitor,
+// or of the monitor that the platform picks for a rectangle or a point with `flags`
+// (MONITOR_DEFAULTTONULL, MONITOR_DEFAULTTOPRIMARY, MONITOR_DEFAULTTONEAREST). The empty rectangle
+// (all zeros) when there is no such monitor.
+
+#include "platform/screens.h"
+
+RECT GetMonitorRect(HMONITOR monitor);
+RECT GetMonitorRect(const RECT& rect, DWORD flags);
+RECT GetMonitorRect(POINT point, DWORD flags);
+RECT GetMonitorWorkArea(HMONITOR monitor);
+RECT GetMonitorWorkArea(const RECT& rect, DWORD flags);
+RECT GetMonitorWorkArea(POINT point, DWORD flags);
+
+// (0, 0, width, height) of the primary screen.
+RECT GetScreenRect();

@@ -1,0 +1,23 @@
+#include "ScopedFindHandle.h"
+
+#include "platform/files.h"
+
+ScopedFindHandle::ScopedFindHandle(HANDLE handle) : handle_(handle) {}
+
+ScopedFindHandle::~ScopedFindHandle()
+{
+    close();
+}
+
+void ScopedFindHandle::close()
+{
+    if (valid()) FindClose(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+}
+
+HANDLE ScopedFindHandle::release()
+{
+    HANDLE handle = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    return handle;
+}

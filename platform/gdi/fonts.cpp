@@ -1,0 +1,112 @@
+#include "qt_fonts.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+namespace {
+
+struct FontObject {
+    LOGFONTW description;
+    QFont font;
+};
+
+// Handles are the objects' addresses; only handles in this table are live.
+std::mutex g_mutex;
+// Never destroyed: fonts held by objects with static lifetime are deleted at exit, after
+// anything made later would be gone.
+std::unordered_map<HFONT, std::unique_ptr<FontObject>>& Fonts()
+{
+    static auto* fonts = new std::unordered_map<HFONT, std::unique_ptr<FontObject>>();
+    return *fonts;
+}
+
+QFont::Weight QtWeight(LONG weight)
+{
+    if (weight <= 0)
+        return QFont::Normal;
+    return static_cast<QFont::Weight>(std::clamp<LONG>(weight, 1, 1000));
+}
+
+QFont MakeQtFont(const LOGFONTW& description)
+{
+    QFont font(QString::fromStdWString(platform::FontFamilyFor(description.lfFaceName)));
+    if (description.lfHeight < 0)
+        font.setPixelSize(-description.lfHeight);
+    else if (description.lfHeight > 0)
+        font.setPixelSize(description.lfHeight);
+    font.setWeight(QtWeight(description.lfWeight));
+    font.setItalic(description.lfItalic != 0);
+    font.setUnderline(description.lfUnderline != 0);
+    font.setStrikeOut(description.lfStrikeOut != 0);
+    return font;
+}
+
+HFONT Register(const LOGFONTW& description, double point_size)
+{
+    auto object = std::make_unique<FontObject>();
+    object->description = description;
+    // The face name always ends within its field.
+    object->description.lfFaceName[LF_FACESIZE - 1] = L'\0';
+    object->font = MakeQtFont(object->description);
+    if (point_size > 0)
+        object->font.setPointSizeF(point_size);
+    auto handle = reinterpret_cast<HFONT>(object.get());
+    std::lock_guard lock(g_mutex);
+    Fonts().emplace(handle, std::move(object));
+    return handle;
+}
+
+FontObject* Find(HFONT font)
+{
+    const auto found = Fonts().find(font);
+    return found == Fonts().end() ? nullptr : found->second.get();
+}
+
+}  // namespace
+
+HFONT CreateFontIndirectW(const LOGFONTW* font)
+{
+    if (font == nullptr)
+        return nullptr;
+    return Register(*font, 0);
+}
+
+BOOL DeleteObject(HFONT font)
+{
+    std::lock_guard lock(g_mutex);
+    return Fonts().erase(font) == 1 ? TRUE : FALSE;
+}
+
+int GetObjectW(HFONT font, int size, LPVOID buffer)
+{
+    std::lock_guard lock(g_mutex);
+    const FontObject* object = Find(font);
+    if (object == nullptr || size < 0)
+        return 0;
+    if (buffer == nullptr)
+        return static_cast<int>(sizeof(LOGFONTW));
+    const size_t copied = std::min(static_cast<size_t>(size), sizeof(LOGFONTW));
+    std::memcpy(buffer, &object->description, copied);
+    return static_cast<int>(copied);
+}
+
+namespace platform {
+
+const QFont* QtFontOf(HFONT font)
+{
+    std::lock_guard lock(g_mutex);
+    const FontObject* object = Find(font);
+    return object == nullptr ? nullptr : &object->font;
+}
+
+HFONT CreateFontAtPointSize(const LOGFONTW& font, double point_size)
+{
+    return Register(font, point_size);
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+// Logical fonts: a LOGFONTW describes the font asked for, an HFONT is the font made from it.
+// Faces are matched against the families the system's font configuration knows; a face
+// that is not installed is served by the nearest installed family of its kind (serif,
+// sans-serif, CJK), while the font keeps the face name, size and weight as asked.
+
+#include "gdi_handles.h"
+
+#include <string>
+
+constexpr LONG FW_DONTCARE = 0;
+constexpr LONG FW_NORMAL = 400;
+constexpr LONG FW_BOLD = 700;
+constexpr BYTE ANSI_CHARSET = 0;
+constexpr BYTE DEFAULT_CHARSET = 1;
+constexpr int LF_FACESIZE = 32;
+
+struct LOGFONTW {
+    LONG lfHeight;  // < 0: character height in pixels; > 0: cell height; 0: the default size
+    LONG lfWidth;
+    LONG lfEscapement;
+    LONG lfOrientation;
+    LONG lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    WCHAR lfFaceName[LF_FACESIZE];
+};
+using LPLOGFONTW = LOGFONTW*;
+
+// Null when the description is null. A face name without its terminator within
+// LF_FACESIZE characters is cut to LF_FACESIZE - 1.
+HFONT CreateFontIndirectW(const LOGFONTW* font);
+// FALSE for a null or unknown handle.
+BOOL DeleteObject(HFONT font);
+// Copies the font's LOGFONTW into buffer (at most size bytes); returns the bytes copied,
+// sizeof(LOGFONTW) for a null buffer, 0 for an unknown handle.
+int GetObjectW(HFONT font, int size, LPVOID buffer);
+
+namespace platform {
+
+// The screen's logical resolution that point sizes are converted with.
+constexpr int kLogPixelsY = 96;
+
+// True when the system has a font family of exactly that name (letter case ignored).
+bool FontFamilyExists(const std::wstring& face);
+
+// The installed family that draws a font asked for with this face.
+std::wstring FontFamilyFor(const std::wstring& face);
+
+}  // namespace platform

@@ -1,0 +1,88 @@
+#include "gdi/CFont.h"
+#include "gdi/qt_fonts.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <string>
+
+namespace {
+
+LOGFONTW Description(const wchar_t* face, LONG height, LONG weight)
+{
+    LOGFONTW description{};
+    description.lfHeight = height;
+    description.lfWeight = weight;
+    description.lfCharSet = DEFAULT_CHARSET;
+    std::wcsncpy(description.lfFaceName, face, LF_FACESIZE - 1);
+    return description;
+}
+
+TEST(Fonts, FamilyExistsOnlyForInstalledFamilies)
+{
+    EXPECT_TRUE(platform::FontFamilyExists(L"DejaVu Sans"));
+    EXPECT_TRUE(platform::FontFamilyExists(L"dejavu sans"));
+    EXPECT_FALSE(platform::FontFamilyExists(L"No Such Family Anywhere"));
+    EXPECT_FALSE(platform::FontFamilyExists(L""));
+}
+
+TEST(Fonts, EveryFaceIsServedByAnInstalledFamily)
+{
+    for (const wchar_t* face : {L"Times New Roman", L"Arial Unicode MS", L"Microsoft YaHei", L"\u5b8b\u4f53",
+                                L"Courier New", L"No Such Family Anywhere", L"DejaVu Serif"}) {
+        const std::wstring family = platform::FontFamilyFor(face);
+        EXPECT_TRUE(platform::FontFamilyExists(family)) << std::wstring(face).size() << " -> " << family.size();
+    }
+    EXPECT_EQ(platform::FontFamilyFor(L"DejaVu Serif"), L"DejaVu Serif");
+}
+
+TEST(Fonts, PointFontsKeepWhatWasAsked)
+{
+    const LOGFONTW asked = Description(L"Microsoft YaHei", 105, 700);
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFontIndirect(&asked));
+    LOGFONTW made{};
+    ASSERT_EQ(font.GetLogFont(&made), static_cast<int>(sizeof made));
+    EXPECT_STREQ(made.lfFaceName, L"Microsoft YaHei");
+    EXPECT_EQ(made.lfHeight, -14);
+    EXPECT_EQ(made.lfWeight, 700);
+    EXPECT_EQ(made.lfCharSet, DEFAULT_CHARSET);
+
+    const QFont* qt = platform::QtFontOf(font);
+    ASSERT_NE(qt, nullptr);
+    EXPECT_EQ(qt->pointSizeF(), 10.5);
+    EXPECT_EQ(qt->weight(), QFont::Bold);
+    EXPECT_TRUE(platform::FontFamilyExists(qt->family().toStdWString()));
+}
+
+TEST(Fonts, WeightZeroIsNormal)
+{
+    const LOGFONTW asked = Description(L"DejaVu Sans", -20, 0);
+    CFont font;
+    ASSERT_TRUE(font.CreateFontIndirect(&asked));
+    const QFont* qt = platform::QtFontOf(font);
+    ASSERT_NE(qt, nullptr);
+    EXPECT_EQ(qt->weight(), QFont::Normal);
+    EXPECT_EQ(qt->pixelSize(), 20);
+    EXPECT_EQ(qt->family(), QString("DejaVu Sans"));
+}
+
+TEST(Fonts, HandlesAreCheckedAndFacesEndWithinTheirField)
+{
+    EXPECT_EQ(CreateFontIndirectW(nullptr), nullptr);
+    LOGFONTW unterminated{};
+    std::fill(std::begin(unterminated.lfFaceName), std::end(unterminated.lfFaceName), L'A');
+    HFONT font = CreateFontIndirectW(&unterminated);
+    ASSERT_NE(font, nullptr);
+    LOGFONTW made{};
+    EXPECT_EQ(GetObjectW(font, sizeof made, &made), static_cast<int>(sizeof made));
+    EXPECT_EQ(std::wstring(made.lfFaceName), std::wstring(LF_FACESIZE - 1, L'A'));
+    EXPECT_EQ(GetObjectW(font, 0, nullptr), static_cast<int>(sizeof made));
+    EXPECT_TRUE(DeleteObject(font));
+    EXPECT_FALSE(DeleteObject(font));
+    EXPECT_EQ(GetObjectW(font, sizeof made, &made), 0);
+    EXPECT_EQ(platform::QtFontOf(font), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+// Runs inside scripts/netlab with two links: the client namespace holds one address per link,
+// the lab namespace the far ends, from which a thread of this test sends as the peers.
+
+#include "net/LocalAddresses.h"
+#include "net/winsock.h"
+
+#include "event_loop.h"
+#include "threads.h"
+#include "window.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace rivozor::test {
+namespace {
+
+constexpr UINT kSocketMessage = 0x8001;
+constexpr uint16_t kPort = 8150;
+const char* const kGroup = "236.5.7.31";
+
+std::vector<uint32_t> AddressesFrom(const char* variable)
+{
+    std::vector<uint32_t> addresses;
+    const char* text = std::getenv(variable);
+    std::istringstream words(text ? text : "");
+    for (std::string word; words >> word;)
+        addresses.push_back(ntohl(inet_addr(word.c_str())));
+    return addresses;
+}
+
+sockaddr_in Address(uint32_t ipv4, uint16_t port)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(ipv4);
+    return address;
+}
+
+// Every datagram read from the search sockets, by the window procedure on the UI thread.
+struct Received {
+    SOCKET socket;
+    std::string text;
+    DWORD thread;
+};
+std::vector<Received> received;
+
+LRESULT CALLBACK SocketWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message != kSocketMessage)
+        return DefWindowProcW(window, message, wparam, lparam);
+    if (WSAGETSELECTEVENT(lparam) == FD_READ) {
+        const auto s = static_cast<SOCKET>(wparam);
+        char buffer[256];
+        int got;
+        while ((got = recvfrom(s, buffer, sizeof buffer, 0, nullptr, nullptr)) >= 0)
+            received.push_back({s, std::string(buffer, static_cast<size_t>(got)), GetCurrentThreadId()});
+    }
+    return 0;
+}
+
+// Sends, from inside the lab namespace, per link i: the group datagram "group i" out of the
+// link's lab end, and the unicast datagram "unicast i" to the client's address on that link.
+void SendAsPeers(const std::vector<uint32_t>& link_ends, const std::vector<uint32_t>& clients)
+{
+    const std::string path = std::string("/var/run/netns/") + std::getenv("RIVOZOR_LAB_PEER_NS");
+    const int ns = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(ns, 0);
+    ASSERT_EQ(::setns(ns, CLONE_NEWNET), 0);
+    ::close(ns);
+    for (size_t i = 0; i < link_ends.size(); ++i) {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in local = Address(link_ends[i], 0);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+        in_addr out{};
+        out.s_addr = htonl(link_ends[i]);
+        ASSERT_EQ(::setsockopt(fd, IPPROTO_IP, IP_MULTICAST_IF, &out, sizeof out), 0);
+        const std::string group_text = "group " + std::to_string(i);
+        const sockaddr_in group = Address(ntohl(inet_addr(kGroup)), kPort);
+        ASSERT_GT(::sendto(fd, group_text.data(), group_text.size(), 0, reinterpret_cast<const sockaddr*>(&group), sizeof group), 0);
+        const std::string unicast_text = "unicast " + std::to_string(i);
+        const sockaddr_in client = Address(clients[i], kPort);
+        ASSERT_GT(::sendto(fd, unicast_text.data(), unicast_text.size(), 0, reinterpret_cast<const sockaddr*>(&client), sizeof client), 0);
+        ::close(fd);
+    }
+}
+
+class MulticastLab : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("RIVOZOR_LAB_PEER_NS"))
+            GTEST_SKIP() << "runs only inside scripts/netlab";
+        clients_ = AddressesFrom("RIVOZOR_LAB_CLIENT_ADDRS");
+        link_ends_ = AddressesFrom("RIVOZOR_LAB_LINK_ADDRS");
+        ASSERT_EQ(clients_.size(), 2u) << "needs scripts/netlab run --interfaces 2";
+        ASSERT_EQ(link_ends_.size(), 2u);
+    }
+
+    std::vector<uint32_t> clients_;
+    std::vector<uint32_t> link_ends_;
+};
+
+TEST_F(MulticastLab, TheLocalAddressListIsTheLabInterfacesInOrder)
+{
+    EXPECT_EQ(platform::LocalIPv4Addresses(), clients_);
+}
+
+TEST_F(MulticastLab, EachSocketReceivesItsOwnInterfacesGroupAndUnicastTraffic)
+{
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = &SocketWindowProc;
+    window_class.lpszClassName = L"MulticastLabWindow";
+    ASSERT_NE(RegisterClassExW(&window_class), 0);
+    HWND window = CreateWindowExW(0, L"MulticastLabWindow", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+
+    // As the search opens its multicast sockets: bind to the interface's address and the
+    // port, select the events, join the group on that interface.
+    std::vector<SOCKET> sockets;
+    for (uint32_t client : clients_) {
+        const SOCKET s = WSASocketW(AF_INET, SOCK_DGRAM, IPPROTO_UDP, nullptr, 0, 0);
+        ASSERT_NE(s, INVALID_SOCKET);
+        const sockaddr_in local = Address(client, kPort);
+        ASSERT_EQ(bind(s, reinterpret_cast<const sockaddr*>(&local), sizeof local), 0) << WSAGetLastError();
+        ASSERT_EQ(WSAAsyncSelect(s, window, kSocketMessage, FD_READ | FD_WRITE | FD_CLOSE), 0);
+        const int size = 0xFFFFF;
+        ASSERT_EQ(setsockopt(s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&size), sizeof size), 0);
+        ip_mreq membership{};
+        membership.imr_multiaddr.s_addr = inet_addr(kGroup);
+        membership.imr_interface.s_addr = htonl(client);
+        ASSERT_EQ(setsockopt(s, IPPROTO_IP, IP_ADD_MEMBERSHIP, reinterpret_cast<const char*>(&membership),
+                             sizeof membership), 0)
+            << WSAGetLastError();
+        sockets.push_back(s);
+    }
+
+    received.clear();
+    std::thread peers([&] { SendAsPeers(link_ends_, clients_); });
+    peers.join();
+    ASSERT_TRUE(platform::ProcessEventsUntil([] { return received.size() >= 4; }, 5000));
+    platform::ProcessEvents(200);
+
+    std::set<std::string> per_socket[2];
+    for (const Received& r : received) {
+        EXPECT_EQ(r.thread, GetCurrentThreadId());
+        const size_t index = r.socket == sockets[0] ? 0 : 1;
+        ASSERT_TRUE(r.socket == sockets[index]);
+        per_socket[index].insert(r.text);
+    }
+    EXPECT_EQ(received.size(), 4u);
+    EXPECT_EQ(per_socket[0], (std::set<std::string>{"group 0", "unicast 0"}));
+    EXPECT_EQ(per_socket[1], (std::set<std::string>{"group 1", "unicast 1"}));
+
+    for (SOCKET s : sockets) {
+        WSAAsyncSelect(s, window, 0, 0);
+        closesocket(s);
+    }
+    DestroyWindow(window);
+    UnregisterClassW(L"MulticastLabWindow", nullptr);
+}
+
+}  // namespace
+}  // namespace rivozor::test
