@@ -47,8 +47,10 @@
 // Connect results (OnConnect): 0 connected; NET_CONNECT_REFUSED; NET_CONNECT_TIMEOUT (UDP only:
 //   TCP waits as long as the system does); NET_CONNECT_ERROR any other socket failure.
 // Connect returns non-zero, and starts nothing, when the mode does not fit the connection
-//   (2 TCP, 1 UDP), the connection is already connecting or connected, the destination guard
-//   refuses the address, or the socket cannot be made.
+//   (2 TCP, 1 UDP), the connection has connected or tried to before (a connection object
+//   connects once), the destination guard (platform/destination_guard.h) refuses the address,
+//   or the socket cannot be made.
+// Close ends the connection at once: TCP bytes the system has not taken yet are dropped.
 // Close reasons (OnClose): NET_CLOSE_PEER the peer closed (TCP end of stream, UDP bye);
 //   NET_CLOSE_ERROR a socket error (reset, unreachable); NET_CLOSE_PROTOCOL the peer broke the
 //   framing (a TCP length over the cap).
@@ -69,14 +71,17 @@
 //
 // Acceptors
 //   Listen(port, 0) binds the port (0: any free port) and returns the port it listens on, 0 on
-//   failure. Acceptors bind all interfaces unless NetworkSetBindAddress names one address; tests
-//   set a 127.x address so that nothing listens beyond loopback.
+//   failure, and 0 while it listens already. Acceptors bind all interfaces unless
+//   NetworkSetBindAddress names one address; tests set a 127.x address so that nothing listens
+//   beyond loopback. An accepted connection has no sink until OnAccept gives it one with
+//   SetSink; a TCP one reads nothing until then, so no message is lost. Closing a UDP acceptor
+//   stops new peers; the connections it accepted keep its port until they are closed.
 //
 // Timers
 //   Timers, and the UDP connect's hello and time-out, run on the project's one clock
-//   (platform/clock.h), so tests drive them on virtual time. Start(period, parameter) arms, or re-arms from now with the new period; OnTimer
-//   (parameter, timer) then comes each period until Stop. A new timer is stopped. A period of 0
-//   counts as 1 ms.
+//   (platform/clock.h), so tests drive them on virtual time. Start(period, parameter) arms, or
+//   re-arms from now with the new period; OnTimer(parameter, timer) then comes each period until
+//   Stop. A new timer is stopped. A period of 0 counts as 1 ms.
 
 #include <cstdint>
 

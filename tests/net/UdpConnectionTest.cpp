@@ -219,6 +219,28 @@ TEST_F(UdpTest, StrayDatagramsNeitherConnectNorDisturb)
     ::close(raw);
 }
 
+TEST_F(UdpTest, ARepeatedHelloIsAnsweredAgainWithoutASecondAccept)
+{
+    // The peer's answer may be lost; its connector says hello again with the same token.
+    const int raw = RawSocket();
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port_);
+    to.sin_addr.s_addr = htonl(bind_address_);
+    const std::string hello("\x01" "\x12\x34\x56\x78", 5);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(::sendto(raw, hello.data(), hello.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to), 5);
+        ASSERT_TRUE(WaitFor([&] { return server_.accepted.size() == 1; }));
+        char answer[16];
+        ssize_t got = -1;
+        ASSERT_TRUE(WaitFor([&] { return (got = ::recv(raw, answer, sizeof answer, MSG_DONTWAIT)) > 0; }));
+        EXPECT_EQ(std::string(answer, static_cast<size_t>(got)), std::string("\x02" "\x12\x34\x56\x78", 5));
+    }
+    RunFor(50);
+    EXPECT_EQ(server_.accepted.size(), 1u);
+    ::close(raw);
+}
+
 TEST_F(UdpTest, ASinkMayDestroyItsConnectionWhenThePeerSaysBye)
 {
     RecordingSink client_sink;

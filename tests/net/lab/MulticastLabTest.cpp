@@ -14,7 +14,12 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <net/if.h>
+#include <sys/time.h>
+
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <string>
@@ -69,15 +74,21 @@ LRESULT CALLBACK SocketWindowProc(HWND window, UINT message, WPARAM wparam, LPAR
     return 0;
 }
 
-// Sends, from inside the lab namespace, per link i: the group datagram "group i" out of the
-// link's lab end, and the unicast datagram "unicast i" to the client's address on that link.
-void SendAsPeers(const std::vector<uint32_t>& link_ends, const std::vector<uint32_t>& clients)
+// Moves the calling thread into the lab namespace, where the simulated peers live.
+void EnterLabNamespace()
 {
     const std::string path = std::string("/var/run/netns/") + std::getenv("RIVOZOR_LAB_PEER_NS");
     const int ns = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(ns, 0);
     ASSERT_EQ(::setns(ns, CLONE_NEWNET), 0);
     ::close(ns);
+}
+
+// Sends, from inside the lab namespace, per link i: the group datagram "group i" out of the
+// link's lab end, and the unicast datagram "unicast i" to the client's address on that link.
+void SendAsPeers(const std::vector<uint32_t>& link_ends, const std::vector<uint32_t>& clients)
+{
+    EnterLabNamespace();
     for (size_t i = 0; i < link_ends.size(); ++i) {
         const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in local = Address(link_ends[i], 0);
@@ -107,8 +118,52 @@ protected:
         ASSERT_EQ(link_ends_.size(), 2u);
     }
 
+    void TearDown() override
+    {
+        for (SOCKET s : sockets_) {
+            WSAAsyncSelect(s, window_, 0, 0);
+            closesocket(s);
+        }
+        if (window_) {
+            DestroyWindow(window_);
+            UnregisterClassW(L"MulticastLabWindow", nullptr);
+        }
+    }
+
+    // Opens one socket per client address as the search does: bind to the interface's address
+    // and the port, select the events to the window, join the group on that interface.
+    void OpenSearchSockets()
+    {
+        WNDCLASSEXW window_class{};
+        window_class.cbSize = sizeof window_class;
+        window_class.lpfnWndProc = &SocketWindowProc;
+        window_class.lpszClassName = L"MulticastLabWindow";
+        ASSERT_NE(RegisterClassExW(&window_class), 0);
+        window_ = CreateWindowExW(0, L"MulticastLabWindow", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(window_, nullptr);
+        for (uint32_t client : clients_) {
+            const SOCKET s = WSASocketW(AF_INET, SOCK_DGRAM, IPPROTO_UDP, nullptr, 0, 0);
+            ASSERT_NE(s, INVALID_SOCKET);
+            sockets_.push_back(s);
+            const sockaddr_in local = Address(client, kPort);
+            ASSERT_EQ(bind(s, reinterpret_cast<const sockaddr*>(&local), sizeof local), 0) << WSAGetLastError();
+            ASSERT_EQ(WSAAsyncSelect(s, window_, kSocketMessage, FD_READ | FD_WRITE | FD_CLOSE), 0);
+            const int size = 0xFFFFF;
+            ASSERT_EQ(setsockopt(s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&size), sizeof size), 0);
+            ip_mreq membership{};
+            membership.imr_multiaddr.s_addr = inet_addr(kGroup);
+            membership.imr_interface.s_addr = htonl(client);
+            ASSERT_EQ(setsockopt(s, IPPROTO_IP, IP_ADD_MEMBERSHIP, reinterpret_cast<const char*>(&membership),
+                                 sizeof membership),
+                      0)
+                << WSAGetLastError();
+        }
+    }
+
     std::vector<uint32_t> clients_;
     std::vector<uint32_t> link_ends_;
+    HWND window_ = nullptr;
+    std::vector<SOCKET> sockets_;
 };
 
 TEST_F(MulticastLab, TheLocalAddressListIsTheLabInterfacesInOrder)
@@ -118,34 +173,7 @@ TEST_F(MulticastLab, TheLocalAddressListIsTheLabInterfacesInOrder)
 
 TEST_F(MulticastLab, EachSocketReceivesItsOwnInterfacesGroupAndUnicastTraffic)
 {
-    WNDCLASSEXW window_class{};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = &SocketWindowProc;
-    window_class.lpszClassName = L"MulticastLabWindow";
-    ASSERT_NE(RegisterClassExW(&window_class), 0);
-    HWND window = CreateWindowExW(0, L"MulticastLabWindow", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(window, nullptr);
-
-    // As the search opens its multicast sockets: bind to the interface's address and the
-    // port, select the events, join the group on that interface.
-    std::vector<SOCKET> sockets;
-    for (uint32_t client : clients_) {
-        const SOCKET s = WSASocketW(AF_INET, SOCK_DGRAM, IPPROTO_UDP, nullptr, 0, 0);
-        ASSERT_NE(s, INVALID_SOCKET);
-        const sockaddr_in local = Address(client, kPort);
-        ASSERT_EQ(bind(s, reinterpret_cast<const sockaddr*>(&local), sizeof local), 0) << WSAGetLastError();
-        ASSERT_EQ(WSAAsyncSelect(s, window, kSocketMessage, FD_READ | FD_WRITE | FD_CLOSE), 0);
-        const int size = 0xFFFFF;
-        ASSERT_EQ(setsockopt(s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&size), sizeof size), 0);
-        ip_mreq membership{};
-        membership.imr_multiaddr.s_addr = inet_addr(kGroup);
-        membership.imr_interface.s_addr = htonl(client);
-        ASSERT_EQ(setsockopt(s, IPPROTO_IP, IP_ADD_MEMBERSHIP, reinterpret_cast<const char*>(&membership),
-                             sizeof membership), 0)
-            << WSAGetLastError();
-        sockets.push_back(s);
-    }
-
+    ASSERT_NO_FATAL_FAILURE(OpenSearchSockets());
     received.clear();
     std::thread peers([&] { SendAsPeers(link_ends_, clients_); });
     peers.join();
@@ -154,21 +182,81 @@ TEST_F(MulticastLab, EachSocketReceivesItsOwnInterfacesGroupAndUnicastTraffic)
 
     std::set<std::string> per_socket[2];
     for (const Received& r : received) {
+        // Read in the window procedure, on this, the UI thread.
         EXPECT_EQ(r.thread, GetCurrentThreadId());
-        const size_t index = r.socket == sockets[0] ? 0 : 1;
-        ASSERT_TRUE(r.socket == sockets[index]);
-        per_socket[index].insert(r.text);
+        ASSERT_TRUE(r.socket == sockets_[0] || r.socket == sockets_[1]);
+        per_socket[r.socket == sockets_[0] ? 0 : 1].insert(r.text);
     }
     EXPECT_EQ(received.size(), 4u);
     EXPECT_EQ(per_socket[0], (std::set<std::string>{"group 0", "unicast 0"}));
     EXPECT_EQ(per_socket[1], (std::set<std::string>{"group 1", "unicast 1"}));
+}
 
-    for (SOCKET s : sockets) {
-        WSAAsyncSelect(s, window, 0, 0);
-        closesocket(s);
+TEST_F(MulticastLab, EachSocketSendsToTheGroupOutOfItsOwnInterface)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSearchSockets());
+    const char* const request_group = "236.5.7.30";
+    struct Heard {
+        uint32_t source;
+        std::string interface_name;
+    };
+    std::vector<Heard> heard;
+    std::atomic<bool> listening{false};
+    std::thread lab([&] {
+        EnterLabNamespace();
+        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        const int one = 1;
+        ::setsockopt(fd, IPPROTO_IP, IP_PKTINFO, &one, sizeof one);
+        const timeval wait{2, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        const sockaddr_in any = Address(0, kPort);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&any), sizeof any), 0);
+        for (uint32_t end : link_ends_) {
+            ip_mreq membership{};
+            membership.imr_multiaddr.s_addr = inet_addr(request_group);
+            membership.imr_interface.s_addr = htonl(end);
+            ASSERT_EQ(::setsockopt(fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &membership, sizeof membership), 0);
+        }
+        listening = true;
+        while (heard.size() < 2) {
+            char buffer[64];
+            sockaddr_in from{};
+            iovec part{buffer, sizeof buffer};
+            alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))];
+            msghdr message{};
+            message.msg_name = &from;
+            message.msg_namelen = sizeof from;
+            message.msg_iov = &part;
+            message.msg_iovlen = 1;
+            message.msg_control = control;
+            message.msg_controllen = sizeof control;
+            if (::recvmsg(fd, &message, 0) < 0)
+                break;
+            char name[IF_NAMESIZE] = {};
+            for (cmsghdr* h = CMSG_FIRSTHDR(&message); h; h = CMSG_NXTHDR(&message, h)) {
+                if (h->cmsg_level == IPPROTO_IP && h->cmsg_type == IP_PKTINFO) {
+                    in_pktinfo info;
+                    std::memcpy(&info, CMSG_DATA(h), sizeof info);
+                    if_indextoname(static_cast<unsigned>(info.ipi_ifindex), name);
+                }
+            }
+            heard.push_back({ntohl(from.sin_addr.s_addr), name});
+        }
+        ::close(fd);
+    });
+    while (!listening)
+        std::this_thread::yield();
+    const sockaddr_in group = Address(ntohl(inet_addr(request_group)), kPort);
+    for (SOCKET s : sockets_)
+        ASSERT_EQ(sendto(s, "search", 6, 0, reinterpret_cast<const sockaddr*>(&group), sizeof group), 6);
+    lab.join();
+
+    ASSERT_EQ(heard.size(), 2u);
+    for (const Heard& h : heard) {
+        const size_t link = h.source == clients_[0] ? 0 : 1;
+        EXPECT_EQ(h.source, clients_[link]);
+        EXPECT_EQ(h.interface_name, "peer" + std::to_string(link));
     }
-    DestroyWindow(window);
-    UnregisterClassW(L"MulticastLabWindow", nullptr);
 }
 
 }  // namespace
