@@ -19,18 +19,18 @@ void WriteCamera(PayloadWriter& w, const AccountCameraEntry& e) {
 
 }  // namespace
 
-std::optional<uint32_t> AddAccountRequestSpec::Size(const Request& request) {
+std::optional<uint32_t> AddAccountRequestFormat::Size(const Request& request) {
     return 4u + CutName(request.NameLength) + CutPassword(request.PasswordLength);
 }
 
-void AddAccountRequestSpec::Write(PayloadWriter& w, const Request& request) {
+void AddAccountRequestFormat::Write(PayloadWriter& w, const Request& request) {
     w.U8(request.Type);
     w.ShortText(request.Name, CutName(request.NameLength));
     w.ShortText(request.Password, CutPassword(request.PasswordLength));
     w.U8(request.Level);
 }
 
-void AddAccountRequestSpec::Keep(const Request& request, Request& kept, Storage& storage) {
+void AddAccountRequestFormat::Keep(const Request& request, Request& kept, Storage& storage) {
     kept = request;
     kept.NameLength = CutName(request.NameLength);
     kept.Name = KeepText(request.Name, kept.NameLength, storage.name.data());
@@ -38,39 +38,39 @@ void AddAccountRequestSpec::Keep(const Request& request, Request& kept, Storage&
     kept.Password = KeepText(request.Password, kept.PasswordLength, storage.password.data());
 }
 
-std::optional<uint32_t> ModifyAccountRequestSpec::Size(const Request& request) {
+std::optional<uint32_t> ModifyAccountRequestFormat::Size(const Request& request) {
     return 7u + CutPassword(request.PasswordLength);
 }
 
-void ModifyAccountRequestSpec::Write(PayloadWriter& w, const Request& request) {
+void ModifyAccountRequestFormat::Write(PayloadWriter& w, const Request& request) {
     w.U32(request.AccountID).U8(request.Mask);
     w.ShortText(request.Password, CutPassword(request.PasswordLength));
     w.U8(request.Level);
 }
 
-void ModifyAccountRequestSpec::Keep(const Request& request, Request& kept, Storage& storage) {
+void ModifyAccountRequestFormat::Keep(const Request& request, Request& kept, Storage& storage) {
     kept = request;
     kept.PasswordLength = CutPassword(request.PasswordLength);
     kept.Password = KeepText(request.Password, kept.PasswordLength, storage.password.data());
 }
 
-std::optional<uint32_t> AssignAccountRequestSpec::Size(const Request& request) {
+std::optional<uint32_t> AssignAccountRequestFormat::Size(const Request& request) {
     const auto entries = ListBytes(request.Count, 20);
     if (!entries) return std::nullopt;
     return 8 + *entries;
 }
 
-void AssignAccountRequestSpec::Write(PayloadWriter& w, const Request& request) {
+void AssignAccountRequestFormat::Write(PayloadWriter& w, const Request& request) {
     w.U32(request.AccountID).U32(request.Count);
     for (uint32_t i = 0; i < request.Count; ++i) WriteCamera(w, request.Entries[i]);
 }
 
-void AssignAccountRequestSpec::Keep(const Request& request, Request& kept, Storage& storage) {
+void AssignAccountRequestFormat::Keep(const Request& request, Request& kept, Storage& storage) {
     kept = request;
     kept.Entries = KeepList(request.Count, request.Entries, storage.entries);
 }
 
-void GetAccountListReplySpec::Read(PayloadReader& r, Reply& reply, Storage& storage) {
+void GetAccountListReplyFormat::Read(PayloadReader& r, Reply& reply, Storage& storage) {
     reply.Result = r.U32();
     if (reply.Result != 0) return;
     reply.Count = r.U32();
@@ -85,12 +85,12 @@ void GetAccountListReplySpec::Read(PayloadReader& r, Reply& reply, Storage& stor
     });
 }
 
-void AddAccountReplySpec::Read(PayloadReader& r, Reply& reply, Storage&) {
+void AddAccountReplyFormat::Read(PayloadReader& r, Reply& reply, Storage&) {
     reply.Result = r.U32();
     if (reply.Result == 0) reply.AccountID = r.U32();
 }
 
-void GetAccountCameraReplySpec::Read(PayloadReader& r, Reply& reply, Storage& storage) {
+void GetAccountCameraReplyFormat::Read(PayloadReader& r, Reply& reply, Storage& storage) {
     reply.Result = r.U32();
     if (reply.Result != 0) return;
     reply.Count = r.U32();

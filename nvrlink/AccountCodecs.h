@@ -6,7 +6,7 @@
 
 #include "CNVRCmdFunc_Reply.h"
 #include "CNVRCmdFunc_Request.h"
-#include "FixedFieldSpec.h"
+#include "FixedFieldFormat.h"
 #include "IdListRequest.h"
 #include "ListCodec.h"
 
@@ -129,7 +129,7 @@ struct AccountTextStorage {
     std::array<uint8_t, kAccountPasswordMax> password;
 };
 
-struct AddAccountRequestSpec {
+struct AddAccountRequestFormat {
     using Request = AddAccountRequest;
     using Storage = AccountTextStorage;
     static std::optional<uint32_t> Size(const Request& request);
@@ -137,7 +137,7 @@ struct AddAccountRequestSpec {
     static void Keep(const Request& request, Request& kept, Storage& storage);
 };
 
-struct ModifyAccountRequestSpec {
+struct ModifyAccountRequestFormat {
     using Request = ModifyAccountRequest;
     using Storage = AccountTextStorage;
     static std::optional<uint32_t> Size(const Request& request);
@@ -145,12 +145,12 @@ struct ModifyAccountRequestSpec {
     static void Keep(const Request& request, Request& kept, Storage& storage);
 };
 
-struct AccountIDRequestSpec : PlainRequestSpec<AccountIDRequest> {
+struct AccountIDRequestFormat : PlainRequestFormat<AccountIDRequest> {
     static std::optional<uint32_t> Size(const Request&) { return 4; }
     static void Write(Rivozor::PayloadWriter& w, const Request& request) { w.U32(request.AccountID); }
 };
 
-struct AssignAccountRequestSpec {
+struct AssignAccountRequestFormat {
     using Request = AssignAccountRequest;
     using Storage = ListStorage<AccountCameraEntry>;
     static std::optional<uint32_t> Size(const Request& request);
@@ -158,7 +158,7 @@ struct AssignAccountRequestSpec {
     static void Keep(const Request& request, Request& kept, Storage& storage);
 };
 
-struct AccountAssignRequestSpec : PlainRequestSpec<AccountAssign> {
+struct AccountAssignRequestFormat : PlainRequestFormat<AccountAssign> {
     static std::optional<uint32_t> Size(const Request&) { return 8; }
     static void Write(Rivozor::PayloadWriter& w, const Request& request) { w.U32(request.AccountID).U32(request.Word); }
 };
@@ -168,25 +168,25 @@ struct AccountListStorage {
     TextBuffers texts;
 };
 
-struct GetAccountListReplySpec {
+struct GetAccountListReplyFormat {
     using Reply = GetAccountListReply;
     using Storage = AccountListStorage;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage& storage);
 };
 
-struct AddAccountReplySpec {
+struct AddAccountReplyFormat {
     using Reply = AddAccountReply;
     using Storage = NoStorage;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage&);
 };
 
-struct GetAccountCameraReplySpec {
+struct GetAccountCameraReplyFormat {
     using Reply = GetAccountCameraReply;
     using Storage = ListStorage<AccountCameraEntry>;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage& storage);
 };
 
-struct GetAccountAssignReplySpec {
+struct GetAccountAssignReplyFormat {
     using Reply = GetAccountAssignReply;
     using Storage = NoStorage;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage&) {
@@ -196,18 +196,18 @@ struct GetAccountAssignReplySpec {
 };
 
 using CNVRCmdFunc_GetAccountList = CNVRCmdFunc_EmptyRequest;
-using CNVRCmdFunc_GetAccountList_Res = CNVRCmdFunc_Reply<GetAccountListReplySpec>;
-using CNVRCmdFunc_AddCount = CNVRCmdFunc_Request<AddAccountRequestSpec>;
-using CNVRCmdFunc_AddCount_Res = CNVRCmdFunc_Reply<AddAccountReplySpec>;
-using CNVRCmdFunc_ModifyAccount = CNVRCmdFunc_Request<ModifyAccountRequestSpec>;
+using CNVRCmdFunc_GetAccountList_Res = CNVRCmdFunc_Reply<GetAccountListReplyFormat>;
+using CNVRCmdFunc_AddCount = CNVRCmdFunc_Request<AddAccountRequestFormat>;
+using CNVRCmdFunc_AddCount_Res = CNVRCmdFunc_Reply<AddAccountReplyFormat>;
+using CNVRCmdFunc_ModifyAccount = CNVRCmdFunc_Request<ModifyAccountRequestFormat>;
 using CNVRCmdFunc_ModifyAccount_Res = CNVRCmdFunc_ResultReply;
-using CNVRCmdFunc_DeleteAccount = CNVRCmdFunc_Request<IdListRequestSpec>;
+using CNVRCmdFunc_DeleteAccount = CNVRCmdFunc_Request<IdListRequestFormat>;
 using CNVRCmdFunc_DeleteAccount_Res = CNVRCmdFunc_ResultReply;
-using CNVRCmdFunc_GetAccountCamera = CNVRCmdFunc_Request<AccountIDRequestSpec>;
-using CNVRCmdFunc_GetAccountCamera_Res = CNVRCmdFunc_Reply<GetAccountCameraReplySpec>;
-using CNVRCmdFunc_AssignAccount = CNVRCmdFunc_Request<AssignAccountRequestSpec>;
+using CNVRCmdFunc_GetAccountCamera = CNVRCmdFunc_Request<AccountIDRequestFormat>;
+using CNVRCmdFunc_GetAccountCamera_Res = CNVRCmdFunc_Reply<GetAccountCameraReplyFormat>;
+using CNVRCmdFunc_AssignAccount = CNVRCmdFunc_Request<AssignAccountRequestFormat>;
 using CNVRCmdFunc_AssignAccount_Res = CNVRCmdFunc_ResultReply;
-using CNVRCmdFunc_SetAccountAssign = CNVRCmdFunc_Request<AccountAssignRequestSpec>;
+using CNVRCmdFunc_SetAccountAssign = CNVRCmdFunc_Request<AccountAssignRequestFormat>;
 using CNVRCmdFunc_SetAccountAssign_Res = CNVRCmdFunc_ResultReply;
-using CNVRCmdFunc_GetAccountAssign = CNVRCmdFunc_Request<AccountIDRequestSpec>;
-using CNVRCmdFunc_GetAccountAssign_Res = CNVRCmdFunc_Reply<GetAccountAssignReplySpec>;
+using CNVRCmdFunc_GetAccountAssign = CNVRCmdFunc_Request<AccountIDRequestFormat>;
+using CNVRCmdFunc_GetAccountAssign_Res = CNVRCmdFunc_Reply<GetAccountAssignReplyFormat>;

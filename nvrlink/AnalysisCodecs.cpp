@@ -51,26 +51,26 @@ void ReadBlock(PayloadReader& r, AnalyzeDrawRecord& area, WordRange range) {
 
 }  // namespace
 
-std::optional<uint32_t> SetAnalyzeCameraRequestSpec::Size(const Request& request) {
+std::optional<uint32_t> SetAnalyzeCameraRequestFormat::Size(const Request& request) {
     const auto range = LayoutWords(request.LayoutType);
     if (!range) return std::nullopt;
     return 5 + BlockBytes(*range);
 }
 
-void SetAnalyzeCameraRequestSpec::Write(PayloadWriter& w, const Request& request) {
+void SetAnalyzeCameraRequestFormat::Write(PayloadWriter& w, const Request& request) {
     const WordRange range = *LayoutWords(request.LayoutType);
     w.U8(request.LayoutType).U32(request.CameraID);
     WriteBlock(w, AreaOf(request, request.LayoutType), range);
 }
 
-void GetAnalyzeTmpAccountReplySpec::Read(PayloadReader& r, Reply& reply, Storage&) {
+void GetAnalyzeTmpAccountReplyFormat::Read(PayloadReader& r, Reply& reply, Storage&) {
     reply.Result = r.U32();
     reply.Value = r.U32();
     r.Raw(reply.UserName, sizeof reply.UserName);
     r.Raw(reply.Password, sizeof reply.Password);
 }
 
-void GetAnalyzeCameraListReplySpec::Read(PayloadReader& r, Reply& reply, Storage& storage) {
+void GetAnalyzeCameraListReplyFormat::Read(PayloadReader& r, Reply& reply, Storage& storage) {
     reply.Result = r.U32();
     if (reply.Result != 0) return;
     reply.LayoutType = r.U8();
@@ -85,12 +85,12 @@ void GetAnalyzeCameraListReplySpec::Read(PayloadReader& r, Reply& reply, Storage
     });
 }
 
-void SetAnalyzeCameraReplySpec::Read(PayloadReader& r, Reply& reply, Storage&) {
+void SetAnalyzeCameraReplyFormat::Read(PayloadReader& r, Reply& reply, Storage&) {
     reply.Result = r.U32();
     if (r.Has(1)) reply.Extra = r.U8();
 }
 
-void GetAnalyzeCameraReplySpec::Read(PayloadReader& r, Reply& reply, Storage&) {
+void GetAnalyzeCameraReplyFormat::Read(PayloadReader& r, Reply& reply, Storage&) {
     reply.LayoutType = r.U8();
     const auto range = LayoutWords(reply.LayoutType);
     if (!range) return;

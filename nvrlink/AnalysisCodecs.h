@@ -5,7 +5,7 @@
 
 #include "CNVRCmdFunc_Reply.h"
 #include "CNVRCmdFunc_Request.h"
-#include "FixedFieldSpec.h"
+#include "FixedFieldFormat.h"
 #include "ListCodec.h"
 
 // Video analysis of cameras: people counting and line crossing areas, the switch per
@@ -105,78 +105,78 @@ using GetAnalyzeServerReply = AnalyzeServerAddress;  // no result code
 using GetAnalyzeServerRequest = EmptyRequest;
 using AnalyzeControlReply = ResultReply;
 
-struct GetAnalyzeTmpAccountRequestSpec : PlainRequestSpec<GetAnalyzeTmpAccountRequest> {
+struct GetAnalyzeTmpAccountRequestFormat : PlainRequestFormat<GetAnalyzeTmpAccountRequest> {
     static std::optional<uint32_t> Size(const Request&) { return 4; }
     static void Write(Rivozor::PayloadWriter& w, const Request& request) { w.U32(request.CameraID); }
 };
 
-struct AnalyzeControlRequestSpec : PlainRequestSpec<AnalyzeControlRequest> {
+struct AnalyzeControlRequestFormat : PlainRequestFormat<AnalyzeControlRequest> {
     static std::optional<uint32_t> Size(const Request&) { return 5; }
     static void Write(Rivozor::PayloadWriter& w, const Request& request) { w.U32(request.CameraID).U8(request.Enable); }
 };
 
-struct GetAnalyzeCameraListRequestSpec : PlainRequestSpec<GetAnalyzeCameraListRequest> {
+struct GetAnalyzeCameraListRequestFormat : PlainRequestFormat<GetAnalyzeCameraListRequest> {
     static std::optional<uint32_t> Size(const Request&) { return 1; }
     static void Write(Rivozor::PayloadWriter& w, const Request& request) { w.U8(request.LayoutType); }
 };
 
 // A layout type past 3 has no block: nothing to send.
-struct SetAnalyzeCameraRequestSpec : PlainRequestSpec<AnalyzeSettings> {
+struct SetAnalyzeCameraRequestFormat : PlainRequestFormat<AnalyzeSettings> {
     static std::optional<uint32_t> Size(const Request& request);
     static void Write(Rivozor::PayloadWriter& w, const Request& request);
 };
 
-struct GetAnalyzeCameraRequestSpec : PlainRequestSpec<GetAnalyzeCameraRequest> {
+struct GetAnalyzeCameraRequestFormat : PlainRequestFormat<GetAnalyzeCameraRequest> {
     static std::optional<uint32_t> Size(const Request&) { return 5; }
     static void Write(Rivozor::PayloadWriter& w, const Request& request) { w.U8(request.LayoutType).U32(request.CameraID); }
 };
 
-struct AnalyzeServerRequestSpec : PlainRequestSpec<AnalyzeServerAddress> {
+struct AnalyzeServerRequestFormat : PlainRequestFormat<AnalyzeServerAddress> {
     static std::optional<uint32_t> Size(const Request&) { return 4; }
     static void Write(Rivozor::PayloadWriter& w, const Request& request) { w.U32(request.Address); }
 };
 
-struct GetAnalyzeTmpAccountReplySpec {
+struct GetAnalyzeTmpAccountReplyFormat {
     using Reply = GetAnalyzeTmpAccountReply;
     using Storage = NoStorage;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage&);
 };
 
-struct GetAnalyzeCameraListReplySpec {
+struct GetAnalyzeCameraListReplyFormat {
     using Reply = GetAnalyzeCameraListReply;
     using Storage = ListStorage<AnalyzeCameraEntry>;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage& storage);
 };
 
-struct SetAnalyzeCameraReplySpec {
+struct SetAnalyzeCameraReplyFormat {
     using Reply = SetAnalyzeCameraReply;
     using Storage = NoStorage;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage&);
 };
 
 // Begins with the layout type, not a result code; a type past 3 leaves the rest zero.
-struct GetAnalyzeCameraReplySpec {
+struct GetAnalyzeCameraReplyFormat {
     using Reply = AnalyzeSettings;
     using Storage = NoStorage;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage&);
 };
 
-struct AnalyzeServerReplySpec {
+struct AnalyzeServerReplyFormat {
     using Reply = AnalyzeServerAddress;
     using Storage = NoStorage;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage&) { reply.Address = r.U32(); }
 };
 
-using CNVRCmdFunc_GetAnalyzeTmpAccount = CNVRCmdFunc_Request<GetAnalyzeTmpAccountRequestSpec>;
-using CNVRCmdFunc_GetAnalyzeTmpAccount_Res = CNVRCmdFunc_Reply<GetAnalyzeTmpAccountReplySpec>;
-using CNVRCmdFunc_AnalyzeCameraControl = CNVRCmdFunc_Request<AnalyzeControlRequestSpec>;
+using CNVRCmdFunc_GetAnalyzeTmpAccount = CNVRCmdFunc_Request<GetAnalyzeTmpAccountRequestFormat>;
+using CNVRCmdFunc_GetAnalyzeTmpAccount_Res = CNVRCmdFunc_Reply<GetAnalyzeTmpAccountReplyFormat>;
+using CNVRCmdFunc_AnalyzeCameraControl = CNVRCmdFunc_Request<AnalyzeControlRequestFormat>;
 using CNVRCmdFunc_AnalyzeCameraControl_Res = CNVRCmdFunc_ResultReply;
-using CNVRCmdFunc_GetAnalyzeCameraList = CNVRCmdFunc_Request<GetAnalyzeCameraListRequestSpec>;
-using CNVRCmdFunc_GetAnalyzeCameraList_Res = CNVRCmdFunc_Reply<GetAnalyzeCameraListReplySpec>;
-using CNVRCmdFunc_SetAnalyzeCamera = CNVRCmdFunc_Request<SetAnalyzeCameraRequestSpec>;
-using CNVRCmdFunc_SetAnalyzeCamera_Res = CNVRCmdFunc_Reply<SetAnalyzeCameraReplySpec>;
-using CNVRCmdFunc_GetAnalyzeCamera = CNVRCmdFunc_Request<GetAnalyzeCameraRequestSpec>;
-using CNVRCmdFunc_GetAnalyzeCamera_Res = CNVRCmdFunc_Reply<GetAnalyzeCameraReplySpec>;
-using CNVRCmdFunc_SetAnalyzeSVRIP = CNVRCmdFunc_Request<AnalyzeServerRequestSpec>;
+using CNVRCmdFunc_GetAnalyzeCameraList = CNVRCmdFunc_Request<GetAnalyzeCameraListRequestFormat>;
+using CNVRCmdFunc_GetAnalyzeCameraList_Res = CNVRCmdFunc_Reply<GetAnalyzeCameraListReplyFormat>;
+using CNVRCmdFunc_SetAnalyzeCamera = CNVRCmdFunc_Request<SetAnalyzeCameraRequestFormat>;
+using CNVRCmdFunc_SetAnalyzeCamera_Res = CNVRCmdFunc_Reply<SetAnalyzeCameraReplyFormat>;
+using CNVRCmdFunc_GetAnalyzeCamera = CNVRCmdFunc_Request<GetAnalyzeCameraRequestFormat>;
+using CNVRCmdFunc_GetAnalyzeCamera_Res = CNVRCmdFunc_Reply<GetAnalyzeCameraReplyFormat>;
+using CNVRCmdFunc_SetAnalyzeSVRIP = CNVRCmdFunc_Request<AnalyzeServerRequestFormat>;
 using CNVRCmdFunc_GetAnalyzeSVRIP = CNVRCmdFunc_EmptyRequest;
-using CNVRCmdFunc_GetAnalyzeSVRIP_Res = CNVRCmdFunc_Reply<AnalyzeServerReplySpec>;
+using CNVRCmdFunc_GetAnalyzeSVRIP_Res = CNVRCmdFunc_Reply<AnalyzeServerReplyFormat>;

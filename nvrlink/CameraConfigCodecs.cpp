@@ -29,34 +29,34 @@ CameraCfgEntry ReadCfg(PayloadReader& r) {
 
 }  // namespace
 
-std::optional<uint32_t> SetCameraCfgRequestSpec::Size(const Request& request) {
+std::optional<uint32_t> SetCameraCfgRequestFormat::Size(const Request& request) {
     const auto entries = ListBytes(request.Count, 30);
     if (!entries) return std::nullopt;
     return 4 + *entries;
 }
 
-void SetCameraCfgRequestSpec::Write(PayloadWriter& w, const Request& request) {
+void SetCameraCfgRequestFormat::Write(PayloadWriter& w, const Request& request) {
     w.U32(request.Count);
     for (uint32_t i = 0; i < request.Count; ++i) WriteCfg(w, request.Entries[i]);
 }
 
-void SetCameraCfgRequestSpec::Keep(const Request& request, Request& kept, Storage& storage) {
+void SetCameraCfgRequestFormat::Keep(const Request& request, Request& kept, Storage& storage) {
     kept.Count = request.Count;
     kept.Entries = KeepList(request.Count, request.Entries, storage.entries);
 }
 
-void ConnectCameraRequestSpec::Write(PayloadWriter& w, const Request& request) {
+void ConnectCameraRequestFormat::Write(PayloadWriter& w, const Request& request) {
     w.U32(request.IP).U16(request.Port).Raw(request.Password, sizeof request.Password);
 }
 
-void GetCameraCfgReplySpec::Read(PayloadReader& r, Reply& reply, Storage& storage) {
+void GetCameraCfgReplyFormat::Read(PayloadReader& r, Reply& reply, Storage& storage) {
     reply.Result = r.U32();
     if (reply.Result != 0) return;
     reply.Count = r.U32();
     reply.Entries = ReadList(reply.Count, storage.entries, [&] { return ReadCfg(r); });
 }
 
-void GetDynCamListReplySpec::Read(PayloadReader& r, Reply& reply, Storage& storage) {
+void GetDynCamListReplyFormat::Read(PayloadReader& r, Reply& reply, Storage& storage) {
     reply.Result = r.U32();
     if (reply.Result != 0) return;
     reply.Count = r.U32();
@@ -76,7 +76,7 @@ void GetDynCamListReplySpec::Read(PayloadReader& r, Reply& reply, Storage& stora
     });
 }
 
-void ConnectCameraReplySpec::Read(PayloadReader& r, Reply& reply, Storage& storage) {
+void ConnectCameraReplyFormat::Read(PayloadReader& r, Reply& reply, Storage& storage) {
     reply.Result = r.U32();
     if (reply.Result != 0) return;
     reply.NameLength = r.ShortText(storage.data(), kCameraNameMax);

@@ -86,7 +86,7 @@ struct ConnectCameraReply {
     uint8_t Serial[20];
 };
 
-struct SetCameraCfgRequestSpec {
+struct SetCameraCfgRequestFormat {
     using Request = SetCameraCfgRequest;
     using Storage = ListStorage<CameraCfgEntry>;
     static std::optional<uint32_t> Size(const Request& request);
@@ -94,17 +94,17 @@ struct SetCameraCfgRequestSpec {
     static void Keep(const Request& request, Request& kept, Storage& storage);
 };
 
-struct GetDynCamListRequestSpec : PlainRequestSpec<GetDynCamListRequest> {
+struct GetDynCamListRequestFormat : PlainRequestFormat<GetDynCamListRequest> {
     static std::optional<uint32_t> Size(const Request&) { return 1; }
     static void Write(Rivozor::PayloadWriter& w, const Request& request) { w.U8(request.Kind); }
 };
 
-struct ConnectCameraRequestSpec : PlainRequestSpec<ConnectCameraRequest> {
+struct ConnectCameraRequestFormat : PlainRequestFormat<ConnectCameraRequest> {
     static std::optional<uint32_t> Size(const Request&) { return 66; }
     static void Write(Rivozor::PayloadWriter& w, const Request& request);
 };
 
-struct GetCameraCfgReplySpec {
+struct GetCameraCfgReplyFormat {
     using Reply = GetCameraCfgReply;
     using Storage = ListStorage<CameraCfgEntry>;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage& storage);
@@ -115,23 +115,23 @@ struct DynCameraListStorage {
     TextBuffers texts;
 };
 
-struct GetDynCamListReplySpec {
+struct GetDynCamListReplyFormat {
     using Reply = GetDynCamListReply;
     using Storage = DynCameraListStorage;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage& storage);
 };
 
-struct ConnectCameraReplySpec {
+struct ConnectCameraReplyFormat {
     using Reply = ConnectCameraReply;
     using Storage = std::array<uint8_t, kCameraNameMax>;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage& storage);
 };
 
-using CNVRCmdFunc_SetCameraCfg = CNVRCmdFunc_Request<SetCameraCfgRequestSpec>;
+using CNVRCmdFunc_SetCameraCfg = CNVRCmdFunc_Request<SetCameraCfgRequestFormat>;
 using CNVRCmdFunc_SetCameraCfg_Res = CNVRCmdFunc_ResultReply;
-using CNVRCmdFunc_GetCameraCfg = CNVRCmdFunc_Request<IdListRequestSpec>;
-using CNVRCmdFunc_GetCameraCfg_Res = CNVRCmdFunc_Reply<GetCameraCfgReplySpec>;
-using CNVRCmdFunc_GetDynCamList = CNVRCmdFunc_Request<GetDynCamListRequestSpec>;
-using CNVRCmdFunc_GetDynCamList_Res = CNVRCmdFunc_Reply<GetDynCamListReplySpec>;
-using CNVRCmdFunc_ConnectCamera = CNVRCmdFunc_Request<ConnectCameraRequestSpec>;
-using CNVRCmdFunc_ConnectCamera_Res = CNVRCmdFunc_Reply<ConnectCameraReplySpec>;
+using CNVRCmdFunc_GetCameraCfg = CNVRCmdFunc_Request<IdListRequestFormat>;
+using CNVRCmdFunc_GetCameraCfg_Res = CNVRCmdFunc_Reply<GetCameraCfgReplyFormat>;
+using CNVRCmdFunc_GetDynCamList = CNVRCmdFunc_Request<GetDynCamListRequestFormat>;
+using CNVRCmdFunc_GetDynCamList_Res = CNVRCmdFunc_Reply<GetDynCamListReplyFormat>;
+using CNVRCmdFunc_ConnectCamera = CNVRCmdFunc_Request<ConnectCameraRequestFormat>;
+using CNVRCmdFunc_ConnectCamera_Res = CNVRCmdFunc_Reply<ConnectCameraReplyFormat>;

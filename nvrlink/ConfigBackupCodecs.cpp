@@ -2,15 +2,15 @@
 
 #include "ListBytes.h"
 
-std::optional<uint32_t> SetConfigRequestSpec::Size(const Request& request) { return ListBytes(request.Length, 1); }
+std::optional<uint32_t> SetConfigRequestFormat::Size(const Request& request) { return ListBytes(request.Length, 1); }
 
-void SetConfigRequestSpec::Keep(const Request& request, Request& kept, Storage& storage) {
+void SetConfigRequestFormat::Keep(const Request& request, Request& kept, Storage& storage) {
     kept.Length = request.Length;
     if (request.Length != 0) storage.assign(request.Data, request.Data + request.Length);
     kept.Data = storage.empty() ? nullptr : storage.data();
 }
 
-void GetConfigReplySpec::Read(Rivozor::PayloadReader& r, Reply& reply, Storage& storage) {
+void GetConfigReplyFormat::Read(Rivozor::PayloadReader& r, Reply& reply, Storage& storage) {
     reply.Length = r.Remaining();
     if (reply.Length == 0) return;
     // One spare zero byte after the data, for readers that look one past the end.

@@ -6,7 +6,7 @@
 
 #include "CNVRCmdFunc_Reply.h"
 #include "CNVRCmdFunc_Request.h"
-#include "FixedFieldSpec.h"
+#include "FixedFieldFormat.h"
 
 // The NVR's whole configuration as an opaque block, read in segments and sent back whole.
 
@@ -25,7 +25,7 @@ using SetConfigReply = FixedField<4>;
 inline uint8_t ConfigStatus(const SetConfigReply& reply) { return reply.Bytes[3]; }
 
 // A blob that needs more than 255 segments cannot be described by the header: refused.
-struct SetConfigRequestSpec {
+struct SetConfigRequestFormat {
     using Request = ConfigBlob;
     using Storage = std::vector<uint8_t>;
     static std::optional<uint32_t> Size(const Request& request);
@@ -34,13 +34,13 @@ struct SetConfigRequestSpec {
 };
 
 // Every byte of a segment is configuration; an empty segment is a blob of length 0.
-struct GetConfigReplySpec {
+struct GetConfigReplyFormat {
     using Reply = ConfigBlob;
     using Storage = std::vector<uint8_t>;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage& storage);
 };
 
 using CNVRCmdFunc_GetConfig = CNVRCmdFunc_EmptyRequest;
-using CNVRCmdFunc_GetConfig_Res = CNVRCmdFunc_Reply<GetConfigReplySpec>;
-using CNVRCmdFunc_SetConfig = CNVRCmdFunc_Request<SetConfigRequestSpec>;
-using CNVRCmdFunc_SetConfig_Res = CNVRCmdFunc_Reply<FixedReplySpec<4>>;
+using CNVRCmdFunc_GetConfig_Res = CNVRCmdFunc_Reply<GetConfigReplyFormat>;
+using CNVRCmdFunc_SetConfig = CNVRCmdFunc_Request<SetConfigRequestFormat>;
+using CNVRCmdFunc_SetConfig_Res = CNVRCmdFunc_Reply<FixedReplyFormat<4>>;

@@ -30,7 +30,7 @@ NVRDiskInfo ReadRow(PayloadReader& r, uint8_t layout, TextBuffers& names) {
 }  // namespace
 
 template <class R>
-std::optional<uint32_t> DiskNamesRequestSpec<R>::Size(const Request& request) {
+std::optional<uint32_t> DiskNamesRequestFormat<R>::Size(const Request& request) {
     constexpr uint32_t kMessageMax = kNVRMaxSegments * kNVRSegmentPayload;
     uint32_t size = kHasOption<R> ? 8 : 4;
     for (uint32_t i = 0; i < request.Count; ++i) {
@@ -43,14 +43,14 @@ std::optional<uint32_t> DiskNamesRequestSpec<R>::Size(const Request& request) {
 }
 
 template <class R>
-void DiskNamesRequestSpec<R>::Write(PayloadWriter& w, const Request& request) {
+void DiskNamesRequestFormat<R>::Write(PayloadWriter& w, const Request& request) {
     w.U32(request.Count);
     for (uint32_t i = 0; i < request.Count; ++i) w.LongText(request.Items[i].Name, request.Items[i].Length);
     if constexpr (kHasOption<R>) w.U32(request.Option);
 }
 
 template <class R>
-void DiskNamesRequestSpec<R>::Keep(const Request& request, Request& kept, Storage& storage) {
+void DiskNamesRequestFormat<R>::Keep(const Request& request, Request& kept, Storage& storage) {
     kept = request;
     for (uint32_t i = 0; i < request.Count; ++i) {
         const DiskNameItem& item = request.Items[i];
@@ -61,11 +61,11 @@ void DiskNamesRequestSpec<R>::Keep(const Request& request, Request& kept, Storag
     kept.Items = storage.items.empty() ? nullptr : storage.items.data();
 }
 
-template struct DiskNamesRequestSpec<InitDiskRequest>;
-template struct DiskNamesRequestSpec<UninstallDiskRequest>;
+template struct DiskNamesRequestFormat<InitDiskRequest>;
+template struct DiskNamesRequestFormat<UninstallDiskRequest>;
 
 template <int FixedLayout>
-void GetDiskInfoReplySpec<FixedLayout>::Read(PayloadReader& r, Reply& reply, Storage& storage) {
+void GetDiskInfoReplyFormat<FixedLayout>::Read(PayloadReader& r, Reply& reply, Storage& storage) {
     reply.Result = r.U32();
     if (reply.Result != 0) return;
     reply.Value1 = r.U32();
@@ -77,6 +77,6 @@ void GetDiskInfoReplySpec<FixedLayout>::Read(PayloadReader& r, Reply& reply, Sto
     reply.Rows[reply.Layout] = ReadList(reply.Count, storage.rows, [&] { return ReadRow(r, reply.Layout, storage.names); });
 }
 
-template struct GetDiskInfoReplySpec<0>;
-template struct GetDiskInfoReplySpec<1>;
-template struct GetDiskInfoReplySpec<-1>;
+template struct GetDiskInfoReplyFormat<0>;
+template struct GetDiskInfoReplyFormat<1>;
+template struct GetDiskInfoReplyFormat<-1>;

@@ -57,7 +57,7 @@ struct UninstallDiskRequest {
 using InitDiskReply = ResultReply;
 using UninstallDiskReply = ResultReply;
 
-struct GetDiskInfoRequestSpec : PlainRequestSpec<GetDiskInfoRequest> {
+struct GetDiskInfoRequestFormat : PlainRequestFormat<GetDiskInfoRequest> {
     static std::optional<uint32_t> Size(const Request&) { return 1; }
     static void Write(Rivozor::PayloadWriter& w, const Request& request) { w.U8(request.Layout); }
 };
@@ -70,7 +70,7 @@ struct DiskNameStorage {
 // Requests 118 and 120: a name list, and for 118 the option after it. A name longer than
 // a disk row can hold is refused.
 template <class R>
-struct DiskNamesRequestSpec {
+struct DiskNamesRequestFormat {
     using Request = R;
     using Storage = DiskNameStorage;
     static std::optional<uint32_t> Size(const Request& request);
@@ -85,17 +85,17 @@ struct DiskRowStorage {
 
 // Layout 0..3 fixed by the reply code (117, 130), or -1: the layout byte travels (132).
 template <int FixedLayout>
-struct GetDiskInfoReplySpec {
+struct GetDiskInfoReplyFormat {
     using Reply = GetDiskInfoReply;
     using Storage = DiskRowStorage;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage& storage);
 };
 
-using CNVRCmdFunc_GetDiskInfo3 = CNVRCmdFunc_Request<GetDiskInfoRequestSpec>;
-using CNVRCmdFunc_GetDiskInfo_Res = CNVRCmdFunc_Reply<GetDiskInfoReplySpec<0>>;
-using CNVRCmdFunc_GetDiskInfo_Ex2_Res = CNVRCmdFunc_Reply<GetDiskInfoReplySpec<1>>;
-using CNVRCmdFunc_GetDiskInfo_Ex3_Res = CNVRCmdFunc_Reply<GetDiskInfoReplySpec<-1>>;
-using CNVRCmdFunc_InitDisk = CNVRCmdFunc_Request<DiskNamesRequestSpec<InitDiskRequest>>;
+using CNVRCmdFunc_GetDiskInfo3 = CNVRCmdFunc_Request<GetDiskInfoRequestFormat>;
+using CNVRCmdFunc_GetDiskInfo_Res = CNVRCmdFunc_Reply<GetDiskInfoReplyFormat<0>>;
+using CNVRCmdFunc_GetDiskInfo_Ex2_Res = CNVRCmdFunc_Reply<GetDiskInfoReplyFormat<1>>;
+using CNVRCmdFunc_GetDiskInfo_Ex3_Res = CNVRCmdFunc_Reply<GetDiskInfoReplyFormat<-1>>;
+using CNVRCmdFunc_InitDisk = CNVRCmdFunc_Request<DiskNamesRequestFormat<InitDiskRequest>>;
 using CNVRCmdFunc_InitDisk_Res = CNVRCmdFunc_ResultReply;
-using CNVRCmdFunc_UnistallDisk = CNVRCmdFunc_Request<DiskNamesRequestSpec<UninstallDiskRequest>>;
+using CNVRCmdFunc_UnistallDisk = CNVRCmdFunc_Request<DiskNamesRequestFormat<UninstallDiskRequest>>;
 using CNVRCmdFunc_UnistallDisk_Res = CNVRCmdFunc_ResultReply;

@@ -47,14 +47,14 @@ struct WriteImageReply {
     uint16_t Progress;
 };
 
-struct UpdateImageRequestSpec : PlainRequestSpec<UpdateImageRequest> {
+struct UpdateImageRequestFormat : PlainRequestFormat<UpdateImageRequest> {
     static std::optional<uint32_t> Size(const Request&) { return 64; }
     static void Write(Rivozor::PayloadWriter& w, const Request& request) {
         w.Raw(request.Password, sizeof request.Password).U32(request.ImageSize);
     }
 };
 
-struct SendImageRequestSpec {
+struct SendImageRequestFormat {
     using Request = SendImageRequest;
     using Storage = std::vector<uint8_t>;
     static std::optional<uint32_t> Size(const Request& request) { return 10u + request.Length; }
@@ -68,13 +68,13 @@ struct SendImageRequestSpec {
     }
 };
 
-struct WriteImageRequestSpec : PlainRequestSpec<WriteImageRequest> {
+struct WriteImageRequestFormat : PlainRequestFormat<WriteImageRequest> {
     static std::optional<uint32_t> Size(const Request&) { return 4; }
     static void Write(Rivozor::PayloadWriter& w, const Request& request) { w.U32(request.TransferID); }
 };
 
 // Every field is required whatever the result.
-struct UpdateImageReplySpec {
+struct UpdateImageReplyFormat {
     using Reply = UpdateImageReply;
     using Storage = NoStorage;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage&) {
@@ -84,7 +84,7 @@ struct UpdateImageReplySpec {
     }
 };
 
-struct SendImageReplySpec {
+struct SendImageReplyFormat {
     using Reply = SendImageReply;
     using Storage = NoStorage;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage&) {
@@ -93,7 +93,7 @@ struct SendImageReplySpec {
     }
 };
 
-struct WriteImageReplySpec {
+struct WriteImageReplyFormat {
     using Reply = WriteImageReply;
     using Storage = NoStorage;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage&) {
@@ -102,9 +102,9 @@ struct WriteImageReplySpec {
     }
 };
 
-using CNVRCmdFunc_UpdateImage = CNVRCmdFunc_Request<UpdateImageRequestSpec>;
-using CNVRCmdFunc_UpdateImage_Res = CNVRCmdFunc_Reply<UpdateImageReplySpec>;
-using CNVRCmdFunc_SendImage = CNVRCmdFunc_Request<SendImageRequestSpec>;
-using CNVRCmdFunc_SendImage_Res = CNVRCmdFunc_Reply<SendImageReplySpec>;
-using CNVRCmdFunc_WriteImage = CNVRCmdFunc_Request<WriteImageRequestSpec>;
-using CNVRCmdFunc_WriteImage_Res = CNVRCmdFunc_Reply<WriteImageReplySpec>;
+using CNVRCmdFunc_UpdateImage = CNVRCmdFunc_Request<UpdateImageRequestFormat>;
+using CNVRCmdFunc_UpdateImage_Res = CNVRCmdFunc_Reply<UpdateImageReplyFormat>;
+using CNVRCmdFunc_SendImage = CNVRCmdFunc_Request<SendImageRequestFormat>;
+using CNVRCmdFunc_SendImage_Res = CNVRCmdFunc_Reply<SendImageReplyFormat>;
+using CNVRCmdFunc_WriteImage = CNVRCmdFunc_Request<WriteImageRequestFormat>;
+using CNVRCmdFunc_WriteImage_Res = CNVRCmdFunc_Reply<WriteImageReplyFormat>;

@@ -5,7 +5,7 @@
 
 #include "CNVRCmdFunc_Reply.h"
 #include "CNVRCmdFunc_Request.h"
-#include "FixedFieldSpec.h"
+#include "FixedFieldFormat.h"
 #include "ListCodec.h"
 
 // The NVR's holidays, on which its recorders follow the holiday row of the schedule.
@@ -27,7 +27,7 @@ struct GetHolidayInfoReply {
 };
 using SetHolidayInfoReply = ResultReply;
 
-struct SetHolidayInfoRequestSpec {
+struct SetHolidayInfoRequestFormat {
     using Request = SetHolidayInfoRequest;
     using Storage = ListStorage<HolidayDate>;
     static std::optional<uint32_t> Size(const Request& request) { return 2u + 2u * request.Count; }
@@ -35,13 +35,13 @@ struct SetHolidayInfoRequestSpec {
     static void Keep(const Request& request, Request& kept, Storage& storage);
 };
 
-struct GetHolidayInfoReplySpec {
+struct GetHolidayInfoReplyFormat {
     using Reply = GetHolidayInfoReply;
     using Storage = ListStorage<HolidayDate>;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage& storage);
 };
 
 using CNVRCmdFunc_GetHolidayInfo = CNVRCmdFunc_EmptyRequest;
-using CNVRCmdFunc_GetHolidayInfo_Res = CNVRCmdFunc_Reply<GetHolidayInfoReplySpec>;
-using CNVRCmdFunc_SetHolidayInfo = CNVRCmdFunc_Request<SetHolidayInfoRequestSpec>;
+using CNVRCmdFunc_GetHolidayInfo_Res = CNVRCmdFunc_Reply<GetHolidayInfoReplyFormat>;
+using CNVRCmdFunc_SetHolidayInfo = CNVRCmdFunc_Request<SetHolidayInfoRequestFormat>;
 using CNVRCmdFunc_SetHolidayInfo_Res = CNVRCmdFunc_ResultReply;

@@ -7,25 +7,25 @@
 using Rivozor::PayloadReader;
 using Rivozor::PayloadWriter;
 
-std::optional<uint32_t> QueryLogRequestSpec::Size(const Request& request) {
+std::optional<uint32_t> QueryLogRequestFormat::Size(const Request& request) {
     if (request.SourceIDLength > kLogSourceIDMax) return std::nullopt;
     return 44 + request.SourceIDLength;
 }
 
-void QueryLogRequestSpec::Write(PayloadWriter& w, const Request& request) {
+void QueryLogRequestFormat::Write(PayloadWriter& w, const Request& request) {
     w.U32(request.First).U32(request.Count);
     w.Raw(request.From.Text, sizeof request.From.Text).Raw(request.To.Text, sizeof request.To.Text);
     w.U32(request.TypeFilter).U32(request.EventFilter).U32(request.SourceFilter).U32(request.Reserved);
     w.LongText(request.SourceID, request.SourceIDLength);
 }
 
-void QueryLogRequestSpec::Keep(const Request& request, Request& kept, Storage& storage) {
+void QueryLogRequestFormat::Keep(const Request& request, Request& kept, Storage& storage) {
     kept = request;
     kept.SourceIDLength = std::min(request.SourceIDLength, kLogSourceIDMax);
     kept.SourceID = KeepText(request.SourceID, kept.SourceIDLength, storage.data());
 }
 
-void GetLogDaysReplySpec::Read(PayloadReader& r, Reply& reply, Storage& storage) {
+void GetLogDaysReplyFormat::Read(PayloadReader& r, Reply& reply, Storage& storage) {
     reply.Result = r.U32();
     if (reply.Result != 0) return;
     reply.Count = r.U32();
@@ -36,7 +36,7 @@ void GetLogDaysReplySpec::Read(PayloadReader& r, Reply& reply, Storage& storage)
     });
 }
 
-void QueryLogReplySpec::Read(PayloadReader& r, Reply& reply, Storage& storage) {
+void QueryLogReplyFormat::Read(PayloadReader& r, Reply& reply, Storage& storage) {
     reply.Result = r.U32();
     if (reply.Result != 0) return;
     reply.Total = r.U32();

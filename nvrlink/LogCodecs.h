@@ -6,7 +6,7 @@
 
 #include "CNVRCmdFunc_Reply.h"
 #include "CNVRCmdFunc_Request.h"
-#include "FixedFieldSpec.h"
+#include "FixedFieldFormat.h"
 #include "ListCodec.h"
 
 // The NVR's event log: the days it has entries for, a query of one page of entries, and
@@ -71,7 +71,7 @@ using GetLogDaysRequest = EmptyRequest;
 using GetLogReserveDaysRequest = EmptyRequest;
 using SetLogReserveDaysReply = ResultReply;
 
-struct QueryLogRequestSpec {
+struct QueryLogRequestFormat {
     using Request = QueryLogRequest;
     using Storage = std::array<uint8_t, kLogSourceIDMax>;
     static std::optional<uint32_t> Size(const Request& request);
@@ -79,12 +79,12 @@ struct QueryLogRequestSpec {
     static void Keep(const Request& request, Request& kept, Storage& storage);
 };
 
-struct SetLogReserveDaysRequestSpec : PlainRequestSpec<SetLogReserveDaysRequest> {
+struct SetLogReserveDaysRequestFormat : PlainRequestFormat<SetLogReserveDaysRequest> {
     static std::optional<uint32_t> Size(const Request&) { return 4; }
     static void Write(Rivozor::PayloadWriter& w, const Request& request) { w.U32(request.Days); }
 };
 
-struct GetLogDaysReplySpec {
+struct GetLogDaysReplyFormat {
     using Reply = GetLogDaysReply;
     using Storage = ListStorage<LogDay>;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage& storage);
@@ -95,13 +95,13 @@ struct LogRecordStorage {
     TextBuffers texts;
 };
 
-struct QueryLogReplySpec {
+struct QueryLogReplyFormat {
     using Reply = QueryLogReply;
     using Storage = LogRecordStorage;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage& storage);
 };
 
-struct LogReserveDaysReplySpec {
+struct LogReserveDaysReplyFormat {
     using Reply = LogReserveDaysReply;
     using Storage = NoStorage;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage&) {
@@ -111,10 +111,10 @@ struct LogReserveDaysReplySpec {
 };
 
 using CNVRCmdFunc_GetLogDays = CNVRCmdFunc_EmptyRequest;
-using CNVRCmdFunc_GetLogDays_Res = CNVRCmdFunc_Reply<GetLogDaysReplySpec>;
-using CNVRCmdFunc_QueryLog = CNVRCmdFunc_Request<QueryLogRequestSpec>;
-using CNVRCmdFunc_QueryLog_Res = CNVRCmdFunc_Reply<QueryLogReplySpec>;
+using CNVRCmdFunc_GetLogDays_Res = CNVRCmdFunc_Reply<GetLogDaysReplyFormat>;
+using CNVRCmdFunc_QueryLog = CNVRCmdFunc_Request<QueryLogRequestFormat>;
+using CNVRCmdFunc_QueryLog_Res = CNVRCmdFunc_Reply<QueryLogReplyFormat>;
 using CNVRCmdFunc_GetLogReserveDays = CNVRCmdFunc_EmptyRequest;
-using CNVRCmdFunc_GetLogReserveDays_Res = CNVRCmdFunc_Reply<LogReserveDaysReplySpec>;
-using CNVRCmdFunc_SetLogReserveDays = CNVRCmdFunc_Request<SetLogReserveDaysRequestSpec>;
+using CNVRCmdFunc_GetLogReserveDays_Res = CNVRCmdFunc_Reply<LogReserveDaysReplyFormat>;
+using CNVRCmdFunc_SetLogReserveDays = CNVRCmdFunc_Request<SetLogReserveDaysRequestFormat>;
 using CNVRCmdFunc_SetLogReserveDays_Res = CNVRCmdFunc_ResultReply;

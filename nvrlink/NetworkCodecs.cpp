@@ -18,13 +18,13 @@ const uint8_t* ReadTimeText(PayloadReader& r, uint8_t& length, uint8_t* buffer) 
 
 }  // namespace
 
-std::optional<uint32_t> SetNetInfoRequestSpec::Size(const Request& request) {
+std::optional<uint32_t> SetNetInfoRequestFormat::Size(const Request& request) {
     const auto interfaces = ListBytes(request.Count, 17);
     if (!interfaces) return std::nullopt;
     return 16 + *interfaces;
 }
 
-void SetNetInfoRequestSpec::Write(PayloadWriter& w, const Request& request) {
+void SetNetInfoRequestFormat::Write(PayloadWriter& w, const Request& request) {
     w.U32(request.Count);
     for (uint32_t i = 0; i < request.Count; ++i) {
         const NetInterfaceSetting& s = request.Interfaces[i];
@@ -33,28 +33,28 @@ void SetNetInfoRequestSpec::Write(PayloadWriter& w, const Request& request) {
     w.U32(request.Gateway).U32(request.NameServer1).U32(request.NameServer2);
 }
 
-void SetNetInfoRequestSpec::Keep(const Request& request, Request& kept, Storage& storage) {
+void SetNetInfoRequestFormat::Keep(const Request& request, Request& kept, Storage& storage) {
     kept = request;
     kept.Interfaces = KeepList(request.Count, request.Interfaces, storage.entries);
 }
 
-std::optional<uint32_t> SetTimeSrvRequestSpec::Size(const Request& request) {
+std::optional<uint32_t> SetTimeSrvRequestFormat::Size(const Request& request) {
     if (request.ServerLength > kTimeTextMax || request.ZoneLength > kTimeTextMax) return std::nullopt;
     return 2u + request.ServerLength + request.ZoneLength;
 }
 
-void SetTimeSrvRequestSpec::Write(PayloadWriter& w, const Request& request) {
+void SetTimeSrvRequestFormat::Write(PayloadWriter& w, const Request& request) {
     w.ShortText(request.Server, request.ServerLength).ShortText(request.Zone, request.ZoneLength);
 }
 
-void SetTimeSrvRequestSpec::Keep(const Request& request, Request& kept, Storage& storage) {
+void SetTimeSrvRequestFormat::Keep(const Request& request, Request& kept, Storage& storage) {
     kept.ServerLength = std::min(request.ServerLength, kTimeTextMax);
     kept.Server = KeepText(request.Server, kept.ServerLength, storage.server.data());
     kept.ZoneLength = std::min(request.ZoneLength, kTimeTextMax);
     kept.Zone = KeepText(request.Zone, kept.ZoneLength, storage.zone.data());
 }
 
-void GetNetInfoReplySpec::Read(PayloadReader& r, Reply& reply, Storage& storage) {
+void GetNetInfoReplyFormat::Read(PayloadReader& r, Reply& reply, Storage& storage) {
     reply.Result = r.U32();
     if (reply.Result != 0) return;
     reply.Count = r.U32();
@@ -75,7 +75,7 @@ void GetNetInfoReplySpec::Read(PayloadReader& r, Reply& reply, Storage& storage)
     reply.NameServer2 = r.U32();
 }
 
-void GetRouteReplySpec::Read(PayloadReader& r, Reply& reply, Storage& storage) {
+void GetRouteReplyFormat::Read(PayloadReader& r, Reply& reply, Storage& storage) {
     reply.Result = r.U32();
     if (reply.Result != 0) return;
     reply.Count = r.U32();
@@ -91,7 +91,7 @@ void GetRouteReplySpec::Read(PayloadReader& r, Reply& reply, Storage& storage) {
     });
 }
 
-void GetTimeSrvReplySpec::Read(PayloadReader& r, Reply& reply, Storage& storage) {
+void GetTimeSrvReplyFormat::Read(PayloadReader& r, Reply& reply, Storage& storage) {
     reply.Result = r.U32();
     if (reply.Result != 0) return;
     reply.Server = ReadTimeText(r, reply.ServerLength, storage.server.data());

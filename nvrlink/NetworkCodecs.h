@@ -6,7 +6,7 @@
 
 #include "CNVRCmdFunc_Reply.h"
 #include "CNVRCmdFunc_Request.h"
-#include "FixedFieldSpec.h"
+#include "FixedFieldFormat.h"
 #include "ListCodec.h"
 
 // Ethernet interfaces, name servers and gateway; static routes; the time server and
@@ -121,7 +121,7 @@ using OperateRouteReply = ResultReply;
 using SetTimeSrvReply = ResultReply;
 using SetTimeReply = ResultReply;
 
-struct SetNetInfoRequestSpec {
+struct SetNetInfoRequestFormat {
     using Request = SetNetInfoRequest;
     using Storage = ListStorage<NetInterfaceSetting>;
     static std::optional<uint32_t> Size(const Request& request);
@@ -129,7 +129,7 @@ struct SetNetInfoRequestSpec {
     static void Keep(const Request& request, Request& kept, Storage& storage);
 };
 
-struct OperateRouteRequestSpec : PlainRequestSpec<OperateRouteRequest> {
+struct OperateRouteRequestFormat : PlainRequestFormat<OperateRouteRequest> {
     static std::optional<uint32_t> Size(const Request&) { return 10; }
     static void Write(Rivozor::PayloadWriter& w, const Request& request) {
         w.U8(request.Operation).U8(request.Port).U32(request.Address).U32(request.Mask);
@@ -141,7 +141,7 @@ struct TimeTextStorage {
     std::array<uint8_t, kTimeTextMax> zone;
 };
 
-struct SetTimeSrvRequestSpec {
+struct SetTimeSrvRequestFormat {
     using Request = SetTimeSrvRequest;
     using Storage = TimeTextStorage;
     static std::optional<uint32_t> Size(const Request& request);
@@ -149,30 +149,30 @@ struct SetTimeSrvRequestSpec {
     static void Keep(const Request& request, Request& kept, Storage& storage);
 };
 
-struct SetTimeRequestSpec : PlainRequestSpec<SetTimeRequest> {
+struct SetTimeRequestFormat : PlainRequestFormat<SetTimeRequest> {
     static std::optional<uint32_t> Size(const Request&) { return 8; }
     static void Write(Rivozor::PayloadWriter& w, const Request& request) { w.U32(request.Seconds).U32(request.Microseconds); }
 };
 
-struct GetNetInfoReplySpec {
+struct GetNetInfoReplyFormat {
     using Reply = NVRNetInfo;
     using Storage = ListStorage<NVRNetInterface>;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage& storage);
 };
 
-struct GetRouteReplySpec {
+struct GetRouteReplyFormat {
     using Reply = GetRouteReply;
     using Storage = ListStorage<NVRRouteEntry>;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage& storage);
 };
 
-struct GetTimeSrvReplySpec {
+struct GetTimeSrvReplyFormat {
     using Reply = NVRTimeServer;
     using Storage = TimeTextStorage;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage& storage);
 };
 
-struct GetTimeReplySpec {
+struct GetTimeReplyFormat {
     using Reply = NVRClock;
     using Storage = NoStorage;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage&) {
@@ -184,18 +184,18 @@ struct GetTimeReplySpec {
 };
 
 using CNVRCmdFunc_GetNetInfo = CNVRCmdFunc_EmptyRequest;
-using CNVRCmdFunc_GetNetInfo_Res = CNVRCmdFunc_Reply<GetNetInfoReplySpec>;
-using CNVRCmdFunc_SetNetInfo = CNVRCmdFunc_Request<SetNetInfoRequestSpec>;
+using CNVRCmdFunc_GetNetInfo_Res = CNVRCmdFunc_Reply<GetNetInfoReplyFormat>;
+using CNVRCmdFunc_SetNetInfo = CNVRCmdFunc_Request<SetNetInfoRequestFormat>;
 using CNVRCmdFunc_SetNetInfo_Res = CNVRCmdFunc_ResultReply;
-using CNVRCmdFunc_OperateRoute = CNVRCmdFunc_Request<OperateRouteRequestSpec>;
+using CNVRCmdFunc_OperateRoute = CNVRCmdFunc_Request<OperateRouteRequestFormat>;
 using CNVRCmdFunc_OperateRoute_Res = CNVRCmdFunc_ResultReply;
 using CNVRCmdFunc_GetRoute = CNVRCmdFunc_EmptyRequest;
-using CNVRCmdFunc_GetRoute_Res = CNVRCmdFunc_Reply<GetRouteReplySpec>;
-using CNVRCmdFunc_SetTimeSrv = CNVRCmdFunc_Request<SetTimeSrvRequestSpec>;
+using CNVRCmdFunc_GetRoute_Res = CNVRCmdFunc_Reply<GetRouteReplyFormat>;
+using CNVRCmdFunc_SetTimeSrv = CNVRCmdFunc_Request<SetTimeSrvRequestFormat>;
 using CNVRCmdFunc_SetTimeSrv_Res = CNVRCmdFunc_ResultReply;
 using CNVRCmdFunc_GetTimeSrv = CNVRCmdFunc_EmptyRequest;
-using CNVRCmdFunc_GetTimeSrv_Res = CNVRCmdFunc_Reply<GetTimeSrvReplySpec>;
-using CNVRCmdFunc_SetTime = CNVRCmdFunc_Request<SetTimeRequestSpec>;
+using CNVRCmdFunc_GetTimeSrv_Res = CNVRCmdFunc_Reply<GetTimeSrvReplyFormat>;
+using CNVRCmdFunc_SetTime = CNVRCmdFunc_Request<SetTimeRequestFormat>;
 using CNVRCmdFunc_SetTime_Res = CNVRCmdFunc_ResultReply;
 using CNVRCmdFunc_GetTime = CNVRCmdFunc_EmptyRequest;
-using CNVRCmdFunc_GetTime_Res = CNVRCmdFunc_Reply<GetTimeReplySpec>;
+using CNVRCmdFunc_GetTime_Res = CNVRCmdFunc_Reply<GetTimeReplyFormat>;
