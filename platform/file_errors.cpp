@@ -3,6 +3,8 @@
 #include "codepage.h"
 #include "last_error.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 
 namespace platform::detail {
@@ -31,6 +33,16 @@ DWORD Win32ErrorFromErrno(int error)
 void SetLastErrorFromErrno(int error)
 {
     SetLastError(Win32ErrorFromErrno(error));
+}
+
+DWORD MissingPathError(const std::string& native_path)
+{
+    const auto slash = native_path.rfind('/');
+    if (slash == std::string::npos)
+        return ERROR_FILE_NOT_FOUND;
+    struct stat st {};
+    const std::string folder = slash == 0 ? "/" : native_path.substr(0, slash);
+    return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
 }
 
 std::string NarrowPath(LPCWSTR path)

@@ -10,6 +10,8 @@ namespace platform::detail {
 
 DWORD Win32ErrorFromErrno(int error);
 void SetLastErrorFromErrno(int error);
+// ENOENT on `path`: ERROR_FILE_NOT_FOUND when its folder exists, else ERROR_PATH_NOT_FOUND.
+DWORD MissingPathError(const std::string& native_path);
 
 // A wide path or name in the CP_ACP code set, and back.
 std::string NarrowPath(LPCWSTR path);

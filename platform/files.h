@@ -7,6 +7,7 @@
 // The program folder is the executable's folder; tests may point it at a fixture folder with
 // platform::SetProgramFolder, and GetModuleFileName then names the executable inside it.
 
+#include "handles.h"
 #include "win32_types.h"
 
 #include <string>
@@ -56,6 +57,14 @@ HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data);
 BOOL FindNextFileA(HANDLE find, LPWIN32_FIND_DATAA data);
 BOOL FindNextFileW(HANDLE find, LPWIN32_FIND_DATAW data);
 BOOL FindClose(HANDLE find);
+
+// Opens or makes a file; the handle is closed with CloseHandle. Share modes are accepted and
+// not enforced. A folder cannot be opened (ERROR_ACCESS_DENIED). CREATE_ALWAYS and
+// OPEN_ALWAYS on an existing file succeed with ERROR_ALREADY_EXISTS.
+HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD share_mode, LPSECURITY_ATTRIBUTES attributes,
+                   DWORD creation_disposition, DWORD flags_and_attributes, HANDLE template_file);
+HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share_mode, LPSECURITY_ATTRIBUTES attributes,
+                   DWORD creation_disposition, DWORD flags_and_attributes, HANDLE template_file);
 
 BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES attributes);
 BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES attributes);

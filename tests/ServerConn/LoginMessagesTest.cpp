@@ -233,3 +233,14 @@ TEST(DSLogin, ConfirmationFollowsTheHeaderLength)
     InitDSLoginConfirm(body, 1, 2, 3, 0, nullptr, 0);
     EXPECT_EQ(WriteDSLoginConfirm(DSHeader(3, 10), body), Hex("5A 03 01 60 000A 0000 0001 0002 0003 0000 0000"));
 }
+
+TEST(ServerText, Utf8ConversionsStopAtTheFirstZero)
+{
+    EXPECT_EQ(Utf8ToWideString(""), L"");
+    EXPECT_EQ(Utf8ToWideString("Kamera \xC3\xA4\xE6\xB0\xB4"), L"Kamera \u00E4\u6C34");
+    EXPECT_EQ(Utf8ToWideString(std::string("ab\0cd", 5)), L"ab");
+    EXPECT_EQ(Utf8ToWideString("a\xFF"), L"a\uFFFD");
+    EXPECT_EQ(WideToUtf8String(L"\u00E4\u6C34"), "\xC3\xA4\xE6\xB0\xB4");
+    EXPECT_EQ(WideToUtf8String(std::wstring(L"ab\0cd", 5)), "ab");
+    EXPECT_EQ(WideToUtf8String(L""), "");
+}

@@ -190,3 +190,60 @@ TEST(CameraModelRules, BitrateNeverBetweenOneAndFourNorAbove6000)
 }
 
 } // namespace
+
+namespace {
+
+struct FamilyMembers {
+    int family;
+    std::vector<std::uint32_t> whole;
+    std::vector<std::uint32_t> masked;
+    Kinds kinds;            // stream kinds without serial or option bits
+    std::uint32_t kind8;    // resolution code of kind 8
+    std::uint32_t kind9;    // resolution code of kind 9
+};
+
+// Every device code of the model families, written out again from the list of families.
+const FamilyMembers kFamilies[] = {
+    {0, {1, 2, 128, 135, 138, 141, 146, 153, 168, 196, 0x80000016, 0x40000016}, {0x80000001, 0x40000001},
+     {7, 4, 2}, 7, 7},
+    {1, {133, 136, 139, 143, 147, 197, 229}, {}, {8, 7, 4}, 10, 10},
+    {2, {}, {0x80000006, 0x40000006}, {8, 7, 4}, 10, 10},
+    {3, {}, {0x8000000D, 0x4000000D}, {8, 7, 4}, 9, 9},
+    {4,
+     {0x80000017, 0x40000017, 0x85100000, 0x85400000, 0x45100000, 0x45400000, 0x47000002, 0x46000003},
+     {0x80000008, 0x8000000A, 0x40000008, 0x4000000A},
+     {8, 7, 4}, 8, 8},
+    {5, {0x85200000, 0x85500000, 0x84600000}, {0x8000000C, 0x8000000E, 0x8000000F, 0x80000018}, {8, 7, 4}, 11, 11},
+    {6,
+     {0x45200000, 0x45500000, 0x47200002, 0x46200003, 0x44600000},
+     {0x40000005, 0x40000009, 0x4000000C, 0x4000000E, 0x4000000F, 0x40000018, 0x40000019},
+     {8, 9, 7, 4}, 11, 8},
+    {7, {0x47100002, 0x46100003}, {}, {8, 7, 4}, 7, 7},
+    {8, {}, {0x40000002, 0x40000003}, {8, 9, 7, 4}, 11, 8},
+    {9, {}, {0x8000001C, 0x4000001C}, {8, 7, 4, 2}, 7, 7},
+};
+
+void ExpectFamily(const FamilyMembers& family, std::uint32_t type)
+{
+    const CameraModel model = Model(type, 1);
+    EXPECT_EQ(ServerMan::ModelStreamKinds(model), family.kinds) << family.family << " " << std::hex << type;
+    EXPECT_EQ(ServerMan::ModelResolutionCode(model, 8), family.kind8) << family.family << " " << std::hex << type;
+    EXPECT_EQ(ServerMan::ModelResolutionCode(model, 9), family.kind9) << family.family << " " << std::hex << type;
+    // Known models use the 30 frames-per-second series whatever their video standard.
+    EXPECT_EQ(ServerMan::ModelFrameRates(model).front(), 30u) << std::hex << type;
+}
+
+TEST(CameraModelRules, EveryListedModel)
+{
+    for (const FamilyMembers& family : kFamilies) {
+        for (std::uint32_t type : family.whole)
+            ExpectFamily(family, type);
+        for (std::uint32_t type : family.masked) {
+            ExpectFamily(family, type);
+            // Option bit 27 is read by no rule.
+            ExpectFamily(family, type | (1u << 27));
+        }
+    }
+}
+
+} // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -170,6 +172,62 @@ TEST(QualityLimits, SecondCodeScaleChoice)
     };
     for (const Case& c : cases)
         EXPECT_EQ(LimitSecondQualityCode(c.type, 0, c.param1, c.firstCode, c.code), c.expected) << c.label;
+}
+
+} // namespace
+
+namespace {
+
+struct RowMembers {
+    const char* row;
+    std::vector<std::uint32_t> whole;
+    std::vector<std::uint32_t> masked;
+    std::array<std::uint32_t, 12> codes; // first codes 1 to 12, without serial or option bits
+};
+
+// Every device code the model table lists, written out again from the list of models.
+const RowMembers kRows[] = {
+    {"A",
+     {1, 2, 128, 135, 138, 141, 146, 153, 168, 196, 0x40000016, 0x80000016},
+     {0x40000001, 0x80000001},
+     {1, 1, 3, 3, 5, 1, 5, 5, 5, 5, 5, 5}},
+    {"B",
+     {133, 136, 139, 143, 147, 197, 229, 0x40000017, 0x80000017, 0x45100000, 0x45400000, 0x84600000, 0x85100000,
+      0x85200000, 0x85400000, 0x85500000},
+     {0x40000006, 0x40000008, 0x4000000A, 0x4000000D, 0x80000006, 0x80000008, 0x8000000A, 0x8000000C, 0x8000000D,
+      0x8000000E, 0x8000000F, 0x80000018},
+     {3, 3, 3, 3, 5, 3, 5, 8, 8, 8, 8, 8}},
+    {"C",
+     {0x44600000, 0x45200000, 0x45500000},
+     {0x40000005, 0x40000009, 0x4000000C, 0x4000000E, 0x4000000F, 0x40000018, 0x40000019},
+     {3, 3, 3, 3, 5, 3, 5, 8, 9, 8, 8, 8}},
+    {"D", {0x46200003, 0x47200002}, {0x40000002, 0x40000003}, {4, 4, 4, 4, 7, 4, 7, 8, 9, 8, 8, 8}},
+    {"E", {0x46000003, 0x46100003, 0x47000002, 0x47100002}, {}, {4, 4, 4, 4, 7, 4, 7, 8, 8, 8, 8, 8}},
+    {"F", {}, {0x4000001C, 0x8000001C}, {2, 2, 4, 4, 7, 2, 7, 8, 8, 8, 8, 8}},
+};
+
+void ExpectRow(const RowMembers& row, std::uint32_t type, std::uint32_t lastCode)
+{
+    for (std::uint32_t code = 1; code <= lastCode; ++code) {
+        EXPECT_EQ(LimitFirstQualityCode(type, 0, 1, code, ""), row.codes[code - 1])
+            << "row " << row.row << " type " << std::hex << type << std::dec << " code " << code;
+    }
+    // Listed models keep the scale 30 whatever their video standard.
+    EXPECT_EQ(LimitSecondQualityCode(type, 0, 1, 3, 25), 30u) << std::hex << type;
+}
+
+TEST(QualityLimits, EveryListedModel)
+{
+    for (const RowMembers& row : kRows) {
+        for (std::uint32_t type : row.whole)
+            ExpectRow(row, type, 12);
+        for (std::uint32_t type : row.masked) {
+            ExpectRow(row, type, 12);
+            // Option bits do not move a family; they only add streams to row F.
+            ExpectRow(row, type | 0x00500000, 8);
+            ExpectRow(row, type | 0x00A00000, 8);
+        }
+    }
 }
 
 } // namespace

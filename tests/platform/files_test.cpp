@@ -157,6 +157,38 @@ TEST_F(Files, OperationsFailAsWindowsDoes)
     EXPECT_TRUE(RemoveDirectoryA(Win("e").c_str()));
 }
 
+TEST_F(Files, CreateFileOpensOrMakesWithoutTouchingAnExistingFile)
+{
+    Write(Win("kept"), "content");
+    ASSERT_TRUE(CreateDirectoryA(Win("folder").c_str(), nullptr));
+    struct Case {
+        std::string path;
+        DWORD disposition;
+        bool opens;
+        DWORD error;
+    };
+    const Case cases[] = {
+        {Win("kept"), OPEN_ALWAYS, true, ERROR_ALREADY_EXISTS},
+        {Win("new"), OPEN_ALWAYS, true, ERROR_SUCCESS},
+        {Win("kept"), CREATE_NEW, false, ERROR_FILE_EXISTS},
+        {Win("absent"), OPEN_EXISTING, false, ERROR_FILE_NOT_FOUND},
+        {Win("folder"), OPEN_ALWAYS, false, ERROR_ACCESS_DENIED},
+        {Win("nowhere\\x"), OPEN_ALWAYS, false, ERROR_PATH_NOT_FOUND},
+    };
+    for (const auto& c : cases) {
+        SetLastError(12345);
+        HANDLE file = CreateFileA(c.path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, c.disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+        EXPECT_EQ(file != INVALID_HANDLE_VALUE, c.opens) << c.path;
+        EXPECT_EQ(GetLastError(), c.error) << c.path;
+        if (file != INVALID_HANDLE_VALUE) {
+            EXPECT_TRUE(CloseHandle(file));
+        }
+    }
+    EXPECT_EQ(Read(Win("kept")), "content");
+    EXPECT_EQ(ListA(Win("new")).size(), 1u);
+}
+
 TEST_F(Files, FolderQueriesKeepTheWin32SizeRules)
 {
     char small[2];
