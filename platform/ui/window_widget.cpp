@@ -1,5 +1,6 @@
 #include "ui/window_widget.h"
 
+#include "dispatch_guard.h"
 #include "gdi/qt_gdi.h"
 #include "ui/CWnd.h"
 #include "ui/paint.h"
@@ -58,14 +59,24 @@ WindowWidget::WindowWidget(HWND window, QWidget* parent, Qt::WindowFlags flags) 
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_DeleteOnClose, false);
     hover_.setSingleShot(true);
-    connect(&hover_, &QTimer::timeout, this, [this] {
-        UiWindow* state = FindUiWindow(window_);
-        if (state == nullptr || !state->track_hover || !underMouse())
-            return;
-        state->track_hover = false;
-        const QPoint p = mapFromGlobal(QCursor::pos()) - ClientOrigin();
-        ::SendMessageW(window_, WM_MOUSEHOVER, 0, MAKELPARAM(static_cast<WORD>(p.x()), static_cast<WORD>(p.y())));
-    });
+    connect(&hover_, &QTimer::timeout, this, [this] { detail::RunGuarded([this] { Hover(); }); });
+}
+
+void WindowWidget::Hover()
+{
+    UiWindow* state = FindUiWindow(window_);
+    const QPoint p = mapFromGlobal(QCursor::pos()) - ClientOrigin();
+    if (state == nullptr || !state->track_hover || !rect().contains(p + ClientOrigin()))
+        return;
+    state->track_hover = false;
+    ::SendMessageW(window_, WM_MOUSEHOVER, 0, MAKELPARAM(static_cast<WORD>(p.x()), static_cast<WORD>(p.y())));
+}
+
+bool WindowWidget::event(QEvent* event)
+{
+    bool handled = false;
+    detail::RunGuarded([&] { handled = QWidget::event(event); });
+    return handled;
 }
 
 void WindowWidget::StartHover(UINT ms)

@@ -25,6 +25,8 @@ public:
     void DeliverMouse(UINT message, QPoint widget_point, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 
 protected:
+    // Every event of the widget runs inside the dispatch guard.
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -39,6 +41,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    void Hover();
+
     HWND window_;
     QTimer hover_;
 };
