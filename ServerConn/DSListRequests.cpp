@@ -123,4 +123,39 @@ MessageBytes WriteDSRequest87(const PacketHeader5A& header, const DSRequest87& r
     });
 }
 
+int EncodeDSRequest112(INetConnection* connection, const PacketHeader5A& header)
+{
+    return SendMessageBytes(connection, WriteDSRequest(header));
+}
+
+int EncodeDSRequest99(INetConnection* connection, const PacketHeader5A& header)
+{
+    return SendMessageBytes(connection, WriteDSRequest(header));
+}
+
+int EncodeDSRequest101(INetConnection* connection, const PacketHeader5A& header)
+{
+    return SendMessageBytes(connection, WriteDSRequest(header));
+}
+
+int EncodeDSRequest66(INetConnection* connection, const PacketHeader5A& header, const DSRequest66& request)
+{
+    return SendMessageBytes(connection, WriteDSRequest66(header, request));
+}
+
+int EncodeDSRequest32(INetConnection* connection, const PacketHeader5A& header, const DSRequest32& request)
+{
+    return SendMessageBytes(connection, WriteDSRequest32(header, request));
+}
+
+int EncodeDSRequest109(INetConnection* connection, const PacketHeader5A& header, const DSRequest109& request)
+{
+    return SendMessageBytes(connection, WriteDSRequest109(header, request));
+}
+
+int EncodeDSRequest87(INetConnection* connection, const PacketHeader5A& header, const DSRequest87& request)
+{
+    return SendMessageBytes(connection, WriteDSRequest87(header, request));
+}
+
 }  // namespace ServerConn

@@ -118,4 +118,19 @@ MessageBytes WriteDSLoginConfirm(const PacketHeader5A& header, const DSLoginConf
     });
 }
 
+int SendDSHello(INetConnection* connection, const PacketHeader5A& header, const DSHelloBody& body)
+{
+    return SendMessageBytes(connection, WriteDSHello(header, body));
+}
+
+int SendDSLoginAnswer(INetConnection* connection, const PacketHeader5A& header, const DSLoginAnswer& answer)
+{
+    return SendMessageBytes(connection, WriteDSLoginAnswer(header, answer));
+}
+
+int SendDSLoginConfirm(INetConnection* connection, const PacketHeader5A& header, const DSLoginConfirmBody& body)
+{
+    return SendMessageBytes(connection, WriteDSLoginConfirm(header, body));
+}
+
 }  // namespace ServerConn

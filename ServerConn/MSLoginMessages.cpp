@@ -80,4 +80,14 @@ bool DecodeMSLoginResult(const uint8_t* body, uint32_t length, MSLoginResult& re
     });
 }
 
+int SendMSLoginRequest(INetConnection* connection, const PacketHeaderB0& header, const MSLoginRequestBody& body)
+{
+    return SendMessageBytes(connection, WriteMSLoginRequest(header, body));
+}
+
+int SendMSLoginAnswer(INetConnection* connection, const PacketHeaderB0& header, const MSLoginDigest& digest)
+{
+    return SendMessageBytes(connection, WriteMSLoginAnswer(header, digest));
+}
+
 }  // namespace ServerConn

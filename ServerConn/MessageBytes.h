@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+class INetConnection;
+
 namespace ServerConn {
 
 using MessageBytes = std::vector<uint8_t>;
@@ -24,5 +26,11 @@ MessageBytes WriteMessage(uint32_t size, Write&& write)
         throw buffer_exception();
     return bytes;
 }
+
+// Hands a whole message to the connection in one call; returns what the connection's send
+// returned.
+int SendMessageBytes(INetConnection* connection, const MessageBytes& bytes);
+// The same through the connection's media send.
+int SendMediaMessageBytes(INetConnection* connection, const MessageBytes& bytes);
 
 }  // namespace ServerConn

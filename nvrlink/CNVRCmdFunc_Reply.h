@@ -6,27 +6,27 @@
 #include "NoStorage.h"
 #include "PayloadReader.h"
 
-// A reply codec made from a description Spec with:
+// A reply codec made from a description Format with:
 //   Reply, Storage;
 //   static void Read(Rivozor::PayloadReader&, Reply&, Storage&)
 // Read throws buffer_exception on a short or lying payload; the transport makes that a
 // null parsed reply. Storage holds whatever the record points into.
-template <class Spec>
+template <class Format>
 class CNVRCmdFunc_Reply : public CNVRCmdFunc {
 public:
-    using Reply = typename Spec::Reply;
+    using Reply = typename Format::Reply;
 
     const void* Decode(const uint8_t* payload, uint32_t length) override {
         reply_ = Reply{};
-        storage_ = typename Spec::Storage{};
+        storage_ = typename Format::Storage{};
         Rivozor::PayloadReader reader(payload, length);
-        Spec::Read(reader, reply_, storage_);
+        Format::Read(reader, reply_, storage_);
         return &reply_;
     }
 
 private:
     Reply reply_{};
-    typename Spec::Storage storage_{};
+    typename Format::Storage storage_{};
 };
 
 // Replies that carry nothing but the NVR's result code.
@@ -34,10 +34,10 @@ struct ResultReply {
     uint32_t Result;
 };
 
-struct ResultReplySpec {
+struct ResultReplyFormat {
     using Reply = ResultReply;
     using Storage = NoStorage;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage&) { reply.Result = r.U32(); }
 };
 
-using CNVRCmdFunc_ResultReply = CNVRCmdFunc_Reply<ResultReplySpec>;
+using CNVRCmdFunc_ResultReply = CNVRCmdFunc_Reply<ResultReplyFormat>;

@@ -97,11 +97,11 @@ CameraText ReadText(PayloadReader& r, std::deque<std::vector<uint8_t>>& texts, u
 
 }  // namespace
 
-std::optional<uint32_t> AddCameraRequestSpec::Size(const Request& r) {
+std::optional<uint32_t> AddCameraRequestFormat::Size(const Request& r) {
     return 57 + Cut(r.Name, kCameraNameMax) + TrailingTextBytes(r);
 }
 
-void AddCameraRequestSpec::Write(PayloadWriter& w, const Request& r) {
+void AddCameraRequestFormat::Write(PayloadWriter& w, const Request& r) {
     w.U8(r.Kind).U32(r.GroupID);
     WriteText(w, r.Name, kCameraNameMax);
     w.Raw(r.Serial, sizeof r.Serial).Raw(r.PasswordDigest, sizeof r.PasswordDigest);
@@ -110,16 +110,16 @@ void AddCameraRequestSpec::Write(PayloadWriter& w, const Request& r) {
     w.U8(r.OnvifType);
 }
 
-void AddCameraRequestSpec::Keep(const Request& request, Request& kept, Storage& storage) {
+void AddCameraRequestFormat::Keep(const Request& request, Request& kept, Storage& storage) {
     kept = request;
     KeepTexts(request, kept, storage);
 }
 
-std::optional<uint32_t> ModifyCameraRequestSpec::Size(const Request& r) {
+std::optional<uint32_t> ModifyCameraRequestFormat::Size(const Request& r) {
     return 41 + Cut(r.Name, kCameraNameMax) + TrailingTextBytes(r) + RtmpBytes(r.Rtmp1) + RtmpBytes(r.Rtmp2);
 }
 
-void ModifyCameraRequestSpec::Write(PayloadWriter& w, const Request& r) {
+void ModifyCameraRequestFormat::Write(PayloadWriter& w, const Request& r) {
     w.U32(r.CameraID).U8(r.Mask);
     WriteText(w, r.Name, kCameraNameMax);
     w.Raw(r.PasswordDigest, sizeof r.PasswordDigest);
@@ -131,32 +131,32 @@ void ModifyCameraRequestSpec::Write(PayloadWriter& w, const Request& r) {
     WriteRtmp(w, r.Rtmp2);
 }
 
-void ModifyCameraRequestSpec::Keep(const Request& request, Request& kept, Storage& storage) {
+void ModifyCameraRequestFormat::Keep(const Request& request, Request& kept, Storage& storage) {
     kept = request;
     KeepTexts(request, kept, storage);
     CutRtmp(kept.Rtmp1);
     CutRtmp(kept.Rtmp2);
 }
 
-std::optional<uint32_t> MoveCameraRequestSpec::Size(const Request& r) {
+std::optional<uint32_t> MoveCameraRequestFormat::Size(const Request& r) {
     const auto ids = IdListBytes(r.Count);
     if (!ids) return std::nullopt;
     return 8 + *ids;
 }
 
-void MoveCameraRequestSpec::Write(PayloadWriter& w, const Request& r) {
+void MoveCameraRequestFormat::Write(PayloadWriter& w, const Request& r) {
     w.U32(r.GroupID).U32(r.Count);
     WriteIds(w, r.Count, r.IDs);
 }
 
-void MoveCameraRequestSpec::Keep(const Request& request, Request& kept, Storage& storage) {
+void MoveCameraRequestFormat::Keep(const Request& request, Request& kept, Storage& storage) {
     kept.GroupID = request.GroupID;
     kept.Count = request.Count;
     kept.IDs = KeepIds(request.Count, request.IDs, storage.ids);
 }
 
 template <bool Extended>
-void GetCameraListReplySpec<Extended>::Read(PayloadReader& r, Reply& reply, Storage& storage) {
+void GetCameraListReplyFormat<Extended>::Read(PayloadReader& r, Reply& reply, Storage& storage) {
     const uint32_t status = r.U32();
     if (Extended) {
         reply.Result = status & 0xFFFF;
@@ -169,7 +169,6 @@ void GetCameraListReplySpec<Extended>::Read(PayloadReader& r, Reply& reply, Stor
     for (uint32_t i = 0; i < reply.Count; ++i) {
         if (reply.Layout > 3) throw Rivozor::buffer_exception();
         CameraListEntry& e = storage.entries.emplace_back();
-        e = CameraListEntry{};
         e.Kind = r.U8();
         e.GroupID = r.U32();
         e.CameraID = r.U32();
@@ -190,10 +189,10 @@ void GetCameraListReplySpec<Extended>::Read(PayloadReader& r, Reply& reply, Stor
     reply.Entries = storage.entries.empty() ? nullptr : storage.entries.data();
 }
 
-template struct GetCameraListReplySpec<false>;
-template struct GetCameraListReplySpec<true>;
+template struct GetCameraListReplyFormat<false>;
+template struct GetCameraListReplyFormat<true>;
 
-void AddCameraReplySpec::Read(PayloadReader& r, Reply& reply, Storage&) {
+void AddCameraReplyFormat::Read(PayloadReader& r, Reply& reply, Storage&) {
     reply.Result = r.U32();
     if (reply.Result == 0) {
         reply.CameraID = r.U32();
@@ -209,7 +208,7 @@ void AddCameraReplySpec::Read(PayloadReader& r, Reply& reply, Storage&) {
     reply.HasRtmp2 = 1;
 }
 
-void DeleteCameraReplySpec::Read(PayloadReader& r, Reply& reply, Storage&) {
+void DeleteCameraReplyFormat::Read(PayloadReader& r, Reply& reply, Storage&) {
     reply.Result = r.U32();
     reply.CamerasInUse = r.U32();
     if (!r.Has(4)) return;

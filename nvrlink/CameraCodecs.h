@@ -148,12 +148,12 @@ struct CameraTextStorage {
     std::array<uint8_t, kCameraURLMax> url;
 };
 
-struct GetCameraListRequestSpec : PlainRequestSpec<GetCameraListRequest> {
+struct GetCameraListRequestFormat : PlainRequestFormat<GetCameraListRequest> {
     static std::optional<uint32_t> Size(const Request&) { return 1; }
     static void Write(Rivozor::PayloadWriter& w, const Request& request) { w.U8(request.Layout); }
 };
 
-struct AddCameraRequestSpec {
+struct AddCameraRequestFormat {
     using Request = AddCameraRequest;
     using Storage = CameraTextStorage;
     static std::optional<uint32_t> Size(const Request& request);
@@ -161,7 +161,7 @@ struct AddCameraRequestSpec {
     static void Keep(const Request& request, Request& kept, Storage& storage);
 };
 
-struct ModifyCameraRequestSpec {
+struct ModifyCameraRequestFormat {
     using Request = ModifyCameraRequest;
     using Storage = CameraTextStorage;
     static std::optional<uint32_t> Size(const Request& request);
@@ -169,7 +169,7 @@ struct ModifyCameraRequestSpec {
     static void Keep(const Request& request, Request& kept, Storage& storage);
 };
 
-struct MoveCameraRequestSpec {
+struct MoveCameraRequestFormat {
     using Request = MoveCameraRequest;
     using Storage = IdListStorage;
     static std::optional<uint32_t> Size(const Request& request);
@@ -184,32 +184,32 @@ struct CameraListStorage {
 
 // Reply 8 carries layout 0; reply 131 names its layout in the status word.
 template <bool Extended>
-struct GetCameraListReplySpec {
+struct GetCameraListReplyFormat {
     using Reply = GetCameraListReply;
     using Storage = CameraListStorage;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage& storage);
 };
 
-struct AddCameraReplySpec {
+struct AddCameraReplyFormat {
     using Reply = AddCameraReply;
     using Storage = NoStorage;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage&);
 };
 
-struct DeleteCameraReplySpec {
+struct DeleteCameraReplyFormat {
     using Reply = DeleteCameraReply;
     using Storage = NoStorage;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage&);
 };
 
-using CNVRCmdFunc_GetCameraList = CNVRCmdFunc_Request<GetCameraListRequestSpec>;
-using CNVRCmdFunc_GetCameraList_Res = CNVRCmdFunc_Reply<GetCameraListReplySpec<false>>;
-using CNVRCmdFunc_GetCameraList_Res_ex = CNVRCmdFunc_Reply<GetCameraListReplySpec<true>>;
-using CNVRCmdFunc_AddCamera = CNVRCmdFunc_Request<AddCameraRequestSpec>;
-using CNVRCmdFunc_AddCamera_Res = CNVRCmdFunc_Reply<AddCameraReplySpec>;
-using CNVRCmdFunc_MoveCamera = CNVRCmdFunc_Request<MoveCameraRequestSpec>;
+using CNVRCmdFunc_GetCameraList = CNVRCmdFunc_Request<GetCameraListRequestFormat>;
+using CNVRCmdFunc_GetCameraList_Res = CNVRCmdFunc_Reply<GetCameraListReplyFormat<false>>;
+using CNVRCmdFunc_GetCameraList_Res_ex = CNVRCmdFunc_Reply<GetCameraListReplyFormat<true>>;
+using CNVRCmdFunc_AddCamera = CNVRCmdFunc_Request<AddCameraRequestFormat>;
+using CNVRCmdFunc_AddCamera_Res = CNVRCmdFunc_Reply<AddCameraReplyFormat>;
+using CNVRCmdFunc_MoveCamera = CNVRCmdFunc_Request<MoveCameraRequestFormat>;
 using CNVRCmdFunc_MoveCamera_Res = CNVRCmdFunc_ResultReply;
-using CNVRCmdFunc_ModifyCamera = CNVRCmdFunc_Request<ModifyCameraRequestSpec>;
+using CNVRCmdFunc_ModifyCamera = CNVRCmdFunc_Request<ModifyCameraRequestFormat>;
 using CNVRCmdFunc_ModifyCamera_Res = CNVRCmdFunc_ResultReply;
-using CNVRCmdFunc_DeleteCamera = CNVRCmdFunc_Request<IdListRequestSpec>;
-using CNVRCmdFunc_DeleteCamera_Res = CNVRCmdFunc_Reply<DeleteCameraReplySpec>;
+using CNVRCmdFunc_DeleteCamera = CNVRCmdFunc_Request<IdListRequestFormat>;
+using CNVRCmdFunc_DeleteCamera_Res = CNVRCmdFunc_Reply<DeleteCameraReplyFormat>;

@@ -9,26 +9,26 @@ uint8_t CutName(uint8_t length) { return std::min(length, kGroupNameMax); }
 
 }  // namespace
 
-std::optional<uint32_t> GroupNameRequestSpec::Size(const Request& request) {
+std::optional<uint32_t> GroupNameRequestFormat::Size(const Request& request) {
     return 5u + CutName(request.NameLength);
 }
 
-void GroupNameRequestSpec::Write(Rivozor::PayloadWriter& w, const Request& request) {
+void GroupNameRequestFormat::Write(Rivozor::PayloadWriter& w, const Request& request) {
     w.U32(request.ID).ShortText(request.Name, CutName(request.NameLength));
 }
 
-void GroupNameRequestSpec::Keep(const Request& request, Request& kept, Storage& storage) {
+void GroupNameRequestFormat::Keep(const Request& request, Request& kept, Storage& storage) {
     kept.ID = request.ID;
     kept.NameLength = CutName(request.NameLength);
     if (kept.NameLength != 0) std::memcpy(storage.name.data(), request.Name, kept.NameLength);
     kept.Name = storage.name.data();
 }
 
-void MoveGroupRequestSpec::Write(Rivozor::PayloadWriter& w, const Request& request) {
+void MoveGroupRequestFormat::Write(Rivozor::PayloadWriter& w, const Request& request) {
     w.U32(request.GroupID).U32(request.ParentID);
 }
 
-void GetGroupListReplySpec::Read(Rivozor::PayloadReader& r, Reply& reply, Storage& storage) {
+void GetGroupListReplyFormat::Read(Rivozor::PayloadReader& r, Reply& reply, Storage& storage) {
     reply.Result = r.U32();
     if (reply.Result != 0) return;
     reply.Count = r.U32();
@@ -45,7 +45,7 @@ void GetGroupListReplySpec::Read(Rivozor::PayloadReader& r, Reply& reply, Storag
     reply.Entries = storage.entries.empty() ? nullptr : storage.entries.data();
 }
 
-void AddGroupReplySpec::Read(Rivozor::PayloadReader& r, Reply& reply, Storage&) {
+void AddGroupReplyFormat::Read(Rivozor::PayloadReader& r, Reply& reply, Storage&) {
     reply.Result = r.U32();
     if (reply.Result == 0) reply.GroupID = r.U32();
 }

@@ -8,7 +8,7 @@
 
 #include "CNVRCmdFunc_Reply.h"
 #include "CNVRCmdFunc_Request.h"
-#include "FixedFieldSpec.h"
+#include "FixedFieldFormat.h"
 #include "IdListRequest.h"
 
 // The group tree: list, add, move, rename and delete groups.
@@ -56,7 +56,7 @@ struct GroupNameStorage {
     std::array<uint8_t, kGroupNameMax> name;
 };
 
-struct GroupNameRequestSpec {
+struct GroupNameRequestFormat {
     using Request = GroupNameRequest;
     using Storage = GroupNameStorage;
     static std::optional<uint32_t> Size(const Request& request);
@@ -64,7 +64,7 @@ struct GroupNameRequestSpec {
     static void Keep(const Request& request, Request& kept, Storage& storage);
 };
 
-struct MoveGroupRequestSpec : PlainRequestSpec<MoveGroupRequest> {
+struct MoveGroupRequestFormat : PlainRequestFormat<MoveGroupRequest> {
     static std::optional<uint32_t> Size(const Request&) { return 8; }
     static void Write(Rivozor::PayloadWriter& w, const Request& request);
 };
@@ -74,25 +74,25 @@ struct GroupListStorage {
     std::deque<std::array<uint8_t, kGroupNameMax>> names;
 };
 
-struct GetGroupListReplySpec {
+struct GetGroupListReplyFormat {
     using Reply = GetGroupListReply;
     using Storage = GroupListStorage;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage& storage);
 };
 
-struct AddGroupReplySpec {
+struct AddGroupReplyFormat {
     using Reply = AddGroupReply;
     using Storage = NoStorage;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage&);
 };
 
 using CNVRCmdFunc_GetGroupList = CNVRCmdFunc_EmptyRequest;
-using CNVRCmdFunc_GetGroupList_Res = CNVRCmdFunc_Reply<GetGroupListReplySpec>;
-using CNVRCmdFunc_AddGroup = CNVRCmdFunc_Request<GroupNameRequestSpec>;
-using CNVRCmdFunc_AddGroup_Res = CNVRCmdFunc_Reply<AddGroupReplySpec>;
-using CNVRCmdFunc_MoveGroup = CNVRCmdFunc_Request<MoveGroupRequestSpec>;
+using CNVRCmdFunc_GetGroupList_Res = CNVRCmdFunc_Reply<GetGroupListReplyFormat>;
+using CNVRCmdFunc_AddGroup = CNVRCmdFunc_Request<GroupNameRequestFormat>;
+using CNVRCmdFunc_AddGroup_Res = CNVRCmdFunc_Reply<AddGroupReplyFormat>;
+using CNVRCmdFunc_MoveGroup = CNVRCmdFunc_Request<MoveGroupRequestFormat>;
 using CNVRCmdFunc_MoveGroup_Res = CNVRCmdFunc_ResultReply;
-using CNVRCmdFunc_ModifyGroup = CNVRCmdFunc_Request<GroupNameRequestSpec>;
+using CNVRCmdFunc_ModifyGroup = CNVRCmdFunc_Request<GroupNameRequestFormat>;
 using CNVRCmdFunc_ModifyGroup_Res = CNVRCmdFunc_ResultReply;
-using CNVRCmdFunc_DeleteGroup = CNVRCmdFunc_Request<IdListRequestSpec>;
+using CNVRCmdFunc_DeleteGroup = CNVRCmdFunc_Request<IdListRequestFormat>;
 using CNVRCmdFunc_DeleteGroup_Res = CNVRCmdFunc_ResultReply;

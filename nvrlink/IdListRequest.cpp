@@ -14,18 +14,18 @@ const uint32_t* KeepIds(uint32_t count, const uint32_t* ids, std::vector<uint32_
     return copy.data();
 }
 
-std::optional<uint32_t> IdListRequestSpec::Size(const IdListRequest& request) {
+std::optional<uint32_t> IdListRequestFormat::Size(const IdListRequest& request) {
     const auto ids = IdListBytes(request.Count);
     if (!ids) return std::nullopt;
     return 4 + *ids;
 }
 
-void IdListRequestSpec::Write(Rivozor::PayloadWriter& w, const IdListRequest& request) {
+void IdListRequestFormat::Write(Rivozor::PayloadWriter& w, const IdListRequest& request) {
     w.U32(request.Count);
     WriteIds(w, request.Count, request.IDs);
 }
 
-void IdListRequestSpec::Keep(const IdListRequest& request, IdListRequest& kept, IdListStorage& storage) {
+void IdListRequestFormat::Keep(const IdListRequest& request, IdListRequest& kept, IdListStorage& storage) {
     kept.Count = request.Count;
     kept.IDs = KeepIds(request.Count, request.IDs, storage.ids);
 }

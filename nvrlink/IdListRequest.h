@@ -16,7 +16,7 @@ struct IdListStorage {
     std::vector<uint32_t> ids;
 };
 
-struct IdListRequestSpec {
+struct IdListRequestFormat {
     using Request = IdListRequest;
     using Storage = IdListStorage;
     static std::optional<uint32_t> Size(const IdListRequest& request);

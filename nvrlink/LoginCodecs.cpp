@@ -1,6 +1,6 @@
 #include "LoginCodecs.h"
 
-void SuperScanReplySpec::Read(Rivozor::PayloadReader& r, Reply& reply, Storage&) {
+void SuperScanReplyFormat::Read(Rivozor::PayloadReader& r, Reply& reply, Storage&) {
     reply.Result = r.U32();
     if (reply.Result != 0) return;
     r.Raw(reply.Name, sizeof reply.Name);

@@ -4,7 +4,7 @@
 
 #include "CNVRCmdFunc_Reply.h"
 #include "CNVRCmdFunc_Request.h"
-#include "FixedFieldSpec.h"
+#include "FixedFieldFormat.h"
 
 // The login exchange, password recovery and the search codes.
 
@@ -22,17 +22,17 @@ struct SuperScanReply {
     uint16_t Value;
 };
 
-struct SuperScanReplySpec {
+struct SuperScanReplyFormat {
     using Reply = SuperScanReply;
     using Storage = NoStorage;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage&);
 };
 
-using CNVRCmdFunc_Login = CNVRCmdFunc_Request<FixedRequestSpec<20>>;
-using CNVRCmdFunc_Challenge = CNVRCmdFunc_Reply<FixedReplySpec<16>>;
-using CNVRCmdFunc_Challenge_Res = CNVRCmdFunc_Request<FixedRequestSpec<16>>;
+using CNVRCmdFunc_Login = CNVRCmdFunc_Request<FixedRequestFormat<20>>;
+using CNVRCmdFunc_Challenge = CNVRCmdFunc_Reply<FixedReplyFormat<16>>;
+using CNVRCmdFunc_Challenge_Res = CNVRCmdFunc_Request<FixedRequestFormat<16>>;
 using CNVRCmdFunc_Login_Res = CNVRCmdFunc_ResultReply;
-using CNVRCmdFunc_ForgetPassword = CNVRCmdFunc_Request<FixedRequestSpec<20>>;
-using CNVRCmdFunc_ForgetPassword_Res = CNVRCmdFunc_Reply<FixedReplySpec<8>>;
+using CNVRCmdFunc_ForgetPassword = CNVRCmdFunc_Request<FixedRequestFormat<20>>;
+using CNVRCmdFunc_ForgetPassword_Res = CNVRCmdFunc_Reply<FixedReplyFormat<8>>;
 using CNVRCmdFunc_SuperScan = CNVRCmdFunc_EmptyRequest;
-using CNVRCmdFunc_SuperScan_Res = CNVRCmdFunc_Reply<SuperScanReplySpec>;
+using CNVRCmdFunc_SuperScan_Res = CNVRCmdFunc_Reply<SuperScanReplyFormat>;

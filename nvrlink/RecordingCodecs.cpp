@@ -56,25 +56,25 @@ const T* KeepList(uint32_t count, const T* source, std::vector<T>& copy) {
 
 }  // namespace
 
-std::optional<uint32_t> GetRecordPolicyRequestSpec::Size(const Request& request) {
+std::optional<uint32_t> GetRecordPolicyRequestFormat::Size(const Request& request) {
     const auto ids = IdListBytes(request.Count);
     if (!ids) return std::nullopt;
     return 5 + *ids;
 }
 
-void GetRecordPolicyRequestSpec::Write(PayloadWriter& w, const Request& request) {
+void GetRecordPolicyRequestFormat::Write(PayloadWriter& w, const Request& request) {
     w.U32(request.Count);
     WriteIds(w, request.Count, request.IDs);
     w.U8(request.Layout);
 }
 
-void GetRecordPolicyRequestSpec::Keep(const Request& request, Request& kept, Storage& storage) {
+void GetRecordPolicyRequestFormat::Keep(const Request& request, Request& kept, Storage& storage) {
     kept = request;
     kept.IDs = KeepIds(request.Count, request.IDs, storage.ids);
 }
 
 template <class R>
-std::optional<uint32_t> SetRecordPolicyRequestSpec<R>::Size(const Request& request) {
+std::optional<uint32_t> SetRecordPolicyRequestFormat<R>::Size(const Request& request) {
     const uint8_t layout = PolicyLayout(request);
     if (layout > 1) return std::nullopt;
     const auto policies = ListBytes(request.Count, PolicyBytes(layout));
@@ -83,7 +83,7 @@ std::optional<uint32_t> SetRecordPolicyRequestSpec<R>::Size(const Request& reque
 }
 
 template <class R>
-void SetRecordPolicyRequestSpec<R>::Write(PayloadWriter& w, const Request& request) {
+void SetRecordPolicyRequestFormat<R>::Write(PayloadWriter& w, const Request& request) {
     const uint8_t layout = PolicyLayout(request);
     if constexpr (kHasLayout<R>) w.U8(layout);
     w.U32(request.Count);
@@ -91,42 +91,42 @@ void SetRecordPolicyRequestSpec<R>::Write(PayloadWriter& w, const Request& reque
 }
 
 template <class R>
-void SetRecordPolicyRequestSpec<R>::Keep(const Request& request, Request& kept, Storage& storage) {
+void SetRecordPolicyRequestFormat<R>::Keep(const Request& request, Request& kept, Storage& storage) {
     kept = request;
     kept.Entries = KeepList(request.Count, request.Entries, storage.entries);
 }
 
-template struct SetRecordPolicyRequestSpec<SetRecordPolicyRequest>;
-template struct SetRecordPolicyRequestSpec<SetRecordPolicyExRequest>;
+template struct SetRecordPolicyRequestFormat<SetRecordPolicyRequest>;
+template struct SetRecordPolicyRequestFormat<SetRecordPolicyExRequest>;
 
-std::optional<uint32_t> ControlRecordRequestSpec::Size(const Request& request) {
+std::optional<uint32_t> ControlRecordRequestFormat::Size(const Request& request) {
     const auto pairs = ListBytes(request.Count, 5);
     if (!pairs) return std::nullopt;
     return 4 + *pairs;
 }
 
-void ControlRecordRequestSpec::Write(PayloadWriter& w, const Request& request) {
+void ControlRecordRequestFormat::Write(PayloadWriter& w, const Request& request) {
     w.U32(request.Count);
     for (uint32_t i = 0; i < request.Count; ++i) w.U32(request.Entries[i].CameraID).U8(request.Entries[i].Record);
 }
 
-void ControlRecordRequestSpec::Keep(const Request& request, Request& kept, Storage& storage) {
+void ControlRecordRequestFormat::Keep(const Request& request, Request& kept, Storage& storage) {
     kept = request;
     kept.Entries = KeepList(request.Count, request.Entries, storage.entries);
 }
 
-void DeleteRecordRequestSpec::Write(PayloadWriter& w, const Request& request) {
+void DeleteRecordRequestFormat::Write(PayloadWriter& w, const Request& request) {
     w.U32(request.CameraID).Raw(request.Start, sizeof request.Start).Raw(request.End, sizeof request.End);
 }
 
-void GetRecordPolicyReplySpec::Read(PayloadReader& r, Reply& reply, Storage& storage) {
+void GetRecordPolicyReplyFormat::Read(PayloadReader& r, Reply& reply, Storage& storage) {
     reply.Result = r.U32();
     if (reply.Result != 0) return;
     reply.Count = r.U32();
     reply.Entries = ReadList(reply.Count, storage.entries, [&] { return ReadPolicy(r, 0); });
 }
 
-void GetRecordPolicyExReplySpec::Read(PayloadReader& r, Reply& reply, Storage& storage) {
+void GetRecordPolicyExReplyFormat::Read(PayloadReader& r, Reply& reply, Storage& storage) {
     reply.Layout = r.U8();
     reply.Result = r.U32();
     if (reply.Result != 0) return;
@@ -143,7 +143,7 @@ void GetRecordPolicyExReplySpec::Read(PayloadReader& r, Reply& reply, Storage& s
     reply.Entries = ReadList(reply.Count, storage.entries, [&] { return ReadPolicy(r, reply.Layout); });
 }
 
-void CameraStatusReplySpec::Read(PayloadReader& r, Reply& reply, Storage& storage) {
+void CameraStatusReplyFormat::Read(PayloadReader& r, Reply& reply, Storage& storage) {
     reply.Result = r.U32();
     if (reply.Result != 0) return;
     reply.StatusValue = r.U16();
@@ -161,7 +161,7 @@ void CameraStatusReplySpec::Read(PayloadReader& r, Reply& reply, Storage& storag
     });
 }
 
-void RecordDetailReplySpec::Read(PayloadReader& r, Reply& reply, Storage& storage) {
+void RecordDetailReplyFormat::Read(PayloadReader& r, Reply& reply, Storage& storage) {
     reply.Result = r.U32();
     if (reply.Result != 0) return;
     reply.Value = r.U32();
@@ -174,7 +174,7 @@ void RecordDetailReplySpec::Read(PayloadReader& r, Reply& reply, Storage& storag
     });
 }
 
-void DeleteRecordReplySpec::Read(PayloadReader& r, Reply& reply, Storage&) {
+void DeleteRecordReplyFormat::Read(PayloadReader& r, Reply& reply, Storage&) {
     reply.Result = r.U32();
     if (reply.Result == 0) reply.Value = r.U32();
 }

@@ -121,7 +121,7 @@ struct DeleteRecordReply {
     uint32_t Value;
 };
 
-struct GetRecordPolicyRequestSpec {
+struct GetRecordPolicyRequestFormat {
     using Request = GetRecordPolicyRequest;
     using Storage = IdListStorage;
     static std::optional<uint32_t> Size(const Request& request);
@@ -136,7 +136,7 @@ struct ListStorage {
 
 // Requests 39 (Extended false, always layout 0) and 134.
 template <class R>
-struct SetRecordPolicyRequestSpec {
+struct SetRecordPolicyRequestFormat {
     using Request = R;
     using Storage = ListStorage<NVRRecordPolicy>;
     static std::optional<uint32_t> Size(const Request& request);
@@ -144,7 +144,7 @@ struct SetRecordPolicyRequestSpec {
     static void Keep(const Request& request, Request& kept, Storage& storage);
 };
 
-struct ControlRecordRequestSpec {
+struct ControlRecordRequestFormat {
     using Request = ControlRecordRequest;
     using Storage = ListStorage<RecordSwitch>;
     static std::optional<uint32_t> Size(const Request& request);
@@ -152,57 +152,57 @@ struct ControlRecordRequestSpec {
     static void Keep(const Request& request, Request& kept, Storage& storage);
 };
 
-struct RecordDetailRequestSpec : PlainRequestSpec<RecordDetailRequest> {
+struct RecordDetailRequestFormat : PlainRequestFormat<RecordDetailRequest> {
     static std::optional<uint32_t> Size(const Request&) { return 4; }
     static void Write(Rivozor::PayloadWriter& w, const Request& request) { w.U32(request.CameraID); }
 };
 
-struct DeleteRecordRequestSpec : PlainRequestSpec<DeleteRecordRequest> {
+struct DeleteRecordRequestFormat : PlainRequestFormat<DeleteRecordRequest> {
     static std::optional<uint32_t> Size(const Request&) { return 32; }
     static void Write(Rivozor::PayloadWriter& w, const Request& request);
 };
 
-struct GetRecordPolicyReplySpec {
+struct GetRecordPolicyReplyFormat {
     using Reply = GetRecordPolicyReply;
     using Storage = ListStorage<NVRRecordPolicy>;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage& storage);
 };
 
-struct GetRecordPolicyExReplySpec {
+struct GetRecordPolicyExReplyFormat {
     using Reply = GetRecordPolicyExReply;
     using Storage = ListStorage<NVRRecordPolicy>;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage& storage);
 };
 
-struct CameraStatusReplySpec {
+struct CameraStatusReplyFormat {
     using Reply = CameraStatusReply;
     using Storage = ListStorage<CameraStatusEntry>;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage& storage);
 };
 
-struct RecordDetailReplySpec {
+struct RecordDetailReplyFormat {
     using Reply = RecordDetailReply;
     using Storage = ListStorage<NVRRecordDetail>;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage& storage);
 };
 
-struct DeleteRecordReplySpec {
+struct DeleteRecordReplyFormat {
     using Reply = DeleteRecordReply;
     using Storage = NoStorage;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage&);
 };
 
-using CNVRCmdFunc_GetRecordPolicyEx = CNVRCmdFunc_Request<GetRecordPolicyRequestSpec>;
-using CNVRCmdFunc_GetRecordPolicy_Res = CNVRCmdFunc_Reply<GetRecordPolicyReplySpec>;
-using CNVRCmdFunc_GetRecordPolicyEx_Res = CNVRCmdFunc_Reply<GetRecordPolicyExReplySpec>;
-using CNVRCmdFunc_SetRecordPolicy = CNVRCmdFunc_Request<SetRecordPolicyRequestSpec<SetRecordPolicyRequest>>;
-using CNVRCmdFunc_SetRecordPolicyEx = CNVRCmdFunc_Request<SetRecordPolicyRequestSpec<SetRecordPolicyExRequest>>;
+using CNVRCmdFunc_GetRecordPolicyEx = CNVRCmdFunc_Request<GetRecordPolicyRequestFormat>;
+using CNVRCmdFunc_GetRecordPolicy_Res = CNVRCmdFunc_Reply<GetRecordPolicyReplyFormat>;
+using CNVRCmdFunc_GetRecordPolicyEx_Res = CNVRCmdFunc_Reply<GetRecordPolicyExReplyFormat>;
+using CNVRCmdFunc_SetRecordPolicy = CNVRCmdFunc_Request<SetRecordPolicyRequestFormat<SetRecordPolicyRequest>>;
+using CNVRCmdFunc_SetRecordPolicyEx = CNVRCmdFunc_Request<SetRecordPolicyRequestFormat<SetRecordPolicyExRequest>>;
 using CNVRCmdFunc_SetRecordPolicyEx_Res = CNVRCmdFunc_ResultReply;
-using CNVRCmdFunc_ControlRecord = CNVRCmdFunc_Request<ControlRecordRequestSpec>;
+using CNVRCmdFunc_ControlRecord = CNVRCmdFunc_Request<ControlRecordRequestFormat>;
 using CNVRCmdFunc_ControlRecord_Res = CNVRCmdFunc_ResultReply;
-using CNVRCmdFunc_CameraStatus = CNVRCmdFunc_Request<IdListRequestSpec>;
-using CNVRCmdFunc_CameraStatus_Res = CNVRCmdFunc_Reply<CameraStatusReplySpec>;
-using CNVRCmdFunc_RecordDetail = CNVRCmdFunc_Request<RecordDetailRequestSpec>;
-using CNVRCmdFunc_RecordDetail_Res = CNVRCmdFunc_Reply<RecordDetailReplySpec>;
-using CNVRCmdFunc_DeleteRecord = CNVRCmdFunc_Request<DeleteRecordRequestSpec>;
-using CNVRCmdFunc_DeleteRecord_Res = CNVRCmdFunc_Reply<DeleteRecordReplySpec>;
+using CNVRCmdFunc_CameraStatus = CNVRCmdFunc_Request<IdListRequestFormat>;
+using CNVRCmdFunc_CameraStatus_Res = CNVRCmdFunc_Reply<CameraStatusReplyFormat>;
+using CNVRCmdFunc_RecordDetail = CNVRCmdFunc_Request<RecordDetailRequestFormat>;
+using CNVRCmdFunc_RecordDetail_Res = CNVRCmdFunc_Reply<RecordDetailReplyFormat>;
+using CNVRCmdFunc_DeleteRecord = CNVRCmdFunc_Request<DeleteRecordRequestFormat>;
+using CNVRCmdFunc_DeleteRecord_Res = CNVRCmdFunc_Reply<DeleteRecordReplyFormat>;

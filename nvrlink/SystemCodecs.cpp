@@ -25,35 +25,35 @@ const uint8_t* ReadOptionalText(PayloadReader& r, uint8_t& length, uint8_t* buff
 
 }  // namespace
 
-std::optional<uint32_t> SetSysInfoRequestSpec::Size(const Request& request) {
+std::optional<uint32_t> SetSysInfoRequestFormat::Size(const Request& request) {
     const auto items = ListBytes(request.Count, 5);
     if (!items) return std::nullopt;
     return 4 + *items;
 }
 
-void SetSysInfoRequestSpec::Write(PayloadWriter& w, const Request& request) {
+void SetSysInfoRequestFormat::Write(PayloadWriter& w, const Request& request) {
     w.U32(request.Count);
     for (uint32_t i = 0; i < request.Count; ++i) w.U8(request.Items[i].Key).U32(request.Items[i].Value);
 }
 
-void SetSysInfoRequestSpec::Keep(const Request& request, Request& kept, Storage& storage) {
+void SetSysInfoRequestFormat::Keep(const Request& request, Request& kept, Storage& storage) {
     kept.Count = request.Count;
     if (request.Count != 0) storage.assign(request.Items, request.Items + request.Count);
     kept.Items = storage.empty() ? nullptr : storage.data();
 }
 
-std::optional<uint32_t> SetDSVRInfoRequestSpec::Size(const Request& request) {
+std::optional<uint32_t> SetDSVRInfoRequestFormat::Size(const Request& request) {
     if (request.AccountLength > kDSVRAccountMax || request.PasswordLength > kDSVRPasswordMax) return std::nullopt;
     return 6u + request.AccountLength + request.PasswordLength;
 }
 
-void SetDSVRInfoRequestSpec::Write(PayloadWriter& w, const Request& request) {
+void SetDSVRInfoRequestFormat::Write(PayloadWriter& w, const Request& request) {
     w.U32(request.Address);
     w.ShortText(request.Account, request.AccountLength);
     w.ShortText(request.Password, request.PasswordLength);
 }
 
-void SetDSVRInfoRequestSpec::Keep(const Request& request, Request& kept, Storage& storage) {
+void SetDSVRInfoRequestFormat::Keep(const Request& request, Request& kept, Storage& storage) {
     kept.Address = request.Address;
     kept.AccountLength = std::min(request.AccountLength, kDSVRAccountMax);
     kept.Account = KeepBytes(request.Account, kept.AccountLength, storage.account.data());
@@ -61,24 +61,24 @@ void SetDSVRInfoRequestSpec::Keep(const Request& request, Request& kept, Storage
     kept.Password = KeepBytes(request.Password, kept.PasswordLength, storage.password.data());
 }
 
-std::optional<uint32_t> SysCmdRequestSpec::Size(const Request& request) {
+std::optional<uint32_t> SysCmdRequestFormat::Size(const Request& request) {
     constexpr uint32_t kMessageMax = kNVRMaxSegments * kNVRSegmentPayload;
     if (request.DataLength > kMessageMax - 8) return std::nullopt;
     return 8 + request.DataLength;
 }
 
-void SysCmdRequestSpec::Write(PayloadWriter& w, const Request& request) {
+void SysCmdRequestFormat::Write(PayloadWriter& w, const Request& request) {
     w.U32(request.Command).U32(request.DataLength).Raw(request.Data, request.DataLength);
 }
 
-void SysCmdRequestSpec::Keep(const Request& request, Request& kept, Storage& storage) {
+void SysCmdRequestFormat::Keep(const Request& request, Request& kept, Storage& storage) {
     kept.Command = request.Command;
     kept.DataLength = request.DataLength;
     if (request.DataLength != 0) storage.assign(request.Data, request.Data + request.DataLength);
     kept.Data = storage.empty() ? nullptr : storage.data();
 }
 
-void GetSysInfoReplySpec::Read(PayloadReader& r, Reply& reply, Storage& storage) {
+void GetSysInfoReplyFormat::Read(PayloadReader& r, Reply& reply, Storage& storage) {
     reply.Result = r.U32();
     if (reply.Result != 0) return;
     r.Raw(reply.Name, sizeof reply.Name);
@@ -119,7 +119,7 @@ void GetSysInfoReplySpec::Read(PayloadReader& r, Reply& reply, Storage& storage)
     reply.HasForwarding = 1;
 }
 
-void GetSysDyInfoReplySpec::Read(PayloadReader& r, Reply& reply, Storage& storage) {
+void GetSysDyInfoReplyFormat::Read(PayloadReader& r, Reply& reply, Storage& storage) {
     reply.Result = r.U32();
     if (reply.Result != 0) return;
     reply.CpuLoad = r.U16();

@@ -7,7 +7,7 @@
 
 #include "CNVRCmdFunc_Reply.h"
 #include "CNVRCmdFunc_Request.h"
-#include "FixedFieldSpec.h"
+#include "FixedFieldFormat.h"
 
 // The NVR as a whole: system information, server settings, name, administrator
 // password, live figures and the shutdown/reboot/reset command.
@@ -130,7 +130,7 @@ struct NVRSystemFigures {
     uint8_t DiskTemperature;
 };
 
-struct SetSysInfoRequestSpec {
+struct SetSysInfoRequestFormat {
     using Request = SetSysInfoRequest;
     using Storage = std::vector<SysInfoItem>;
     static std::optional<uint32_t> Size(const Request& request);
@@ -143,7 +143,7 @@ struct DSVRTextStorage {
     std::array<uint8_t, kDSVRPasswordMax> password;
 };
 
-struct SetDSVRInfoRequestSpec {
+struct SetDSVRInfoRequestFormat {
     using Request = SetDSVRInfoRequest;
     using Storage = DSVRTextStorage;
     static std::optional<uint32_t> Size(const Request& request);
@@ -151,7 +151,7 @@ struct SetDSVRInfoRequestSpec {
     static void Keep(const Request& request, Request& kept, Storage& storage);
 };
 
-struct SysCmdRequestSpec {
+struct SysCmdRequestFormat {
     using Request = SysCmdRequest;
     using Storage = std::vector<uint8_t>;
     static std::optional<uint32_t> Size(const Request& request);
@@ -164,7 +164,7 @@ struct SystemInfoStorage {
     std::array<uint8_t, kDSVRPasswordMax> password;
 };
 
-struct GetSysInfoReplySpec {
+struct GetSysInfoReplyFormat {
     using Reply = NVRSystemInfo;
     using Storage = SystemInfoStorage;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage& storage);
@@ -175,7 +175,7 @@ struct SystemFiguresStorage {
     std::vector<uint8_t> version;
 };
 
-struct GetSysDyInfoReplySpec {
+struct GetSysDyInfoReplyFormat {
     using Reply = NVRSystemFigures;
     using Storage = SystemFiguresStorage;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage& storage);
@@ -184,16 +184,16 @@ struct GetSysDyInfoReplySpec {
 using CNVRCmdFunc_SynCfg = CNVRCmdFunc_EmptyRequest;
 using CNVRCmdFunc_SynCfg_Res = CNVRCmdFunc_ResultReply;
 using CNVRCmdFunc_GetSysInfo = CNVRCmdFunc_EmptyRequest;
-using CNVRCmdFunc_GetSysInfo_Res = CNVRCmdFunc_Reply<GetSysInfoReplySpec>;
-using CNVRCmdFunc_SetSysInfo = CNVRCmdFunc_Request<SetSysInfoRequestSpec>;
+using CNVRCmdFunc_GetSysInfo_Res = CNVRCmdFunc_Reply<GetSysInfoReplyFormat>;
+using CNVRCmdFunc_SetSysInfo = CNVRCmdFunc_Request<SetSysInfoRequestFormat>;
 using CNVRCmdFunc_SetSysInfo_Res = CNVRCmdFunc_ResultReply;
-using CNVRCmdFunc_SetDSVRInfo = CNVRCmdFunc_Request<SetDSVRInfoRequestSpec>;
+using CNVRCmdFunc_SetDSVRInfo = CNVRCmdFunc_Request<SetDSVRInfoRequestFormat>;
 using CNVRCmdFunc_SetDSVRInfo_Res = CNVRCmdFunc_ResultReply;
-using CNVRCmdFunc_SetNVRName = CNVRCmdFunc_Request<FixedRequestSpec<60>>;
+using CNVRCmdFunc_SetNVRName = CNVRCmdFunc_Request<FixedRequestFormat<60>>;
 using CNVRCmdFunc_SetNVRName_Res = CNVRCmdFunc_ResultReply;
-using CNVRCmdFunc_ModifyAdminPWD = CNVRCmdFunc_Request<FixedRequestSpec<60>>;
+using CNVRCmdFunc_ModifyAdminPWD = CNVRCmdFunc_Request<FixedRequestFormat<60>>;
 using CNVRCmdFunc_ModifyAdminPWD_Res = CNVRCmdFunc_ResultReply;
 using CNVRCmdFunc_GetSysDyInfo = CNVRCmdFunc_EmptyRequest;
-using CNVRCmdFunc_GetSysDyInfo_Res = CNVRCmdFunc_Reply<GetSysDyInfoReplySpec>;
-using CNVRCmdFunc_SysCmd = CNVRCmdFunc_Request<SysCmdRequestSpec>;
+using CNVRCmdFunc_GetSysDyInfo_Res = CNVRCmdFunc_Reply<GetSysDyInfoReplyFormat>;
+using CNVRCmdFunc_SysCmd = CNVRCmdFunc_Request<SysCmdRequestFormat>;
 using CNVRCmdFunc_SysCmd_Res = CNVRCmdFunc_ResultReply;

@@ -45,6 +45,7 @@ bool CancelTimer(TimerId id);
 
 // Test clock: installs itself for its lifetime (one at a time) on the constructing thread,
 // which owns it. Timers pending when it is installed or removed keep their remaining time.
+// Threads that call Sleep or GetTickCount must have ended before it goes.
 class VirtualClock {
 public:
     // start_ms may be set just below 2^32 to let GetTickCount wrap during a test.

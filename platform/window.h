@@ -5,7 +5,8 @@
 // WM_CREATE are sent by CreateWindowEx, WM_DESTROY and WM_NCDESTROY by DestroyWindow.
 //
 // SendMessage calls the procedure at once on the window's thread (from another thread it
-// waits until that thread has run it). PostMessage may be called from any thread; messages
+// waits until that thread's event loop has run it, so that thread must not be waiting for
+// the sender meanwhile). PostMessage may be called from any thread; messages
 // posted to one window arrive on its thread in the order posted (per posting thread).
 // SetTimer delivers WM_TIMER (wParam = the id) from the window thread's event loop on the
 // platform clock (a VirtualClock in tests): periodic, re-setting an id restarts its

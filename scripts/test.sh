@@ -18,22 +18,36 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DRIVOZOR_FUZZ=ON -DRIVOZOR_WERROR=ON
 cmake --build build/fuzz -j "$jobs"
 
-failed=0
-ran=0
-mkdir -p build/fuzz/artifacts
+mkdir -p build/fuzz/artifacts build/fuzz/logs
+# Each target runs on its own core: new inputs go to a scratch folder, the checked-in seeds stay as they are.
+run_fuzzer() {
+  local binary=$1 corpus=$2 name work
+  name=$(basename "$binary")
+  work=$(mktemp -d)
+  "$binary" -max_total_time="$fuzz_seconds" -print_final_stats=0 \
+    -artifact_prefix="build/fuzz/artifacts/$name-" "$work" "$corpus" >"build/fuzz/logs/$name.log" 2>&1
+  local rc=$?
+  rm -rf "$work"
+  return $rc
+}
+
+pids=()
+names=()
 while read -r binary corpus; do
   [ -n "$binary" ] || continue
-  work=$(mktemp -d)
-  name=$(basename "$binary")
-  # New inputs go to a scratch folder; the checked-in seeds stay as they are.
-  if "$binary" -max_total_time="$fuzz_seconds" -print_final_stats=0 \
-       -artifact_prefix="build/fuzz/artifacts/$name-" "$work" "$corpus" >"build/fuzz/$name.log" 2>&1; then
-    echo "fuzz $name: ok (${fuzz_seconds}s)"
-  else
-    echo "fuzz $name: FAILED"; tail -n 40 "build/fuzz/$name.log"; failed=$((failed + 1))
-  fi
-  ran=$((ran + 1))
-  rm -rf "$work"
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  run_fuzzer "$binary" "$corpus" &
+  pids+=($!)
+  names+=("$(basename "$binary")")
 done < build/fuzz/fuzzers.list
-echo "fuzz targets: $ran run, $failed failed"
+
+failed=0
+for i in "${!pids[@]}"; do
+  if wait "${pids[$i]}"; then
+    echo "fuzz ${names[$i]}: ok (${fuzz_seconds}s)"
+  else
+    echo "fuzz ${names[$i]}: FAILED"; tail -n 40 "build/fuzz/logs/${names[$i]}.log"; failed=$((failed + 1))
+  fi
+done
+echo "fuzz: $((${#pids[@]} - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]

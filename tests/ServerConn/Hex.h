@@ -86,4 +86,13 @@ inline std::string Text(const std::string& text, size_t n)
     return hex;
 }
 
+// The hex text of one byte repeated n times.
+inline std::string Repeat(const std::string& hex, size_t n)
+{
+    std::string text;
+    for (size_t i = 0; i < n; ++i)
+        text += hex;
+    return text;
+}
+
 }  // namespace servermsg_test

@@ -36,6 +36,11 @@ TEST(AppPaths, ExecutableFolderFollowsTheProgramFolder)
     EXPECT_EQ(GetAppFolderW(), L"/P");
     EXPECT_EQ(GetAppFolderA(), "/P");
     EXPECT_EQ(GetParentFolderA(GetExePathA()), "/P");
+    // A path that does not fit in 259 characters is no path at all.
+    platform::SetProgramFolder("/" + std::string(300, 'p'));
+    EXPECT_EQ(GetModulePathW(nullptr), L"");
+    EXPECT_EQ(GetExePathA(), "");
+    EXPECT_EQ(GetAppFolderW(), L"");
     platform::SetProgramFolder("");
     EXPECT_EQ(GetAppFolderA(), GetParentPathA(GetModulePathA(nullptr)));
     const std::string temp = GetTempDirA();

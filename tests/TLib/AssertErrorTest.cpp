@@ -2,6 +2,8 @@
 
 #include "FileSystem.h"
 
+#include "platform/files.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,6 +41,14 @@ TEST(AssertError, EdgeArguments)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReportOf(c.expression, c.file, c.line), "Assertion failed!\n\nProgram: " + program + c.tail);
+}
+
+TEST(AssertError, UnreadableProgramPathLeavesTheLineEmpty)
+{
+    platform::SetProgramFolder("/" + std::string(300, 'p'));
+    const std::string report = ReportOf("x", "f", 1);
+    platform::SetProgramFolder("");
+    EXPECT_EQ(report, "Assertion failed!\n\nProgram: \nFile: f\nLine: 1\n\nExpression: x\n\n");
 }
 
 TEST(AssertError, CopiesKeepTheReportAndCheckMacroThrows)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -31,6 +32,10 @@ TEST(CPutBuffer, CopiesIntegersAsTheyLieInMemory) {
     uint16_t back = 0;
     std::memcpy(&back, data, 2);
     EXPECT_EQ(back, 263);  // no byte-order conversion: the caller's job
+    if constexpr (std::endian::native == std::endian::little) {
+        EXPECT_EQ(data[0], 0x07);
+        EXPECT_EQ(data[1], 0x01);
+    }
 }
 
 TEST(CPutBuffer, CountsThatWouldWrapAreRefused) {

@@ -14,14 +14,14 @@ struct FixedField {
 };
 
 template <uint32_t N>
-struct FixedRequestSpec : PlainRequestSpec<FixedField<N>> {
+struct FixedRequestFormat : PlainRequestFormat<FixedField<N>> {
     static std::optional<uint32_t> Size(const FixedField<N>&) { return N; }
     static void Write(Rivozor::PayloadWriter& w, const FixedField<N>& field) { w.Raw(field.Bytes, N); }
 };
 
 // At least N bytes, the first N taken unchanged; the rest is ignored.
 template <uint32_t N>
-struct FixedReplySpec {
+struct FixedReplyFormat {
     using Reply = FixedField<N>;
     using Storage = NoStorage;
     static void Read(Rivozor::PayloadReader& r, Reply& reply, Storage&) { r.Raw(reply.Bytes, N); }
@@ -30,9 +30,9 @@ struct FixedReplySpec {
 // A request with no payload; the kept request is an empty record.
 struct EmptyRequest {};
 
-struct EmptyRequestSpec : PlainRequestSpec<EmptyRequest> {
+struct EmptyRequestFormat : PlainRequestFormat<EmptyRequest> {
     static std::optional<uint32_t> Size(const EmptyRequest&) { return 0; }
     static void Write(Rivozor::PayloadWriter&, const EmptyRequest&) {}
 };
 
-using CNVRCmdFunc_EmptyRequest = CNVRCmdFunc_Request<EmptyRequestSpec>;
+using CNVRCmdFunc_EmptyRequest = CNVRCmdFunc_Request<EmptyRequestFormat>;

@@ -1,0 +1,435 @@
+// The transport and the codecs against the simulated NVR over a real TCP connection of the
+// network library on a 127.x address.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <optional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CameraCodecs.h"
+#include "GroupCodecs.h"
+#include "LoginCodecs.h"
+#include "NVRCmdTrace.h"
+#include "RecordingCodecs.h"
+#include "SimNvr.h"
+#include "SimNvrServer.h"
+#include "SystemCodecs.h"
+#include "TLib/Base64.h"
+#include "TLib/Md5Digest.h"
+#include "TestEndpoint.h"
+#include "loopback.h"
+#include "platform/event_loop.h"
+#include "platform/net/Network.h"
+
+using namespace nvrtest;
+
+namespace {
+
+constexpr uint32_t kWait = 5000;
+
+std::string Str(const uint8_t* p, size_t n) { return std::string(reinterpret_cast<const char*>(p), n); }
+std::string Str(const CameraText& t) { return Str(t.Text, t.Length); }
+const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+
+// The test's endpoint on a network-library connection (TCP, or UDP); it runs the login steps
+// as an endpoint does: user "admin", then the MD5 of "admin", the password and the challenge.
+class NetEndpoint : public TestEndpoint, public INetConnectionSink {
+public:
+    explicit NetEndpoint(int mode = NET_MODE_TCP) : mode_(mode) {
+        connection_ = mode == NET_MODE_TCP ? CreateTcpCon(this) : CreateUdpMediaCon(this, nullptr);
+        send = [this](const uint8_t* b, uint32_t n, NVRSendMode) {
+            return connected && connection_->Send(b, static_cast<int>(n)) == 0;
+        };
+        onLogin = [this](const LoginReply& step, const void* reply) {
+            if (step.replyCode == 2 && reply != nullptr) {
+                std::string input = "admin" + password_;
+                input.append(reinterpret_cast<const char*>(static_cast<const ChallengeReply*>(reply)->Bytes), 16);
+                FixedField<16> digest{};
+                std::memcpy(digest.Bytes, Md5Digest(input).data(), 16);
+                SendCmd(3, &digest, AUTO);
+            } else if (step.replyCode == 4) {
+                loginResult = reply ? static_cast<const ResultReply*>(reply)->Result : 0xFFFFFFFF;
+            }
+        };
+    }
+    ~NetEndpoint() override { NetworkDestroyConnection(connection_); }
+
+    bool Connect(uint32_t ip, uint16_t port) {
+        if (connection_->Connect(ip, port, mode_, 0) != 0) return false;
+        return platform::ProcessEventsUntil([this] { return connected; }, kWait);
+    }
+    bool LogIn(const std::string& password) {
+        password_ = password;
+        loginResult.reset();
+        NVRUserField user{};
+        std::memcpy(user.Bytes, "admin", 5);
+        SendCmd(1, &user, AUTO);
+        return platform::ProcessEventsUntil([this] { return loginResult.has_value(); }, kWait) && *loginResult == 0;
+    }
+
+    int OnConnect(int result, INetConnection*) override {
+        connected = result == 0;
+        return 0;
+    }
+    int OnClose(int, INetConnection*) override {
+        connected = false;
+        return 0;
+    }
+    int OnReceiveMedia(const uint8_t*, int, INetConnection*) override { return 0; }
+    int OnReserved(void*) override { return 0; }
+    int OnReceive(const uint8_t* data, int length, INetConnection*) override {
+        ReceiveData(data, static_cast<uint32_t>(length));
+        return 0;
+    }
+
+    bool connected = false;
+    std::optional<uint32_t> loginResult;
+
+private:
+    int mode_;
+    INetConnection* connection_ = nullptr;
+    std::string password_;
+};
+
+class SimExchange : public ::testing::Test {
+protected:
+    SimExchange() {
+        NetworkInit();
+        NetworkSetBindAddress(rivozor::test::LoopbackAddressValue(0));
+        server = std::make_unique<nvrsim::SimNvrServer>(nvr);
+    }
+    ~SimExchange() override {
+        client.reset();
+        server.reset();
+        NetworkSetBindAddress(0);
+        NetworkFini();
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(server->Start(0, 0));
+        client = std::make_unique<NetEndpoint>();
+        client->SetSink(&sink);
+        ASSERT_TRUE(client->Connect(rivozor::test::LoopbackAddressValue(0), server->TcpPort()));
+    }
+
+    void LogIn() { ASSERT_TRUE(client->LogIn(state.adminPassword)); }
+
+    // Sends one request and hands each segment of its answer to onSegment, inside the
+    // broadcast, while the parsed reply lives. Returns the number of segments.
+    template <class Request>
+    int Exchange(uint16_t code, const Request& request, const std::function<void(const NVRCmdHeader&, const void*)>& onSegment) {
+        const uint16_t id = client->SendCmd(code, &request, AUTO);
+        EXPECT_NE(id, 0) << code;
+        int segments = 0;
+        bool done = false;
+        sink.hook = [&](const RecordingSink::Result& r, const void* reply) {
+            if (r.header.TransactionID != id) return;
+            ++segments;
+            onSegment(r.header, reply);
+            done = r.header.SegmentIndex == r.header.SegmentTotal;
+        };
+        EXPECT_TRUE(platform::ProcessEventsUntil([&] { return done; }, kWait)) << code;
+        sink.hook = nullptr;
+        return segments;
+    }
+
+    template <class Reply, class Request>
+    uint32_t ResultOf(uint16_t code, const Request& request) {
+        uint32_t result = 0xFFFFFFFF;
+        Exchange(code, request, [&](const NVRCmdHeader&, const void* reply) {
+            if (reply) result = static_cast<const Reply*>(reply)->Result;
+        });
+        return result;
+    }
+
+    std::map<uint32_t, std::pair<uint32_t, std::string>> Groups() {
+        std::map<uint32_t, std::pair<uint32_t, std::string>> groups;
+        Exchange(5, EmptyRequest{}, [&](const NVRCmdHeader&, const void* reply) {
+            const auto* list = static_cast<const GetGroupListReply*>(reply);
+            ASSERT_NE(list, nullptr);
+            for (uint32_t i = 0; i < list->Count; ++i)
+                groups[list->Entries[i].GroupID] = {list->Entries[i].ParentID, Str(list->Entries[i].Name, list->Entries[i].NameLength)};
+        });
+        return groups;
+    }
+
+    nvrsim::SimNvrState state = nvrsim::SimNvrState::Sample();
+    nvrsim::SimNvr nvr{state};
+    std::unique_ptr<nvrsim::SimNvrServer> server;
+    std::unique_ptr<NetEndpoint> client;
+    RecordingSink sink;
+};
+
+}  // namespace
+
+TEST_F(SimExchange, LoginWithTheChallengeDigest) {
+    EXPECT_EQ(ResultOf<NVRSystemInfo>(50, EmptyRequest{}), nvrsim::SimNvr::kRefused);  // not logged in yet
+    EXPECT_FALSE(client->LogIn("wrong"));
+    EXPECT_EQ(client->loginResult, nvrsim::SimNvr::kRefused);
+    LogIn();
+    EXPECT_EQ(client->logins.size(), 4u);
+    // The reply's identity was adopted by the endpoint that knew none.
+    EXPECT_EQ(client->record.DeviceID, nvr.deviceId);
+    EXPECT_EQ(client->record.ClientID, nvr.clientId);
+    EXPECT_EQ(client->GetDeviceVariant(), nvr.variant);
+    EXPECT_EQ(ResultOf<NVRSystemInfo>(50, EmptyRequest{}), 0u);
+}
+
+TEST_F(SimExchange, GroupCommandsChangeWhatTheListShows) {
+    LogIn();
+    EXPECT_EQ(Groups().size(), state.groups.size());
+    uint32_t added = 0;
+    const std::string name = "parking";
+    Exchange(11, AddGroupRequest{1, 7, Bytes(name)}, [&](const NVRCmdHeader&, const void* reply) {
+        ASSERT_NE(reply, nullptr);
+        EXPECT_EQ(static_cast<const AddGroupReply*>(reply)->Result, 0u);
+        added = static_cast<const AddGroupReply*>(reply)->GroupID;
+    });
+    EXPECT_EQ(Groups()[added], std::make_pair(1u, name));
+    const std::string renamed = "garage";
+    EXPECT_EQ(ResultOf<ModifyGroupReply>(15, ModifyGroupRequest{added, 6, Bytes(renamed)}), 0u);
+    EXPECT_EQ(ResultOf<MoveGroupReply>(13, MoveGroupRequest{added, 2}), 0u);
+    EXPECT_EQ(Groups()[added], std::make_pair(2u, renamed));
+    EXPECT_EQ(state.groups[added].name, renamed);
+    EXPECT_EQ(ResultOf<MoveGroupReply>(13, MoveGroupRequest{added, 999}), nvrsim::SimNvr::kNotFound);
+    const uint32_t ids[] = {added};
+    EXPECT_EQ(ResultOf<DeleteGroupReply>(17, DeleteGroupRequest{1, ids}), 0u);
+    EXPECT_EQ(Groups().count(added), 0u);
+}
+
+TEST_F(SimExchange, CameraListSpansSegmentsInEveryLayout) {
+    state.AddSampleCameras(40);
+    LogIn();
+    for (uint8_t layout = 0; layout <= 3; ++layout) {
+        std::map<uint32_t, const nvrsim::SimCamera*> seen;
+        int segments = Exchange(7, GetCameraListRequest{layout}, [&](const NVRCmdHeader& h, const void* reply) {
+            EXPECT_EQ(h.CommandID, layout == 0 ? 8 : 131);
+            const auto* list = static_cast<const GetCameraListReply*>(reply);
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->Result, 0u);
+            EXPECT_EQ(list->Layout, std::max<uint32_t>(layout, layout == 0 ? 0 : 1));
+            for (uint32_t i = 0; i < list->Count; ++i) {
+                const CameraListEntry& e = list->Entries[i];
+                const nvrsim::SimCamera& c = state.cameras.at(e.CameraID);
+                seen[e.CameraID] = &c;
+                EXPECT_EQ(e.Kind, c.kind);
+                EXPECT_EQ(e.GroupID, c.group);
+                EXPECT_EQ(Str(e.Name), c.name);
+                EXPECT_EQ(Str(e.Serial, 20), c.serial);
+                EXPECT_EQ(e.IP, c.ip);
+                EXPECT_EQ(e.Port, c.port);
+                EXPECT_EQ(Str(e.Account), c.account);
+                EXPECT_EQ(Str(e.UUID), c.uuid);
+                EXPECT_EQ(Str(e.URL), c.url);
+                EXPECT_EQ(e.OnvifType, layout >= 1 ? c.onvifType : 0);
+                EXPECT_EQ(Str(e.Rtmp[0].Server, e.Rtmp[0].ServerLength), layout >= 2 ? c.rtmp[0] : "");
+                EXPECT_EQ(Str(e.Rtmp[1].Stream2, e.Rtmp[1].Stream2Length), layout == 3 ? c.rtmp[5] : "");
+            }
+        });
+        EXPECT_GT(segments, 1) << int(layout);
+        EXPECT_EQ(seen.size(), state.cameras.size()) << int(layout);
+    }
+}
+
+TEST_F(SimExchange, CameraEditsReachTheNVR) {
+    LogIn();
+    const std::string name = "gate", serial = "GATECAM0000000000001";
+    AddCameraRequest add{};
+    add.Kind = 1;
+    add.GroupID = 2;
+    add.Name = {4, Bytes(name)};
+    std::memcpy(add.Serial, serial.data(), 20);
+    add.IP = 0x7F000009;
+    add.Port = 554;
+    uint32_t id = 0;
+    Exchange(19, add, [&](const NVRCmdHeader&, const void* reply) {
+        const auto* r = static_cast<const AddCameraReply*>(reply);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->Result, 0u);
+        id = r->CameraID;
+        EXPECT_EQ(r->CamerasInUse, state.cameras.size());
+        EXPECT_EQ(r->HasOnvifInUse, 1);
+        EXPECT_EQ(r->HasRtmp1, 1);
+        EXPECT_EQ(r->HasRtmp2, 1);
+        EXPECT_EQ(Str(r->Rtmp1.Stream1, r->Rtmp1.Stream1Length), "cam" + std::to_string(r->CameraID));
+    });
+    ASSERT_TRUE(state.cameras.count(id));
+    EXPECT_EQ(state.cameras[id].serial, serial);
+
+    const std::string newName = "front gate", server = "rtmp://127.0.0.3/app";
+    ModifyCameraRequest modify{};
+    modify.CameraID = id;
+    modify.Mask = kModifyName | kModifyAddress | kModifyRtmp1;
+    modify.Name = {static_cast<uint8_t>(newName.size()), Bytes(newName)};
+    modify.IP = 0x7F00000A;
+    modify.Port = 8554;
+    modify.Rtmp1.ServerLength = static_cast<uint32_t>(server.size());
+    std::memcpy(modify.Rtmp1.Server, server.data(), server.size());
+    EXPECT_EQ(ResultOf<ModifyCameraReply>(23, modify), 0u);
+    EXPECT_EQ(state.cameras[id].name, newName);
+    EXPECT_EQ(state.cameras[id].port, 8554);
+    EXPECT_EQ(state.cameras[id].rtmp[0], server);
+
+    const uint32_t ids[] = {id};
+    EXPECT_EQ(ResultOf<MoveCameraReply>(21, MoveCameraRequest{1, 1, ids}), 0u);
+    EXPECT_EQ(state.cameras[id].group, 1u);
+    Exchange(25, DeleteCameraRequest{1, ids}, [&](const NVRCmdHeader&, const void* reply) {
+        const auto* r = static_cast<const DeleteCameraReply*>(reply);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->Result, 0u);
+        EXPECT_EQ(r->CamerasInUse, state.cameras.size());
+        EXPECT_EQ(r->HasOnvifInUse, 1);
+    });
+    EXPECT_FALSE(state.cameras.count(id));
+}
+
+TEST_F(SimExchange, RecordPoliciesAndCameraStates) {
+    LogIn();
+    const uint32_t camera = state.cameras.rbegin()->first;
+    NVRRecordPolicy policy{};
+    policy.CameraID = camera;
+    policy.RetentionDays = kRetentionCyclic;
+    policy.RecordState = 1;
+    policy.Flags = 0x23;
+    policy.Schedule[5] = 0x0B;
+    policy.PreEventSeconds = 7;
+    policy.PostEventSeconds = 9;
+    EXPECT_EQ(ResultOf<SetRecordPolicyReply>(134, SetRecordPolicyExRequest{1, 1, &policy}), 0u);
+    Exchange(37, GetRecordPolicyRequest{1, &camera, 1}, [&](const NVRCmdHeader& h, const void* reply) {
+        EXPECT_EQ(h.CommandID, 133);
+        const auto* r = static_cast<const GetRecordPolicyExReply*>(reply);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->Layout, 1);
+        ASSERT_EQ(r->Count, 1u);
+        EXPECT_EQ(r->Entries[0].RetentionDays, kRetentionCyclic);
+        EXPECT_EQ(r->Entries[0].Flags, 0x23);
+        EXPECT_EQ(r->Entries[0].Schedule[5], 0x0B);
+        EXPECT_EQ(r->Entries[0].PostEventSeconds, 9);
+    });
+
+    const RecordSwitch stop{camera, 0};
+    sink.results.clear();
+    EXPECT_EQ(ResultOf<ControlRecordReply>(41, ControlRecordRequest{1, &stop}), 0u);
+    // The NVR tells of the change unasked; the status arrives with no request behind it.
+    ASSERT_TRUE(platform::ProcessEventsUntil([&] { return sink.results.size() >= 2; }, kWait));
+    EXPECT_EQ(sink.results.back().header.CommandID, 81);
+    EXPECT_EQ(sink.results.back().requestCode, 0);
+    EXPECT_TRUE(sink.results.back().parsed);
+
+    std::map<uint32_t, CameraStatusEntry> states;
+    Exchange(80, CameraStatusRequest{0, nullptr}, [&](const NVRCmdHeader&, const void* reply) {
+        const auto* r = static_cast<const CameraStatusReply*>(reply);
+        ASSERT_NE(r, nullptr);
+        for (uint32_t i = 0; i < r->Count; ++i) states[r->Entries[i].CameraID] = r->Entries[i];
+    });
+    ASSERT_EQ(states.size(), state.cameras.size());
+    EXPECT_EQ(states[camera].RecordState, state.cameras[camera].recordStatus);
+    EXPECT_EQ(states[camera].ValidFlags, state.cameras[camera].statusFlags);
+    EXPECT_EQ(states[camera].Online, state.cameras[camera].online);
+}
+
+TEST_F(SimExchange, SystemInformationAndSettings) {
+    LogIn();
+    const SysInfoItem items[] = {{5, 9900}, {1, 32}};
+    EXPECT_EQ(ResultOf<SetSysInfoReply>(52, SetSysInfoRequest{2, items}), 0u);
+    SetNVRNameRequest name{};
+    std::memcpy(name.Bytes, "hall", 4);
+    EXPECT_EQ(ResultOf<SetNVRNameReply>(76, name), 0u);
+    const std::string account = "dsuser", password = Base64EncodeString("dspass");
+    EXPECT_EQ(ResultOf<SetDSVRInfoReply>(54, SetDSVRInfoRequest{0x7F000007, 6, Bytes(account),
+                                                                  static_cast<uint8_t>(password.size()), Bytes(password)}),
+              0u);
+    Exchange(50, EmptyRequest{}, [&](const NVRCmdHeader&, const void* reply) {
+        const auto* info = static_cast<const NVRSystemInfo*>(reply);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(info->Name)), "hall");
+        EXPECT_EQ(Str(info->Serial, 20), state.system.serial);
+        EXPECT_EQ(info->MediaPort, 9900u);
+        EXPECT_EQ(info->UserLimit, 32u);
+        EXPECT_EQ(info->DSVRAddress, 0x7F000007u);
+        EXPECT_EQ(Str(info->Account, info->AccountLength), account);
+        EXPECT_EQ(Str(info->Password, info->PasswordLength), password);
+        EXPECT_EQ(info->CamerasInUse, state.cameras.size());
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(info->DeviceCode)), state.system.deviceCode);
+        EXPECT_EQ(info->HasOnvif, 1);
+        EXPECT_EQ(info->OnvifInUse, state.OnvifInUse());
+        EXPECT_EQ(info->Capabilities, state.system.capabilities);
+        EXPECT_EQ(info->AnalysisCameras, state.system.analysisCameras);
+        EXPECT_EQ(info->HasForwarding, 1);
+        EXPECT_EQ(info->ForwardPort1, state.system.forwarding[1]);
+    });
+    Exchange(98, EmptyRequest{}, [&](const NVRCmdHeader&, const void* reply) {
+        const auto* figures = static_cast<const NVRSystemFigures*>(reply);
+        ASSERT_NE(figures, nullptr);
+        EXPECT_EQ(figures->CpuLoad, state.system.cpuLoad);
+        ASSERT_EQ(figures->InterfaceCount, state.system.interfaces.size());
+        EXPECT_EQ(figures->Interfaces[1].Bandwidth, state.system.interfaces[1].second);
+        EXPECT_EQ(figures->DiskFree, state.system.diskFree);
+        EXPECT_EQ(figures->Uptime, state.system.uptime);
+        EXPECT_STREQ(reinterpret_cast<const char*>(figures->Version), state.system.version.c_str());
+        EXPECT_EQ(figures->HasTemperatures, 1u);
+        EXPECT_EQ(figures->CpuTemperature, state.system.temperatures[1]);
+    });
+    EXPECT_EQ(ResultOf<SysCmdReply>(122, SysCmdRequest{kSysCmdReboot, 0, nullptr}), 0u);
+    EXPECT_EQ(state.system.lastSysCmd, kSysCmdReboot);
+
+    ModifyAdminPWDRequest newPassword{};
+    const std::string encoded = Base64EncodeString("n3w-pass");
+    std::memcpy(newPassword.Bytes, encoded.data(), encoded.size());
+    EXPECT_EQ(ResultOf<ModifyAdminPWDReply>(82, newPassword), 0u);
+    EXPECT_FALSE(client->LogIn("123456"));
+    EXPECT_TRUE(client->LogIn("n3w-pass"));
+}
+
+TEST_F(SimExchange, FaultyRepliesAreRefusedOrArriveEmpty) {
+    LogIn();
+    std::vector<std::string> traces;
+    const EmptyRequest empty;
+    const auto previous = SetNVRCmdTraceHook([&](const std::string& t) { traces.push_back(t); });
+    struct Case {
+        void (*arm)(nvrsim::SimFaults&);
+        std::string trace;
+        bool reachesSink;
+    } cases[] = {
+        {[](nvrsim::SimFaults& f) { f.wrongClientId = true; }, "ReceiveData ClientID Err", false},
+        {[](nvrsim::SimFaults& f) { f.segmentIndexZero = true; }, "ReceiveData Segment Err", false},
+        {[](nvrsim::SimFaults& f) { f.truncateReply = true; }, "", true},
+        {[](nvrsim::SimFaults& f) { f.noAnswer = true; }, "", false},
+    };
+    for (const auto& c : cases) {
+        nvr.faults = {};
+        c.arm(nvr.faults);
+        traces.clear();
+        sink.results.clear();
+        const size_t before = server->PacketsReceived();
+        ASSERT_NE(client->SendCmd(50, &empty, AUTO), 0);
+        ASSERT_TRUE(platform::ProcessEventsUntil(
+            [&] { return server->PacketsReceived() > before && (!c.reachesSink || !sink.results.empty()) && (c.trace.empty() || !traces.empty()); },
+            kWait));
+        platform::ProcessEvents(50);  // anything else in flight
+        EXPECT_EQ(sink.results.size(), c.reachesSink ? 1u : 0u) << c.trace;
+        if (c.reachesSink) {
+            EXPECT_FALSE(sink.results[0].parsed);
+        }
+        EXPECT_EQ(traces, c.trace.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.trace});
+    }
+    SetNVRCmdTraceHook(previous);
+}
+
+TEST_F(SimExchange, TheSameExchangeOverUdp) {
+    NetEndpoint udp(NET_MODE_UDP);
+    RecordingSink udpSink;
+    udp.SetSink(&udpSink);
+    ASSERT_TRUE(udp.Connect(rivozor::test::LoopbackAddressValue(0), server->UdpPort()));
+    ASSERT_TRUE(udp.LogIn(state.adminPassword));
+    const EmptyRequest empty;
+    const uint16_t id = udp.SendCmd(5, &empty, AUTO);
+    ASSERT_TRUE(platform::ProcessEventsUntil([&] { return !udpSink.results.empty(); }, kWait));
+    EXPECT_EQ(udpSink.results[0].header.TransactionID, id);
+    EXPECT_EQ(udpSink.results[0].header.CommandID, 6);
+    EXPECT_TRUE(udpSink.results[0].parsed);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "SimNvrState.h"
+
+namespace nvrsim {
+
+using Packet = std::vector<uint8_t>;
+
+// Faults the simulated NVR can be told to commit in its replies.
+struct SimFaults {
+    bool wrongClientId = false;   // replies carry another ClientID
+    bool segmentIndexZero = false;
+    bool truncateReply = false;   // every reply packet loses the second half of its payload
+    bool noAnswer = false;
+};
+
+// One client's conversation: login progress and requests still arriving in segments.
+struct SimSession {
+    std::array<uint8_t, 16> challenge{};
+    bool challenged = false;
+    bool loggedIn = false;
+    std::map<uint16_t, std::vector<uint8_t>> partial;  // by TransactionID
+};
+
+// The NVR's side of the command protocol over a shared state: one request packet in,
+// the reply packets out (and, after a record change, an unasked camera status).
+class SimNvr {
+public:
+    explicit SimNvr(SimNvrState& state) : state_(state) {}
+
+    std::vector<Packet> OnPacket(SimSession& session, const uint8_t* data, size_t size);
+
+    SimFaults faults;
+    uint32_t deviceId = 0x00C0FFEE;
+    uint32_t clientId = 0x00001234;
+    uint8_t headerByte1 = 0x5A;
+    uint8_t variant = 2;
+    bool requireLogin = true;
+    // Result code of a refused login, and of a command before login.
+    static constexpr uint32_t kRefused = 13;
+    static constexpr uint32_t kNotFound = 20;
+
+    SimNvrState& State() { return state_; }
+
+private:
+    struct Reply {
+        uint16_t code;
+        std::vector<Packet> payloads;  // one per segment
+    };
+
+    std::vector<Reply> Handle(SimSession& session, uint16_t code, const std::vector<uint8_t>& payload);
+    std::vector<Packet> Frame(const Reply& reply, uint16_t transactionId) const;
+
+    Reply Challenge(SimSession& session, const std::vector<uint8_t>& payload);
+    Reply CheckResponse(SimSession& session, const std::vector<uint8_t>& payload);
+    Reply GroupList() const;
+    Reply CameraList(const std::vector<uint8_t>& payload) const;
+    Reply AddGroup(const std::vector<uint8_t>& payload);
+    Reply MoveGroup(const std::vector<uint8_t>& payload);
+    Reply ModifyGroup(const std::vector<uint8_t>& payload);
+    Reply DeleteGroup(const std::vector<uint8_t>& payload);
+    Reply AddCamera(const std::vector<uint8_t>& payload);
+    Reply MoveCamera(const std::vector<uint8_t>& payload);
+    Reply ModifyCamera(const std::vector<uint8_t>& payload);
+    Reply DeleteCamera(const std::vector<uint8_t>& payload);
+    Reply GetPolicy(const std::vector<uint8_t>& payload) const;
+    Reply SetPolicy(const std::vector<uint8_t>& payload, bool withLayout);
+    Reply ControlRecord(const std::vector<uint8_t>& payload);
+    Reply CameraStatus(const std::vector<uint8_t>& payload) const;
+    Reply SysInfo() const;
+    Reply SetSysInfo(const std::vector<uint8_t>& payload);
+    Reply SetDSVRInfo(const std::vector<uint8_t>& payload);
+    Reply SetName(const std::vector<uint8_t>& payload);
+    Reply ModifyAdminPassword(const std::vector<uint8_t>& payload);
+    Reply SysFigures() const;
+    Reply SysCmd(const std::vector<uint8_t>& payload);
+
+    SimNvrState& state_;
+};
+
+}  // namespace nvrsim

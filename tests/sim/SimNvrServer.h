@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "SimNvr.h"
+#include "platform/net/Network.h"
+
+namespace nvrsim {
+
+// Serves a SimNvr over the network library, on TCP and UDP, each connection with its own
+// session (its own login). Listens on the library's bind address, which tests set to a
+// 127.x address; the network library must be initialised on the calling thread.
+class SimNvrServer : public INetAcceptorSink {
+public:
+    explicit SimNvrServer(SimNvr& nvr) : nvr_(nvr) {}
+    ~SimNvrServer() override;
+    SimNvrServer(const SimNvrServer&) = delete;
+    SimNvrServer& operator=(const SimNvrServer&) = delete;
+
+    // Port 0 takes any free port. False when either listener cannot start.
+    bool Start(uint16_t tcpPort, uint16_t udpPort);
+    uint16_t TcpPort() const { return tcpPort_; }
+    uint16_t UdpPort() const { return udpPort_; }
+    size_t PacketsReceived() const { return packetsReceived_; }
+
+    int OnAccept(INetConnection* connection) override;
+
+private:
+    class Link : public INetConnectionSink {
+    public:
+        Link(SimNvrServer& server, INetConnection* connection) : server_(server), connection_(connection) {}
+        ~Link() override;
+        int OnConnect(int, INetConnection*) override { return 0; }
+        int OnClose(int reason, INetConnection* connection) override;
+        int OnReceiveMedia(const uint8_t*, int, INetConnection*) override { return 0; }
+        int OnReserved(void*) override { return 0; }
+        int OnReceive(const uint8_t* data, int length, INetConnection* connection) override;
+
+    private:
+        SimNvrServer& server_;
+        INetConnection* connection_;
+        SimSession session_;
+    };
+
+    SimNvr& nvr_;
+    INetAcceptor* tcp_ = nullptr;
+    INetAcceptor* udp_ = nullptr;
+    uint16_t tcpPort_ = 0;
+    uint16_t udpPort_ = 0;
+    size_t packetsReceived_ = 0;
+    std::vector<std::unique_ptr<Link>> links_;
+};
+
+}  // namespace nvrsim

@@ -1,0 +1,46 @@
+#include "SimNvrState.h"
+
+#include <cstdio>
+
+namespace nvrsim {
+
+uint32_t SimNvrState::OnvifInUse() const {
+    uint32_t n = 0;
+    for (const auto& [id, camera] : cameras)
+        if (camera.kind == 16 || camera.kind == 32) ++n;
+    return n;
+}
+
+SimNvrState SimNvrState::Sample() {
+    SimNvrState state;
+    state.groups[1] = {1, 0, "root"};
+    state.groups[2] = {2, 1, "lobby"};
+    state.AddSampleCameras(3);
+    auto& onvif = state.cameras.begin()->second;
+    onvif.kind = 16;
+    onvif.account = "onvif";
+    onvif.accountPassword = "secret";
+    onvif.uuid = "urn:uuid:0001";
+    onvif.url = "http://127.0.0.1/onvif/device_service";
+    onvif.onvifType = 1;
+    onvif.rtmp = {"rtmp://127.0.0.1/live", "main", "sub", "rtmp://127.0.0.2/live", "", "sub2"};
+    return state;
+}
+
+void SimNvrState::AddSampleCameras(uint32_t n) {
+    for (uint32_t i = 0; i < n; ++i) {
+        SimCamera camera;
+        camera.id = nextCameraId++;
+        camera.group = 1;
+        camera.name = "camera-" + std::to_string(camera.id);
+        char serial[32];
+        std::snprintf(serial, sizeof serial, "SIMCAM%014u", camera.id);
+        camera.serial = serial;
+        camera.ip = 0x7F000100 + camera.id % 200;
+        camera.port = 80;
+        camera.kind = 1;
+        cameras[camera.id] = camera;
+    }
+}
+
+}  // namespace nvrsim

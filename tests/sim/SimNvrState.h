@@ -1,0 +1,96 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace nvrsim {
+
+struct SimGroup {
+    uint32_t id = 0;
+    uint32_t parent = 0;
+    std::string name;
+};
+
+struct SimPolicy {
+    uint32_t retentionDays = 30;
+    uint8_t recordState = 2;
+    uint8_t flags = 0x01;
+    std::array<uint8_t, 192> schedule{};
+    uint8_t preSeconds = 5;
+    uint8_t postSeconds = 10;
+};
+
+struct SimCamera {
+    uint8_t kind = 1;
+    uint32_t group = 0;
+    uint32_t id = 0;
+    std::string name;
+    std::string serial;  // 20 characters
+    std::array<uint8_t, 16> digest{};
+    uint32_t ip = 0;
+    uint16_t port = 0;
+    uint32_t server = 0;
+    std::string account, accountPassword, uuid, url;
+    uint8_t onvifType = 0;
+    std::array<std::string, 6> rtmp;  // server, stream 1, stream 2 of two targets
+    SimPolicy policy;
+    uint32_t statusFlags = 0x07;
+    uint32_t recordStatus = 512;
+    uint8_t online = 1;
+    uint8_t analysis = 0;
+};
+
+struct SimSystem {
+    std::string name = "sim-nvr";
+    std::string serial = "SIMSERIAL00000000001";
+    uint32_t userLimit = 64;
+    uint32_t cameraLimit = 128;
+    uint32_t mediaPort = 9800;
+    uint32_t mobilePort = 9801;
+    uint32_t featureWord = 1;
+    uint32_t dsvrSwitch = 0;
+    uint32_t dsvrAddress = 0;
+    std::string dsvrAccount;
+    std::string dsvrPassword;
+    uint32_t dsvrState = 0;
+    uint16_t serverFeatures = 0x0203;
+    uint32_t cameraCapacity = 32;
+    uint32_t bitRateLimit = 4000;
+    std::string deviceCode = "DC123456";
+    uint32_t onvifCapacity = 16;
+    uint32_t capabilities = 0x25;
+    uint32_t analysisCameras = 4;
+    std::array<uint32_t, 4> forwarding{0x7F000001, 1935, 0, 0};
+    // Live figures.
+    uint16_t cpuLoad = 0x0C05;
+    uint32_t memory = 0x08000400;
+    std::vector<std::pair<uint8_t, uint32_t>> interfaces{{1, 0x03E80064}, {2, 0x03E80000}};
+    uint32_t diskTotal = 2000000;
+    uint32_t diskFree = 1500000;
+    uint32_t uptime = 93784;
+    std::string version = "4.19.0-sim";
+    std::array<uint8_t, 3> temperatures{41, 55, 0};
+    uint32_t lastSysCmd = 0;
+};
+
+// What the simulated NVR holds; every set command changes it and a later get shows it.
+struct SimNvrState {
+    std::string adminPassword = "123456";
+    std::map<uint32_t, SimGroup> groups;
+    std::map<uint32_t, SimCamera> cameras;
+    SimSystem system;
+    uint32_t nextGroupId = 100;
+    uint32_t nextCameraId = 1000;
+    uint8_t policyLayout = 1;  // 0: an older NVR that answers policies with reply 38
+
+    uint32_t OnvifInUse() const;
+    // A root group and a few cameras, enough for a first look.
+    static SimNvrState Sample();
+    // n cameras in the root group, for lists that span several segments.
+    void AddSampleCameras(uint32_t n);
+};
+
+}  // namespace nvrsim
