@@ -89,13 +89,13 @@ bool ReadOptionalRtmp(PayloadReader& r, RtmpTarget& t) {
            ReadOptionalLongText(r, t.Stream2Length, t.Stream2, sizeof t.Stream2);
 }
 
-CameraText ReadText(PayloadReader& r, std::deque<std::vector<uint8_t>>& texts, uint8_t capacity) {
-    auto& buffer = texts.emplace_back(capacity);
-    const uint8_t length = r.ShortText(buffer.data(), capacity);
-    return {length, buffer.data()};
-}
-
 }  // namespace
+
+CameraText ReadCameraText(PayloadReader& r, TextBuffers& texts, uint8_t capacity) {
+    CameraText text{};
+    text.Text = texts.ReadShort(r, text.Length, capacity);
+    return text;
+}
 
 std::optional<uint32_t> AddCameraRequestFormat::Size(const Request& r) {
     return 57 + Cut(r.Name, kCameraNameMax) + TrailingTextBytes(r);
@@ -172,16 +172,16 @@ void GetCameraListReplyFormat<Extended>::Read(PayloadReader& r, Reply& reply, St
         e.Kind = r.U8();
         e.GroupID = r.U32();
         e.CameraID = r.U32();
-        e.Name = ReadText(r, storage.texts, kCameraNameMax);
+        e.Name = ReadCameraText(r, storage.texts, kCameraNameMax);
         r.Raw(e.Serial, sizeof e.Serial);
         r.Raw(e.PasswordDigest, sizeof e.PasswordDigest);
         e.IP = r.U32();
         e.Port = r.U16();
         e.ServerIP = r.U32();
-        e.Account = ReadText(r, storage.texts, kCameraAccountMax);
-        e.AccountPassword = ReadText(r, storage.texts, kCameraAccountPasswordMax);
-        e.UUID = ReadText(r, storage.texts, kCameraUUIDMax);
-        e.URL = ReadText(r, storage.texts, kCameraURLMax);
+        e.Account = ReadCameraText(r, storage.texts, kCameraAccountMax);
+        e.AccountPassword = ReadCameraText(r, storage.texts, kCameraAccountPasswordMax);
+        e.UUID = ReadCameraText(r, storage.texts, kCameraUUIDMax);
+        e.URL = ReadCameraText(r, storage.texts, kCameraURLMax);
         if (reply.Layout >= 1) e.OnvifType = r.U8();
         if (reply.Layout >= 2) ReadRtmp(r, e.Rtmp[0]);
         if (reply.Layout == 3) ReadRtmp(r, e.Rtmp[1]);

@@ -2,13 +2,13 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <vector>
 
 #include "CNVRCmdFunc_Reply.h"
 #include "CNVRCmdFunc_Request.h"
 #include "IdListRequest.h"
+#include "ListCodec.h"
 
 // The camera list and the commands that add, move, modify and delete cameras.
 
@@ -153,6 +153,9 @@ struct GetCameraListRequestFormat : PlainRequestFormat<GetCameraListRequest> {
     static void Write(Rivozor::PayloadWriter& w, const Request& request) { w.U8(request.Layout); }
 };
 
+// A received short text into a buffer of the field's capacity; longer fails the message.
+CameraText ReadCameraText(Rivozor::PayloadReader& r, TextBuffers& texts, uint8_t capacity);
+
 struct AddCameraRequestFormat {
     using Request = AddCameraRequest;
     using Storage = CameraTextStorage;
@@ -179,7 +182,7 @@ struct MoveCameraRequestFormat {
 
 struct CameraListStorage {
     std::vector<CameraListEntry> entries;
-    std::deque<std::vector<uint8_t>> texts;
+    TextBuffers texts;
 };
 
 // Reply 8 carries layout 0; reply 131 names its layout in the status word.

@@ -3,10 +3,19 @@
 #include <algorithm>
 #include <iterator>
 
+#include "AccountCodecs.h"
+#include "AnalysisCodecs.h"
 #include "CNVRCmdFunc_Header.h"
 #include "CameraCodecs.h"
+#include "CameraConfigCodecs.h"
+#include "ConfigBackupCodecs.h"
+#include "DiskCodecs.h"
+#include "FirmwareCodecs.h"
 #include "GroupCodecs.h"
+#include "HolidayCodecs.h"
+#include "LogCodecs.h"
 #include "LoginCodecs.h"
+#include "NetworkCodecs.h"
 #include "RecordingCodecs.h"
 #include "SystemCodecs.h"
 
@@ -19,16 +28,12 @@ std::unique_ptr<CNVRCmdFunc> Make() {
     return std::make_unique<Codec>();
 }
 
-// Codes of the protocol whose payload codec is not built yet: the base codec encodes
-// nothing and decodes to null, so a request is refused and a reply arrives empty.
-constexpr Maker Unbuilt = Make<CNVRCmdFunc>;
-
 struct CodecEntry {
     uint16_t code;
     Maker make;
 };
 
-// The whole code table, in code order. Adding a codec is replacing Unbuilt on its line.
+// The whole code table, in code order.
 constexpr CodecEntry kCodecs[] = {
     {0, Make<CNVRCmdFunc_Header>},
     {1, Make<CNVRCmdFunc_Login>},
@@ -39,8 +44,8 @@ constexpr CodecEntry kCodecs[] = {
     {6, Make<CNVRCmdFunc_GetGroupList_Res>},
     {7, Make<CNVRCmdFunc_GetCameraList>},
     {8, Make<CNVRCmdFunc_GetCameraList_Res>},
-    {9, Unbuilt},   // GetAccountList
-    {10, Unbuilt},  // GetAccountList_Res
+    {9, Make<CNVRCmdFunc_GetAccountList>},
+    {10, Make<CNVRCmdFunc_GetAccountList_Res>},
     {11, Make<CNVRCmdFunc_AddGroup>},
     {12, Make<CNVRCmdFunc_AddGroup_Res>},
     {13, Make<CNVRCmdFunc_MoveGroup>},
@@ -57,16 +62,16 @@ constexpr CodecEntry kCodecs[] = {
     {24, Make<CNVRCmdFunc_ModifyCamera_Res>},
     {25, Make<CNVRCmdFunc_DeleteCamera>},
     {26, Make<CNVRCmdFunc_DeleteCamera_Res>},
-    {27, Unbuilt},  // AddCount
-    {28, Unbuilt},  // AddCount_Res
-    {29, Unbuilt},  // ModifyAccount
-    {30, Unbuilt},  // ModifyAccount_Res
-    {31, Unbuilt},  // DeleteAccount
-    {32, Unbuilt},  // DeleteAccount_Res
-    {33, Unbuilt},  // GetAccountCamera
-    {34, Unbuilt},  // GetAccountCamera_Res
-    {35, Unbuilt},  // AssignAccount
-    {36, Unbuilt},  // AssignAccount_Res
+    {27, Make<CNVRCmdFunc_AddCount>},
+    {28, Make<CNVRCmdFunc_AddCount_Res>},
+    {29, Make<CNVRCmdFunc_ModifyAccount>},
+    {30, Make<CNVRCmdFunc_ModifyAccount_Res>},
+    {31, Make<CNVRCmdFunc_DeleteAccount>},
+    {32, Make<CNVRCmdFunc_DeleteAccount_Res>},
+    {33, Make<CNVRCmdFunc_GetAccountCamera>},
+    {34, Make<CNVRCmdFunc_GetAccountCamera_Res>},
+    {35, Make<CNVRCmdFunc_AssignAccount>},
+    {36, Make<CNVRCmdFunc_AssignAccount_Res>},
     {37, Make<CNVRCmdFunc_GetRecordPolicyEx>},
     {38, Make<CNVRCmdFunc_GetRecordPolicy_Res>},
     {39, Make<CNVRCmdFunc_SetRecordPolicy>},
@@ -81,96 +86,96 @@ constexpr CodecEntry kCodecs[] = {
     {53, Make<CNVRCmdFunc_SetSysInfo_Res>},
     {54, Make<CNVRCmdFunc_SetDSVRInfo>},
     {55, Make<CNVRCmdFunc_SetDSVRInfo_Res>},
-    {60, Unbuilt},  // SetCameraCfg
-    {61, Unbuilt},  // SetCameraCfg_Res
-    {62, Unbuilt},  // GetCameraCfg
-    {63, Unbuilt},  // GetCameraCfg_Res
-    {64, Unbuilt},  // GetHolidayInfo
-    {65, Unbuilt},  // GetHolidayInfo_Res
-    {66, Unbuilt},  // SetHolidayInfo
-    {67, Unbuilt},  // SetHolidayInfo_Res
-    {68, Unbuilt},  // GetNetInfo
-    {69, Unbuilt},  // GetNetInfo_Res
-    {70, Unbuilt},  // SetNetInfo
-    {71, Unbuilt},  // SetNetInfo_Res
-    {72, Unbuilt},  // OperateRoute
-    {73, Unbuilt},  // OperateRoute_Res
-    {74, Unbuilt},  // SetTimeSrv
-    {75, Unbuilt},  // SetTimeSrv_Res
+    {60, Make<CNVRCmdFunc_SetCameraCfg>},
+    {61, Make<CNVRCmdFunc_SetCameraCfg_Res>},
+    {62, Make<CNVRCmdFunc_GetCameraCfg>},
+    {63, Make<CNVRCmdFunc_GetCameraCfg_Res>},
+    {64, Make<CNVRCmdFunc_GetHolidayInfo>},
+    {65, Make<CNVRCmdFunc_GetHolidayInfo_Res>},
+    {66, Make<CNVRCmdFunc_SetHolidayInfo>},
+    {67, Make<CNVRCmdFunc_SetHolidayInfo_Res>},
+    {68, Make<CNVRCmdFunc_GetNetInfo>},
+    {69, Make<CNVRCmdFunc_GetNetInfo_Res>},
+    {70, Make<CNVRCmdFunc_SetNetInfo>},
+    {71, Make<CNVRCmdFunc_SetNetInfo_Res>},
+    {72, Make<CNVRCmdFunc_OperateRoute>},
+    {73, Make<CNVRCmdFunc_OperateRoute_Res>},
+    {74, Make<CNVRCmdFunc_SetTimeSrv>},
+    {75, Make<CNVRCmdFunc_SetTimeSrv_Res>},
     {76, Make<CNVRCmdFunc_SetNVRName>},
     {77, Make<CNVRCmdFunc_SetNVRName_Res>},
-    {78, Unbuilt},  // GetDynCamList
-    {79, Unbuilt},  // GetDynCamList_Res
+    {78, Make<CNVRCmdFunc_GetDynCamList>},
+    {79, Make<CNVRCmdFunc_GetDynCamList_Res>},
     {80, Make<CNVRCmdFunc_CameraStatus>},
     {81, Make<CNVRCmdFunc_CameraStatus_Res>},
     {82, Make<CNVRCmdFunc_ModifyAdminPWD>},
     {83, Make<CNVRCmdFunc_ModifyAdminPWD_Res>},
-    {86, Unbuilt},  // ConnectCamera
-    {87, Unbuilt},  // ConnectCamera_Res
+    {86, Make<CNVRCmdFunc_ConnectCamera>},
+    {87, Make<CNVRCmdFunc_ConnectCamera_Res>},
     {88, Make<CNVRCmdFunc_RecordDetail>},
     {89, Make<CNVRCmdFunc_RecordDetail_Res>},
     {90, Make<CNVRCmdFunc_DeleteRecord>},
     {91, Make<CNVRCmdFunc_DeleteRecord_Res>},
     {92, Make<CNVRCmdFunc_ForgetPassword>},
     {93, Make<CNVRCmdFunc_ForgetPassword_Res>},
-    {94, Unbuilt},  // GetTimeSrv
-    {95, Unbuilt},  // GetTimeSrv_Res
-    {96, Unbuilt},  // GetRoute
-    {97, Unbuilt},  // GetRoute_Res
+    {94, Make<CNVRCmdFunc_GetTimeSrv>},
+    {95, Make<CNVRCmdFunc_GetTimeSrv_Res>},
+    {96, Make<CNVRCmdFunc_GetRoute>},
+    {97, Make<CNVRCmdFunc_GetRoute_Res>},
     {98, Make<CNVRCmdFunc_GetSysDyInfo>},
     {99, Make<CNVRCmdFunc_GetSysDyInfo_Res>},
-    {100, Unbuilt},  // SetTime
-    {101, Unbuilt},  // SetTime_Res
-    {102, Unbuilt},  // GetTime
-    {103, Unbuilt},  // GetTime_Res
-    {104, Unbuilt},  // GetLogDays
-    {105, Unbuilt},  // GetLogDays_Res
-    {106, Unbuilt},  // QueryLog
-    {107, Unbuilt},  // QueryLog_Res
-    {112, Unbuilt},  // GetLogReserveDays
-    {113, Unbuilt},  // GetLogReserveDays_Res
-    {114, Unbuilt},  // SetLogReserveDays
-    {115, Unbuilt},  // SetLogReserveDays_Res
-    {116, Unbuilt},  // GetDiskInfo3
-    {117, Unbuilt},  // GetDiskInfo_Res
-    {118, Unbuilt},  // InitDisk
-    {119, Unbuilt},  // InitDisk_Res
-    {120, Unbuilt},  // UnistallDisk
-    {121, Unbuilt},  // UnistallDisk_Res
+    {100, Make<CNVRCmdFunc_SetTime>},
+    {101, Make<CNVRCmdFunc_SetTime_Res>},
+    {102, Make<CNVRCmdFunc_GetTime>},
+    {103, Make<CNVRCmdFunc_GetTime_Res>},
+    {104, Make<CNVRCmdFunc_GetLogDays>},
+    {105, Make<CNVRCmdFunc_GetLogDays_Res>},
+    {106, Make<CNVRCmdFunc_QueryLog>},
+    {107, Make<CNVRCmdFunc_QueryLog_Res>},
+    {112, Make<CNVRCmdFunc_GetLogReserveDays>},
+    {113, Make<CNVRCmdFunc_GetLogReserveDays_Res>},
+    {114, Make<CNVRCmdFunc_SetLogReserveDays>},
+    {115, Make<CNVRCmdFunc_SetLogReserveDays_Res>},
+    {116, Make<CNVRCmdFunc_GetDiskInfo3>},
+    {117, Make<CNVRCmdFunc_GetDiskInfo_Res>},
+    {118, Make<CNVRCmdFunc_InitDisk>},
+    {119, Make<CNVRCmdFunc_InitDisk_Res>},
+    {120, Make<CNVRCmdFunc_UnistallDisk>},
+    {121, Make<CNVRCmdFunc_UnistallDisk_Res>},
     {122, Make<CNVRCmdFunc_SysCmd>},
     {123, Make<CNVRCmdFunc_SysCmd_Res>},
-    {124, Unbuilt},  // UpdateImage
-    {125, Unbuilt},  // UpdateImage_Res
-    {126, Unbuilt},  // SendImage
-    {127, Unbuilt},  // SendImage_Res
-    {128, Unbuilt},  // WriteImage
-    {129, Unbuilt},  // WriteImage_Res
-    {130, Unbuilt},  // GetDiskInfo_Ex2_Res
+    {124, Make<CNVRCmdFunc_UpdateImage>},
+    {125, Make<CNVRCmdFunc_UpdateImage_Res>},
+    {126, Make<CNVRCmdFunc_SendImage>},
+    {127, Make<CNVRCmdFunc_SendImage_Res>},
+    {128, Make<CNVRCmdFunc_WriteImage>},
+    {129, Make<CNVRCmdFunc_WriteImage_Res>},
+    {130, Make<CNVRCmdFunc_GetDiskInfo_Ex2_Res>},
     {131, Make<CNVRCmdFunc_GetCameraList_Res_ex>},
-    {132, Unbuilt},  // GetDiskInfo_Ex3_Res
+    {132, Make<CNVRCmdFunc_GetDiskInfo_Ex3_Res>},
     {133, Make<CNVRCmdFunc_GetRecordPolicyEx_Res>},
     {134, Make<CNVRCmdFunc_SetRecordPolicyEx>},
-    {135, Unbuilt},  // SetAccountAssign
-    {136, Unbuilt},  // SetAccountAssign_Res
-    {137, Unbuilt},  // GetAccountAssign
-    {138, Unbuilt},  // GetAccountAssign_Res
-    {139, Unbuilt},  // GetAnalyzeTmpAccount
-    {140, Unbuilt},  // GetAnalyzeTmpAccount_Res
-    {141, Unbuilt},  // AnalyzeCameraControl
-    {142, Unbuilt},  // AnalyzeCameraControl_Res
-    {143, Unbuilt},  // GetAnalyzeCameraList
-    {144, Unbuilt},  // GetAnalyzeCameraList_Res
-    {145, Unbuilt},  // SetAnalyzeCamera
-    {146, Unbuilt},  // SetAnalyzeCamera_Res
-    {147, Unbuilt},  // GetAnalyzeCamera
-    {148, Unbuilt},  // GetAnalyzeCamera_Res
-    {149, Unbuilt},  // SetAnalyzeSVRIP
-    {150, Unbuilt},  // GetAnalyzeSVRIP
-    {151, Unbuilt},  // GetAnalyzeSVRIP_Res
-    {152, Unbuilt},  // GetConfig
-    {153, Unbuilt},  // GetConfig_Res
-    {154, Unbuilt},  // SetConfig
-    {155, Unbuilt},  // SetConfig_Res
+    {135, Make<CNVRCmdFunc_SetAccountAssign>},
+    {136, Make<CNVRCmdFunc_SetAccountAssign_Res>},
+    {137, Make<CNVRCmdFunc_GetAccountAssign>},
+    {138, Make<CNVRCmdFunc_GetAccountAssign_Res>},
+    {139, Make<CNVRCmdFunc_GetAnalyzeTmpAccount>},
+    {140, Make<CNVRCmdFunc_GetAnalyzeTmpAccount_Res>},
+    {141, Make<CNVRCmdFunc_AnalyzeCameraControl>},
+    {142, Make<CNVRCmdFunc_AnalyzeCameraControl_Res>},
+    {143, Make<CNVRCmdFunc_GetAnalyzeCameraList>},
+    {144, Make<CNVRCmdFunc_GetAnalyzeCameraList_Res>},
+    {145, Make<CNVRCmdFunc_SetAnalyzeCamera>},
+    {146, Make<CNVRCmdFunc_SetAnalyzeCamera_Res>},
+    {147, Make<CNVRCmdFunc_GetAnalyzeCamera>},
+    {148, Make<CNVRCmdFunc_GetAnalyzeCamera_Res>},
+    {149, Make<CNVRCmdFunc_SetAnalyzeSVRIP>},
+    {150, Make<CNVRCmdFunc_GetAnalyzeSVRIP>},
+    {151, Make<CNVRCmdFunc_GetAnalyzeSVRIP_Res>},
+    {152, Make<CNVRCmdFunc_GetConfig>},
+    {153, Make<CNVRCmdFunc_GetConfig_Res>},
+    {154, Make<CNVRCmdFunc_SetConfig>},
+    {155, Make<CNVRCmdFunc_SetConfig_Res>},
     {4097, Make<CNVRCmdFunc_SuperScan>},
     {4098, Make<CNVRCmdFunc_SuperScan_Res>},
 };

@@ -40,20 +40,6 @@ NVRRecordPolicy ReadPolicy(PayloadReader& r, uint8_t layout) {
     return p;
 }
 
-// Reads count records one by one; the peer's count sizes nothing in advance.
-template <class T, class ReadOne>
-const T* ReadList(uint32_t count, std::vector<T>& entries, ReadOne readOne) {
-    for (uint32_t i = 0; i < count; ++i) entries.push_back(readOne());
-    return entries.empty() ? nullptr : entries.data();
-}
-
-template <class T>
-const T* KeepList(uint32_t count, const T* source, std::vector<T>& copy) {
-    if (count == 0) return nullptr;
-    copy.assign(source, source + count);
-    return copy.data();
-}
-
 }  // namespace
 
 std::optional<uint32_t> GetRecordPolicyRequestFormat::Size(const Request& request) {

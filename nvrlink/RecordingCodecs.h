@@ -7,6 +7,7 @@
 #include "CNVRCmdFunc_Reply.h"
 #include "CNVRCmdFunc_Request.h"
 #include "IdListRequest.h"
+#include "ListCodec.h"
 
 // Record policies, record control, camera status, recorded hours and their deletion.
 
@@ -127,11 +128,6 @@ struct GetRecordPolicyRequestFormat {
     static std::optional<uint32_t> Size(const Request& request);
     static void Write(Rivozor::PayloadWriter& w, const Request& request);
     static void Keep(const Request& request, Request& kept, Storage& storage);
-};
-
-template <class T>
-struct ListStorage {
-    std::vector<T> entries;
 };
 
 // Requests 39 (Extended false, always layout 0) and 134.

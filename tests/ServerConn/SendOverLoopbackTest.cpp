@@ -145,3 +145,121 @@ TEST_F(MediaSend, AcknowledgementAndControlGoThroughTheMediaSend)
         EXPECT_EQ(m_received[i].bytes, expected[i]);
     }
 }
+
+using CommandSend = LoopbackPeerTest;
+
+TEST_F(CommandSend, EveryNamedEncoderSendsItsMessageWhole)
+{
+    MSEmptyRequest empty;
+    MSValueRequest value, device, on;
+    MSByteRequest byte;
+    MSValuesRequest<2> two;
+    MSValuesRequest<3> three;
+    MSValuesRequest<4> four;
+    InitMSEmptyRequest(empty);
+    InitMSValueRequest(value, 0x0A0B0C0D);
+    InitMSDeviceInfoRequest(device);
+    InitMSSwitchRequest(on, true);
+    InitMSByteRequest(byte, 3);
+    InitMSRequest98(two, 1, 2);
+    InitMSRecHourRequest(three, 1, 2, 3);
+    InitMSRecMinuRequest(four, 1, 2, 3, 4);
+    MSUpdateImageParam image;
+    InitMSUpdateImageRequest(image, 1, 2, "a", 0x7F000001, 80, "u", "p", "z");
+    const uint32_t cameras[] = {5, 6};
+    MSCameraListParam list;
+    InitMSExInfoRequest(list, 2, cameras);
+    MSPairListParam pairs;
+    pairs.pairs = {{1, 2}};
+    const std::vector<uint8_t> inner = Hex("01020304");
+    MSCommandEnvelope command;
+    InitMSCameraCommand(command, 7, 4, inner.data());
+    MSPresetSchedule schedule;
+    schedule.entries = {{1, {9}}};
+    MSPresetSchedule preset;
+    ASSERT_TRUE(InitMSPresetScheduleRequest(preset, schedule));
+    MSStreamRequest playback;
+    InitMSPlaybackOpenRequest(playback, 1, 0, 0, 1, 2, 3, 4, 5, 6, false, {});
+
+    using Send = std::function<int()>;
+    using Write = std::function<MessageBytes()>;
+    const struct {
+        uint8_t code;
+        Send send;
+        Write write;
+    } cases[] = {
+        {16, [&] { return EncodeMSCameraListRequest(m_pClient, MSHeader(16), empty); },
+         [&] { return WriteMSRequest(MSHeader(16), empty); }},
+        {112, [&] { return EncodeMSLoginDone(m_pClient, MSHeader(112), empty); },
+         [&] { return WriteMSRequest(MSHeader(112), empty); }},
+        {122, [&] { return EncodeMSDeviceInfoRequest(m_pClient, MSHeader(122), device); },
+         [&] { return WriteMSRequest(MSHeader(122), device); }},
+        {24, [&] { return EncodeMSQualityRequest(m_pClient, MSHeader(24), value); },
+         [&] { return WriteMSRequest(MSHeader(24), value); }},
+        {100, [&] { return EncodeMSRecordQualityRequest(m_pClient, MSHeader(100), value); },
+         [&] { return WriteMSRequest(MSHeader(100), value); }},
+        {128, [&] { return EncodeMSRedebugInfoRequest(m_pClient, MSHeader(128), value); },
+         [&] { return WriteMSRequest(MSHeader(128), value); }},
+        {106, [&] { return EncodeMSRequest106(m_pClient, MSHeader(106), value); },
+         [&] { return WriteMSRequest(MSHeader(106), value); }},
+        {37, [&] { return EncodeMSRequest37(m_pClient, MSHeader(37), value); },
+         [&] { return WriteMSRequest(MSHeader(37), value); }},
+        {33, [&] { return EncodeMSRecDateRequest(m_pClient, MSHeader(33), value); },
+         [&] { return WriteMSRequest(MSHeader(33), value); }},
+        {20, [&] { return EncodeMSRecHourRequest(m_pClient, MSHeader(20), three); },
+         [&] { return WriteMSRequest(MSHeader(20), three); }},
+        {22, [&] { return EncodeMSRecMinuRequest(m_pClient, MSHeader(22), four); },
+         [&] { return WriteMSRequest(MSHeader(22), four); }},
+        {102, [&] { return EncodeMSRequest102(m_pClient, MSHeader(102), byte); },
+         [&] { return WriteMSRequest(MSHeader(102), byte); }},
+        {52, [&] { return EncodeMSMediaClose(m_pClient, MSHeader(52), empty); },
+         [&] { return WriteMSRequest(MSHeader(52), empty); }},
+        {54, [&] { return EncodeMSRequest54(m_pClient, MSHeader(54), empty); },
+         [&] { return WriteMSRequest(MSHeader(54), empty); }},
+        {56, [&] { return EncodeMSRequest56(m_pClient, MSHeader(56), empty); },
+         [&] { return WriteMSRequest(MSHeader(56), empty); }},
+        {66, [&] { return EncodeMSRequest66(m_pClient, MSHeader(66), empty); },
+         [&] { return WriteMSRequest(MSHeader(66), empty); }},
+        {58, [&] { return EncodeMSRequest58(m_pClient, MSHeader(58), on); },
+         [&] { return WriteMSRequest(MSHeader(58), on); }},
+        {110, [&] { return EncodeMSRequest110(m_pClient, MSHeader(110), on); },
+         [&] { return WriteMSRequest(MSHeader(110), on); }},
+        {60, [&] { return EncodeMSRequest60(m_pClient, MSHeader(60), byte); },
+         [&] { return WriteMSRequest(MSHeader(60), byte); }},
+        {68, [&] { return EncodeMSRequest68(m_pClient, MSHeader(68), byte); },
+         [&] { return WriteMSRequest(MSHeader(68), byte); }},
+        {69, [&] { return EncodeMSRequest69(m_pClient, MSHeader(69), byte); },
+         [&] { return WriteMSRequest(MSHeader(69), byte); }},
+        {62, [&] { return EncodeMSRequest62(m_pClient, MSHeader(62), value); },
+         [&] { return WriteMSRequest(MSHeader(62), value); }},
+        {108, [&] { return EncodeMSRequest108(m_pClient, MSHeader(108), value); },
+         [&] { return WriteMSRequest(MSHeader(108), value); }},
+        {98, [&] { return EncodeMSRequest98(m_pClient, MSHeader(98), two); },
+         [&] { return WriteMSRequest(MSHeader(98), two); }},
+        {39, [&] { return EncodeMSUpdateImageRequest(m_pClient, MSHeader(39), image); },
+         [&] { return WriteMSUpdateImageRequest(MSHeader(39), image); }},
+        {104, [&] { return EncodeMSExInfoRequest(m_pClient, MSHeader(104), list); },
+         [&] { return WriteMSCameraListParam(MSHeader(104), list); }},
+        {18, [&] { return EncodeMSRecTimeRequest(m_pClient, MSHeader(18), list); },
+         [&] { return WriteMSCameraListParam(MSHeader(18), list); }},
+        {43, [&] { return EncodeMSRequest43(m_pClient, MSHeader(43), pairs); },
+         [&] { return WriteMSRequest43(MSHeader(43), pairs); }},
+        {32, [&] { return EncodeMSCameraCommand(m_pClient, MSHeader(32), command); },
+         [&] { return WriteMSCameraCommand(MSHeader(32), command); }},
+        {41, [&] { return EncodeMSPresetScheduleRequest(m_pClient, MSHeader(41), preset); },
+         [&] { return WriteMSPresetScheduleRequest(MSHeader(41), preset); }},
+        {96, [&] { return EncodeMSPlaybackOpenRequest(m_pClient, MSHeader(96), playback); },
+         [&] { return WriteMSPlaybackOpenRequest(MSHeader(96), playback); }},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.send(), 0) << int(c.code);
+    ASSERT_TRUE(WaitForMessages(std::size(cases)));
+    ASSERT_EQ(m_received.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(int(cases[i].code));
+        EXPECT_FALSE(m_received[i].media);
+        EXPECT_EQ(m_received[i].bytes, cases[i].write());
+        ASSERT_GE(m_received[i].bytes.size(), 16u);
+        EXPECT_EQ(m_received[i].bytes[1], cases[i].code);
+    }
+}

@@ -48,12 +48,13 @@ TEST(CodecFactory, KnowsTheCodeTableByItsLowSixteenBits) {
     for (uint32_t code : {0u, 9u, 55u, 99u, 131u, 133u, 149u, 155u, 4097u, 4098u}) EXPECT_NE(CreateNVRCmdFunc(code), nullptr) << code;
 }
 
-TEST(CodecFactory, CodesWhosePayloadIsNotBuiltAnswerNull) {
-    auto codec = CreateNVRCmdFunc(10);
-    const uint8_t payload[4] = {};
+TEST(CodecFactory, EachCodecAnswersOnlyItsOwnDirection) {
+    const uint8_t payload[8] = {};
     uint32_t length = 7;
     int request = 0;
-    EXPECT_EQ(codec->Encode(&request, length), nullptr);
-    EXPECT_EQ(codec->Decode(payload, 4), nullptr);
-    EXPECT_EQ(codec->KeepRequest(&request), nullptr);
+    auto reply = CreateNVRCmdFunc(10);
+    EXPECT_EQ(reply->Encode(&request, length), nullptr);
+    EXPECT_EQ(reply->KeepRequest(&request), nullptr);
+    auto query = CreateNVRCmdFunc(9);
+    EXPECT_EQ(query->Decode(payload, 8), nullptr);
 }

@@ -97,7 +97,7 @@ TEST_F(Transport, SegmentsPayloadsIntoKilobytePackets) {
 TEST_F(Transport, RefusesWhatCannotBeSent) {
     EXPECT_EQ(endpoint.SendCmd(50, nullptr, AUTO), 0);
     EXPECT_EQ(endpoint.SendCmd(45, &empty, AUTO), 0);  // no codec
-    EXPECT_EQ(endpoint.SendCmd(9, &empty, AUTO), 0);   // codec not built: encodes nothing
+    EXPECT_EQ(endpoint.SendCmd(10, &empty, AUTO), 0);  // a reply code: its codec encodes nothing
     EXPECT_EQ(SendSysCmd(255 * 1024), 0);              // more than 255 segments
     const NVRRecordPolicy policy{};
     const SetRecordPolicyExRequest layout2{2, 1, &policy};

@@ -3,38 +3,15 @@
 #include <mbedtls/md5.h>
 
 #include <algorithm>
-#include <functional>
 #include <random>
 
 #include "SimBase64.h"
 #include "SimBytes.h"
+#include "SimSettingsCommands.h"
 
 namespace nvrsim {
 
 namespace {
-
-constexpr size_t kSegment = 1024;
-
-Packet ResultOnly(uint32_t result) { return SimWriter().Dword(result).Data(); }
-
-// Cuts a list into segments at record boundaries; each segment carries its own head
-// (result and count of the records in that segment), as the NVR sends long lists.
-std::vector<Packet> PackRecords(const std::function<Packet(uint32_t)>& head, const std::vector<Packet>& records) {
-    std::vector<Packet> out;
-    const size_t headSize = head(0).size();
-    size_t i = 0;
-    do {
-        size_t used = headSize;
-        size_t j = i;
-        while (j < records.size() && used + records[j].size() <= kSegment) used += records[j++].size();
-        if (j == i && j < records.size()) ++j;  // a record larger than a segment goes alone
-        Packet segment = head(static_cast<uint32_t>(j - i));
-        for (size_t k = i; k < j; ++k) segment.insert(segment.end(), records[k].begin(), records[k].end());
-        out.push_back(std::move(segment));
-        i = j;
-    } while (i < records.size());
-    return out;
-}
 
 Packet CameraRecord(const SimCamera& c, uint32_t layout) {
     SimWriter w;
@@ -163,7 +140,7 @@ std::vector<SimNvr::Reply> SimNvr::Handle(SimSession& session, uint16_t code, co
         case 82: return {ModifyAdminPassword(p)};
         case 98: return {SysFigures()};
         case 122: return {SysCmd(p)};
-        default: return {};
+        default: return HandleSettingsCommand(state_, code, p);
     }
 }
 

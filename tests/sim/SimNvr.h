@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "SimNvrState.h"
+#include "SimReply.h"
 
 namespace nvrsim {
-
-using Packet = std::vector<uint8_t>;
 
 // Faults the simulated NVR can be told to commit in its replies.
 struct SimFaults {
@@ -43,16 +42,13 @@ public:
     uint8_t variant = 2;
     bool requireLogin = true;
     // Result code of a refused login, and of a command before login.
-    static constexpr uint32_t kRefused = 13;
-    static constexpr uint32_t kNotFound = 20;
+    static constexpr uint32_t kRefused = kSimRefused;
+    static constexpr uint32_t kNotFound = kSimNotFound;
 
     SimNvrState& State() { return state_; }
 
 private:
-    struct Reply {
-        uint16_t code;
-        std::vector<Packet> payloads;  // one per segment
-    };
+    using Reply = SimReply;
 
     std::vector<Reply> Handle(SimSession& session, uint16_t code, const std::vector<uint8_t>& payload);
     std::vector<Packet> Frame(const Reply& reply, uint16_t transactionId) const;

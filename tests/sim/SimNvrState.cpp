@@ -13,6 +13,7 @@ uint32_t SimNvrState::OnvifInUse() const {
 
 SimNvrState SimNvrState::Sample() {
     SimNvrState state;
+    state.settings = SimSettings::Sample();
     state.groups[1] = {1, 0, "root"};
     state.groups[2] = {2, 1, "lobby"};
     state.AddSampleCameras(3);

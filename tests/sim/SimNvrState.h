@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "SimSettings.h"
+
 namespace nvrsim {
 
 struct SimGroup {
@@ -82,6 +84,7 @@ struct SimNvrState {
     std::map<uint32_t, SimGroup> groups;
     std::map<uint32_t, SimCamera> cameras;
     SimSystem system;
+    SimSettings settings;
     uint32_t nextGroupId = 100;
     uint32_t nextCameraId = 1000;
     uint8_t policyLayout = 1;  // 0: an older NVR that answers policies with reply 38

@@ -1,0 +1,16 @@
+#include "ConfigChunkMap.h"
+
+void ConfigChunkMap::Add(uint8_t segmentIndex, const ConfigBlob& blob) {
+    auto& chunk = chunks_[segmentIndex];
+    chunk.assign(blob.Data, blob.Data + (blob.Data ? blob.Length : 0));
+}
+
+std::vector<uint8_t> ConfigChunkMap::Join() const {
+    std::vector<uint8_t> joined;
+    for (const auto& [index, chunk] : chunks_) joined.insert(joined.end(), chunk.begin(), chunk.end());
+    return joined;
+}
+
+bool ConfigChunkMap::IsGoodExport(const std::vector<uint8_t>& blob) {
+    return blob.size() > 3 && static_cast<int8_t>(blob[3]) >= 1;
+}

@@ -1,0 +1,86 @@
+#include "SimCameraSettings.h"
+
+#include "SimBase64.h"
+#include "SimBytes.h"
+
+namespace nvrsim {
+
+namespace {
+
+Packet ConfigRecord(uint32_t id, const SimCameraConfig& c) {
+    SimWriter w;
+    w.Dword(id).Dword(c.video[0]).Dword(c.video[1]).Dword(c.video[2]);
+    w.Byte(c.option1).Byte(c.option2).Byte(c.split).Word(c.value16).Dword(c.valueA).Dword(c.valueB);
+    return w.Data();
+}
+
+Packet FoundRecord(const SimFoundCamera& c) {
+    SimWriter w;
+    w.Byte(c.kind).ByteLengthText(c.name).Fixed(c.serial, 20).Fixed("", 16 + 8 + 20);
+    w.Dword(c.ip).Word(c.port).ByteLengthText(c.uuid).ByteLengthText(c.url);
+    return w.Data();
+}
+
+}  // namespace
+
+std::vector<SimReply> SimSetCameraConfig(SimNvrState& state, const Packet& payload) {
+    SimReader r(payload);
+    const uint32_t n = r.Dword();
+    // Checked whole before anything changes: the NVR takes all of it or nothing.
+    std::vector<std::pair<uint32_t, SimCameraConfig>> changes;
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t id = r.Dword();
+        const uint8_t mask = r.Byte();
+        const auto kept = state.settings.cameraConfig.find(id);
+        SimCameraConfig c = kept == state.settings.cameraConfig.end() ? SimCameraConfig{} : kept->second;
+        const uint32_t video[3] = {r.Dword(), r.Dword(), r.Dword()};
+        if (mask & 0x01) c.video[0] = video[0];
+        if (mask & 0x02) c.video[1] = video[1];
+        if (mask & 0x10) c.video[2] = video[2];
+        c.option1 = r.Byte();
+        c.option2 = r.Byte();
+        c.split = r.Byte();
+        r.Word();  // the page sends the trailing values as 0; the NVR keeps its own
+        r.Dword();
+        r.Dword();
+        if (!state.cameras.count(id)) return {{61, {ResultOnly(kSimNotFound)}}};
+        changes.emplace_back(id, c);
+    }
+    for (const auto& [id, c] : changes) state.settings.cameraConfig[id] = c;
+    return {{61, {ResultOnly(0)}}};
+}
+
+std::vector<SimReply> SimGetCameraConfig(SimNvrState& state, const Packet& payload) {
+    SimReader r(payload);
+    const uint32_t n = r.Dword();
+    std::vector<Packet> records;
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t id = r.Dword();
+        if (!state.cameras.count(id)) return {{63, {ResultOnly(kSimNotFound)}}};
+        records.push_back(ConfigRecord(id, state.settings.cameraConfig[id]));
+    }
+    return {{63, PackRecords([](uint32_t count) { return SimWriter().Dword(0).Dword(count).Data(); }, records)}};
+}
+
+std::vector<SimReply> SimFoundCameras(SimNvrState& state, const Packet& payload) {
+    const uint8_t kind = SimReader(payload).Byte();
+    std::vector<Packet> records;
+    for (const SimFoundCamera& c : state.settings.found)
+        if (c.kind == kind) records.push_back(FoundRecord(c));
+    return {{79, PackRecords([](uint32_t count) { return SimWriter().Dword(0).Dword(count).Data(); }, records)}};
+}
+
+std::vector<SimReply> SimConnectCamera(SimNvrState& state, const Packet& payload) {
+    SimReader r(payload);
+    const uint32_t ip = r.Dword();
+    const uint16_t port = r.Word();
+    const std::string password = SimBase64Decode(r.Fixed(60));
+    for (const SimFoundCamera& c : state.settings.found) {
+        if (c.ip != ip || c.port != port) continue;
+        if (c.password != password) return {{87, {ResultOnly(kSimRefused)}}};
+        return {{87, {SimWriter().Dword(0).ByteLengthText(c.name).Fixed(c.serial, 20).Data()}}};
+    }
+    return {{87, {ResultOnly(kSimNotFound)}}};
+}
+
+}  // namespace nvrsim

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace nvrsim {
+
+// What the simulated NVR holds beyond groups, cameras and system information: camera
+// configuration, accounts, analysis, holidays, the configuration blob, disks, firmware
+// upload, network, time and the log. Every set command changes it; a later get shows it.
+
+struct SimCameraConfig {
+    std::array<uint32_t, 3> video{0x00010203, 0x00040506, 0};
+    uint8_t option1 = 1;
+    uint8_t option2 = 1;
+    uint8_t split = 0x21;
+    uint16_t value16 = 7;
+    uint32_t valueA = 0x100;
+    uint32_t valueB = 0x200;
+};
+
+// A camera the NVR's own search (kind 8) or its ONVIF search (kind 16) has found.
+struct SimFoundCamera {
+    uint8_t kind = 8;
+    std::string name, serial;  // serial: 20 characters
+    std::string password;      // what ConnectCamera must be given
+    uint32_t ip = 0;
+    uint16_t port = 80;
+    std::string uuid, url;
+};
+
+struct SimAccount {
+    uint8_t type = 1;
+    std::string name, password;  // password: the Base64 text as the client sent it
+    uint8_t level = 1;
+    uint32_t assignWord = 0;
+    std::vector<std::array<uint32_t, 5>> cameras;  // id, rights, three words
+};
+
+// One camera's analysis: the full draw record (189 words, word 33 as two bytes).
+struct SimAnalysis {
+    std::array<uint32_t, 189> words{};
+    uint8_t lineMask = 0;
+    uint8_t direction = 0;
+};
+
+struct SimDisk {
+    std::string name;
+    uint32_t size = 0;
+    uint8_t initialised = 0;
+    uint8_t group = 0;
+    uint8_t health = 100;
+    uint8_t temperature = 40;
+    uint16_t load = 0;
+};
+
+// The firmware upload; its knobs let tests of the update page meet a hostile NVR.
+struct SimFirmware {
+    uint32_t blockSize = 1024;       // what reply 125 announces, 0 and > 65535 included
+    bool indexPastEnd = false;       // reply 127 names a block past the last one
+    uint32_t transferId = 0;
+    uint32_t imageSize = 0;
+    uint32_t nextBlock = 0;
+    std::vector<uint8_t> received;
+    std::vector<uint8_t> written;    // the image after a successful write
+};
+
+struct SimInterface {
+    uint8_t port = 1;
+    uint8_t link = 1;
+    std::array<uint8_t, 6> mac{};
+    uint32_t address = 0, mask = 0, value1 = 0, value2 = 0;
+};
+
+struct SimRoute {
+    uint8_t port = 1;
+    uint8_t fixed = 0;
+    uint32_t address = 0, mask = 0, value1 = 0, value2 = 0;
+};
+
+struct SimLogEntry {
+    std::string time;  // YYYYMMDDhhmmss
+    uint32_t type = 1, event = 1, source = 1, sourceId = 0;
+    std::string text;
+};
+
+struct SimSettings {
+    std::map<uint32_t, SimCameraConfig> cameraConfig;  // by camera id; missing: defaults
+    std::vector<SimFoundCamera> found;
+    std::map<uint32_t, SimAccount> accounts;
+    uint32_t nextAccountId = 10;
+    std::map<uint32_t, SimAnalysis> analysis;  // by camera id
+    uint32_t analysisServer = 0x7F000009;
+    std::string tmpUser = "tmp-user", tmpPassword = "tmp-pass";
+    std::vector<uint16_t> holidays;
+    std::vector<uint8_t> configBlob;
+    std::vector<SimDisk> disks;
+    uint8_t diskLayout = 3;  // the highest row layout this NVR answers in
+    SimFirmware firmware;
+    std::vector<SimInterface> interfaces;
+    uint32_t gateway = 0, nameServer1 = 0, nameServer2 = 0;
+    std::vector<SimRoute> routes;
+    std::string timeServer = "pool.ntp.invalid", zone = "Asia/Shanghai";
+    int16_t zoneOffset = 480;
+    uint32_t clockSeconds = 1356048000, clockMicros = 0;
+    std::vector<SimLogEntry> log;
+    uint32_t logReserveDays = 30;
+
+    // A few of everything.
+    static SimSettings Sample();
+    // n log entries spread over a few days, for queries that page.
+    void AddSampleLog(uint32_t n);
+};
+
+}  // namespace nvrsim
