@@ -41,7 +41,7 @@ public:
 
     void Start();
     void Stop();
-    void StartSearch(uint32_t mode);
+    virtual void StartSearch(uint32_t mode);
     void SearchNow();
     CNVRCmdIntra* ConnectByAddress(uint32_t ipv4, uint16_t port);
     std::vector<CNVRCmdIntra*> GetNVRList() const;

@@ -12,12 +12,26 @@ SimNvrServer::~SimNvrServer() {
 }
 
 bool SimNvrServer::Start(uint16_t tcpPort, uint16_t udpPort) {
-    tcp_ = CreateTcpMediaAcceptor(this);
-    udp_ = CreateUdpMediaAcceptor(this);
-    if (tcp_ == nullptr || udp_ == nullptr) return false;
-    tcpPort_ = tcp_->Listen(tcpPort, 0);
-    udpPort_ = udp_->Listen(udpPort, 0);
-    return tcpPort_ != 0 && udpPort_ != 0;
+    return StartTcp(tcpPort) != 0 && StartUdp(udpPort) != 0;
+}
+
+uint16_t SimNvrServer::StartTcp(uint16_t port) {
+    if (tcp_ == nullptr) tcp_ = CreateTcpMediaAcceptor(this);
+    if (tcp_ == nullptr) return 0;
+    tcpPort_ = tcp_->Listen(port, 0);
+    return tcpPort_;
+}
+
+uint16_t SimNvrServer::StartUdp(uint16_t port) {
+    if (udp_ == nullptr) udp_ = CreateUdpMediaAcceptor(this);
+    if (udp_ == nullptr) return 0;
+    udpPort_ = udp_->Listen(port, 0);
+    return udpPort_;
+}
+
+void SimNvrServer::DropLinks() {
+    for (auto& link : links_) link->Close();
+    links_.clear();
 }
 
 int SimNvrServer::OnAccept(INetConnection* connection) {
@@ -28,6 +42,13 @@ int SimNvrServer::OnAccept(INetConnection* connection) {
 
 SimNvrServer::Link::~Link() {
     if (connection_ != nullptr) NetworkDestroyConnection(connection_);
+}
+
+void SimNvrServer::Link::Close() {
+    if (connection_ == nullptr) return;
+    connection_->Close(0);
+    NetworkDestroyConnection(connection_);
+    connection_ = nullptr;
 }
 
 int SimNvrServer::Link::OnClose(int, INetConnection* connection) {

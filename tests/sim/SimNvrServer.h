@@ -21,6 +21,11 @@ public:
 
     // Port 0 takes any free port. False when either listener cannot start.
     bool Start(uint16_t tcpPort, uint16_t udpPort);
+    // One listener alone; the port listened on, 0 on failure.
+    uint16_t StartTcp(uint16_t port);
+    uint16_t StartUdp(uint16_t port);
+    // Closes every connection now; the clients see them closed.
+    void DropLinks();
     uint16_t TcpPort() const { return tcpPort_; }
     uint16_t UdpPort() const { return udpPort_; }
     size_t PacketsReceived() const { return packetsReceived_; }
@@ -32,6 +37,7 @@ private:
     public:
         Link(SimNvrServer& server, INetConnection* connection) : server_(server), connection_(connection) {}
         ~Link() override;
+        void Close();
         int OnConnect(int, INetConnection*) override { return 0; }
         int OnClose(int reason, INetConnection* connection) override;
         int OnReceiveMedia(const uint8_t*, int, INetConnection*) override { return 0; }

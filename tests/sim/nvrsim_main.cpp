@@ -1,18 +1,22 @@
 // A simulated NVR on the command line, for trying the client by hand:
 //   nvrsim ADDRESS TCP-PORT UDP-PORT [CAMERAS [ADMIN-PASSWORD]]
 // ADDRESS must be a loopback (127.x) address: the simulator never listens beyond this machine.
+//   nvrsim --lab SPEC...
+// plays several NVRs on addresses of the network lab (see SimLabMain.cpp).
 #include <arpa/inet.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "SimLabMain.h"
 #include "SimNvr.h"
 #include "SimNvrServer.h"
 #include "platform/application.h"
 #include "platform/net/Network.h"
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--lab") return RunSimLab(argc, argv);
     if (argc < 4) {
         std::fprintf(stderr, "usage: %s ADDRESS TCP-PORT UDP-PORT [CAMERAS [ADMIN-PASSWORD]]\n", argv[0]);
         return 2;

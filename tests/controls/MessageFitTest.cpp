@@ -1,0 +1,69 @@
+#include "MessageFit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// A text of `chars` characters of 10 px each, 16 px per line, wrapped at any character.
+std::function<SIZE(int)> Text(int chars)
+{
+    return [chars](int width) {
+        const int per_line = std::max(1, width / 10);
+        const int lines = (chars + per_line - 1) / per_line;
+        return SIZE{std::min(chars, per_line) * 10, lines * 16};
+    };
+}
+
+const RECT kArea{20, 40, 220, 88};  // 200 x 48: three lines
+
+} // namespace
+
+TEST(MessageFit, OneLineKeepsTheSizeAndIsCentred)
+{
+    const MessageFitResult fit = FitMessageText(kArea, 240, 1920, Text(12));
+    EXPECT_EQ(fit.growth, 0);
+    EXPECT_EQ(fit.text.top, 40 + 16);
+    EXPECT_EQ(fit.text.bottom, 88 - 16);
+    EXPECT_EQ(fit.text.right, 20 + 120);
+}
+
+TEST(MessageFit, LongTextWidensInHalfSteps)
+{
+    // 100 characters: 5 lines at 200 px, 4 at 300, 3 at 400 -> fits at factor 2.0.
+    const MessageFitResult fit = FitMessageText(kArea, 240, 1920, Text(100));
+    EXPECT_EQ(fit.growth, 200);
+    EXPECT_EQ(fit.text.right, 20 + 400);
+    EXPECT_EQ(fit.text.top, 40);
+}
+
+TEST(MessageFit, NarrowScreenStopsAtTheWorkAreaAndClips)
+{
+    const MessageFitResult fit = FitMessageText(kArea, 240, 400, Text(1000));
+    EXPECT_EQ(240 + fit.growth, 400);
+    EXPECT_EQ(fit.text.top, 40);
+    EXPECT_EQ(fit.text.bottom, 88);
+}
+
+TEST(MessageFit, ManyShortLinesDoNotWidenForEver)
+{
+    // Forced line breaks: the block stays 20 lines high and 50 px wide however wide the room.
+    const auto lines = [](int) { return SIZE{50, 320}; };
+    const MessageFitResult fit = FitMessageText(kArea, 240, 1920, lines);
+    EXPECT_EQ(fit.growth, 0);
+    EXPECT_EQ(fit.text.right, 70);
+}
+
+TEST(MessageFit, RelayoutKeepsEdgesAndCentre)
+{
+    const MessageLayout initial{{270, 5, 290, 25}, {10, 5, 150, 30}, {60, 100, 130, 125}, {170, 100, 240, 125}};
+    const MessageLayout moved = RelayoutAfterWiden(initial, 301, 501);
+    EXPECT_EQ(moved.close.left, 470);
+    EXPECT_EQ(moved.title.right, 150 * 501 / 301);
+    EXPECT_EQ(moved.ok.left, 60 + (250 - 150));
+    EXPECT_EQ(moved.cancel.right, 240 + 100);
+    const RECT single = SingleButtonRect(initial.ok, initial.cancel);
+    EXPECT_EQ(single.left, 115);
+    EXPECT_EQ(single.right, 185);
+}

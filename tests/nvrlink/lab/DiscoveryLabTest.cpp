@@ -1,0 +1,513 @@
+// Runs inside scripts/netlab (one link, two peer addresses): the client's search, endpoints and
+// discovery manager in the client namespace against simulated NVRs (nvrsim --lab) in the lab
+// namespace. Time-outs of the client run on a virtual clock; the NVRs answer in real time.
+
+#include "CNVRCmdBaseSink.h"
+#include "CNVRCmdConnect.h"
+#include "CNVRCmdIntra.h"
+#include "CNVRIntraManager.h"
+#include "CameraSearchMan/INVRLocalSearch.h"
+#include "GroupCodecs.h"
+#include "INVRCmdConnectSink.h"
+
+#include "platform/clock.h"
+#include "platform/destination_guard.h"
+#include "platform/event_loop.h"
+#include "platform/net/Network.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Words(const char* variable)
+{
+    std::vector<std::string> words;
+    std::istringstream in(std::getenv(variable) ? std::getenv(variable) : "");
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+uint32_t Ip(const std::string& text)
+{
+    return ntohl(inet_addr(text.c_str()));
+}
+
+// nvrsim --lab in the lab namespace, fed commands through its standard input.
+class LabSim {
+public:
+    explicit LabSim(const std::vector<std::string>& specs)
+    {
+        int in[2], out[2];
+        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
+            std::vector<std::string> args = {"ip", "netns", "exec", std::getenv("RIVOZOR_LAB_PEER_NS"), NVRSIM_PATH, "--lab"};
+            args.insert(args.end(), specs.begin(), specs.end());
+            std::vector<char*> argv;
+            for (auto& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execvp("ip", argv.data());
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        input_ = in[1];
+        output_ = ::fdopen(out[0], "r");
+        char line[256];
+        while (output_ != nullptr && std::fgets(line, sizeof line, output_) != nullptr)
+            if (std::strncmp(line, "nvrsim: ready", 13) == 0) {
+                ready_ = true;
+                break;
+            }
+    }
+    ~LabSim()
+    {
+        if (input_ >= 0)
+            ::close(input_);  // the end of its input ends the simulator
+        if (pid_ > 0) {
+            int status = 0;
+            for (int i = 0; i < 100 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i)
+                ::usleep(20 * 1000);
+            if (::waitpid(pid_, &status, WNOHANG) == 0) {
+                ::kill(pid_, SIGTERM);
+                ::waitpid(pid_, &status, 0);
+            }
+        }
+        if (output_ != nullptr)
+            std::fclose(output_);
+    }
+    bool Ready() const { return ready_; }
+    // Sends one command and waits until the simulator has applied it.
+    void Command(const std::string& line)
+    {
+        const std::string text = line + "\n";
+        ASSERT_EQ(::write(input_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        char reply[256];
+        ASSERT_NE(std::fgets(reply, sizeof reply, output_), nullptr);
+    }
+
+private:
+    pid_t pid_ = -1;
+    int input_ = -1;
+    FILE* output_ = nullptr;
+    bool ready_ = false;
+};
+
+// Sends one datagram from the lab namespace, as a host of the lab would.
+void SendFromLab(uint32_t from, uint32_t to, uint16_t port, const std::vector<uint8_t>& bytes)
+{
+    std::thread([&] {
+        const std::string path = std::string("/var/run/netns/") + std::getenv("RIVOZOR_LAB_PEER_NS");
+        const int ns = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(ns, 0);
+        ASSERT_EQ(::setns(ns, CLONE_NEWNET), 0);
+        ::close(ns);
+        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        const int on = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl(from);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+        in_addr out{};
+        out.s_addr = htonl(from);
+        ::setsockopt(fd, IPPROTO_IP, IP_MULTICAST_IF, &out, sizeof out);
+        sockaddr_in target{};
+        target.sin_family = AF_INET;
+        target.sin_port = htons(port);
+        target.sin_addr.s_addr = htonl(to);
+        EXPECT_EQ(::sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&target), sizeof target),
+                  static_cast<ssize_t>(bytes.size()));
+        ::close(fd);
+    }).join();
+}
+
+std::vector<uint8_t> Header(uint16_t command, uint32_t device, uint32_t client, uint16_t transaction = 1)
+{
+    std::vector<uint8_t> p = {0xB2, 0x5A, uint8_t(command >> 8), uint8_t(command), 1, 1, uint8_t(transaction >> 8),
+                              uint8_t(transaction)};
+    for (uint32_t v : {device, client})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            p.push_back(uint8_t(v >> shift));
+    p.insert(p.end(), 4, 0);
+    return p;
+}
+
+class DiscoveryLab : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("RIVOZOR_LAB_PEER_NS"))
+            GTEST_SKIP() << "runs only inside scripts/netlab";
+        peers_ = Words("RIVOZOR_LAB_PEER_ADDRS");
+        clients_ = Words("RIVOZOR_LAB_CLIENT_ADDRS");
+        links_ = Words("RIVOZOR_LAB_LINK_ADDRS");
+        ASSERT_GE(peers_.size(), 2u) << "needs scripts/netlab run --peers 2";
+        // Nothing may leave the lab: the guard is on, and refuses an address outside it.
+        std::string refused;
+        platform::EnableDestinationGuard([&](const std::string& message) { refused = message; });
+        EXPECT_FALSE(platform::CheckDestination(Ip("192.0.2.1")));
+        EXPECT_FALSE(refused.empty());
+        platform::EnableDestinationGuard([](const std::string& message) { ADD_FAILURE() << message; });
+        NetworkInit();
+    }
+    void TearDown() override
+    {
+        if (std::getenv("RIVOZOR_LAB_PEER_NS"))
+            NetworkFini();
+    }
+
+    static bool WaitFor(const std::function<bool()>& done, uint32_t ms = 5000)
+    {
+        return platform::ProcessEventsUntil(done, ms);
+    }
+
+    std::vector<std::string> peers_, clients_, links_;
+};
+
+// ---- the search ----
+
+struct SearchOwner : CameraSearchMan::INVRLocalSearchSink {
+    CameraSearchMan::INVRLocalSearch* search = nullptr;
+    std::vector<NVRRecord> found;
+    std::vector<uint32_t> progress;
+    int done = 0;
+    size_t progressAtDone = 0;
+    std::vector<std::pair<int32_t, uint16_t>> packets;  // (kind, command)
+    void OnNVRFound(uint32_t id) override { found.push_back(*search->GetRecord(id)); }
+    void OnSearchProgress(uint32_t percent) override { progress.push_back(percent); }
+    void OnSearchDone() override
+    {
+        ++done;
+        progressAtDone = progress.size();
+    }
+    void OnSearchPacket(const uint8_t* data, int32_t length, uint32_t, uint16_t, int32_t kind) override
+    {
+        packets.emplace_back(kind, length >= 4 ? uint16_t(data[2] << 8 | data[3]) : 0);
+    }
+};
+
+std::vector<uint8_t> SearchAnswer(uint32_t device, const std::string& serial)
+{
+    std::vector<uint8_t> p = Header(4098, device, 0x1234);
+    p.insert(p.end(), 4, 0);
+    std::string fields(60 + 20 + 60 + 4, '\0');
+    std::memcpy(&fields[60], serial.data(), std::min<size_t>(serial.size(), 20));
+    p.insert(p.end(), fields.begin(), fields.end());
+    return p;
+}
+
+TEST_F(DiscoveryLab, SearchInEachModeFindsBothNVRsOnceEach)
+{
+    LabSim sim({peers_[0], peers_[1]});
+    ASSERT_TRUE(sim.Ready());
+    for (uint32_t mode : {1u, 2u, 3u}) {
+        SCOPED_TRACE(mode);
+        platform::VirtualClock clock;
+        SearchOwner owner;
+        owner.search = CreateNVRLocalSearch(&owner);
+        ASSERT_TRUE(owner.search->Start(mode));
+        ASSERT_TRUE(WaitFor([&] { return owner.found.size() == 2 && !owner.progress.empty() && owner.progress.back() == 100; }));
+        platform::ProcessEvents(300);  // a second answer of the same NVR would come now
+        // Every NVR is announced once, with the address it answered from.
+        std::set<uint32_t> addresses;
+        for (const NVRRecord& record : owner.found)
+            addresses.insert(record.IP);
+        EXPECT_EQ(addresses, (std::set<uint32_t>{Ip(peers_[0]), Ip(peers_[1])}));
+        EXPECT_EQ(owner.found.size(), 2u);
+        EXPECT_TRUE(std::is_sorted(owner.progress.begin(), owner.progress.end()));
+        EXPECT_EQ(owner.done, 0);
+        clock.Advance(4999);
+        EXPECT_EQ(owner.done, 0);
+        clock.Advance(1);
+        EXPECT_EQ(owner.done, 1);
+        EXPECT_EQ(owner.progressAtDone, owner.progress.size());
+        EXPECT_FALSE(owner.search->IsRunning());
+        EXPECT_EQ(owner.search->GetProgress(), 0u);
+        ASSERT_TRUE(DestroyNVRLocalSearch(owner.search));
+    }
+}
+
+TEST_F(DiscoveryLab, AnswerOnTheOtherKindOfSocketIsForwardedAsAPacket)
+{
+    const struct {
+        uint32_t mode;
+        bool toGroup;
+        int32_t kind;
+    } cases[] = {{1, false, 2}, {2, true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        platform::VirtualClock clock;
+        SearchOwner owner;
+        owner.search = CreateNVRLocalSearch(&owner);
+        ASSERT_TRUE(owner.search->Start(c.mode));
+        const auto answer = SearchAnswer(0x00C0FF00, "SIMNVR0000042000000");
+        if (c.toGroup)
+            SendFromLab(Ip(peers_[0]), Ip("236.5.7.31"), 8150, answer);
+        else
+            SendFromLab(Ip(peers_[0]), Ip(clients_[0]), 8151, answer);
+        ASSERT_TRUE(WaitFor([&] { return std::count(owner.packets.begin(), owner.packets.end(), std::make_pair(c.kind, uint16_t(4098))) == 1; }));
+        EXPECT_TRUE(owner.found.empty());
+        DestroyNVRLocalSearch(owner.search);
+    }
+}
+
+TEST_F(DiscoveryLab, AnswerAfterTheLastStepMovesTheEnd)
+{
+    platform::VirtualClock clock;
+    SearchOwner owner;
+    owner.search = CreateNVRLocalSearch(&owner);
+    ASSERT_TRUE(owner.search->Start(1));
+    ASSERT_TRUE(WaitFor([&] { return !owner.progress.empty() && owner.progress.back() == 100; }));
+    clock.Advance(4000);
+    SendFromLab(Ip(peers_[0]), Ip("236.5.7.31"), 8150, SearchAnswer(0x00C0FF00, "SIMNVR0000042000000"));
+    ASSERT_TRUE(WaitFor([&] { return owner.found.size() == 1; }));
+    clock.Advance(4999);
+    EXPECT_EQ(owner.done, 0);
+    clock.Advance(1);
+    EXPECT_EQ(owner.done, 1);
+    DestroyNVRLocalSearch(owner.search);
+}
+
+TEST_F(DiscoveryLab, TwoNVRsWhoseSerialsGiveOneNumberAnnounceOnlyTheFirst)
+{
+    LabSim sim({peers_[0] + ",serial=SIMNVR0000077000000", peers_[1] + ",serial=SIMNVR0000077000000"});
+    ASSERT_TRUE(sim.Ready());
+    platform::VirtualClock clock;
+    SearchOwner owner;
+    owner.search = CreateNVRLocalSearch(&owner);
+    ASSERT_TRUE(owner.search->Start(1));
+    ASSERT_TRUE(WaitFor([&] { return !owner.found.empty(); }));
+    platform::ProcessEvents(500);
+    EXPECT_EQ(owner.found.size(), 1u);
+    DestroyNVRLocalSearch(owner.search);
+}
+
+// ---- the connection race against a simulated NVR ----
+
+struct RaceOwner : INVRCmdConnectSink {
+    std::vector<int> results;
+    void OnConnectResult(int result, CNVRCmdConnect*) override { results.push_back(result); }
+    void OnConnectClosed(int, CNVRCmdConnect*) override {}
+};
+
+TEST_F(DiscoveryLab, RaceKeepsTcpFirstAndUdpWhenTcpIsRefusedOrSilent)
+{
+    LabSim sim({peers_[0], peers_[1] + ",tcp=refuse"});
+    ASSERT_TRUE(sim.Ready());
+    const struct {
+        const char* setting;
+        int kind;
+        uint32_t graceAdvance;
+    } cases[] = {{nullptr, 1, 0}, {"refuse", 2, 0}, {"silent", 2, 1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting ? c.setting : "open");
+        const std::string& nvr = c.setting ? peers_[1] : peers_[0];
+        if (c.setting)
+            sim.Command(std::string("tcp ") + nvr + " " + c.setting);
+        platform::VirtualClock clock;
+        RaceOwner owner;
+        CNVRCmdConnect connector(&owner);
+        ASSERT_TRUE(connector.Connect(Ip(nvr), 8080));
+        if (c.graceAdvance != 0) {
+            platform::ProcessEvents(500);  // UDP connects; TCP waits
+            EXPECT_TRUE(owner.results.empty());
+            clock.Advance(c.graceAdvance);
+        }
+        ASSERT_TRUE(WaitFor([&] { return !owner.results.empty(); }));
+        EXPECT_EQ(owner.results, std::vector<int>{0});
+        EXPECT_EQ(connector.GetChosenKind(), c.kind);
+    }
+}
+
+// ---- the discovery manager and its endpoints ----
+
+// Completes the manager as the hub does, recording what it is told; logs in once per NVR.
+class TestHub : public CNVRIntraManager {
+public:
+    std::string password = "admin";
+    std::vector<CNVRCmdIntra*> appended, removed;
+    std::map<CNVRCmdIntra*, std::vector<int>> connects, logins;
+    std::map<CNVRCmdIntra*, int> closes;
+    bool loginOnConnect = true;
+    int adoptOnConnect = -1;  // 0 or 1: decide on an NVR added by address once it connects
+
+    void OnAppend(CNVRCmdIntra* endpoint) override { appended.push_back(endpoint); }
+    void OnRemove(CNVRCmdIntra* endpoint) override { removed.push_back(endpoint); }
+    void OnConnectResult(int result, CNVRCmdIntra* endpoint) override
+    {
+        connects[endpoint].push_back(result);
+        if (adoptOnConnect >= 0 && endpoint->GetType() == 1) {
+            AdoptUnicast(endpoint, adoptOnConnect);  // inside the endpoint's own callback, as the hub does
+            return;
+        }
+        if (result == 0 && loginOnConnect && !endpoint->IsLoggedIn())
+            endpoint->Login(password);
+    }
+    void OnConnectionClosed(int, CNVRCmdIntra* endpoint) override { ++closes[endpoint]; }
+    void OnLoginResult(int result, CNVRCmdIntra* endpoint) override { logins[endpoint].push_back(result); }
+
+    CNVRCmdIntra* At(const std::string& address) const
+    {
+        for (CNVRCmdIntra* endpoint : GetNVRList())
+            if (endpoint->GetIP() == Ip(address))
+                return endpoint;
+        return nullptr;
+    }
+};
+
+TEST_F(DiscoveryLab, ManagerLogsInOverTcpAndUdpAndReconnectsByItself)
+{
+    LabSim sim({peers_[0], peers_[1] + ",tcp=refuse"});
+    ASSERT_TRUE(sim.Ready());
+    platform::VirtualClock clock;
+    TestHub hub;
+    hub.Start();
+    ASSERT_TRUE(WaitFor([&] { return hub.appended.size() == 2; }));
+    CNVRCmdIntra* tcp = hub.At(peers_[0]);
+    CNVRCmdIntra* udp = hub.At(peers_[1]);
+    ASSERT_TRUE(tcp && udp);
+    ASSERT_TRUE(WaitFor([&] { return hub.logins[tcp].size() == 1 && hub.logins[udp].size() == 1; }));
+    EXPECT_EQ(hub.logins[tcp], std::vector<int>{0});
+    EXPECT_EQ(hub.logins[udp], std::vector<int>{0});
+
+    // The NVR drops the connection: the endpoint reconnects once the search finds it again, and
+    // logs in by itself with the password kept in its slot.
+    sim.Command("drop " + peers_[0]);
+    ASSERT_TRUE(WaitFor([&] { return hub.closes[tcp] == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return hub.logins[tcp].size() == 2; }));
+    EXPECT_EQ(hub.logins[tcp], (std::vector<int>{0, 0}));
+    EXPECT_EQ(tcp->GetState(), 1);
+    clock.Advance(30000);
+    EXPECT_TRUE(hub.removed.empty());
+
+    // The NVR goes silent: no answer to the search, and 30 s later it is offline.
+    sim.Command("silent " + peers_[1] + " on");
+    ASSERT_TRUE(WaitFor([&] { return hub.closes[udp] == 1; }));
+    clock.Advance(29999);
+    EXPECT_TRUE(hub.removed.empty());
+    clock.Advance(1);
+    EXPECT_EQ(hub.removed, std::vector<CNVRCmdIntra*>{udp});
+    EXPECT_EQ(hub.GetNVRList(), std::vector<CNVRCmdIntra*>{tcp});
+    hub.Stop();
+}
+
+TEST_F(DiscoveryLab, WrongPasswordIsRefused)
+{
+    LabSim sim({peers_[0], peers_[1] + ",tcp=refuse"});
+    ASSERT_TRUE(sim.Ready());
+    platform::VirtualClock clock;
+    TestHub hub;
+    hub.password = "wrong";
+    hub.Start();
+    ASSERT_TRUE(WaitFor([&] { return hub.appended.size() == 2; }));
+    for (CNVRCmdIntra* endpoint : hub.appended) {
+        ASSERT_TRUE(WaitFor([&] { return hub.logins[endpoint].size() == 1; }));
+        EXPECT_EQ(hub.logins[endpoint], std::vector<int>{5});
+    }
+    hub.Stop();
+}
+
+TEST_F(DiscoveryLab, NVRAddedByAddressIsAdoptedOrGivenUpAfterItsCallback)
+{
+    LabSim sim({peers_[0]});
+    ASSERT_TRUE(sim.Ready());
+    platform::VirtualClock clock;
+    for (int keep : {0, 1}) {
+        SCOPED_TRACE(keep);
+        TestHub hub;
+        hub.adoptOnConnect = keep;
+        CNVRCmdIntra* nvr = hub.ConnectByAddress(Ip(peers_[0]), 8080);
+        ASSERT_NE(nvr, nullptr);
+        EXPECT_EQ(hub.GetUnicastNVR(), nvr);
+        EXPECT_EQ(hub.ConnectByAddress(Ip(peers_[0]), 8080), nullptr);  // one at a time
+        ASSERT_TRUE(WaitFor([&] { return hub.GetUnicastNVR() == nullptr; }));
+        platform::ProcessEvents(100);  // a given-up endpoint is destroyed from the event loop
+        if (keep == 1) {
+            EXPECT_EQ(hub.appended, std::vector<CNVRCmdIntra*>{nvr});
+            EXPECT_EQ(hub.GetNVRList(), std::vector<CNVRCmdIntra*>{nvr});
+        } else {
+            EXPECT_TRUE(hub.appended.empty());
+            EXPECT_TRUE(hub.GetNVRList().empty());
+            hub.adoptOnConnect = -1;
+            EXPECT_NE(hub.ConnectByAddress(Ip(peers_[0]), 8080), nullptr);
+        }
+        hub.Stop();
+    }
+}
+
+struct ReplySink : CNVRCmdBaseSink {
+    std::vector<std::pair<uint16_t, bool>> replies;  // (command, parsed)
+    void OnCmdResult(CNVRCmdBase*, const NVRCmdHeader* header, const void* reply, uint16_t, const void*) override
+    {
+        replies.emplace_back(header->CommandID, reply != nullptr);
+    }
+};
+
+TEST_F(DiscoveryLab, UnconnectedNVRIsReachedOverTheGroupAndOnlyFromItsOwnAddress)
+{
+    LabSim sim({peers_[0] + ",tcp=refuse,udp=off"});
+    ASSERT_TRUE(sim.Ready());
+    platform::VirtualClock clock;
+    TestHub hub;
+    hub.Start();
+    ASSERT_TRUE(WaitFor([&] { return hub.appended.size() == 1; }));
+    CNVRCmdIntra* nvr = hub.appended[0];
+    // UDP fails by the refusal of the NVR's host, or, when that is rate-limited, by time-out.
+    if (!WaitFor([&] { return !hub.connects[nvr].empty(); }, 1000))
+        clock.Advance(kNetUdpConnectTimeout);
+    ASSERT_TRUE(WaitFor([&] { return !hub.connects[nvr].empty(); }));
+    EXPECT_NE(hub.connects[nvr][0], 0);
+    EXPECT_EQ(nvr->GetState(), 0);
+
+    ASSERT_TRUE(nvr->Login("admin"));
+    ASSERT_TRUE(WaitFor([&] { return hub.logins[nvr].size() == 1; }));
+    EXPECT_EQ(hub.logins[nvr], std::vector<int>{0});
+
+    ReplySink sink;
+    nvr->SetSink(&sink);
+    GetGroupListRequest request{};
+    ASSERT_NE(nvr->SendCmd(5, &request, AUTO), 0);
+    ASSERT_TRUE(WaitFor([&] { return !sink.replies.empty(); }));
+    EXPECT_EQ(sink.replies[0], std::make_pair(uint16_t(6), true));
+
+    // An unasked camera status with the NVR's device id: from another host it is dropped, from
+    // the NVR's own address it is taken.
+    sink.replies.clear();
+    const auto status = Header(81, nvr->GetDeviceID(), nvr->GetClientID());
+    SendFromLab(Ip(links_[0]), Ip("236.5.7.31"), 8150, status);
+    platform::ProcessEvents(300);
+    EXPECT_TRUE(sink.replies.empty());
+    SendFromLab(Ip(peers_[0]), Ip("236.5.7.31"), 8150, status);
+    ASSERT_TRUE(WaitFor([&] { return !sink.replies.empty(); }));
+    EXPECT_EQ(sink.replies[0].first, 81);
+    nvr->SetSink(nullptr);
+    hub.Stop();
+}
+
+}  // namespace

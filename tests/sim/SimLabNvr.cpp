@@ -1,0 +1,262 @@
+#include "SimLabNvr.h"
+
+#include "SimBytes.h"
+#include "SimPasswordSlot.h"
+#include "platform/clock.h"
+#include "platform/window.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace nvrsim {
+
+namespace {
+
+constexpr UINT kSocketMessage = 0x8001;
+constexpr uint16_t kGroupPort = 8150;
+constexpr uint16_t kSweepPort = 8151;
+constexpr uint16_t kSearch = 4097;
+constexpr uint16_t kSearchAnswer = 4098;
+const wchar_t kClassName[] = L"nvrsim lab nvr";
+
+uint32_t Group(const char* text)
+{
+    return ntohl(inet_addr(text));
+}
+
+sockaddr_in Address(uint32_t ip, uint16_t port)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(ip);
+    return address;
+}
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    auto* nvr = reinterpret_cast<SimLabNvr*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (nvr != nullptr && message == kSocketMessage && WSAGETSELECTEVENT(lparam) == FD_READ) {
+        nvr->OnReadable(static_cast<SOCKET>(wparam));
+        return 0;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+HWND MakeWindow()
+{
+    static const bool registered = [] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = WindowProc;
+        windowClass.lpszClassName = kClassName;
+        return RegisterClassExW(&windowClass) != 0;
+    }();
+    if (!registered)
+        return nullptr;
+    return CreateWindowExW(0, kClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+}
+
+SOCKET OpenSocket(HWND window, uint32_t ip, uint16_t port)
+{
+    SOCKET s = WSASocketW(AF_INET, SOCK_DGRAM, IPPROTO_UDP, nullptr, 0, 0);
+    if (s == INVALID_SOCKET)
+        return s;
+    const sockaddr_in local = Address(ip, port);
+    if (bind(s, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
+        WSAAsyncSelect(s, window, kSocketMessage, FD_READ) != 0) {
+        closesocket(s);
+        return INVALID_SOCKET;
+    }
+    return s;
+}
+
+}  // namespace
+
+SimLabNvr::SimLabNvr(const Identity& identity, const SimLabKnobs& knobs)
+    : identity_(identity), knobs_(knobs), state_(SimNvrState::Sample()), nvr_(state_)
+{
+    state_.adminPassword = identity.password;
+    state_.system.name = identity.name;
+    state_.system.serial = identity.serial;
+    nvr_.deviceId = identity.deviceId;
+}
+
+SimLabNvr::~SimLabNvr()
+{
+    *alive_ = false;
+    StopCommandPort();
+    for (SOCKET s : {group_, sweep_})
+        if (s != INVALID_SOCKET)
+            closesocket(s);
+    if (window_ != nullptr)
+        DestroyWindow(window_);
+}
+
+bool SimLabNvr::Start()
+{
+    window_ = MakeWindow();
+    if (window_ == nullptr)
+        return false;
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    group_ = OpenSocket(window_, identity_.address, kGroupPort);
+    sweep_ = OpenSocket(window_, identity_.address, kSweepPort);
+    if (group_ == INVALID_SOCKET || sweep_ == INVALID_SOCKET)
+        return false;
+    ip_mreq membership{};
+    membership.imr_multiaddr.s_addr = htonl(Group("236.5.7.30"));
+    membership.imr_interface.s_addr = htonl(identity_.address);
+    if (setsockopt(group_, IPPROTO_IP, IP_ADD_MEMBERSHIP, reinterpret_cast<const char*>(&membership),
+                   sizeof membership) != 0)
+        return false;
+    return knobs_.silent || StartCommandPort();
+}
+
+bool SimLabNvr::StartCommandPort()
+{
+    NetworkSetBindAddress(identity_.address);
+    server_ = std::make_unique<SimNvrServer>(nvr_);
+    bool ok = true;
+    switch (knobs_.tcp) {
+    case SimLabKnobs::Tcp::Open:
+        ok = server_->StartTcp(kCommandPort) != 0;
+        break;
+    case SimLabKnobs::Tcp::Refuse:
+        break;
+    case SimLabKnobs::Tcp::Silent: {
+        // A listener whose queue is full: new connection attempts get no answer at all.
+        silentTcp_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int on = 1;
+        ::setsockopt(silentTcp_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        const sockaddr_in local = Address(identity_.address, kCommandPort);
+        ok = ::bind(silentTcp_, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0 &&
+             ::listen(silentTcp_, 0) == 0;
+        for (int i = 0; ok && i < 3; ++i) {
+            const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(filler, reinterpret_cast<const sockaddr*>(&local), sizeof local);
+            silentFillers_.push_back(filler);
+        }
+        break;
+    }
+    }
+    if (knobs_.udp)
+        ok = server_->StartUdp(kCommandPort) != 0 && ok;
+    return ok;
+}
+
+void SimLabNvr::StopCommandPort()
+{
+    server_.reset();
+    for (int fd : silentFillers_)
+        ::close(fd);
+    silentFillers_.clear();
+    if (silentTcp_ >= 0)
+        ::close(silentTcp_);
+    silentTcp_ = -1;
+}
+
+void SimLabNvr::Drop()
+{
+    if (server_)
+        server_->DropLinks();
+}
+
+void SimLabNvr::SetSilent(bool silent)
+{
+    if (silent == knobs_.silent)
+        return;
+    knobs_.silent = silent;
+    if (silent) {
+        Drop();
+        StopCommandPort();
+    }
+    else
+        StartCommandPort();
+}
+
+void SimLabNvr::SetTcp(SimLabKnobs::Tcp tcp)
+{
+    knobs_.tcp = tcp;
+    if (knobs_.silent)
+        return;
+    Drop();
+    StopCommandPort();
+    StartCommandPort();
+}
+
+void SimLabNvr::OnReadable(SOCKET s)
+{
+    uint8_t buffer[65536];
+    for (;;) {
+        sockaddr_in from{};
+        int fromLength = sizeof from;
+        const int got = recvfrom(s, reinterpret_cast<char*>(buffer), sizeof buffer, 0,
+                                 reinterpret_cast<sockaddr*>(&from), &fromLength);
+        if (got < 0)
+            return;
+        OnDatagram(s, buffer, static_cast<size_t>(got), ntohl(from.sin_addr.s_addr), ntohs(from.sin_port));
+    }
+}
+
+void SimLabNvr::OnDatagram(SOCKET s, const uint8_t* data, size_t size, uint32_t ip, uint16_t port)
+{
+    if (knobs_.silent)
+        return;
+    uint16_t command = 0;
+    uint16_t transaction = 0;
+    uint32_t deviceId = 0;
+    try {
+        SimReader r(data, size);
+        if (r.Byte() != 0xB2)
+            return;
+        r.Byte();
+        command = r.Word();
+        r.Word();
+        transaction = r.Word();
+        deviceId = r.Dword();
+    } catch (const ShortPacket&) {
+        return;
+    }
+    if (command == kSearch) {
+        // The sweep is answered to the sender, the multicast search to the answer group.
+        if (s == sweep_)
+            SendLater(sweep_, SearchAnswer(transaction), ip, port);
+        else
+            SendLater(group_, SearchAnswer(transaction), Group("236.5.7.31"), kGroupPort);
+        return;
+    }
+    if (s != group_ || deviceId != identity_.deviceId)
+        return;
+    SimSession& session = groupSessions_[{ip, port}];
+    for (Packet& packet : nvr_.OnPacket(session, data, size))
+        SendLater(group_, std::move(packet), Group("236.5.7.31"), kGroupPort);
+}
+
+std::vector<uint8_t> SimLabNvr::SearchAnswer(uint16_t transaction) const
+{
+    SimWriter w;
+    w.Byte(0xB2).Byte(nvr_.headerByte1).Word(kSearchAnswer).Byte(1).Byte(1).Word(transaction);
+    w.Dword(identity_.deviceId).Dword(nvr_.clientId).Byte(nvr_.variant).Fixed("", 3);
+    w.Dword(0).Fixed(identity_.name, 60).Fixed(identity_.serial, 20).Fixed(SimPasswordSlot(identity_.password), 60);
+    w.Word(0x0102).Word(0x0304);
+    return w.Data();
+}
+
+void SimLabNvr::SendLater(SOCKET s, std::vector<uint8_t> bytes, uint32_t ip, uint16_t port)
+{
+    const auto send = [s, bytes = std::move(bytes), ip, port] {
+        const sockaddr_in to = Address(ip, port);
+        sendto(s, reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), 0,
+               reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    };
+    if (knobs_.delayMs == 0) {
+        send();
+        return;
+    }
+    platform::ScheduleTimerAfter(knobs_.delayMs, [send, alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired())
+            send();
+    });
+}
+
+}  // namespace nvrsim

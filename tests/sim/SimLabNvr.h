@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "SimNvr.h"
+#include "SimNvrServer.h"
+#include "SimNvrState.h"
+#include "platform/net/winsock.h"
+
+namespace nvrsim {
+
+// How one simulated NVR of the lab behaves; the test changes it while it runs.
+struct SimLabKnobs {
+    enum class Tcp { Open, Refuse, Silent };
+    Tcp tcp = Tcp::Open;
+    bool udp = true;       // false: UDP on the command port is refused
+    uint32_t delayMs = 0;  // every answer on the search sockets waits this long
+    bool silent = false;   // answers nothing and accepts nothing
+};
+
+// One NVR on one address of the lab: it answers the multicast search (request group
+// 236.5.7.30:8150, answers to 236.5.7.31:8150) and the unicast sweep (port 8151), serves the
+// command protocol on TCP and UDP port 8080 of its own address, and answers multicast commands
+// addressed to its device id on the group, from its own address.
+class SimLabNvr {
+public:
+    static constexpr uint16_t kCommandPort = 8080;
+
+    struct Identity {
+        uint32_t address = 0;  // host order
+        uint32_t deviceId = 0;
+        std::string serial;
+        std::string name;
+        std::string password;
+    };
+
+    SimLabNvr(const Identity& identity, const SimLabKnobs& knobs);
+    ~SimLabNvr();
+    SimLabNvr(const SimLabNvr&) = delete;
+    SimLabNvr& operator=(const SimLabNvr&) = delete;
+
+    // Opens the search sockets and the command port as the knobs say; false when one fails.
+    bool Start();
+    // Ends every command connection now (the client sees its connection closed).
+    void Drop();
+    void SetSilent(bool silent);
+    void SetTcp(SimLabKnobs::Tcp tcp);
+    void SetDelay(uint32_t ms) { knobs_.delayMs = ms; }
+
+    const Identity& GetIdentity() const { return identity_; }
+
+    // Called by the window procedure of the search sockets.
+    void OnReadable(SOCKET s);
+
+private:
+    bool StartCommandPort();
+    void StopCommandPort();
+    void OnDatagram(SOCKET s, const uint8_t* data, size_t size, uint32_t ip, uint16_t port);
+    std::vector<uint8_t> SearchAnswer(uint16_t transaction) const;
+    void SendLater(SOCKET s, std::vector<uint8_t> bytes, uint32_t ip, uint16_t port);
+
+    Identity identity_;
+    SimLabKnobs knobs_;
+    SimNvrState state_;
+    SimNvr nvr_;
+    std::unique_ptr<SimNvrServer> server_;
+    int silentTcp_ = -1;
+    std::vector<int> silentFillers_;
+    HWND window_ = nullptr;
+    SOCKET group_ = INVALID_SOCKET;
+    SOCKET sweep_ = INVALID_SOCKET;
+    std::map<std::pair<uint32_t, uint16_t>, SimSession> groupSessions_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace nvrsim
