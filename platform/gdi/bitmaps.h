@@ -10,7 +10,8 @@
 // 4-byte-aligned stride. The screen is a 32-bit true-colour device.
 //
 // A handle is valid from its creation until DeleteObject; a deleted or unknown handle is
-// refused by every call (0, null or FALSE), never read.
+// refused by every call (0, null or FALSE), never read. Bitmaps, brushes, regions and DCs are
+// made and used on the UI thread.
 
 #include "gdi_handles.h"
 

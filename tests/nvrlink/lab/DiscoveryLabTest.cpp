@@ -277,6 +277,23 @@ TEST_F(DiscoveryLab, AnswerOnTheOtherKindOfSocketIsForwardedAsAPacket)
     }
 }
 
+TEST_F(DiscoveryLab, AnswerAfterTheLastStepMovesTheEnd)
+{
+    platform::VirtualClock clock;
+    SearchOwner owner;
+    owner.search = CreateNVRLocalSearch(&owner);
+    ASSERT_TRUE(owner.search->Start(1));
+    ASSERT_TRUE(WaitFor([&] { return !owner.progress.empty() && owner.progress.back() == 100; }));
+    clock.Advance(4000);
+    SendFromLab(Ip(peers_[0]), Ip("236.5.7.31"), 8150, SearchAnswer(0x00C0FF00, "SIMNVR0000042000000"));
+    ASSERT_TRUE(WaitFor([&] { return owner.found.size() == 1; }));
+    clock.Advance(4999);
+    EXPECT_EQ(owner.done, 0);
+    clock.Advance(1);
+    EXPECT_EQ(owner.done, 1);
+    DestroyNVRLocalSearch(owner.search);
+}
+
 TEST_F(DiscoveryLab, TwoNVRsWhoseSerialsGiveOneNumberAnnounceOnlyTheFirst)
 {
     LabSim sim({peers_[0] + ",serial=SIMNVR0000077000000", peers_[1] + ",serial=SIMNVR0000077000000"});
