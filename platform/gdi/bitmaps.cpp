@@ -85,6 +85,24 @@ HBITMAP CreateCompatibleBitmap(HDC, int width, int height)
     return Insert(BlackImage(width, height), false, true);
 }
 
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void* bits)
+{
+    const QImage::Format format = platform::detail::FormatOfDepth(static_cast<int>(bits_per_pixel));
+    if (planes != 1 || format == QImage::Format_Invalid || format == QImage::Format_Indexed8 ||
+        !SizeAllowed(width, height, static_cast<int>(bits_per_pixel)))
+        return nullptr;
+    QImage image(width, height, format);
+    if (image.isNull())
+        return nullptr;
+    std::memset(image.bits(), 0, static_cast<size_t>(image.sizeInBytes()));
+    if (format == QImage::Format_RGB32)
+        image.fill(0xFF000000u);
+    HBITMAP bitmap = Insert(std::move(image), false, true);
+    if (bitmap != nullptr && bits != nullptr)
+        SetBitmapBits(bitmap, static_cast<DWORD>(GetBitmapBits(bitmap, 0, nullptr)), bits);
+    return bitmap;
+}
+
 HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD)
 {
     if (bits != nullptr)

@@ -10,7 +10,8 @@
 // 4-byte-aligned stride. The screen is a 32-bit true-colour device.
 //
 // A handle is valid from its creation until DeleteObject; a deleted or unknown handle is
-// refused by every call (0, null or FALSE), never read.
+// refused by every call (0, null or FALSE), never read. Bitmaps, brushes, regions and DCs are
+// made and used on the UI thread.
 
 #include "gdi_handles.h"
 
@@ -69,6 +70,9 @@ constexpr int kScreenBitsPerPixel = 32;
 
 // A bitmap in the screen's format, black; null for a size not above 0 or too large.
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
+// A bitmap of 16, 24 or 32 bits per pixel (one plane) holding bits laid out as GetBitmapBits
+// gives them (null bits: black); null for another depth or size.
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void* bits);
 // A DIB section of 8, 16, 24 or 32 bits per pixel (BI_RGB), zeroed; an 8-bit section takes
 // its colour table from the description. The bits pointer is given only for top-down sections
 // (pass null for a bottom-up one). The section is never mapped from a file.
