@@ -4,6 +4,7 @@
 
 #include "codepage.h"
 #include "ui/CWnd.h"
+#include "ui/control_behaviours.h"
 #include "ui/window_widget.h"
 #include "window_registry.h"
 
@@ -57,9 +58,10 @@ const ClassInfo* ClassOf(HWND window)
     return nullptr;
 }
 
-Qt::WindowFlags TopLevelFlags(DWORD ex_style)
+Qt::WindowFlags TopLevelFlags(WindowKind kind, DWORD ex_style)
 {
-    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
+    // A drop-down list closes by itself when the user clicks elsewhere.
+    Qt::WindowFlags flags = (kind == WindowKind::combo_list ? Qt::Popup : Qt::Window) | Qt::FramelessWindowHint;
     if (ex_style & WS_EX_TOOLWINDOW)
         flags |= Qt::Tool;
     if (ex_style & WS_EX_TOPMOST)
@@ -113,7 +115,6 @@ void BeginWindow(HWND window, const CREATESTRUCTW& create)
         state->kind = info->kind;
         state->class_style = info->style;
     }
-    state->behaviour = MakeBehaviour(state->kind);
     state->text = create.lpszName ? create.lpszName : L"";
     if (CWnd* object = std::exchange(next_attached, nullptr)) {
         state->attached = object;
@@ -131,12 +132,31 @@ void BeginWindow(HWND window, const CREATESTRUCTW& create)
         geometry.translate(parent_widget->ClientOrigin());
     } else {
         QWidget* owner = parent_widget != nullptr ? parent_widget->window() : nullptr;
-        widget = new WindowWidget(window, owner, TopLevelFlags(create.dwExStyle));
+        widget = new WindowWidget(window, owner, TopLevelFlags(state->kind, create.dwExStyle));
     }
     widget->setGeometry(geometry.normalized().isValid() ? geometry : QRect(geometry.topLeft(), QSize(0, 0)));
     widget->hide();
     state->widget = widget;
+    UiWindow& made = *state;
     Windows()[window] = std::move(state);
+    made.behaviour = MakeBehaviour(made);
+    if (made.behaviour != nullptr) {
+        const int height = made.behaviour->AdjustHeight(widget->height());
+        if (height != widget->height())
+            widget->resize(widget->width(), height);
+    }
+}
+
+std::unique_ptr<ControlBehaviour> MakeBehaviour(UiWindow& window)
+{
+    switch (window.kind) {
+    case WindowKind::button: return MakeButtonBehaviour(window);
+    case WindowKind::static_text: return MakeStaticBehaviour(window);
+    case WindowKind::edit: return MakeEditBehaviour(window);
+    case WindowKind::combo: return MakeComboBehaviour(window);
+    case WindowKind::tooltip: return MakeToolTipBehaviour(window);
+    default: return nullptr;  // a drop-down list gets its behaviour from its combo box
+    }
 }
 
 void EndWindow(HWND window)

@@ -23,6 +23,8 @@ class ControlBehaviour {
 public:
     virtual ~ControlBehaviour() = default;
     virtual bool Handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) = 0;
+    // The height the window takes when `requested` is asked for (a combo box keeps its own).
+    virtual int AdjustHeight(int requested) { return requested; }
 };
 
 enum class WindowKind { generic, dialog, button, static_text, edit, combo, combo_list, tooltip };
@@ -61,8 +63,9 @@ void AttachNextWindow(CWnd* window);
 void BeginWindow(HWND window, const CREATESTRUCTW& create);
 void EndWindow(HWND window);
 
-// Makes the class behaviour of a kind of window (null for plain windows).
-std::unique_ptr<ControlBehaviour> MakeBehaviour(WindowKind kind);
+// Makes the class behaviour of a kind of window, once its widget exists (null for plain
+// windows).
+std::unique_ptr<ControlBehaviour> MakeBehaviour(UiWindow& window);
 
 // Frame thickness on each side from the styles.
 int FrameWidth(DWORD style, DWORD ex_style);

@@ -93,6 +93,8 @@ std::vector<HWND>& LeaveTrackers()
 
 void Place(HWND window, WindowWidget* widget, QRect geometry, bool repaint)
 {
+    if (UiWindow* state = FindUiWindow(window); state != nullptr && state->behaviour != nullptr)
+        geometry.setHeight(state->behaviour->AdjustHeight(geometry.height()));
     const QRect old_geometry = widget->geometry();
     widget->setGeometry(geometry);
     const int frame = widget->ClientOrigin().x();

@@ -4,6 +4,7 @@
 #include "gdi/qt_gdi.h"
 #include "ui/CWnd.h"
 #include "ui/paint.h"
+#include "ui/tooltip_watch.h"
 #include "ui/ui_window.h"
 
 #include <QKeyEvent>
@@ -135,8 +136,16 @@ void WindowWidget::DeliverMouse(UINT message, QPoint widget_point, Qt::MouseButt
                                 Qt::KeyboardModifiers modifiers)
 {
     HWND target = GetCapture();
-    if (target == nullptr || FindUiWindow(target) == nullptr)
+    if (target == nullptr || FindUiWindow(target) == nullptr) {
+        // A window that is transparent to the mouse (a static without SS_NOTIFY) passes it on
+        // to its parent.
         target = window_;
+        const QPoint global = mapToGlobal(widget_point);
+        while ((GetWindowLongW(target, GWL_STYLE) & WS_CHILD) && GetParent(target) != nullptr &&
+               ::SendMessageW(target, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(global.x()), static_cast<WORD>(global.y()))) ==
+                   HTTRANSPARENT)
+            target = GetParent(target);
+    }
     if (!TakesInput(target))
         return;
     POINT p{widget_point.x() - ClientOrigin().x(), widget_point.y() - ClientOrigin().y()};
@@ -146,8 +155,9 @@ void WindowWidget::DeliverMouse(UINT message, QPoint widget_point, Qt::MouseButt
     }
     if (message == WM_MOUSEMOVE && target == window_)
         ::SendMessageW(window_, WM_SETCURSOR, reinterpret_cast<WPARAM>(window_), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-    ::SendMessageW(target, message, MouseKeys(buttons, modifiers),
-                   MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+    const LPARAM point = MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
+    ::SendMessageW(target, message, MouseKeys(buttons, modifiers), point);
+    TellWatchers(target, message, point);
 }
 
 void WindowWidget::mousePressEvent(QMouseEvent* event)
