@@ -7,3 +7,9 @@ struct HFONT__;
 using HFONT = HFONT__*;
 struct HBITMAP__;
 using HBITMAP = HBITMAP__*;
+struct HDC__;
+using HDC = HDC__*;
+struct HRGN__;
+using HRGN = HRGN__*;
+// Any drawing object: a bitmap, brush, region or font handle converts to it.
+using HGDIOBJ = void*;

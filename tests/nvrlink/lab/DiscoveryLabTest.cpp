@@ -277,6 +277,23 @@ TEST_F(DiscoveryLab, AnswerOnTheOtherKindOfSocketIsForwardedAsAPacket)
     }
 }
 
+TEST_F(DiscoveryLab, AnswerAfterTheLastStepMovesTheEnd)
+{
+    platform::VirtualClock clock;
+    SearchOwner owner;
+    owner.search = CreateNVRLocalSearch(&owner);
+    ASSERT_TRUE(owner.search->Start(1));
+    ASSERT_TRUE(WaitFor([&] { return !owner.progress.empty() && owner.progress.back() == 100; }));
+    clock.Advance(4000);
+    SendFromLab(Ip(peers_[0]), Ip("236.5.7.31"), 8150, SearchAnswer(0x00C0FF00, "SIMNVR0000042000000"));
+    ASSERT_TRUE(WaitFor([&] { return owner.found.size() == 1; }));
+    clock.Advance(4999);
+    EXPECT_EQ(owner.done, 0);
+    clock.Advance(1);
+    EXPECT_EQ(owner.done, 1);
+    DestroyNVRLocalSearch(owner.search);
+}
+
 TEST_F(DiscoveryLab, TwoNVRsWhoseSerialsGiveOneNumberAnnounceOnlyTheFirst)
 {
     LabSim sim({peers_[0] + ",serial=SIMNVR0000077000000", peers_[1] + ",serial=SIMNVR0000077000000"});
@@ -338,12 +355,17 @@ public:
     std::map<CNVRCmdIntra*, std::vector<int>> connects, logins;
     std::map<CNVRCmdIntra*, int> closes;
     bool loginOnConnect = true;
+    int adoptOnConnect = -1;  // 0 or 1: decide on an NVR added by address once it connects
 
     void OnAppend(CNVRCmdIntra* endpoint) override { appended.push_back(endpoint); }
     void OnRemove(CNVRCmdIntra* endpoint) override { removed.push_back(endpoint); }
     void OnConnectResult(int result, CNVRCmdIntra* endpoint) override
     {
         connects[endpoint].push_back(result);
+        if (adoptOnConnect >= 0 && endpoint->GetType() == 1) {
+            AdoptUnicast(endpoint, adoptOnConnect);  // inside the endpoint's own callback, as the hub does
+            return;
+        }
         if (result == 0 && loginOnConnect && !endpoint->IsLoggedIn())
             endpoint->Login(password);
     }
@@ -409,6 +431,34 @@ TEST_F(DiscoveryLab, WrongPasswordIsRefused)
         EXPECT_EQ(hub.logins[endpoint], std::vector<int>{5});
     }
     hub.Stop();
+}
+
+TEST_F(DiscoveryLab, NVRAddedByAddressIsAdoptedOrGivenUpAfterItsCallback)
+{
+    LabSim sim({peers_[0]});
+    ASSERT_TRUE(sim.Ready());
+    platform::VirtualClock clock;
+    for (int keep : {0, 1}) {
+        SCOPED_TRACE(keep);
+        TestHub hub;
+        hub.adoptOnConnect = keep;
+        CNVRCmdIntra* nvr = hub.ConnectByAddress(Ip(peers_[0]), 8080);
+        ASSERT_NE(nvr, nullptr);
+        EXPECT_EQ(hub.GetUnicastNVR(), nvr);
+        EXPECT_EQ(hub.ConnectByAddress(Ip(peers_[0]), 8080), nullptr);  // one at a time
+        ASSERT_TRUE(WaitFor([&] { return hub.GetUnicastNVR() == nullptr; }));
+        platform::ProcessEvents(100);  // a given-up endpoint is destroyed from the event loop
+        if (keep == 1) {
+            EXPECT_EQ(hub.appended, std::vector<CNVRCmdIntra*>{nvr});
+            EXPECT_EQ(hub.GetNVRList(), std::vector<CNVRCmdIntra*>{nvr});
+        } else {
+            EXPECT_TRUE(hub.appended.empty());
+            EXPECT_TRUE(hub.GetNVRList().empty());
+            hub.adoptOnConnect = -1;
+            EXPECT_NE(hub.ConnectByAddress(Ip(peers_[0]), 8080), nullptr);
+        }
+        hub.Stop();
+    }
 }
 
 struct ReplySink : CNVRCmdBaseSink {

@@ -1,0 +1,225 @@
+#include "dc.h"
+
+#include "color.h"
+#include "gdi_objects.h"
+#include "qt_fonts.h"
+#include "qt_gdi.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+using platform::detail::BitmapObject;
+using platform::detail::DcObject;
+
+namespace {
+
+HDC InsertDc(std::unique_ptr<DcObject> object)
+{
+    return static_cast<HDC>(platform::detail::InsertObject(std::move(object)));
+}
+
+// The source rectangle clipped to its image, and the destination shrunk by the same share.
+struct Blit {
+    QRectF target;
+    QRect source;
+};
+
+bool ClipSource(const QImage& image, QRectF target, QRect source, Blit& blit)
+{
+    const QRect inside = source.intersected(image.rect());
+    if (inside.isEmpty())
+        return false;
+    const double sx = target.width() / source.width();
+    const double sy = target.height() / source.height();
+    blit.source = inside;
+    blit.target = QRectF(target.left() + (inside.left() - source.left()) * sx,
+                         target.top() + (inside.top() - source.top()) * sy, inside.width() * sx, inside.height() * sy);
+    return true;
+}
+
+BOOL Draw(HDC dest, QRect target, HDC source, QRect source_rect, DWORD rop, bool smooth)
+{
+    QImage* to = platform::detail::SurfaceOf(dest);
+    QImage* from = platform::detail::SurfaceOf(source);
+    if (to == nullptr || from == nullptr || rop != SRCCOPY || to->format() == QImage::Format_Indexed8)
+        return FALSE;
+    if (target.width() <= 0 || target.height() <= 0 || source_rect.width() <= 0 || source_rect.height() <= 0)
+        return FALSE;
+    Blit blit;
+    if (!ClipSource(*from, QRectF(target), source_rect, blit))
+        return TRUE;
+    // Drawing an image onto itself reads from a copy.
+    const QImage copy = from == to ? from->copy(blit.source) : QImage();
+    QPainter painter(to);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    if (from == to)
+        painter.drawImage(blit.target, copy, copy.rect());
+    else
+        painter.drawImage(blit.target, *from, QRectF(blit.source));
+    return TRUE;
+}
+
+}  // namespace
+
+HDC GetDC(HWND window)
+{
+    if (window != nullptr)
+        return nullptr;
+    return InsertDc(std::make_unique<DcObject>());
+}
+
+int ReleaseDC(HWND, HDC dc)
+{
+    DcObject* object = platform::detail::FindDc(dc);
+    if (object == nullptr || object->kind != DcObject::Kind::screen)
+        return 0;
+    platform::detail::EraseObject(dc);
+    return 1;
+}
+
+HDC CreateCompatibleDC(HDC dc)
+{
+    if (dc != nullptr && platform::detail::FindDc(dc) == nullptr)
+        return nullptr;
+    HBITMAP stock = CreateCompatibleBitmap(nullptr, 1, 1);
+    if (stock == nullptr)
+        return nullptr;
+    auto object = std::make_unique<DcObject>();
+    object->kind = DcObject::Kind::memory;
+    object->bitmap = stock;
+    object->stock_bitmap = stock;
+    HDC memory = InsertDc(std::move(object));
+    BitmapObject* bitmap = platform::detail::FindBitmap(stock);
+    bitmap->stock = true;
+    bitmap->selected_in = memory;
+    return memory;
+}
+
+BOOL DeleteDC(HDC dc)
+{
+    DcObject* object = platform::detail::FindDc(dc);
+    if (object == nullptr)
+        return FALSE;
+    if (BitmapObject* selected = platform::detail::FindBitmap(object->bitmap))
+        selected->selected_in = nullptr;
+    if (object->stock_bitmap != nullptr)
+        platform::detail::EraseObject(object->stock_bitmap);
+    platform::detail::EraseObject(dc);
+    return TRUE;
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
+{
+    DcObject* context = platform::detail::FindDc(dc);
+    if (context == nullptr || object == nullptr)
+        return nullptr;
+    if (BitmapObject* bitmap = platform::detail::FindBitmap(static_cast<HBITMAP>(object))) {
+        if (context->kind != DcObject::Kind::memory)
+            return nullptr;
+        if (bitmap->selected_in == dc)
+            return object;
+        if (bitmap->selected_in != nullptr)
+            return nullptr;
+        HBITMAP previous = context->bitmap;
+        if (BitmapObject* old = platform::detail::FindBitmap(previous))
+            old->selected_in = nullptr;
+        bitmap->selected_in = dc;
+        context->bitmap = static_cast<HBITMAP>(object);
+        return previous;
+    }
+    if (platform::QtFontOf(static_cast<HFONT>(object)) != nullptr) {
+        HFONT previous = context->font;
+        context->font = static_cast<HFONT>(object);
+        return previous;
+    }
+    return nullptr;
+}
+
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int x_source, int y_source, DWORD rop)
+{
+    return Draw(dest, QRect(x, y, width, height), source, QRect(x_source, y_source, width, height), rop, false);
+}
+
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int x_source, int y_source,
+                int width_source, int height_source, DWORD rop)
+{
+    const DcObject* context = platform::detail::FindDc(dest);
+    if (context == nullptr)
+        return FALSE;
+    return Draw(dest, QRect(x, y, width, height), source, QRect(x_source, y_source, width_source, height_source), rop,
+                context->stretch_mode == HALFTONE);
+}
+
+int SetStretchBltMode(HDC dc, int mode)
+{
+    DcObject* context = platform::detail::FindDc(dc);
+    if (context == nullptr || mode < BLACKONWHITE || mode > HALFTONE)
+        return 0;
+    return std::exchange(context->stretch_mode, mode);
+}
+
+int GetStretchBltMode(HDC dc)
+{
+    const DcObject* context = platform::detail::FindDc(dc);
+    return context == nullptr ? 0 : context->stretch_mode;
+}
+
+COLORREF GetPixel(HDC dc, int x, int y)
+{
+    const QImage* surface = platform::detail::SurfaceOf(dc);
+    if (surface == nullptr || !surface->rect().contains(x, y))
+        return CLR_INVALID;
+    return platform::ToColorRef(QColor(surface->pixel(x, y)));
+}
+
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour)
+{
+    QImage* surface = platform::detail::SurfaceOf(dc);
+    if (surface == nullptr || !surface->rect().contains(x, y) || surface->format() == QImage::Format_Indexed8)
+        return CLR_INVALID;
+    surface->setPixel(x, y, platform::ToQColor(colour).rgb());
+    return platform::ToColorRef(QColor(surface->pixel(x, y)));
+}
+
+HBRUSH CreateSolidBrush(COLORREF colour)
+{
+    auto brush = std::make_unique<platform::detail::BrushObject>();
+    brush->colour = colour;
+    return static_cast<HBRUSH>(platform::detail::InsertObject(std::move(brush)));
+}
+
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush)
+{
+    QImage* surface = platform::detail::SurfaceOf(dc);
+    const auto* fill = platform::detail::Find<platform::detail::BrushObject>(brush);
+    if (surface == nullptr || rect == nullptr || fill == nullptr || surface->format() == QImage::Format_Indexed8)
+        return 0;
+    if (rect->right > rect->left && rect->bottom > rect->top) {
+        QPainter painter(surface);
+        painter.fillRect(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top),
+                         platform::ToQColor(fill->colour));
+    }
+    return 1;
+}
+
+namespace platform {
+
+QImage* QtImageOf(HBITMAP bitmap)
+{
+    BitmapObject* object = detail::FindBitmap(bitmap);
+    return object == nullptr ? nullptr : &object->image;
+}
+
+HDC CreateImageDC(QImage* image)
+{
+    if (image == nullptr || image->isNull())
+        return nullptr;
+    auto object = std::make_unique<DcObject>();
+    object->kind = DcObject::Kind::image;
+    object->image = image;
+    return InsertDc(std::move(object));
+}
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+// Regions for window shapes: rectangles, rounded rectangles and their combinations. A region
+// holds whole pixels; its right and bottom edges are exclusive.
+
+#include "gdi_handles.h"
+
+constexpr int ERROR = 0;
+constexpr int NULLREGION = 1;
+constexpr int SIMPLEREGION = 2;
+constexpr int COMPLEXREGION = 3;
+constexpr int RGN_AND = 1;
+constexpr int RGN_OR = 2;
+constexpr int RGN_XOR = 3;
+constexpr int RGN_DIFF = 4;
+constexpr int RGN_COPY = 5;
+
+HRGN CreateRectRgn(int left, int top, int right, int bottom);
+// Corners rounded by an ellipse of the given width and height.
+HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipse_width, int ellipse_height);
+// dest = source1 op source2 (source2 unused for RGN_COPY); returns the kind of the result.
+int CombineRgn(HRGN dest, HRGN source1, HRGN source2, int mode);
+BOOL PtInRegion(HRGN region, int x, int y);
+int GetRgnBox(HRGN region, LPRECT rect);

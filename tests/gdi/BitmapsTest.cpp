@@ -1,0 +1,248 @@
+#include "gdi/CDC.h"
+#include "gdi/dc.h"
+#include "gdi/pictures.h"
+#include "gdi/qt_gdi.h"
+#include "gdi/regions.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+BITMAPINFO Dib(int width, int height, int bits)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = static_cast<WORD>(bits);
+    return info;
+}
+
+// A 2 x 2 bitmap: red, green on the top row; blue, white below.
+HBITMAP Quad()
+{
+    HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 2, 2);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SetPixel(dc, 0, 0, RGB(255, 0, 0));
+    SetPixel(dc, 1, 0, RGB(0, 255, 0));
+    SetPixel(dc, 0, 1, RGB(0, 0, 255));
+    SetPixel(dc, 1, 1, RGB(255, 255, 255));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return bitmap;
+}
+
+TEST(Bitmaps, DibRowsAreBottomUpBgrUnlessTheHeightIsNegative)
+{
+    HBITMAP bitmap = Quad();
+    BITMAPINFO info = Dib(2, 2, 24);
+    std::vector<BYTE> rows(16, 0xAA);
+    ASSERT_EQ(GetDIBits(nullptr, bitmap, 0, 2, rows.data(), &info, DIB_RGB_COLORS), 2);
+    // Bottom row first, blue green red, rows padded to 8 bytes with zeros.
+    const std::vector<BYTE> bottom_up = {255, 0, 0, 255, 255, 255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0};
+    EXPECT_EQ(rows, bottom_up);
+
+    info.bmiHeader.biHeight = -2;
+    ASSERT_EQ(GetDIBits(nullptr, bitmap, 0, 2, rows.data(), &info, DIB_RGB_COLORS), 2);
+    EXPECT_EQ(std::vector<BYTE>(rows.begin(), rows.begin() + 6), (std::vector<BYTE>{0, 0, 255, 0, 255, 0}));
+
+    // 32-bit rows carry a zero fourth byte.
+    BITMAPINFO wide = Dib(2, -2, 32);
+    std::vector<BYTE> quads(16);
+    ASSERT_EQ(GetDIBits(nullptr, bitmap, 0, 2, quads.data(), &wide, DIB_RGB_COLORS), 2);
+    EXPECT_EQ(std::vector<BYTE>(quads.begin(), quads.begin() + 8), (std::vector<BYTE>{0, 0, 255, 0, 0, 255, 0, 0}));
+
+    // Written back upside down, the picture turns over.
+    info.bmiHeader.biHeight = 2;
+    ASSERT_EQ(GetDIBits(nullptr, bitmap, 0, 2, rows.data(), &info, DIB_RGB_COLORS), 2);
+    info.bmiHeader.biHeight = -2;
+    ASSERT_EQ(SetDIBits(nullptr, bitmap, 0, 2, rows.data(), &info, DIB_RGB_COLORS), 2);
+    const QImage* image = platform::QtImageOf(bitmap);
+    EXPECT_EQ(image->pixel(0, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(image->pixel(1, 1), qRgb(0, 255, 0));
+    EXPECT_TRUE(DeleteObject(bitmap));
+}
+
+TEST(Bitmaps, HandlesAreCheckedAndSelectedBitmapsSurvive)
+{
+    HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 3, 2);
+    BITMAP description{};
+    ASSERT_EQ(GetObjectW(bitmap, sizeof(description), &description), static_cast<int>(sizeof(BITMAP)));
+    EXPECT_EQ(description.bmWidth, 3);
+    EXPECT_EQ(description.bmHeight, 2);
+    EXPECT_EQ(description.bmBitsPixel, 32);
+    EXPECT_EQ(description.bmWidthBytes, 12);
+    EXPECT_EQ(GetBitmapBits(bitmap, 0, nullptr), 24);
+
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ stock = SelectObject(dc, bitmap);
+    ASSERT_NE(stock, nullptr);
+    EXPECT_FALSE(DeleteObject(bitmap));
+    HDC other = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(SelectObject(other, bitmap), nullptr);
+    DeleteDC(other);
+    SelectObject(dc, stock);
+    EXPECT_FALSE(DeleteObject(stock));
+    EXPECT_TRUE(DeleteDC(dc));
+    EXPECT_TRUE(DeleteObject(bitmap));
+    EXPECT_FALSE(platform::IsBitmap(bitmap));
+    EXPECT_EQ(GetObjectW(bitmap, sizeof(description), &description), 0);
+    EXPECT_FALSE(DeleteObject(bitmap));
+    EXPECT_EQ(CreateCompatibleBitmap(nullptr, 0, 5), nullptr);
+    EXPECT_EQ(CreateCompatibleBitmap(nullptr, 1 << 20, 1 << 20), nullptr);
+}
+
+TEST(Bitmaps, SectionsKeepTheirDepthAndLayout)
+{
+    struct Case {
+        int bits;
+        int stride;
+        std::vector<BYTE> green;  // the first pixel's bytes after SetPixel of pure green
+    };
+    const Case cases[] = {
+        {32, 12, {0, 255, 0, 0}},
+        {24, 12, {0, 255, 0}},
+        {16, 8, {0xE0, 0x03}},
+    };
+    for (const Case& c : cases) {
+        BITMAPINFO info = Dib(3, -2, c.bits);
+        void* bits = nullptr;
+        HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        ASSERT_NE(section, nullptr) << c.bits;
+        EXPECT_NE(bits, nullptr);
+        BITMAP description{};
+        GetObjectW(section, sizeof(description), &description);
+        EXPECT_EQ(description.bmBitsPixel, c.bits);
+        EXPECT_EQ(description.bmWidthBytes, c.stride);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, section);
+        EXPECT_NE(SetPixel(dc, 0, 0, RGB(0, 255, 0)), CLR_INVALID);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        std::vector<BYTE> raw(static_cast<size_t>(c.stride) * 2);
+        ASSERT_EQ(GetBitmapBits(section, static_cast<LONG>(raw.size()), raw.data()), static_cast<LONG>(raw.size()));
+        EXPECT_EQ(std::vector<BYTE>(raw.begin(), raw.begin() + static_cast<long>(c.green.size())), c.green) << c.bits;
+        DeleteObject(section);
+    }
+    BITMAPINFO bottom_up = Dib(3, 2, 24);
+    void* bits = nullptr;
+    EXPECT_EQ(CreateDIBSection(nullptr, &bottom_up, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+    BITMAPINFO odd = Dib(3, -2, 12);
+    EXPECT_EQ(CreateDIBSection(nullptr, &odd, DIB_RGB_COLORS, nullptr, nullptr, 0), nullptr);
+}
+
+TEST(Bitmaps, BlitsClipTheSourceToItsBitmap)
+{
+    HBITMAP source = Quad();
+    QImage target(6, 6, QImage::Format_RGB32);
+    target.fill(qRgb(9, 9, 9));
+    HDC to = platform::CreateImageDC(&target);
+    HDC from = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(from, source);
+
+    // A 4 x 4 copy from (1, 1) finds only the white pixel; the rest of the target stays.
+    EXPECT_TRUE(BitBlt(to, 0, 0, 4, 4, from, 1, 1, SRCCOPY));
+    EXPECT_EQ(target.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(target.pixel(1, 0), qRgb(9, 9, 9));
+    EXPECT_EQ(target.pixel(0, 1), qRgb(9, 9, 9));
+
+    // Stretching 2 x 2 to 6 x 6 picks pixels in COLORONCOLOR.
+    EXPECT_EQ(SetStretchBltMode(to, COLORONCOLOR), BLACKONWHITE);
+    EXPECT_TRUE(StretchBlt(to, 0, 0, 6, 6, from, 0, 0, 2, 2, SRCCOPY));
+    EXPECT_EQ(target.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(target.pixel(2, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(target.pixel(3, 2), qRgb(0, 255, 0));
+    EXPECT_EQ(target.pixel(5, 5), qRgb(255, 255, 255));
+    // A source half outside its bitmap fills only the matching half of the target.
+    target.fill(qRgb(9, 9, 9));
+    EXPECT_TRUE(StretchBlt(to, 0, 0, 4, 4, from, 1, 0, 2, 2, SRCCOPY));
+    EXPECT_EQ(target.pixel(0, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(target.pixel(1, 3), qRgb(255, 255, 255));
+    EXPECT_EQ(target.pixel(2, 0), qRgb(9, 9, 9));
+    EXPECT_FALSE(StretchBlt(to, 0, 0, 0, 4, from, 0, 0, 2, 2, SRCCOPY));
+    EXPECT_EQ(SetStretchBltMode(to, HALFTONE), COLORONCOLOR);
+
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    const RECT rect{4, 4, 6, 6};
+    EXPECT_EQ(FillRect(to, &rect, brush), 1);
+    EXPECT_EQ(GetPixel(to, 5, 5), RGB(1, 2, 3));
+    EXPECT_EQ(GetPixel(to, 3, 3), RGB(9, 9, 9));
+    EXPECT_EQ(GetPixel(to, 6, 0), CLR_INVALID);
+    DeleteObject(brush);
+
+    SelectObject(from, old);
+    DeleteDC(from);
+    DeleteDC(to);
+    DeleteObject(source);
+}
+
+TEST(Regions, RoundCornersCombineWithRectangles)
+{
+    HRGN round = CreateRoundRectRgn(0, 0, 20, 10, 8, 8);
+    EXPECT_FALSE(PtInRegion(round, 0, 0));
+    EXPECT_FALSE(PtInRegion(round, 19, 0));
+    EXPECT_TRUE(PtInRegion(round, 4, 0));
+    EXPECT_TRUE(PtInRegion(round, 0, 4));
+    EXPECT_FALSE(PtInRegion(round, 20, 4));
+    EXPECT_FALSE(PtInRegion(round, 0, 9));
+    // Square bottom: the rounded top over a rectangle covering the lower half.
+    HRGN bottom = CreateRectRgn(0, 5, 20, 10);
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(CombineRgn(shape, round, bottom, RGN_OR), COMPLEXREGION);
+    EXPECT_TRUE(PtInRegion(shape, 0, 9));
+    EXPECT_TRUE(PtInRegion(shape, 19, 9));
+    EXPECT_FALSE(PtInRegion(shape, 0, 0));
+    RECT box{};
+    EXPECT_EQ(GetRgnBox(shape, &box), COMPLEXREGION);
+    EXPECT_EQ(box.right, 20);
+    EXPECT_EQ(box.bottom, 10);
+    EXPECT_EQ(CombineRgn(shape, bottom, nullptr, RGN_COPY), SIMPLEREGION);
+    EXPECT_EQ(CombineRgn(shape, bottom, bottom, RGN_DIFF), NULLREGION);
+    for (HRGN region : {round, bottom, shape})
+        EXPECT_TRUE(DeleteObject(region));
+    EXPECT_EQ(CombineRgn(shape, round, bottom, RGN_OR), ERROR);
+}
+
+QByteArray Encoded(const char* format)
+{
+    QImage image(3, 2, QImage::Format_ARGB32);
+    image.fill(qRgb(10, 200, 30));
+    image.setPixel(2, 1, qRgba(0, 0, 0, 0));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+TEST(Pictures, DecodesTheSkinFormatsOnly)
+{
+    for (const char* format : {"BMP", "PNG", "JPEG"}) {
+        const QByteArray bytes = Encoded(format);
+        HBITMAP bitmap = platform::DecodePicture(bytes.constData(), static_cast<size_t>(bytes.size()));
+        ASSERT_NE(bitmap, nullptr) << format;
+        const QImage* image = platform::QtImageOf(bitmap);
+        EXPECT_EQ(image->size(), QSize(3, 2));
+        EXPECT_NEAR(qGreen(image->pixel(0, 0)), 200, 12) << format;
+        DeleteObject(bitmap);
+    }
+    // The transparent pixel of the PNG comes out black.
+    const QByteArray png = Encoded("PNG");
+    HBITMAP bitmap = platform::DecodePicture(png.constData(), static_cast<size_t>(png.size()));
+    EXPECT_EQ(platform::QtImageOf(bitmap)->pixel(2, 1), qRgb(0, 0, 0));
+    DeleteObject(bitmap);
+
+    const QByteArray other = Encoded("PPM");
+    EXPECT_EQ(platform::DecodePicture(other.constData(), static_cast<size_t>(other.size())), nullptr);
+    EXPECT_EQ(platform::DecodePicture(png.constData(), 20), nullptr);
+    EXPECT_EQ(platform::DecodePicture(nullptr, 0), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,326 @@
+#!/usr/bin/env python3
+"""Draws the skin pictures of RivozorSkin as 24-bit BMP files.
+
+Every picture is described in pictures.txt: file name, style, cell width and height, columns
+and rows (and for labels their text). Push-button sheets have one column per draw state
+(normal, hover, pressed, disabled); check boxes and radios a second row for the checked
+state. The skin layout is read too: a picture it names that the description lacks, or whose
+entry's size differs from the picture's cell, stops the build.
+"""
+
+import argparse
+import math
+import os
+import re
+import struct
+import sys
+import xml.etree.ElementTree as ElementTree
+
+# ---- the look ---------------------------------------------------------------------------
+
+PANEL = (240, 242, 245)          # dialog background, also behind rounded corners
+INK = (44, 52, 64)               # glyphs and text
+STATES = {
+    # state: (top of the face, bottom of the face, border, glyph)
+    "normal": ((248, 249, 251), (222, 227, 234), (138, 153, 171), INK),
+    "hover": ((255, 255, 255), (226, 237, 250), (58, 123, 213), (30, 80, 160)),
+    "pressed": ((196, 211, 230), (220, 229, 240), (44, 95, 168), (20, 50, 110)),
+    "disabled": ((236, 236, 236), (236, 236, 236), (196, 196, 196), (160, 160, 160)),
+}
+STATE_ORDER = ["normal", "hover", "pressed", "disabled"]
+
+# A 5 x 7 font for the few letters the labels use.
+GLYPHS = {
+    "A": ["01110", "10001", "10001", "11111", "10001", "10001", "10001"],
+    "C": ["01110", "10001", "10000", "10000", "10000", "10001", "01110"],
+    "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
+    "H": ["10001", "10001", "10001", "11111", "10001", "10001", "10001"],
+    "J": ["00111", "00010", "00010", "00010", "00010", "10010", "01100"],
+    "K": ["10001", "10010", "10100", "11000", "10100", "10010", "10001"],
+    "N": ["10001", "11001", "10101", "10011", "10001", "10001", "10001"],
+    "O": ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "S": ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
+    "Z": ["11111", "00001", "00010", "00100", "01000", "10000", "11111"],
+    "-": ["00000", "00000", "00000", "11111", "00000", "00000", "00000"],
+    " ": ["00000"] * 7,
+}
+
+
+class Canvas:
+    """RGB pixels, top row first."""
+
+    def __init__(self, width, height, colour):
+        self.width = width
+        self.height = height
+        self.pixels = [list(colour) for _ in range(width * height)]
+
+    def blend(self, x, y, colour, coverage):
+        if 0 <= x < self.width and 0 <= y < self.height and coverage > 0:
+            p = self.pixels[y * self.width + x]
+            for i in range(3):
+                p[i] = round(p[i] + (colour[i] - p[i]) * min(coverage, 1.0))
+
+    def shape(self, left, top, right, bottom, inside, colour_at):
+        """Fills the pixels of a box by the coverage of a shape, 4 x 4 samples a pixel."""
+        for y in range(max(0, math.floor(top)), min(self.height, math.ceil(bottom))):
+            for x in range(max(0, math.floor(left)), min(self.width, math.ceil(right))):
+                hits = sum(inside(x + (i + 0.5) / 4, y + (j + 0.5) / 4) for i in range(4) for j in range(4))
+                self.blend(x, y, colour_at(y), hits / 16)
+
+    def paste(self, other, x0, y0):
+        for y in range(other.height):
+            for x in range(other.width):
+                self.pixels[(y0 + y) * self.width + x0 + x] = list(other.pixels[y * other.width + x])
+
+    def save_bmp(self, path):
+        stride = (self.width * 3 + 3) & ~3
+        rows = bytearray()
+        for y in range(self.height - 1, -1, -1):
+            row = bytearray()
+            for x in range(self.width):
+                r, g, b = self.pixels[y * self.width + x]
+                row += bytes((b, g, r))
+            rows += row + bytes(stride - len(row))
+        header = struct.pack("<2sIHHI", b"BM", 54 + len(rows), 0, 0, 54)
+        info = struct.pack("<IiiHHIIiiII", 40, self.width, self.height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
+        temporary = path + ".tmp"
+        with open(temporary, "wb") as out:
+            out.write(header + info + rows)
+        os.replace(temporary, path)
+
+
+def mix(a, b, t):
+    return tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
+
+
+def rounded(left, top, right, bottom, radius):
+    def inside(x, y):
+        cx = min(max(x, left + radius), right - radius)
+        cy = min(max(y, top + radius), bottom - radius)
+        return left <= x <= right and top <= y <= bottom and (x - cx) ** 2 + (y - cy) ** 2 <= radius ** 2
+    return inside
+
+
+def face(canvas, left, top, right, bottom, radius, state):
+    """A bordered face with a vertical gradient: the common body of every control."""
+    top_colour, bottom_colour, border, _ = STATES[state]
+    canvas.shape(left, top, right, bottom, rounded(left, top, right, bottom, radius), lambda y: border)
+    span = max(bottom - top - 2, 1)
+    canvas.shape(left + 1, top + 1, right - 1, bottom - 1, rounded(left + 1, top + 1, right - 1, bottom - 1,
+                 max(radius - 1, 0)), lambda y: mix(top_colour, bottom_colour, (y - top - 1) / span))
+
+
+def segment_distance(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(px - ax - t * dx, py - ay - t * dy)
+
+
+def stroke(canvas, points, width, colour):
+    half = width / 2
+    for (ax, ay), (bx, by) in zip(points, points[1:]):
+        canvas.shape(min(ax, bx) - half, min(ay, by) - half, max(ax, bx) + half, max(ay, by) + half,
+                     lambda x, y, ax=ax, ay=ay, bx=bx, by=by: segment_distance(x, y, ax, ay, bx, by) <= half,
+                     lambda y: colour)
+
+
+def text(canvas, label, x0, y0, scale, colour):
+    for index, letter in enumerate(label):
+        rows = GLYPHS[letter]
+        for gy, row in enumerate(rows):
+            for gx, bit in enumerate(row):
+                if bit == "1":
+                    for sy in range(scale):
+                        for sx in range(scale):
+                            canvas.blend(x0 + (index * 6 + gx) * scale + sx, y0 + gy * scale + sy, colour, 1)
+
+
+def text_width(label, scale):
+    return (len(label) * 6 - 1) * scale
+
+# ---- styles: each draws one cell ---------------------------------------------------------
+
+
+def draw_button(cell, state, row, _label):
+    face(cell, 0, 0, cell.width, cell.height, 4, state)
+
+
+def draw_check(cell, state, row, _label):
+    size = min(cell.width, cell.height) - 3
+    left = (cell.width - size) / 2
+    top = (cell.height - size) / 2
+    face(cell, left, top, left + size, top + size, 2, state)
+    if row == 1:
+        glyph = STATES[state][3]
+        stroke(cell, [(left + size * 0.22, top + size * 0.52), (left + size * 0.42, top + size * 0.72),
+                      (left + size * 0.78, top + size * 0.28)], max(size / 7, 1.6), glyph)
+
+
+def draw_radio(cell, state, row, _label):
+    size = min(cell.width, cell.height) - 3
+    cx, cy = cell.width / 2, cell.height / 2
+    radius = size / 2
+    face(cell, cx - radius, cy - radius, cx + radius, cy + radius, radius, state)
+    if row == 1:
+        glyph = STATES[state][3]
+        dot = radius * 0.45
+        cell.shape(cx - dot, cy - dot, cx + dot, cy + dot, lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= dot * dot,
+                   lambda y: glyph)
+
+
+def draw_arrow(cell, state, row, _label):
+    face(cell, 0, 0, cell.width, cell.height, 2, state)
+    glyph = STATES[state][3]
+    cx, cy = cell.width / 2, cell.height / 2 + 1
+    w = cell.width * 0.22
+    stroke(cell, [(cx - w, cy - w / 2), (cx, cy + w / 2), (cx + w, cy - w / 2)], 1.8, glyph)
+
+
+def draw_close(cell, state, row, _label):
+    face(cell, 0, 0, cell.width, cell.height, 3, state)
+    glyph = STATES[state][3]
+    inset = cell.width * 0.32
+    stroke(cell, [(inset, inset), (cell.width - inset, cell.height - inset)], 1.8, glyph)
+    stroke(cell, [(cell.width - inset, inset), (inset, cell.height - inset)], 1.8, glyph)
+
+
+def draw_channel(cell, state, row, _label):
+    _, _, border, _ = STATES[state]
+    mid = cell.height / 2
+    cell.shape(2, mid - 2, cell.width - 2, mid + 2, rounded(2, mid - 2, cell.width - 2, mid + 2, 2),
+               lambda y: border)
+    cell.shape(3, mid - 1, cell.width - 3, mid + 1, lambda x, y: True, lambda y: (210, 216, 224))
+
+
+def draw_thumb(cell, state, row, _label):
+    face(cell, 0, 0, cell.width, cell.height, 3, state)
+
+
+def draw_panel(cell, state, row, _label):
+    border = STATES["normal"][2]
+    cell.shape(0, 0, cell.width, cell.height, lambda x, y: True, lambda y: border)
+    cell.shape(1, 1, cell.width - 1, cell.height - 1, lambda x, y: True, lambda y: PANEL)
+
+
+TITLE_BAND = (46, 64, 92)        # behind a popup's white title
+
+
+def draw_frame(cell, state, row, _label):
+    """A popup's background: a dark title band over the panel, inside a one-pixel border."""
+    draw_panel(cell, state, row, _label)
+    cell.shape(1, 1, cell.width - 1, 30, lambda x, y: True, lambda y: mix(TITLE_BAND, (70, 92, 126), (y - 1) / 29))
+
+
+def draw_link_panel(cell, state, row, _label):
+    """A link panel's background; the hover cell is lit."""
+    border = STATES[state][2]
+    fill = (252, 253, 255) if state == "hover" else (246, 247, 250)
+    cell.shape(0, 0, cell.width, cell.height, rounded(0, 0, cell.width, cell.height, 6), lambda y: border)
+    cell.shape(1, 1, cell.width - 1, cell.height - 1, rounded(1, 1, cell.width - 1, cell.height - 1, 5),
+               lambda y: fill)
+
+
+def draw_link_icon(cell, state, row, _label):
+    """A link panel's emblem: a ring with a dot, brighter on hover."""
+    glyph = STATES[state][2]
+    cx, cy = cell.width / 2, cell.height / 2
+    outer, inner = min(cx, cy) - 2, min(cx, cy) - 6
+    cell.shape(0, 0, cell.width, cell.height,
+               lambda x, y: inner * inner <= (x - cx) ** 2 + (y - cy) ** 2 <= outer * outer, lambda y: glyph)
+    dot = inner * 0.45
+    cell.shape(cx - dot, cy - dot, cx + dot, cy + dot, lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= dot * dot,
+               lambda y: glyph)
+
+
+def draw_label(cell, state, row, label):
+    face(cell, 0, 0, cell.width, cell.height, 4, state)
+    scale = 2 if cell.height >= 20 else 1
+    text(cell, label, (cell.width - text_width(label, scale)) // 2, (cell.height - 7 * scale) // 2, scale,
+         STATES[state][3])
+
+
+STYLES = {
+    "button": draw_button, "check": draw_check, "radio": draw_radio, "arrow": draw_arrow, "close": draw_close,
+    "channel": draw_channel, "thumb": draw_thumb, "panel": draw_panel, "label": draw_label,
+    "frame": draw_frame, "linkpanel": draw_link_panel, "linkicon": draw_link_icon,
+}
+
+# ---- description and layout --------------------------------------------------------------
+
+
+def read_pictures(path):
+    pictures = {}
+    with open(path, encoding="utf-8") as description:
+        for number, line in enumerate(description, 1):
+            line = line.split("#", 1)[0].strip()
+            if not line:
+                continue
+            fields = line.split(None, 6)
+            if len(fields) < 6 or fields[1] not in STYLES:
+                sys.exit(f"{path}:{number}: expected: name style cell-width cell-height columns rows [label]")
+            name, style = fields[0], fields[1]
+            width, height, cols, rows = (int(v) for v in fields[2:6])
+            pictures[name] = (style, width, height, cols, rows, fields[6] if len(fields) > 6 else "")
+    return pictures
+
+
+def layout_entries(path):
+    """(module id, element, attributes) of every control entry, names lowered."""
+    with open(path, "rb") as layout:
+        data = layout.read().decode("latin-1")
+    # The layout has no root element of its own.
+    data = re.sub(r"<\?xml[^>]*\?>", "", data)
+    root = ElementTree.fromstring("<layout>" + data + "</layout>")
+    for module in root:
+        if module.tag.lower() != "module":
+            continue
+        attributes = {k.lower(): v for k, v in module.attrib.items()}
+        for entry in module:
+            yield attributes.get("id"), entry.tag.lower(), {k.lower(): v for k, v in entry.attrib.items()}
+
+
+def check_layout(pictures, layout):
+    problems = []
+    for module, element, attributes in layout_entries(layout):
+        for key in ("pic", "pin"):
+            name = attributes.get(key)
+            if name is None:
+                continue
+            if name not in pictures:
+                problems.append(f"module {module}, {element} {attributes.get('id')}: no picture {name}")
+                continue
+            _, width, height, _, _, _ = pictures[name]
+            if element == "dialog" or "width" not in attributes or "height" not in attributes:
+                continue
+            if (int(attributes["width"]), int(attributes["height"])) != (width, height):
+                problems.append(f"module {module}, {element} {attributes.get('id')}: {name} has cells of "
+                                f"{width} x {height}, the entry is {attributes['width']} x {attributes['height']}")
+    if problems:
+        sys.exit("skin layout and pictures disagree:\n  " + "\n  ".join(problems))
+
+
+def draw(style, width, height, cols, rows, label):
+    sheet = Canvas(width * cols, height * rows, PANEL)
+    for row in range(rows):
+        for col in range(cols):
+            cell = Canvas(width, height, PANEL)
+            STYLES[style](cell, STATE_ORDER[col] if cols > 1 else "normal", row, label)
+            sheet.paste(cell, col * width, row * height)
+    return sheet
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--pictures", required=True)
+    parser.add_argument("--layout", required=True)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+    pictures = read_pictures(args.pictures)
+    check_layout(pictures, args.layout)
+    os.makedirs(args.out, exist_ok=True)
+    for name, (style, width, height, cols, rows, label) in sorted(pictures.items()):
+        draw(style, width, height, cols, rows, label).save_bmp(os.path.join(args.out, name))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,86 @@
+#include "control_resource.h"
+
+#include "CreateControlFlag.h"
+#include "FileOpen.h"
+#include "INVRPath.h"
+#include "SkinNames.h"
+
+#include <tinyxml.h>
+
+namespace vudo {
+
+namespace {
+
+// The module id is the first "id" attribute; a module without one is skipped.
+bool module_id(const TiXmlElement& module, std::uint32_t& id)
+{
+    for (const TiXmlAttribute* a = module.FirstAttribute(); a != nullptr; a = a->Next()) {
+        if (skin_name_equal(a->Name(), "id")) {
+            id = static_cast<std::uint32_t>(skin_number(a->Value()));
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+control_resource::control_resource(const std::wstring& path)
+{
+    load(get_path().resolve(path));
+    m_cursor = nullptr;
+}
+
+void control_resource::load(const std::wstring& path)
+{
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenFile(path, "rb"), &std::fclose);
+    if (!file)
+        return;
+    TiXmlDocument document;
+    if (!document.LoadFile(file.get()))
+        return;
+    for (const TiXmlElement* top = document.FirstChildElement(); top != nullptr; top = top->NextSiblingElement()) {
+        if (skin_name_equal(top->Value(), "module"))
+            read_module(*top);
+    }
+}
+
+void control_resource::read_module(const TiXmlElement& module)
+{
+    std::uint32_t id = 0;
+    if (!module_id(module, id))
+        return;
+    m_cursor = &m_modules[id];
+    for (const TiXmlElement* child = module.FirstChildElement(); child != nullptr; child = child->NextSiblingElement())
+        read_control(*child);
+}
+
+void control_resource::read_control(const TiXmlElement& element)
+{
+    std::unique_ptr<IControlFlag> flag = CreateControlFlag(element.Value());
+    if (!flag)
+        return;
+    for (const TiXmlAttribute* a = element.FirstAttribute(); a != nullptr; a = a->Next())
+        flag->parse(a->Name(), a->Value());
+    const auto id = static_cast<std::uint32_t>(flag->get_attribute()->id);
+    // The first entry of an id wins; a later one adds nothing.
+    if (id == 0 || m_cursor->contains(id))
+        return;
+    m_cursor->emplace(id, flag->detach_attribute());
+}
+
+const attribute* control_resource::find(std::uint32_t module_id, std::uint32_t control_id) const
+{
+    const auto module = m_modules.find(module_id);
+    if (module == m_modules.end())
+        return nullptr;
+    const auto control = module->second.find(control_id);
+    return control == module->second.end() ? nullptr : control->second.get();
+}
+
+std::unique_ptr<IControlResource> create_control_resource(const std::wstring& path)
+{
+    return std::make_unique<control_resource>(path);
+}
+
+} // namespace vudo

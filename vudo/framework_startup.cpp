@@ -1,0 +1,63 @@
+#include "framework_startup.h"
+
+#include "control_manager.h"
+#include "font_manager.h"
+#include "gdi/fonts.h"
+#include "language_manager.h"
+#include "picture_manager.h"
+
+namespace vudo {
+
+namespace {
+
+constexpr int kPrimaryLanguageMask = 0x3FF;
+constexpr const wchar_t* kWideFace = L"Arial Unicode MS";
+
+// The id that loaded: the full id, else its primary language, else 0.
+template <typename Load>
+int load_language(int id, Load load)
+{
+    if (load(id))
+        return id;
+    const int primary = id & kPrimaryLanguageMask;
+    return load(primary) ? primary : 0;
+}
+
+started_languages load_languages(const std::wstring& folder, int language_id, int fallback_id)
+{
+    language_manager& languages = get_language_manager();
+    languages.set_folder(folder, L"Language.xml");
+    started_languages loaded;
+    loaded.fallback = load_language(fallback_id, [&](int id) { return languages.set_fallback_language(id); });
+    loaded.current = load_language(language_id, [&](int id) { return languages.set_language(id); });
+    return loaded;
+}
+
+} // namespace
+
+started_languages start_framework(const std::wstring& program_folder, int language_id, int fallback_id,
+                                  const face_chooser& face_for)
+{
+    started_languages loaded = load_languages(program_folder + L"\\..\\Lang\\Rivozor", language_id, fallback_id);
+    if (loaded.current == 0 && loaded.fallback == 0)
+        loaded = load_languages(program_folder + L"\\..\\Lang", language_id, fallback_id);
+
+    std::wstring face = face_for ? face_for(loaded.current != 0 ? loaded.current : loaded.fallback) : std::wstring();
+    if (!platform::FontFamilyExists(face))
+        face = kWideFace;
+    get_font_manager().set_face_name(face.c_str());
+
+    get_picture_manager().set_folder(program_folder + L"\\RivozorSkin");
+    get_control_manager().load(program_folder + L"\\RivozorCfg\\RivozorCfg.xml");
+    return loaded;
+}
+
+void reset_framework()
+{
+    get_control_manager().load(L"");
+    get_picture_manager().set_folder(L"");
+    get_font_manager().get_font(kReleaseAllFonts);
+    get_language_manager().set_folder(L"", L"");
+}
+
+} // namespace vudo
