@@ -8,8 +8,12 @@
 //   NetworkInit starts the library for the calling thread, which must run a Qt event loop
 //   (the UI thread, or a test's thread through platform::ProcessEvents). Every object is
 //   created, called and called back on that thread; no callback takes a lock. Init and Fini nest:
-//   the library stops on a thread at the Fini that matches its first Init. Every object must be
-//   destroyed before that last Fini. Create* on a thread without NetworkInit returns null.
+//   the library stops on a thread at the Fini that matches its first Init. Objects should be
+//   destroyed before that last Fini; any still alive then are stopped as by a local Close (a
+//   listener stops listening, a timer stops) and never call back again, and remain the
+//   program's to destroy afterwards. A Fini inside a callback takes effect the same way, and
+//   objects destroyed in the rest of that callback are still freed only after it returns.
+//   Create* on a thread without NetworkInit, or after the last Fini, returns null.
 //
 // Callbacks and lifetime
 //   A sink may close or destroy the very object that calls it, inside the callback. The object is
