@@ -19,8 +19,8 @@
 //   A sink may close or destroy the very object that calls it, inside the callback. The object is
 //   freed only once no callback of the thread is running, so the caller's stack never touches
 //   freed memory, and nothing of a closed or destroyed object calls back again.
-//   A local Close (or destroy) raises no OnClose. OnConnect comes exactly once per started
-//   attempt, never from inside Connect.
+//   A local Close (or destroy) raises no OnClose, nor the OnConnect of an attempt still
+//   pending. OnConnect comes at most once per started attempt, never from inside Connect.
 //
 // TCP framing (both ends use this library; the simulated peers speak it too)
 //   Every Send or SendMedia is one message, sent as a 4-byte big-endian header and the bytes.
@@ -41,7 +41,8 @@
 //   acceptor, from the acceptor's socket and port). Hello is sent at once and again every
 //   kNetUdpHelloInterval ms, kNetUdpHelloCount times in all; an answer with the same token
 //   raises OnConnect(0). No answer kNetUdpConnectTimeout ms after the first hello, or an ICMP
-//   refusal, raises OnConnect(NET_CONNECT_TIMEOUT or NET_CONNECT_REFUSED).
+//   refusal, raises OnConnect(NET_CONNECT_TIMEOUT or NET_CONNECT_REFUSED). Only a connection
+//   with a socket of its own hears refusals; one tied to an acceptor waits for the time-out.
 //   A UDP acceptor answers every hello; the first hello from a new peer address makes an
 //   accepted connection (OnAccept), later ones from the same address are answered again only.
 //   Datagrams reaching an acceptor's port are handed to the connection of their sender's
