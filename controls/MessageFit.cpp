@@ -62,3 +62,18 @@ RECT SingleButtonRect(const RECT& ok, const RECT& cancel)
     return RECT{(ok.left + cancel.left) / 2, (ok.top + cancel.top) / 2, (ok.right + cancel.right) / 2,
                 (ok.bottom + cancel.bottom) / 2};
 }
+
+std::array<SlicePart, 9> NineSlice(SIZE client, SIZE bitmap, const SliceMargins& m)
+{
+    const LONG cx[4] = {0, m.left, client.cx - m.right, client.cx};
+    const LONG cy[4] = {0, m.top, client.cy - m.bottom, client.cy};
+    const LONG bx[4] = {0, m.left, bitmap.cx - m.right, bitmap.cx};
+    const LONG by[4] = {0, m.top, bitmap.cy - m.bottom, bitmap.cy};
+    std::array<SlicePart, 9> parts{};
+    int n = 0;
+    for (int col = 0; col < 3; ++col)
+        for (int row = 0; row < 3; ++row)
+            parts[n++] = SlicePart{RECT{cx[col], cy[row], cx[col + 1], cy[row + 1]},
+                                   RECT{bx[col], by[row], bx[col + 1], by[row + 1]}, col != 1 && row != 1};
+    return parts;
+}

@@ -2,6 +2,7 @@
 
 #include "win32_types.h"
 
+#include <array>
 #include <functional>
 
 // How the message box fits its text: it widens the text area in steps of half its initial
@@ -31,3 +32,19 @@ MessageLayout RelayoutAfterWiden(const MessageLayout& initial, int initial_width
 
 // With only an OK button, it sits halfway between where OK and Cancel were.
 RECT SingleButtonRect(const RECT& ok, const RECT& cancel);
+
+// The nine parts by which the box's background is stretched around the text area: corners
+// copied, edges stretched along themselves, the centre both ways. Margins are the border
+// widths in both the bitmap and the client.
+struct SlicePart {
+    RECT dest;
+    RECT source;
+    bool copied;  // a corner: copied unscaled
+};
+struct SliceMargins {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+std::array<SlicePart, 9> NineSlice(SIZE client, SIZE bitmap, const SliceMargins& margins);

@@ -67,3 +67,24 @@ TEST(MessageFit, RelayoutKeepsEdgesAndCentre)
     EXPECT_EQ(single.left, 115);
     EXPECT_EQ(single.right, 185);
 }
+
+TEST(MessageFit, NineSliceKeepsCornersAndStretchesTheRest)
+{
+    const auto parts = NineSlice(SIZE{500, 170}, SIZE{360, 170}, SliceMargins{20, 40, 30, 50});
+    int corners = 0;
+    for (const SlicePart& part : parts) {
+        if (part.copied) {
+            ++corners;
+            EXPECT_EQ(part.dest.right - part.dest.left, part.source.right - part.source.left);
+            EXPECT_EQ(part.dest.bottom - part.dest.top, part.source.bottom - part.source.top);
+        }
+    }
+    EXPECT_EQ(corners, 4);
+    // The centre: client (20, 40)-(470, 120) from bitmap (20, 40)-(330, 120).
+    EXPECT_EQ(parts[4].dest.right, 470);
+    EXPECT_EQ(parts[4].source.right, 330);
+    EXPECT_FALSE(parts[4].copied);
+    // The top-right corner.
+    EXPECT_EQ(parts[6].dest.left, 470);
+    EXPECT_EQ(parts[6].source.left, 330);
+}

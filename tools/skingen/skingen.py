@@ -202,6 +202,36 @@ def draw_panel(cell, state, row, _label):
     cell.shape(1, 1, cell.width - 1, cell.height - 1, lambda x, y: True, lambda y: PANEL)
 
 
+TITLE_BAND = (46, 64, 92)        # behind a popup's white title
+
+
+def draw_frame(cell, state, row, _label):
+    """A popup's background: a dark title band over the panel, inside a one-pixel border."""
+    draw_panel(cell, state, row, _label)
+    cell.shape(1, 1, cell.width - 1, 30, lambda x, y: True, lambda y: mix(TITLE_BAND, (70, 92, 126), (y - 1) / 29))
+
+
+def draw_link_panel(cell, state, row, _label):
+    """A link panel's background; the hover cell is lit."""
+    border = STATES[state][2]
+    fill = (252, 253, 255) if state == "hover" else (246, 247, 250)
+    cell.shape(0, 0, cell.width, cell.height, rounded(0, 0, cell.width, cell.height, 6), lambda y: border)
+    cell.shape(1, 1, cell.width - 1, cell.height - 1, rounded(1, 1, cell.width - 1, cell.height - 1, 5),
+               lambda y: fill)
+
+
+def draw_link_icon(cell, state, row, _label):
+    """A link panel's emblem: a ring with a dot, brighter on hover."""
+    glyph = STATES[state][2]
+    cx, cy = cell.width / 2, cell.height / 2
+    outer, inner = min(cx, cy) - 2, min(cx, cy) - 6
+    cell.shape(0, 0, cell.width, cell.height,
+               lambda x, y: inner * inner <= (x - cx) ** 2 + (y - cy) ** 2 <= outer * outer, lambda y: glyph)
+    dot = inner * 0.45
+    cell.shape(cx - dot, cy - dot, cx + dot, cy + dot, lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= dot * dot,
+               lambda y: glyph)
+
+
 def draw_label(cell, state, row, label):
     face(cell, 0, 0, cell.width, cell.height, 4, state)
     scale = 2 if cell.height >= 20 else 1
@@ -212,6 +242,7 @@ def draw_label(cell, state, row, label):
 STYLES = {
     "button": draw_button, "check": draw_check, "radio": draw_radio, "arrow": draw_arrow, "close": draw_close,
     "channel": draw_channel, "thumb": draw_thumb, "panel": draw_panel, "label": draw_label,
+    "frame": draw_frame, "linkpanel": draw_link_panel, "linkicon": draw_link_icon,
 }
 
 # ---- description and layout --------------------------------------------------------------
