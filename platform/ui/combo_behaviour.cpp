@@ -27,7 +27,6 @@ namespace platform::ui {
 namespace {
 
 constexpr int kArrowWidth = 17;
-constexpr int kDefaultItemHeight = 16;
 constexpr int kFieldMargin = 3;  // above and below the selection field
 
 int CompareNoCase(const std::wstring& a, const std::wstring& b)
