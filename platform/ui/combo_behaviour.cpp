@@ -218,6 +218,7 @@ void ComboBehaviour::Select(int index, bool notify)
         index = -1;
     const bool changed = selection_ != index;
     selection_ = index;
+    hot_ = index;  // an open list follows the selection
     if (edit_ != nullptr && index >= 0)
         edit_->setText(QString::fromStdWString(items_[static_cast<size_t>(index)].text));
     Refresh();

@@ -1,5 +1,4 @@
 #include "clock.h"
-#include "event_loop.h"
 #include "ui/CButton.h"
 #include "ui/CComboBox.h"
 #include "ui/CEdit.h"
@@ -300,13 +299,16 @@ TEST_F(ControlsTest, ToolTipRectangleToolsMatchOnlyInsideTheirRectangle)
 
 namespace {
 
+// The editor of the one edit on screen (those of destroyed windows are hidden).
 QLineEdit* OnlyLineEdit()
 {
-    platform::ProcessEvents();  // widgets of windows destroyed earlier go
     QLineEdit* found = nullptr;
     for (QWidget* widget : QApplication::allWidgets()) {
-        if (auto* line = qobject_cast<QLineEdit*>(widget))
+        auto* line = qobject_cast<QLineEdit*>(widget);
+        if (line != nullptr && line->isVisible()) {
+            EXPECT_EQ(found, nullptr);
             found = line;
+        }
     }
     return found;
 }
@@ -333,6 +335,30 @@ TEST_F(ControlsTest, DigitsOnlyEditRefusesOtherCharactersAlsoWhenSetLater)
     edit.SetReadOnly(TRUE);
     Type(line, "3");
     EXPECT_EQ(edit.GetWindowText(), L"a12");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ControlsTest, DroppedListPicksWithKeysAndTellsTheParent)
+{
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(CBS_DROPDOWNLIST | WS_VISIBLE, CRect(0, 0, 120, 200), &host_, 90));
+    for (const wchar_t* text : {L"one", L"two", L"three"})
+        combo.AddString(text);
+    combo.SetCurSel(0);
+    host_.commands.clear();
+    combo.ShowDropDown(TRUE);
+    EXPECT_TRUE(combo.GetDroppedState());
+    combo.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    combo.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_FALSE(combo.GetDroppedState());
+    EXPECT_EQ(combo.GetCurSel(), 1);
+    std::vector<UINT> codes;
+    for (const Host::Command& command : host_.commands)
+        codes.push_back(command.code);
+    EXPECT_EQ(codes, (std::vector<UINT>{CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
 }
 
 }  // namespace

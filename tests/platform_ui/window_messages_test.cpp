@@ -246,3 +246,38 @@ TEST(CtlColorTest, ControlAnswersFirstThenTheParent)
 }
 
 }  // namespace
+
+namespace {
+
+class Hoverer : public CWnd {
+public:
+    int hovers = 0;
+    CPoint where;
+
+protected:
+    afx_msg void OnMouseHover(UINT, CPoint point)
+    {
+        ++hovers;
+        where = point;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Hoverer, CWnd)
+    ON_WM_MOUSEHOVER()
+END_MESSAGE_MAP()
+
+TEST(MouseTrackingTest, HoverComesOnceAfterThePointerRests)
+{
+    Hoverer window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 200, 200, 50, 50, nullptr, nullptr));
+    SetCursorPos(210, 215);
+    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_HOVER, window.m_hWnd, 20};
+    ASSERT_TRUE(TrackMouseEvent(&track));
+    EXPECT_TRUE(platform::ProcessEventsUntil([&] { return window.hovers > 0; }, 2000));
+    EXPECT_EQ(window.where, CPoint(10, 15));
+    platform::ProcessEvents(60);
+    EXPECT_EQ(window.hovers, 1);
+}
+
+}  // namespace
