@@ -1,0 +1,7 @@
+#pragma once
+
+// Puts the skinned message box and the process's balloon window behind the framework's hooks,
+// so that dialogs below this library can open them. Called once at start-up, before the first
+// skinned window; RemoveControlHosts undoes it before the windows are gone.
+void InstallControlHosts();
+void RemoveControlHosts();
