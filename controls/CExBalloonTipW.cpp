@@ -4,6 +4,7 @@
 #include "gdi/dc.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -114,10 +115,27 @@ void CExBalloonTipW::DrawContent(CDC* dc)
     ::SetBkMode(hdc, old_mode);
 }
 
+namespace {
+
+std::unique_ptr<CExBalloonTipW>& GlobalBalloon()
+{
+    static std::unique_ptr<CExBalloonTipW> balloon;
+    return balloon;
+}
+
+} // namespace
+
 CExBalloonTipW& GetGlobalBalloon()
 {
-    static CExBalloonTipW balloon;
-    return balloon;
+    std::unique_ptr<CExBalloonTipW>& balloon = GlobalBalloon();
+    if (!balloon)
+        balloon = std::make_unique<CExBalloonTipW>();
+    return *balloon;
+}
+
+void ReleaseGlobalBalloon()
+{
+    GlobalBalloon().reset();
 }
 
 CExBalloonTipW* ShowGlobalBalloon(int x, int y, const std::wstring& text, const std::wstring& second, HFONT font,
@@ -130,5 +148,6 @@ CExBalloonTipW* ShowGlobalBalloon(int x, int y, const std::wstring& text, const 
 
 void HideGlobalBalloon()
 {
-    GetGlobalBalloon().HideBalloon();
+    if (GlobalBalloon())
+        GlobalBalloon()->HideBalloon();
 }

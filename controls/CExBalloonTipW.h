@@ -28,8 +28,10 @@ private:
     HFONT m_secondFont = nullptr;
 };
 
-// The process's balloon; it installs itself as the framework's balloon host.
+// The process's balloon, made on first use. Release it (with its windows) before the windowing
+// layer goes, at the end of the program.
 CExBalloonTipW& GetGlobalBalloon();
+void ReleaseGlobalBalloon();
 CExBalloonTipW* ShowGlobalBalloon(int x, int y, const std::wstring& text, const std::wstring& second, HFONT font,
                                   HFONT second_font, HBITMAP icon, UINT timeout_ms, int width, int height,
                                   BOOL autosize);

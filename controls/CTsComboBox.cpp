@@ -91,26 +91,16 @@ void CTsComboBox::UpdateArrowState()
 
 void CTsComboBox::OnPaint()
 {
-    if (!m_drawBorder && m_arrow.GetBitmap() == nullptr) {
-        Default();
+    // The box paints itself first; the flat border and the skinned arrow go over its edge and
+    // its own arrow.
+    Default();
+    if (!m_drawBorder && m_arrow.GetBitmap() == nullptr)
         return;
-    }
     PAINTSTRUCT paint{};
     HDC dc = ::BeginPaint(GetSafeHwnd(), &paint);
-    RECT client{0, 0, 0, 0};
-    GetClientRect(&client);
     if (dc != nullptr) {
-        HDC memory = ::CreateCompatibleDC(dc);
-        HBITMAP bitmap = memory != nullptr ? ::CreateCompatibleBitmap(dc, client.right, client.bottom) : nullptr;
-        if (bitmap != nullptr) {
-            HGDIOBJ old = ::SelectObject(memory, bitmap);
-            SendMessage(WM_PAINT, reinterpret_cast<WPARAM>(memory), 0);
-            ::BitBlt(dc, 2, 2, client.right - 4, client.bottom - 4, memory, 2, 2, SRCCOPY);
-            ::SelectObject(memory, old);
-            ::DeleteObject(bitmap);
-        }
-        if (memory != nullptr)
-            ::DeleteDC(memory);
+        RECT client{0, 0, 0, 0};
+        GetClientRect(&client);
         if (m_drawBorder) {
             RECT border = client;
             if (m_borderWidth == 2) {

@@ -31,7 +31,7 @@ void InstallControlHosts()
 
 void RemoveControlHosts()
 {
-    HideGlobalBalloon();
     vudo::SetBalloonHost(nullptr);
     vudo::SetMessageBoxHost(nullptr);
+    ReleaseGlobalBalloon();
 }

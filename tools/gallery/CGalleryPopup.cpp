@@ -85,6 +85,14 @@ BOOL CGalleryPopup::OnInitDialog()
     SkinView(&m_links, 2, 2);
     SetCaptionRegion();
 
+    // The pages letter their controls from the language files; the gallery names them itself.
+    m_message.SetText(L"Message");
+    m_disabled.SetText(L"Disabled");
+    m_check.SetText(L"Check box");
+    m_checked.SetText(L"Checked");
+    m_radio.SetText(L"Radio");
+    m_chosen.SetText(L"Chosen radio");
+    m_label.SetText(L"A transparent label", 0);
     m_checked.SetCheck(1);
     m_chosen.SetCheck(1);
     m_label.SetTextColor(0x5C3A1E);
