@@ -112,20 +112,22 @@ bool ProbeMpeg4VolSize(const uint8_t* data, int64_t length, int32_t& width, int3
     if (data == nullptr || length < 29)
         return false;
     const uint32_t r = BitsAt(data, 169, 16);
-    unsigned e = 9;
-    while (e <= 14 && !(r >= (1u << e) - 1 && r < (1u << (e + 1)) - 1))
-        ++e;
-    if (e > 14)
+    if (r < 511 || r > 32766)
         return false;
+    // fixed_vop_time_increment is as wide as r - 1 needs (9 to 15 bits here), so r = 2^k - 1
+    // and r = 2^k both take k bits.
+    unsigned bits = 0;
+    while ((r - 1) >> bits)
+        ++bits;
     // The fixed positions hold only for the one header layout; another layout would give a
     // size read from the wrong bits. Its start code and marker bits tell the two apart.
     const bool volStartCode = data[14] == 0 && data[15] == 0 && data[16] == 1 && (data[17] & 0xF0) == 0x20;
-    const bool markers = BitsAt(data, 168, 1) && BitsAt(data, 185, 1) && BitsAt(data, 188 + e, 1) &&
-                         BitsAt(data, 202 + e, 1) && BitsAt(data, 216 + e, 1);
+    const bool markers = BitsAt(data, 168, 1) && BitsAt(data, 185, 1) && BitsAt(data, 187 + bits, 1) &&
+                         BitsAt(data, 201 + bits, 1) && BitsAt(data, 215 + bits, 1);
     if (!volStartCode || !markers)
         return false;
-    width = int32_t(BitsAt(data, 189 + e, 13));
-    height = int32_t(BitsAt(data, 203 + e, 13));
+    width = int32_t(BitsAt(data, 188 + bits, 13));
+    height = int32_t(BitsAt(data, 202 + bits, 13));
     return true;
 }
 

@@ -9,6 +9,14 @@ bool Describe(HMONITOR monitor, MONITORINFO& info)
     return monitor && GetMonitorInfoA(monitor, &info);
 }
 
+// An invalid window has the empty rectangle, which no monitor holds.
+RECT WindowArea(HWND window)
+{
+    RECT area{};
+    GetWindowRect(window, &area);
+    return area;
+}
+
 }  // namespace
 
 RECT GetMonitorRect(HMONITOR monitor)
@@ -27,6 +35,8 @@ RECT GetMonitorRect(const RECT& rect, DWORD flags) { return GetMonitorRect(Monit
 RECT GetMonitorRect(POINT point, DWORD flags) { return GetMonitorRect(MonitorFromPoint(point, flags)); }
 RECT GetMonitorWorkArea(const RECT& rect, DWORD flags) { return GetMonitorWorkArea(MonitorFromRect(&rect, flags)); }
 RECT GetMonitorWorkArea(POINT point, DWORD flags) { return GetMonitorWorkArea(MonitorFromPoint(point, flags)); }
+RECT GetMonitorRect(HWND window, DWORD flags) { return GetMonitorRect(WindowArea(window), flags); }
+RECT GetMonitorWorkArea(HWND window, DWORD flags) { return GetMonitorWorkArea(WindowArea(window), flags); }
 
 RECT GetScreenRect()
 {

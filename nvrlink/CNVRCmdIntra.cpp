@@ -151,6 +151,8 @@ bool CNVRCmdIntra::Login(const std::string& password)
     std::memcpy(user.Bytes, kUser, sizeof kUser - 1);
     const uint16_t transaction = SendCmd(kLoginCommand, &user, AUTO);
     if (transaction == 0) {
+        // A step of an earlier login still in flight must not go on with its old password.
+        loginTransaction_ = 0;
         owner_->OnLoginResult(3, this);
         return false;
     }

@@ -164,8 +164,9 @@ CNVRCmdIntra* CNVRIntraManager::ConnectByAddress(uint32_t ipv4, uint16_t port)
 
 int CNVRIntraManager::AdoptUnicast(CNVRCmdIntra* endpoint, int keep)
 {
-    (void)endpoint;  // the NVR added by address is the one held, whoever asks
-    if (!unicast_)
+    // Only the NVR held is adopted or given up: giving up another one (a listed NVR added by
+    // address whose login failed later) would destroy the attempt that its dialog still uses.
+    if (!unicast_ || endpoint != unicast_.get())
         return 0;
     if (keep != 0 && FindNVR(unicast_->GetDeviceID()) == nullptr) {
         CNVRCmdIntra* adopted = unicast_.get();

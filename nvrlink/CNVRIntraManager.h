@@ -31,8 +31,9 @@ public:
     void OnSearchDone() override {}
     void OnSearchPacket(const uint8_t* data, int32_t length, uint32_t ip, uint16_t port, int32_t kind) override;
 
-    // Keep not 0 and the device not listed: the NVR added by address joins the list (1).
-    // Otherwise it is given up (0) and destroyed once the current callbacks have returned.
+    // For the NVR added by address and held: keep not 0 and the device not listed, it joins
+    // the list (1); otherwise it is given up (0) and destroyed once the current callbacks have
+    // returned. Any other endpoint: nothing changes (0).
     virtual int AdoptUnicast(CNVRCmdIntra* endpoint, int keep);
     virtual CNVRCmdIntra* GetUnicastNVR() { return unicast_.get(); }
     virtual void OnAppend(CNVRCmdIntra* endpoint) = 0;

@@ -71,13 +71,13 @@ void ReadRtmp(PayloadReader& r, RtmpTarget& t) {
     t.Stream2Length = r.LongText(t.Stream2, sizeof t.Stream2);
 }
 
-// An optional long text: absent when its length or bytes do not fit; a length above the
-// field's capacity is a lie and fails the reply.
+// An optional long text: absent when its length or bytes do not fit; a text that did
+// arrive but is longer than its field is a lie and fails the reply.
 bool ReadOptionalLongText(PayloadReader& r, uint32_t& length, uint8_t* destination, uint32_t capacity) {
     if (!r.Has(4)) return false;
     const uint32_t claimed = r.U32();
-    if (claimed > capacity) throw Rivozor::buffer_exception();
     if (!r.Has(claimed)) return false;
+    if (claimed > capacity) throw Rivozor::buffer_exception();
     r.Raw(destination, claimed);
     length = claimed;
     return true;

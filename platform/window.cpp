@@ -80,7 +80,7 @@ HWND Create(DWORD ex_style, const Char* class_name, const Char* window_name, DWO
         WindowRecord& record = registry.AddWindow();
         record.class_key = WindowRegistry::ClassKey(Name(class_name));
         record.proc = window_class->proc;
-        record.style = style;
+        record.style = style & ~WS_VISIBLE;
         record.ex_style = ex_style;
         record.parent = parent;
         record.id = (style & WS_CHILD) ? reinterpret_cast<LONG_PTR>(menu) : 0;
@@ -103,9 +103,14 @@ HWND Create(DWORD ex_style, const Char* class_name, const Char* window_name, DWO
         return nullptr;
     }
     if (style & WS_VISIBLE) {
-        auto lock = WindowRegistry::Instance().Lock();
-        if (WindowRecord* record = WindowRegistry::Instance().Find(window))
-            record->visible = true;
+        {
+            auto lock = WindowRegistry::Instance().Lock();
+            if (WindowRecord* record = WindowRegistry::Instance().Find(window)) {
+                record->visible = true;
+                record->style |= WS_VISIBLE;
+            }
+        }
+        platform::detail::ShowWindowSurface(window, true);
     }
     return window;
 }
@@ -311,19 +316,48 @@ BOOL IsWindow(HWND window)
 
 BOOL ShowWindow(HWND window, int command)
 {
-    return WithWindow(
-        window,
-        [&](WindowRecord& record) -> BOOL {
-            const bool was_visible = record.visible;
-            record.visible = command != SW_HIDE;
+    const bool show = command != SW_HIDE;
+    bool was_visible = false;
+    {
+        auto& registry = WindowRegistry::Instance();
+        auto lock = registry.Lock();
+        WindowRecord* record = registry.Find(window);
+        if (!record) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        was_visible = record->visible;
+    }
+    if (was_visible != show)
+        CallWindowProcedure(window, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+    {
+        auto& registry = WindowRegistry::Instance();
+        auto lock = registry.Lock();
+        WindowRecord* record = registry.Find(window);
+        if (!record)
             return was_visible ? TRUE : FALSE;
-        },
-        BOOL{FALSE});
+        record->visible = show;
+        record->style = show ? (record->style | WS_VISIBLE) : (record->style & ~WS_VISIBLE);
+    }
+    platform::detail::ShowWindowSurface(window, show);
+    return was_visible ? TRUE : FALSE;
 }
 
+// Visible: shown, and so is every window it is a child of.
 BOOL IsWindowVisible(HWND window)
 {
-    return WithWindow(window, [](WindowRecord& record) -> BOOL { return record.visible ? TRUE : FALSE; }, BOOL{FALSE});
+    auto& registry = WindowRegistry::Instance();
+    auto lock = registry.Lock();
+    const WindowRecord* record = registry.Find(window);
+    if (!record) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    for (; record != nullptr; record = (record->style & WS_CHILD) ? registry.Find(record->parent) : nullptr) {
+        if (!record->visible)
+            return FALSE;
+    }
+    return TRUE;
 }
 
 LONG_PTR SetWindowLongA(HWND window, int index, LONG_PTR value)

@@ -78,6 +78,9 @@ struct CREATESTRUCTW {
     DWORD dwExStyle;
 };
 
+using LPCREATESTRUCTA = CREATESTRUCTA*;
+using LPCREATESTRUCTW = CREATESTRUCTW*;
+
 constexpr int GWL_WNDPROC = -4;
 constexpr int GWL_ID = -12;
 constexpr int GWL_STYLE = -16;

@@ -120,6 +120,10 @@ private:
     bool quit_ = false;
 };
 
+// Made before the program starts, so that it outlives every object of the program that may
+// still hold a search at exit (process-wide objects are made on first use, after this one).
+[[maybe_unused]] CSocketCloser& madeAtStart = CSocketCloser::Instance();
+
 }  // namespace
 
 void QueueSocketClose(SOCKET s)

@@ -4,6 +4,7 @@
 #include "gdi_objects.h"
 #include "qt_fonts.h"
 #include "qt_gdi.h"
+#include "window.h"
 
 #include <QPainter>
 
@@ -65,7 +66,7 @@ BOOL Draw(HDC dest, QRect target, HDC source, QRect source_rect, DWORD rop, bool
 
 HDC GetDC(HWND window)
 {
-    if (window != nullptr)
+    if (window != nullptr && !IsWindow(window))
         return nullptr;
     return InsertDc(std::make_unique<DcObject>());
 }
@@ -196,6 +197,8 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush)
     const auto* fill = platform::detail::Find<platform::detail::BrushObject>(brush);
     if (surface == nullptr || rect == nullptr || fill == nullptr || surface->format() == QImage::Format_Indexed8)
         return 0;
+    if (fill->hollow)
+        return 1;
     if (rect->right > rect->left && rect->bottom > rect->top) {
         QPainter painter(surface);
         painter.fillRect(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top),

@@ -12,7 +12,8 @@ constexpr int COLORONCOLOR = 3;
 constexpr int HALFTONE = 4;
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
-// The screen DC for a null window. Windows draw through their own paint DCs.
+// The screen DC for a null window; for a window, a DC that measures text with the window's
+// metrics but draws nowhere. Windows draw through their own paint DCs.
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
 // A memory DC holding a 1 x 1 stock bitmap until another is selected.

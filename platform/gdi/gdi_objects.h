@@ -26,6 +26,7 @@ struct BitmapObject : GdiObject {
 
 struct BrushObject : GdiObject {
     COLORREF colour = 0;
+    bool hollow = false;  // the stock NULL_BRUSH: fills nothing
 };
 
 struct RegionObject : GdiObject {
@@ -40,6 +41,9 @@ struct DcObject : GdiObject {
     QImage* image = nullptr;         // image DC: the caller's image
     HFONT font = nullptr;
     int stretch_mode = 1;
+    COLORREF text_colour = 0x000000;
+    COLORREF bk_colour = 0xFFFFFF;
+    int bk_mode = 2;  // OPAQUE
 };
 
 HGDIOBJ InsertObject(std::unique_ptr<GdiObject> object);

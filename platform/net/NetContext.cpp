@@ -12,6 +12,18 @@ thread_local NetContext* thread_context = nullptr;
 
 }  // namespace
 
+NetObject::NetObject()
+{
+    if (thread_context)
+        thread_context->live_.insert(this);
+}
+
+NetObject::~NetObject()
+{
+    if (thread_context)
+        thread_context->live_.erase(this);
+}
+
 NetContext::NetContext() : anchor_(new QObject) {}
 
 NetContext::~NetContext()
@@ -57,14 +69,24 @@ void NetContext::Init()
 void NetContext::Fini()
 {
     NetContext* context = thread_context;
-    if (!context || --context->init_count_ > 0)
+    if (!context || context->init_count_ == 0 || --context->init_count_ > 0)
         return;
-    thread_context = nullptr;
-    // Inside a callback the context lives on until the outermost callback returns.
+    context->ShutdownLive();
+    // Inside a callback the context lives on until the outermost callback returns, so that
+    // objects destroyed there are still freed only after it.
     if (context->depth_ > 0)
         return;
+    thread_context = nullptr;
     context->FreeBuried();
     delete context;
+}
+
+void NetContext::ShutdownLive()
+{
+    // Objects the program never destroyed stay its own to destroy; they are only silenced.
+    const std::vector<NetObject*> live(live_.begin(), live_.end());
+    for (NetObject* object : live)
+        object->Shutdown();
 }
 
 void NetContext::Bury(NetObject* object)
@@ -96,8 +118,11 @@ NetContext::Dispatch::~Dispatch()
     if (!context_ || --context_->depth_ > 0)
         return;
     context_->FreeBuried();
-    if (context_->init_count_ == 0 && context_ != thread_context)
+    if (context_->init_count_ == 0) {
+        if (thread_context == context_)
+            thread_context = nullptr;
         delete context_;
+    }
 }
 
 void DeleteQObjectLater(QObject* object)

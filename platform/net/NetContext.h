@@ -7,22 +7,29 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace platform::net {
 
-// Base of every object the library hands out.
+// Base of every object the library hands out; the thread's context knows the living ones.
 class NetObject {
 public:
-    virtual ~NetObject() = default;
+    NetObject();
+    virtual ~NetObject();
+    NetObject(const NetObject&) = delete;
+    NetObject& operator=(const NetObject&) = delete;
     // Stops the object for good without any callback: sockets closed, timers cancelled.
     virtual void Shutdown() = 0;
 };
 
 class NetContext {
 public:
-    // The calling thread's context; null when NetworkInit was not called on it.
+    // The calling thread's context; null when NetworkInit was not called on it. After the last
+    // Fini inside a callback it stays until the outermost callback returns, stopped.
     static NetContext* Current();
+    // Whether objects may be made: between NetworkInit and the matching last NetworkFini.
+    bool Started() const { return init_count_ > 0; }
     static void Init();
     static void Fini();
 
@@ -49,7 +56,11 @@ public:
     };
 
 private:
+    friend class NetObject;
+
     void FreeBuried();
+    // Stops every object still alive, so that none calls back once the library has stopped.
+    void ShutdownLive();
 
     NetContext();
     ~NetContext();
@@ -58,6 +69,7 @@ private:
     int init_count_ = 0;
     int depth_ = 0;
     std::vector<NetObject*> buried_;
+    std::unordered_set<NetObject*> live_;
     std::vector<QPointer<QObject>> doomed_;
 };
 

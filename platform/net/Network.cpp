@@ -20,7 +20,7 @@ template <typename T, typename... Args>
 T* MakeOnThisThread(Args&&... args)
 {
     NetContext* context = NetContext::Current();
-    if (!context)
+    if (!context || !context->Started())
         return nullptr;
     return new T(*context, std::forward<Args>(args)...);
 }

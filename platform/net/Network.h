@@ -8,15 +8,19 @@
 //   NetworkInit starts the library for the calling thread, which must run a Qt event loop
 //   (the UI thread, or a test's thread through platform::ProcessEvents). Every object is
 //   created, called and called back on that thread; no callback takes a lock. Init and Fini nest:
-//   the library stops on a thread at the Fini that matches its first Init. Every object must be
-//   destroyed before that last Fini. Create* on a thread without NetworkInit returns null.
+//   the library stops on a thread at the Fini that matches its first Init. Objects should be
+//   destroyed before that last Fini; any still alive then are stopped as by a local Close (a
+//   listener stops listening, a timer stops) and never call back again, and remain the
+//   program's to destroy afterwards. A Fini inside a callback takes effect the same way, and
+//   objects destroyed in the rest of that callback are still freed only after it returns.
+//   Create* on a thread without NetworkInit, or after the last Fini, returns null.
 //
 // Callbacks and lifetime
 //   A sink may close or destroy the very object that calls it, inside the callback. The object is
 //   freed only once no callback of the thread is running, so the caller's stack never touches
 //   freed memory, and nothing of a closed or destroyed object calls back again.
-//   A local Close (or destroy) raises no OnClose. OnConnect comes exactly once per started
-//   attempt, never from inside Connect.
+//   A local Close (or destroy) raises no OnClose, nor the OnConnect of an attempt still
+//   pending. OnConnect comes at most once per started attempt, never from inside Connect.
 //
 // TCP framing (both ends use this library; the simulated peers speak it too)
 //   Every Send or SendMedia is one message, sent as a 4-byte big-endian header and the bytes.
@@ -37,7 +41,8 @@
 //   acceptor, from the acceptor's socket and port). Hello is sent at once and again every
 //   kNetUdpHelloInterval ms, kNetUdpHelloCount times in all; an answer with the same token
 //   raises OnConnect(0). No answer kNetUdpConnectTimeout ms after the first hello, or an ICMP
-//   refusal, raises OnConnect(NET_CONNECT_TIMEOUT or NET_CONNECT_REFUSED).
+//   refusal, raises OnConnect(NET_CONNECT_TIMEOUT or NET_CONNECT_REFUSED). Only a connection
+//   with a socket of its own hears refusals; one tied to an acceptor waits for the time-out.
 //   A UDP acceptor answers every hello; the first hello from a new peer address makes an
 //   accepted connection (OnAccept), later ones from the same address are answered again only.
 //   Datagrams reaching an acceptor's port are handed to the connection of their sender's

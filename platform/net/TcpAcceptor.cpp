@@ -29,13 +29,15 @@ TcpAcceptor::~TcpAcceptor()
 
 void TcpAcceptor::Shutdown()
 {
+    // Stopped for good: it may outlive the library, whose context a new listener would need.
+    stopped_ = true;
     sink_ = nullptr;
     Close();
 }
 
 uint16_t TcpAcceptor::Listen(uint16_t port, int)
 {
-    if (fd_ >= 0)
+    if (fd_ >= 0 || stopped_)
         return 0;
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd_ < 0)

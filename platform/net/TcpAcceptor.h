@@ -26,6 +26,7 @@ private:
     NetContext& context_;
     INetAcceptorSink* sink_;
     int fd_ = -1;
+    bool stopped_ = false;
     QObjectPtr<QSocketNotifier> notifier_;
 };
 

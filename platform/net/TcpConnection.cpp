@@ -131,7 +131,7 @@ void TcpConnection::FinishConnect()
         return;
     }
     state_ = State::kConnected;
-    write_notifier_->setEnabled(false);
+    // Watch() makes the write notifier when a connect finished at once and none exists yet.
     Watch();
     if (sink_)
         sink_->OnConnect(NET_CONNECT_OK, this);

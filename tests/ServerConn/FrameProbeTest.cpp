@@ -50,10 +50,10 @@ std::vector<uint8_t> Mpeg4Vol(uint32_t resolution, uint32_t width, uint32_t heig
     w.Bits(resolution, 16);
     w.Bits(markers, 1);
     w.Bits(1, 1);  // fixed_vop_rate
-    unsigned e = 0;
-    while (e < 16 && !(resolution >= (1u << e) - 1 && resolution < (1u << (e + 1)) - 1))
-        ++e;
-    w.Bits(1, e + 1);  // fixed_vop_time_increment
+    unsigned bits = 1;  // as many as resolution - 1 needs
+    while (bits < 16 && ((resolution - 1) >> bits) != 0)
+        ++bits;
+    w.Bits(1, bits);  // fixed_vop_time_increment
     w.Bits(1, 1);
     w.Bits(width, 13);
     w.Bits(1, 1);
@@ -219,6 +219,10 @@ TEST(FrameProbes, Mpeg4ResolutionBoundaries)
     } cases[] = {
         {510, {false, 0, 0}},   {511, {true, 352, 288}},  {1000, {true, 352, 288}}, {30000, {true, 704, 576}},
         {32766, {true, 1920, 1080}}, {32767, {false, 0, 0}},
+        // Powers of two and one below them: the time increment is one bit narrower than the
+        // next power of two up would suggest.
+        {512, {true, 352, 288}},  {1023, {true, 640, 480}}, {1024, {true, 640, 480}}, {16383, {true, 704, 576}},
+        {16384, {true, 704, 576}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.resolution);
@@ -226,9 +230,9 @@ TEST(FrameProbes, Mpeg4ResolutionBoundaries)
                                                   c.size.ok ? c.size.height : 288)),
                   c.size);
     }
-    // With r = 511 the width starts at bit 198; with r = 32766 at bit 203.
+    // With r = 511 the width starts at bit 197; with r = 32766 at bit 203.
     const std::vector<uint8_t> low = Mpeg4Vol(511, 0x1ABC, 1);
-    EXPECT_EQ((low[24] >> 1) & 1, 1);  // bit 198 is the width's most significant bit
+    EXPECT_EQ((low[24] >> 2) & 1, 1);  // bit 197 is the width's most significant bit
     EXPECT_EQ(Probed(ProbeMpeg4VolSize, Mpeg4Vol(511, 0x1ABC, 0x0123)), (Size{true, 0x1ABC, 0x0123}));
 
     EXPECT_FALSE(Probed(ProbeMpeg4VolSize, Mpeg4Vol(1000, 352, 288), 28).ok);

@@ -152,6 +152,10 @@ TEST(CameraCodecs, AddCameraReplyOptionalParts) {
         {Cat({mandatory, Hex("00 00 00 04"), Long("srv"), Long("a"), Long("b")}), true, 1, 1, 0},
         {Cat({mandatory, Hex("00 00 00 04"), Long("srv"), Long("a"), Long("b"), Long("x"), Long(""), Long("")}), true, 1, 1, 1},
         {Cat({mandatory, Hex("00 00 00 04"), Long(std::string(257, 's'))}), false, 0, 0, 0},
+        // A tail cut inside a text ends quietly, even when its length is beyond the field:
+        // those bytes never arrived, so there is nothing to overrun.
+        {Cat({mandatory, Hex("00 00 00 04"), Hex("00 00 01 01"), Text("srv")}), true, 1, 0, 0},
+        {Cat({mandatory, Hex("00 00 00 04"), Long("srv"), Long("a"), Long("b"), Hex("FF FF FF FF 00")}), true, 1, 1, 0},
         {Hex("00 00 00 00 00 00 00 09"), false, 0, 0, 0},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {

@@ -173,6 +173,21 @@ TEST_F(Endpoint, LoginThatCannotBeSentGivesThree)
     EXPECT_EQ(owner_.logins, (std::vector<int>{3, 3}));
 }
 
+TEST_F(Endpoint, LoginThatCannotBeSentClearsTheOneInFlight)
+{
+    CNVRCmdIntra& nvr = Make();
+    ASSERT_TRUE(nvr.Login("1234"));
+    const uint16_t first = Transaction(search_.sent[0]);
+    search_.fail = true;
+    EXPECT_FALSE(nvr.Login("5678"));
+    search_.fail = false;
+    // The first login's challenge is stale now: nothing is answered with its password.
+    Answer(Reply(2, first, Challenge()));
+    EXPECT_EQ(search_.sent.size(), 1u);
+    EXPECT_EQ(owner_.logins, (std::vector<int>{3, 2}));
+    EXPECT_FALSE(nvr.IsLoggedIn());
+}
+
 TEST_F(Endpoint, SendPathsByTypeAndMode)
 {
     const uint8_t packet[20] = {0xB2};

@@ -416,3 +416,33 @@ TEST_F(SettingsExchange, LogDaysPagesAndReserveDays) {
     EXPECT_EQ(One<LogReserveDaysReply>(112, GetLogReserveDaysRequest{}).Days, 90u);
     EXPECT_EQ(ResultOf<SetLogReserveDaysReply>(114, SetLogReserveDaysRequest{0}), nvrsim::kSimBadRequest);
 }
+
+// Before login the NVR refuses; replies that carry no result code must refuse in their own
+// form, so that a refusal never reads as a configuration taken or a settings record.
+TEST_F(SimExchange, RepliesWithoutResultCodeRefuseInTheirOwnForm) {
+    std::vector<uint8_t> blob(8, 0x42);
+    blob[3] = 1;
+    Exchange(154, ConfigBlob{8, blob.data()}, [&](const NVRCmdHeader& h, const void* reply) {
+        EXPECT_EQ(h.CommandID, 155);
+        ASSERT_NE(reply, nullptr);
+        EXPECT_EQ(ConfigStatus(*static_cast<const SetConfigReply*>(reply)), 0);
+    });
+    Exchange(152, GetConfigRequest{}, [&](const NVRCmdHeader&, const void* reply) {
+        ASSERT_NE(reply, nullptr);
+        EXPECT_EQ(static_cast<const ConfigBlob*>(reply)->Length, 0u);
+    });
+    Exchange(147, GetAnalyzeCameraRequest{3, 1}, [&](const NVRCmdHeader&, const void* reply) {
+        ASSERT_NE(reply, nullptr);
+        EXPECT_GT(static_cast<const AnalyzeSettings*>(reply)->LayoutType, kAnalyzeLayoutFull3);
+    });
+    // 149 has no reply: the next thing to come is the answer to 150.
+    const AnalyzeServerAddress address{0x7F000001};
+    const uint16_t setServer = client->SendCmd(149, &address, AUTO);
+    EXPECT_NE(setServer, 0);
+    Exchange(150, GetAnalyzeServerRequest{}, [&](const NVRCmdHeader& h, const void* reply) {
+        EXPECT_EQ(h.CommandID, 151);
+        ASSERT_NE(reply, nullptr);
+        EXPECT_EQ(static_cast<const AnalyzeServerAddress*>(reply)->Address, 0u);
+    });
+    for (const auto& r : sink.results) EXPECT_NE(r.header.TransactionID, setServer) << r.header.CommandID;
+}

@@ -1,5 +1,5 @@
-// nvrsim --lab SPEC...: one simulated NVR per SPEC, inside the lab namespace of scripts/netlab.
-//   SPEC = ADDRESS[,key=value...]; keys: id=HEX device id, serial=TEXT, name=TEXT,
+// nvrsim --lab NVR...: one simulated NVR per NVR description, inside the lab namespace of scripts/netlab.
+//   NVR = ADDRESS[,key=value...]; keys: id=HEX device id, serial=TEXT, name=TEXT,
 //   password=TEXT, tcp=open|refuse|silent, udp=on|off, delay=MS (search socket answers),
 //   silent=on|off.
 // Every ADDRESS must lie in RIVOZOR_LAB_SUBNET and belong to an interface of this namespace.

@@ -112,7 +112,7 @@ std::vector<Packet> SimNvr::Frame(const Reply& reply, uint16_t transactionId) co
 std::vector<SimNvr::Reply> SimNvr::Handle(SimSession& session, uint16_t code, const std::vector<uint8_t>& p) {
     if (code == 1) return {Challenge(session, p)};
     if (code == 3) return {CheckResponse(session, p)};
-    if (requireLogin && !session.loggedIn) return {{static_cast<uint16_t>(code + 1), {ResultOnly(kRefused)}}};
+    if (requireLogin && !session.loggedIn) return RefuseCommand(code);
     switch (code) {
         case 5: return {GroupList()};
         case 7: return {CameraList(p)};

@@ -5,6 +5,7 @@
 
 #include "SimAccounts.h"
 #include "SimAnalysisCommands.h"
+#include "SimBytes.h"
 #include "SimCameraSettings.h"
 #include "SimFirmwareCommands.h"
 #include "SimLogCommands.h"
@@ -44,6 +45,17 @@ std::vector<SimReply> HandleSettingsCommand(SimNvrState& state, uint16_t code, c
                                          [](const Entry& e, uint16_t c) { return e.code < c; });
     if (entry == std::end(kCommands) || entry->code != code) return {};
     return entry->command(state, payload);
+}
+
+std::vector<SimReply> RefuseCommand(uint16_t code) {
+    switch (code) {
+        case 147: return {{148, {SimWriter().Byte(0xFF).Data()}}};  // a layout type past 3: no settings
+        case 149: return {};
+        case 150: return {{151, {SimWriter().Dword(0).Data()}}};  // no analysis server
+        case 152: return {{153, {Packet{}}}};                     // an empty segment ends the export
+        case 154: return {{155, {SimWriter().Dword(0).Data()}}};  // status byte 0: not taken
+        default: return {{static_cast<uint16_t>(code + 1), {ResultOnly(kSimRefused)}}};
+    }
 }
 
 }  // namespace nvrsim

@@ -15,4 +15,9 @@ using SimCommand = std::vector<SimReply> (*)(SimNvrState& state, const Packet& p
 // The replies to a settings command, or none when the code is not one of them.
 std::vector<SimReply> HandleSettingsCommand(SimNvrState& state, uint16_t code, const Packet& payload);
 
+// The answer to a command the NVR will not carry out (one sent before login). Most replies
+// carry the refusal as their result code; those that have none refuse in their own form,
+// and the analysis server address has no reply at all.
+std::vector<SimReply> RefuseCommand(uint16_t code);
+
 }  // namespace nvrsim

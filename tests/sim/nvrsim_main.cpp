@@ -1,7 +1,7 @@
 // A simulated NVR on the command line, for trying the client by hand:
 //   nvrsim ADDRESS TCP-PORT UDP-PORT [CAMERAS [ADMIN-PASSWORD]]
 // ADDRESS must be a loopback (127.x) address: the simulator never listens beyond this machine.
-//   nvrsim --lab SPEC...
+//   nvrsim --lab NVR...
 // plays several NVRs on addresses of the network lab (see SimLabMain.cpp).
 #include <arpa/inet.h>
 

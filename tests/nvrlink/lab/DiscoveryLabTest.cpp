@@ -461,6 +461,35 @@ TEST_F(DiscoveryLab, NVRAddedByAddressIsAdoptedOrGivenUpAfterItsCallback)
     }
 }
 
+TEST_F(DiscoveryLab, GivingUpAnAdoptedNVRLeavesTheAttemptHeldAlone)
+{
+    LabSim sim({peers_[0], peers_[1]});
+    ASSERT_TRUE(sim.Ready());
+    platform::VirtualClock clock;
+    TestHub hub;
+    hub.adoptOnConnect = 1;
+    CNVRCmdIntra* adopted = hub.ConnectByAddress(Ip(peers_[0]), 8080);
+    ASSERT_NE(adopted, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return hub.GetNVRList() == std::vector<CNVRCmdIntra*>{adopted}; }));
+    hub.adoptOnConnect = -1;
+    CNVRCmdIntra* attempt = hub.ConnectByAddress(Ip(peers_[1]), 8080);
+    ASSERT_NE(attempt, nullptr);
+
+    // The hub drops an NVR added by address whose login fails, also one adopted long ago; the
+    // attempt that the add-by-address dialog holds meanwhile is neither given up nor adopted.
+    for (int keep : {0, 1}) {
+        SCOPED_TRACE(keep);
+        EXPECT_EQ(hub.AdoptUnicast(adopted, keep), 0);
+        platform::ProcessEvents(100);
+        EXPECT_EQ(hub.GetUnicastNVR(), attempt);
+        EXPECT_EQ(hub.GetNVRList(), std::vector<CNVRCmdIntra*>{adopted});
+    }
+    ASSERT_TRUE(WaitFor([&] { return !hub.connects[attempt].empty(); }));
+    EXPECT_EQ(hub.connects[attempt], std::vector<int>{0});
+    EXPECT_EQ(hub.AdoptUnicast(attempt, 1), 1);
+    hub.Stop();
+}
+
 struct ReplySink : CNVRCmdBaseSink {
     std::vector<std::pair<uint16_t, bool>> replies;  // (command, parsed)
     void OnCmdResult(CNVRCmdBase*, const NVRCmdHeader* header, const void* reply, uint16_t, const void*) override

@@ -1,0 +1,278 @@
+#include "gdi/text.h"
+
+#include "color.h"
+#include "gdi/dc.h"
+#include "gdi/gdi_objects.h"
+#include "gdi/qt_fonts.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+#include <map>
+
+using platform::detail::DcObject;
+
+namespace {
+
+HFONT DefaultFont()
+{
+    static HFONT font = [] {
+        LOGFONTW description{};
+        description.lfHeight = -12;
+        description.lfWeight = FW_NORMAL;
+        description.lfCharSet = DEFAULT_CHARSET;
+        return CreateFontIndirectW(&description);
+    }();
+    return font;
+}
+
+QFont FontOf(const DcObject& dc)
+{
+    if (const QFont* font = platform::QtFontOf(dc.font))
+        return *font;
+    const QFont* fallback = platform::QtFontOf(DefaultFont());
+    return fallback != nullptr ? *fallback : QFont();
+}
+
+QString ToQString(LPCWSTR text, int count)
+{
+    if (text == nullptr)
+        return {};
+    const size_t length = count < 0 ? std::wcslen(text) : static_cast<size_t>(count);
+    return QString::fromWCharArray(text, static_cast<qsizetype>(length));
+}
+
+// "&&" is "&", a lone "&" marks the next letter and is not drawn.
+QString WithoutPrefixes(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&') {
+            if (i + 1 < text.size() && text[i + 1] == u'&')
+                out += u'&', ++i;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+struct Line {
+    QString text;
+    int width;
+};
+
+std::vector<Line> LayOut(const QString& text, const QFont& font, UINT format, int width)
+{
+    const QFontMetrics metrics(font);
+    std::vector<Line> lines;
+    const bool single = (format & DT_SINGLELINE) != 0;
+    QString body = text;
+    if (single)
+        body.replace(u'\n', u' ').remove(u'\r');
+    const QStringList paragraphs = single ? QStringList{body} : body.remove(u'\r').split(u'\n');
+    for (const QString& paragraph : paragraphs) {
+        if (!(format & DT_WORDBREAK) || single || paragraph.isEmpty()) {
+            lines.push_back({paragraph, metrics.horizontalAdvance(paragraph)});
+            continue;
+        }
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max(1, width));
+            QString part = paragraph.mid(line.textStart(), line.textLength());
+            while (part.endsWith(u' '))
+                part.chop(1);
+            lines.push_back({part, metrics.horizontalAdvance(part)});
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+}  // namespace
+
+COLORREF SetTextColor(HDC dc, COLORREF colour)
+{
+    DcObject* object = platform::detail::FindDc(dc);
+    return object == nullptr ? CLR_INVALID : std::exchange(object->text_colour, colour);
+}
+
+COLORREF GetTextColor(HDC dc)
+{
+    const DcObject* object = platform::detail::FindDc(dc);
+    return object == nullptr ? CLR_INVALID : object->text_colour;
+}
+
+COLORREF SetBkColor(HDC dc, COLORREF colour)
+{
+    DcObject* object = platform::detail::FindDc(dc);
+    return object == nullptr ? CLR_INVALID : std::exchange(object->bk_colour, colour);
+}
+
+COLORREF GetBkColor(HDC dc)
+{
+    const DcObject* object = platform::detail::FindDc(dc);
+    return object == nullptr ? CLR_INVALID : object->bk_colour;
+}
+
+int SetBkMode(HDC dc, int mode)
+{
+    DcObject* object = platform::detail::FindDc(dc);
+    if (object == nullptr || (mode != TRANSPARENT && mode != OPAQUE))
+        return 0;
+    return std::exchange(object->bk_mode, mode);
+}
+
+int GetBkMode(HDC dc)
+{
+    const DcObject* object = platform::detail::FindDc(dc);
+    return object == nullptr ? 0 : object->bk_mode;
+}
+
+int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format)
+{
+    const DcObject* object = platform::detail::FindDc(dc);
+    if (object == nullptr || rect == nullptr || text == nullptr)
+        return 0;
+    const QFont font = FontOf(*object);
+    const QFontMetrics metrics(font);
+    QString content = ToQString(text, count);
+    if (!(format & DT_NOPREFIX))
+        content = WithoutPrefixes(content);
+    if (format & DT_EXPANDTABS)
+        content.replace(u'\t', QString(8, u' '));
+    const int box_width = rect->right - rect->left;
+    std::vector<Line> lines = LayOut(content, font, format, box_width);
+    const int line_height = metrics.height();
+    const int height = static_cast<int>(lines.size()) * line_height;
+    int widest = 0;
+    for (const Line& line : lines)
+        widest = std::max(widest, line.width);
+
+    if (format & DT_CALCRECT) {
+        rect->right = rect->left + widest;
+        rect->bottom = rect->top + height;
+        return height;
+    }
+
+    int top = rect->top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER)
+            top = rect->top + (rect->bottom - rect->top - line_height) / 2;
+        else if (format & DT_BOTTOM)
+            top = rect->bottom - line_height;
+    }
+    QImage* surface = platform::detail::SurfaceOf(dc);
+    if (surface != nullptr && surface->format() != QImage::Format_Indexed8) {
+        QPainter painter(surface);
+        painter.setFont(font);
+        if (!(format & DT_NOCLIP))
+            painter.setClipRect(QRect(rect->left, rect->top, box_width, rect->bottom - rect->top));
+        const QColor colour = platform::ToQColor(object->text_colour);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            QString line = lines[i].text;
+            int width = lines[i].width;
+            if ((format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) && width > box_width) {
+                line = metrics.elidedText(line, Qt::ElideRight, box_width);
+                width = metrics.horizontalAdvance(line);
+            }
+            int left = rect->left;
+            if (format & DT_CENTER)
+                left = rect->left + (box_width - width) / 2;
+            else if (format & DT_RIGHT)
+                left = rect->right - width;
+            const int y = top + static_cast<int>(i) * line_height;
+            if (object->bk_mode == OPAQUE)
+                painter.fillRect(QRect(left, y, width, line_height), platform::ToQColor(object->bk_colour));
+            painter.setPen(colour);
+            painter.drawText(QPoint(left, y + metrics.ascent()), line);
+        }
+    }
+    return (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)) ? top - rect->top + line_height : height;
+}
+
+BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int count)
+{
+    if (text == nullptr || count < 0)
+        return FALSE;
+    SIZE size;
+    if (!GetTextExtentPoint32W(dc, text, count, &size))
+        return FALSE;
+    RECT rect{x, y, x + size.cx, y + size.cy};
+    DrawTextW(dc, text, count, &rect, DT_NOPREFIX | DT_SINGLELINE | DT_NOCLIP);
+    return TRUE;
+}
+
+BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size)
+{
+    const DcObject* object = platform::detail::FindDc(dc);
+    if (object == nullptr || size == nullptr || count < 0 || (text == nullptr && count > 0))
+        return FALSE;
+    const QFontMetrics metrics(FontOf(*object));
+    *size = SIZE{metrics.horizontalAdvance(ToQString(text, count)), metrics.height()};
+    return TRUE;
+}
+
+BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* tm)
+{
+    const DcObject* object = platform::detail::FindDc(dc);
+    if (object == nullptr || tm == nullptr)
+        return FALSE;
+    const QFont font = FontOf(*object);
+    const QFontMetrics metrics(font);
+    *tm = TEXTMETRICW{metrics.height(),
+                      metrics.ascent(),
+                      metrics.descent(),
+                      std::max(0, metrics.height() - font.pixelSize()),
+                      metrics.leading(),
+                      metrics.averageCharWidth(),
+                      metrics.maxWidth(),
+                      font.bold() ? FW_BOLD : FW_NORMAL};
+    return TRUE;
+}
+
+int GetDeviceCaps(HDC dc, int index)
+{
+    if (platform::detail::FindDc(dc) == nullptr)
+        return 0;
+    switch (index) {
+    case LOGPIXELSX:
+    case LOGPIXELSY: return platform::kLogPixelsY;
+    case BITSPIXEL: return kScreenBitsPerPixel;
+    default: return 0;
+    }
+}
+
+HGDIOBJ GetStockObject(int index)
+{
+    static std::map<int, HGDIOBJ> objects;
+    if (const auto it = objects.find(index); it != objects.end())
+        return it->second;
+    HGDIOBJ object = nullptr;
+    switch (index) {
+    case WHITE_BRUSH: object = CreateSolidBrush(RGB(255, 255, 255)); break;
+    case LTGRAY_BRUSH: object = CreateSolidBrush(RGB(192, 192, 192)); break;
+    case GRAY_BRUSH: object = CreateSolidBrush(RGB(128, 128, 128)); break;
+    case DKGRAY_BRUSH: object = CreateSolidBrush(RGB(64, 64, 64)); break;
+    case BLACK_BRUSH: object = CreateSolidBrush(RGB(0, 0, 0)); break;
+    case NULL_BRUSH: {
+        auto brush = std::make_unique<platform::detail::BrushObject>();
+        brush->hollow = true;
+        object = platform::detail::InsertObject(std::move(brush));
+        break;
+    }
+    case DEFAULT_GUI_FONT: object = DefaultFont(); break;
+    default: return nullptr;
+    }
+    objects[index] = object;
+    return object;
+}

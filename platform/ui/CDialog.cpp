@@ -1,0 +1,263 @@
+#include "ui/CDialog.h"
+
+#include "ui/ui_window.h"
+#include "window_registry.h"
+
+#include <QEventLoop>
+
+#include <algorithm>
+#include <vector>
+
+struct CDialog::ModalLoop {
+    QEventLoop loop;
+};
+
+namespace {
+
+constexpr SIZE kDefaultSize{300, 200};
+
+std::vector<HWND> ChildrenInOrder(HWND dialog)
+{
+    auto& registry = platform::detail::WindowRegistry::Instance();
+    auto lock = registry.Lock();
+    std::vector<HWND> children;
+    for (HWND child : registry.ChildrenOf(dialog)) {
+        const platform::detail::WindowRecord* record = registry.Find(child);
+        if (record != nullptr && (record->style & WS_CHILD))
+            children.push_back(child);
+    }
+    return children;
+}
+
+bool IsTabStop(HWND window)
+{
+    const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+    return (style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
+
+bool IsPushButton(HWND window)
+{
+    const platform::ui::UiWindow* state = platform::ui::FindUiWindow(window);
+    if (state == nullptr || state->kind != platform::ui::WindowKind::button)
+        return false;
+    const DWORD type = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & BS_TYPEMASK;
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+    ON_MESSAGE(WM_INITDIALOG, &CDialog::HandleInitDialog)
+    ON_COMMAND(IDOK, &CDialog::HandleOK)
+    ON_COMMAND(IDCANCEL, &CDialog::HandleCancel)
+    ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+CDialog::CDialog() = default;
+
+CDialog::CDialog(UINT template_id, CWnd* parent) : m_nIDHelp(template_id), m_pParentWnd(parent) {}
+
+CDialog::~CDialog() = default;
+
+BOOL CDialog::CreateFromTemplate(HWND parent, bool modal)
+{
+    if (m_hWnd != nullptr)
+        return FALSE;
+    const DialogTemplate* description = platform::ui::FindDialogTemplate(m_nIDHelp);
+    DWORD style = description != nullptr ? description->style : WS_POPUP;
+    const DWORD ex_style = description != nullptr ? description->ex_style : 0;
+    const SIZE size = description != nullptr ? description->size : kDefaultSize;
+    const bool show = (style & WS_VISIBLE) != 0 && !modal;
+    style &= ~WS_VISIBLE;
+    m_ended = false;
+    m_nModalResult = -1;
+    if (!CreateEx(ex_style, platform::ui::ClassNameOf(platform::ui::WindowKind::dialog),
+                  description != nullptr ? description->caption : L"", style, 0, 0, size.cx, size.cy, parent,
+                  nullptr))
+        return FALSE;
+    if (description != nullptr) {
+        for (const DialogItem& item : description->items) {
+            const DWORD item_style = (item.style & ~WS_VISIBLE) | WS_CHILD | (item.hidden ? 0 : WS_VISIBLE);
+            CreateWindowExW(item.ex_style, item.kind, item.text, item_style, item.rect.left, item.rect.top,
+                            item.rect.right - item.rect.left, item.rect.bottom - item.rect.top, m_hWnd,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(item.id)), nullptr, nullptr);
+        }
+    }
+    HWND first = nullptr;
+    for (HWND child : ChildrenInOrder(m_hWnd)) {
+        if (IsTabStop(child)) {
+            first = child;
+            break;
+        }
+    }
+    if (SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0) && first != nullptr && IsWindow(first))
+        ::SetFocus(first);
+    if (show && m_hWnd != nullptr)
+        ShowWindow(SW_SHOW);
+    return m_hWnd != nullptr;
+}
+
+BOOL CDialog::Create(UINT template_id, CWnd* parent)
+{
+    m_nIDHelp = template_id;
+    m_pParentWnd = parent;
+    return CreateFromTemplate(parent != nullptr ? parent->m_hWnd : nullptr, false);
+}
+
+INT_PTR CDialog::DoModal()
+{
+    HWND owner = m_pParentWnd != nullptr ? m_pParentWnd->m_hWnd : GetActiveWindow();
+    while (owner != nullptr && (GetWindowLongW(owner, GWL_STYLE) & WS_CHILD))
+        owner = ::GetParent(owner);
+    // Whatever leaves this function, the owner is enabled again and the window is gone.
+    struct Restore {
+        CDialog& dialog;
+        HWND owner;
+        bool owner_disabled = false;
+        ~Restore()
+        {
+            dialog.m_loop.reset();
+            if (owner_disabled && IsWindow(owner))
+                ::EnableWindow(owner, TRUE);
+            if (dialog.m_hWnd != nullptr)
+                dialog.DestroyWindow();
+            if (IsWindow(owner))
+                SetActiveWindow(owner);
+        }
+    } restore{*this, owner};
+    if (!CreateFromTemplate(owner, true))
+        return -1;
+    if (!m_ended) {
+        if (owner != nullptr && ::IsWindowEnabled(owner)) {
+            ::EnableWindow(owner, FALSE);
+            restore.owner_disabled = true;
+        }
+        ShowWindow(SW_SHOW);
+        SetActiveWindow(m_hWnd);
+        m_loop = std::make_unique<ModalLoop>();
+        if (!m_ended)
+            m_loop->loop.exec();
+    }
+    return m_nModalResult;
+}
+
+void CDialog::EndDialog(int result)
+{
+    m_nModalResult = result;
+    m_ended = true;
+    if (m_loop != nullptr)
+        m_loop->loop.exit(0);
+    else if (m_hWnd != nullptr)
+        ShowWindow(SW_HIDE);
+}
+
+BOOL CDialog::UpdateData(BOOL save)
+{
+    CDataExchange exchange(this, save);
+    DoDataExchange(&exchange);
+    return TRUE;
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM)
+{
+    return OnInitDialog();
+}
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+void CDialog::OnOK()
+{
+    UpdateData(TRUE);
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+void CDialog::OnClose()
+{
+    SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(m_hWnd, IDCANCEL)));
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* message)
+{
+    if (message == nullptr || message->message != WM_KEYDOWN || m_hWnd == nullptr)
+        return FALSE;
+    if (message->hwnd != m_hWnd && !IsChild(m_hWnd, message->hwnd))
+        return FALSE;
+    return HandleDialogKey(*message);
+}
+
+BOOL CDialog::HandleDialogKey(const MSG& message)
+{
+    const UINT key = static_cast<UINT>(message.wParam);
+    if (key != VK_RETURN && key != VK_ESCAPE && key != VK_TAB)
+        return FALSE;
+    MSG copy = message;
+    const auto wants = static_cast<UINT>(
+        ::SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&copy)));
+    if (wants & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))
+        return FALSE;
+    if (key == VK_TAB) {
+        if (wants & DLGC_WANTTAB)
+            return FALSE;
+        std::vector<HWND> stops;
+        for (HWND child : ChildrenInOrder(m_hWnd)) {
+            if (IsTabStop(child))
+                stops.push_back(child);
+        }
+        if (stops.empty())
+            return TRUE;
+        const auto at = std::find(stops.begin(), stops.end(), ::GetFocus());
+        const size_t index = at == stops.end() ? 0 : static_cast<size_t>(at - stops.begin() + 1) % stops.size();
+        ::SetFocus(stops[index]);
+        return TRUE;
+    }
+    if (key == VK_ESCAPE) {
+        SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(::GetDlgItem(m_hWnd, IDCANCEL)));
+        return TRUE;
+    }
+    HWND focus = ::GetFocus();
+    if (focus != nullptr && ::GetParent(focus) == m_hWnd && IsPushButton(focus)) {
+        SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(::GetDlgCtrlID(focus)), BN_CLICKED),
+                    reinterpret_cast<LPARAM>(focus));
+        return TRUE;
+    }
+    SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(m_hWnd, IDOK)));
+    return TRUE;
+}
+
+void DDX_Control(CDataExchange* exchange, int id, CWnd& control)
+{
+    if (exchange == nullptr || exchange->m_pDlgWnd == nullptr || control.m_hWnd != nullptr)
+        return;
+    control.SubclassWindow(::GetDlgItem(exchange->m_pDlgWnd->m_hWnd, id));
+}
+
+void DDX_Text(CDataExchange* exchange, int id, std::wstring& value)
+{
+    HWND item = ::GetDlgItem(exchange->m_pDlgWnd->m_hWnd, id);
+    if (exchange->m_bSaveAndValidate) {
+        value = CWnd::FromHandle(item) != nullptr ? CWnd::FromHandle(item)->GetWindowText() : std::wstring();
+    } else {
+        ::SetWindowTextW(item, value.c_str());
+    }
+}
+
+void DDX_Check(CDataExchange* exchange, int id, int& value)
+{
+    HWND item = ::GetDlgItem(exchange->m_pDlgWnd->m_hWnd, id);
+    if (exchange->m_bSaveAndValidate)
+        value = static_cast<int>(::SendMessageW(item, BM_GETCHECK, 0, 0));
+    else
+        ::SendMessageW(item, BM_SETCHECK, static_cast<WPARAM>(value), 0);
+}

@@ -1,0 +1,621 @@
+// The standard combo box: a drop-down list or an editable field over a list of items, each with
+// a text (unless owner-drawn without CBS_HASSTRINGS, where the item is only its data), item
+// data and a height. Sorted lists ask the parent (WM_COMPAREITEM) where an owner-drawn item
+// goes; owner-drawn items and the selection field are drawn by the parent (WM_DRAWITEM), which
+// also measures them (WM_MEASUREITEM). The window's height is the selection field's; the
+// height asked for is the dropped list's.
+
+#include "ui/combo_behaviour.h"
+
+#include "dispatch_guard.h"
+#include "gdi/CDC.h"
+#include "gdi/qt_fonts.h"
+#include "ui/paint.h"
+#include "ui/window_ops.h"
+#include "ui/window_widget.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <cwchar>
+#include <cwctype>
+
+namespace platform::ui {
+
+namespace {
+
+constexpr int kArrowWidth = 17;
+constexpr int kFieldMargin = 3;  // above and below the selection field
+
+int CompareNoCase(const std::wstring& a, const std::wstring& b)
+{
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const auto x = std::towlower(static_cast<wint_t>(a[i]));
+        const auto y = std::towlower(static_cast<wint_t>(b[i]));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix)
+{
+    return text.size() >= prefix.size() && CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
+}
+
+}  // namespace
+
+ComboBehaviour::ComboBehaviour(UiWindow& state) : window_(state.handle)
+{
+    if (Type() == CBS_DROPDOWN || Type() == CBS_SIMPLE) {
+        edit_ = new QLineEdit(state.widget);
+        edit_->setFrame(false);
+        edit_->setText(QString::fromStdWString(state.text));
+        state.widget->setFocusProxy(edit_);
+        edit_->installEventFilter(this);
+        QObject::connect(edit_, &QLineEdit::textEdited, this, [this] {
+            detail::RunGuarded([this] {
+                Notify(CBN_EDITUPDATE);
+                Notify(CBN_EDITCHANGE);
+            });
+        });
+    }
+    state.widget->installEventFilter(this);
+    Layout();
+}
+
+ComboBehaviour::~ComboBehaviour()
+{
+    if (list_ != nullptr && IsWindow(list_))
+        DestroyWindow(list_);
+}
+
+DWORD ComboBehaviour::Style() const
+{
+    return static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE));
+}
+
+DWORD ComboBehaviour::Type() const
+{
+    return Style() & 0x3;
+}
+
+bool ComboBehaviour::OwnerDrawn() const
+{
+    return (Style() & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
+}
+
+bool ComboBehaviour::HasStrings() const
+{
+    return !OwnerDrawn() || (Style() & CBS_HASSTRINGS);
+}
+
+int ComboBehaviour::AdjustHeight(int requested)
+{
+    dropped_height_ = requested;
+    return field_height_ + 2 * kFieldMargin;
+}
+
+void ComboBehaviour::Notify(UINT code)
+{
+    if (!IsWindow(window_))
+        return;
+    SendMessageW(GetParent(window_), WM_COMMAND,
+                 MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(window_)), static_cast<WORD>(code)),
+                 reinterpret_cast<LPARAM>(window_));
+}
+
+UINT ComboBehaviour::Measure(int index, ULONG_PTR data, UINT proposed)
+{
+    MEASUREITEMSTRUCT measure{ODT_COMBOBOX, static_cast<UINT>(GetDlgCtrlID(window_)), static_cast<UINT>(index), 0,
+                              proposed, data};
+    RECT client;
+    GetClientRect(window_, &client);
+    measure.itemWidth = static_cast<UINT>(client.right);
+    SendMessageW(GetParent(window_), WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
+    return measure.itemHeight;
+}
+
+// Owner-drawn lists are measured when their first item comes (a fixed list once for all).
+void ComboBehaviour::MeasureNew(size_t index)
+{
+    if (!OwnerDrawn())
+        return;
+    if (!measured_) {
+        measured_ = true;
+        const UINT field = Measure(-1, 0, static_cast<UINT>(field_height_));
+        if (field != static_cast<UINT>(field_height_))
+            SetFieldHeight(static_cast<int>(field));
+        if (Style() & CBS_OWNERDRAWFIXED)
+            item_height_ = static_cast<int>(Measure(0, items_[index].data, static_cast<UINT>(item_height_)));
+    }
+    if (Style() & CBS_OWNERDRAWVARIABLE)
+        items_[index].height =
+            static_cast<int>(Measure(static_cast<int>(index), items_[index].data, static_cast<UINT>(item_height_)));
+}
+
+size_t ComboBehaviour::SortedPosition(const Item& item)
+{
+    for (size_t i = 0; i < items_.size(); ++i) {
+        int order = 0;
+        if (HasStrings()) {
+            order = CompareNoCase(items_[i].text, item.text);
+        } else {
+            COMPAREITEMSTRUCT compare{ODT_COMBOBOX, static_cast<UINT>(GetDlgCtrlID(window_)), window_,
+                                      static_cast<UINT>(i), items_[i].data, static_cast<UINT>(-1), item.data, 0};
+            order = static_cast<int>(
+                SendMessageW(GetParent(window_), WM_COMPAREITEM, compare.CtlID, reinterpret_cast<LPARAM>(&compare)));
+        }
+        if (order > 0)
+            return i;
+    }
+    return items_.size();
+}
+
+LRESULT ComboBehaviour::Insert(int index, LPARAM value, bool sort)
+{
+    Item item;
+    if (HasStrings())
+        item.text = value != 0 ? reinterpret_cast<LPCWSTR>(value) : L"";
+    else
+        item.data = static_cast<ULONG_PTR>(value);
+    item.height = item_height_;
+    size_t at = items_.size();
+    if (sort && (Style() & CBS_SORT))
+        at = SortedPosition(item);
+    else if (index >= 0)
+        at = static_cast<size_t>(index);
+    if (at > items_.size())
+        return CB_ERR;
+    if (!IsWindow(window_))
+        return CB_ERR;
+    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), item);
+    if (selection_ >= static_cast<int>(at))
+        ++selection_;
+    MeasureNew(at);
+    Refresh();
+    return static_cast<LRESULT>(at);
+}
+
+void ComboBehaviour::Delete(size_t index)
+{
+    const Item item = items_[index];
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+    if (selection_ == static_cast<int>(index))
+        selection_ = -1;
+    else if (selection_ > static_cast<int>(index))
+        --selection_;
+    if (OwnerDrawn()) {
+        DELETEITEMSTRUCT deleted{ODT_COMBOBOX, static_cast<UINT>(GetDlgCtrlID(window_)), static_cast<UINT>(index), window_,
+                                 item.data};
+        SendMessageW(GetParent(window_), WM_DELETEITEM, deleted.CtlID, reinterpret_cast<LPARAM>(&deleted));
+    }
+}
+
+int ComboBehaviour::Find(int start, const std::wstring& text, bool exact) const
+{
+    const int count = static_cast<int>(items_.size());
+    if (count == 0)
+        return CB_ERR;
+    const int first = (start < -1 || start >= count) ? 0 : start + 1;
+    for (int n = 0; n < count; ++n) {
+        const int i = (first + n) % count;
+        const bool match = HasStrings() ? (exact ? CompareNoCase(items_[static_cast<size_t>(i)].text, text) == 0
+                                                 : StartsWithNoCase(items_[static_cast<size_t>(i)].text, text))
+                                        : false;
+        if (match)
+            return i;
+    }
+    return CB_ERR;
+}
+
+void ComboBehaviour::Select(int index, bool notify)
+{
+    if (index < -1 || index >= static_cast<int>(items_.size()))
+        index = -1;
+    const bool changed = selection_ != index;
+    selection_ = index;
+    if (edit_ != nullptr && index >= 0)
+        edit_->setText(QString::fromStdWString(items_[static_cast<size_t>(index)].text));
+    Refresh();
+    if (notify && changed)
+        Notify(CBN_SELCHANGE);
+}
+
+void ComboBehaviour::SetFieldHeight(int height)
+{
+    field_height_ = std::max(1, height);
+    RECT r;
+    if (!GetWindowRect(window_, &r))
+        return;
+    POINT top_left{r.left, r.top};
+    if (GetWindowLongW(window_, GWL_STYLE) & WS_CHILD)
+        ScreenToClient(GetParent(window_), &top_left);
+    MoveWindow(window_, top_left.x, top_left.y, r.right - r.left, dropped_height_, TRUE);
+}
+
+void ComboBehaviour::Refresh()
+{
+    InvalidateRect(window_, nullptr, TRUE);
+    if (list_ != nullptr)
+        InvalidateRect(list_, nullptr, TRUE);
+}
+
+RECT ComboBehaviour::FieldRect() const
+{
+    RECT client;
+    GetClientRect(window_, &client);
+    return RECT{2, 2, std::max<LONG>(2, client.right - kArrowWidth - 1), std::max<LONG>(2, client.bottom - 2)};
+}
+
+void ComboBehaviour::Layout()
+{
+    if (edit_ == nullptr)
+        return;
+    const RECT field = FieldRect();
+    const UiWindow* state = FindUiWindow(window_);
+    const QPoint origin = state != nullptr && state->widget ? state->widget->ClientOrigin() : QPoint();
+    edit_->setGeometry(origin.x() + field.left, origin.y() + field.top, field.right - field.left, field.bottom - field.top);
+}
+
+bool ComboBehaviour::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != edit_) {
+        if (event->type() == QEvent::Resize)
+            Layout();
+        return false;
+    }
+    bool eaten = false;
+    detail::RunGuarded([&] {
+        if (event->type() == QEvent::FocusIn && GetFocus() != window_) {
+            SetFocus(window_);
+        } else if (event->type() == QEvent::KeyPress) {
+            const UINT key = VirtualKeyOf(static_cast<QKeyEvent*>(event)->key());
+            eaten = key != 0 && (RouteKey(window_, WM_KEYDOWN, key, MAKELPARAM(1, 0)) || key == VK_UP || key == VK_DOWN);
+        }
+    });
+    return eaten;
+}
+
+std::wstring ComboBehaviour::Text() const
+{
+    if (edit_ != nullptr)
+        return edit_->text().toStdWString();
+    return selection_ >= 0 ? items_[static_cast<size_t>(selection_)].text : std::wstring();
+}
+
+bool ComboBehaviour::Handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result)
+{
+    const int count = static_cast<int>(items_.size());
+    const auto index = static_cast<int>(static_cast<LONG_PTR>(wparam));
+    const bool valid = index >= 0 && index < count;
+    switch (message) {
+    case CB_ADDSTRING: result = Insert(-1, lparam, true); return true;
+    case CB_INSERTSTRING: result = Insert(index, lparam, false); return true;
+    case CB_DELETESTRING:
+        if (!valid) {
+            result = CB_ERR;
+            return true;
+        }
+        Delete(static_cast<size_t>(index));
+        Refresh();
+        result = static_cast<LRESULT>(items_.size());
+        return true;
+    case CB_RESETCONTENT:
+        while (!items_.empty() && IsWindow(window))
+            Delete(items_.size() - 1);
+        selection_ = -1;
+        if (edit_ != nullptr)
+            edit_->clear();
+        Refresh();
+        result = CB_OKAY;
+        return true;
+    case CB_GETCOUNT: result = count; return true;
+    case CB_GETCURSEL: result = selection_; return true;
+    case CB_SETCURSEL:
+        Select(valid ? index : -1, false);
+        result = valid ? index : CB_ERR;
+        return true;
+    case CB_GETLBTEXTLEN: result = valid ? static_cast<LRESULT>(items_[static_cast<size_t>(index)].text.size()) : CB_ERR; return true;
+    case CB_GETLBTEXT: {
+        if (!valid || lparam == 0) {
+            result = CB_ERR;
+            return true;
+        }
+        const std::wstring& text = items_[static_cast<size_t>(index)].text;
+        std::wmemcpy(reinterpret_cast<LPWSTR>(lparam), text.c_str(), text.size() + 1);
+        result = static_cast<LRESULT>(text.size());
+        return true;
+    }
+    case CB_GETITEMDATA: result = valid ? static_cast<LRESULT>(items_[static_cast<size_t>(index)].data) : CB_ERR; return true;
+    case CB_SETITEMDATA:
+        if (valid)
+            items_[static_cast<size_t>(index)].data = static_cast<ULONG_PTR>(lparam);
+        result = valid ? CB_OKAY : CB_ERR;
+        return true;
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT:
+        result = lparam != 0 ? Find(index, reinterpret_cast<LPCWSTR>(lparam), message == CB_FINDSTRINGEXACT) : CB_ERR;
+        return true;
+    case CB_SELECTSTRING: {
+        const int found = lparam != 0 ? Find(index, reinterpret_cast<LPCWSTR>(lparam), false) : CB_ERR;
+        if (found != CB_ERR)
+            Select(found, false);
+        result = found;
+        return true;
+    }
+    case CB_SETITEMHEIGHT:
+        if (index == -1) {
+            SetFieldHeight(static_cast<int>(lparam));
+        } else if (valid || ((Style() & CBS_OWNERDRAWVARIABLE) == 0 && index >= 0)) {
+            if (Style() & CBS_OWNERDRAWVARIABLE) {
+                items_[static_cast<size_t>(index)].height = static_cast<int>(lparam);
+            } else {
+                item_height_ = static_cast<int>(lparam);
+                for (Item& item : items_)
+                    item.height = item_height_;
+            }
+        } else {
+            result = CB_ERR;
+            return true;
+        }
+        Refresh();
+        result = CB_OKAY;
+        return true;
+    case CB_GETITEMHEIGHT:
+        result = index == -1 ? field_height_
+                             : ((Style() & CBS_OWNERDRAWVARIABLE) ? (valid ? items_[static_cast<size_t>(index)].height : CB_ERR)
+                                                                  : item_height_);
+        return true;
+    case CB_SHOWDROPDOWN: ShowList(wparam != 0, false); result = TRUE; return true;
+    case CB_GETDROPPEDSTATE: result = dropped_ ? TRUE : FALSE; return true;
+    case CB_GETDROPPEDCONTROLRECT:
+        if (lparam != 0) {
+            RECT r;
+            GetWindowRect(window, &r);
+            r.bottom = r.top + dropped_height_;
+            *reinterpret_cast<LPRECT>(lparam) = r;
+        }
+        result = TRUE;
+        return true;
+    case CB_LIMITTEXT:
+        if (edit_ != nullptr)
+            edit_->setMaxLength(wparam == 0 ? 32767 : static_cast<int>(std::min<WPARAM>(wparam, 32767)));
+        result = TRUE;
+        return true;
+    case CB_GETEDITSEL: {
+        const int start = edit_ != nullptr && edit_->hasSelectedText() ? edit_->selectionStart() : 0;
+        const int end = edit_ != nullptr && edit_->hasSelectedText() ? edit_->selectionEnd() : 0;
+        result = MAKELONG(static_cast<WORD>(start), static_cast<WORD>(end));
+        return true;
+    }
+    case CB_SETEDITSEL:
+        if (edit_ == nullptr) {
+            result = CB_ERR;
+            return true;
+        }
+        if (static_cast<SHORT>(LOWORD(lparam)) == -1)
+            edit_->deselect();
+        else
+            edit_->setSelection(LOWORD(lparam), static_cast<SHORT>(HIWORD(lparam)) == -1
+                                                    ? static_cast<int>(edit_->text().size())
+                                                    : HIWORD(lparam) - LOWORD(lparam));
+        result = TRUE;
+        return true;
+    case WM_SETTEXT:
+        if (edit_ != nullptr) {
+            edit_->setText(lparam != 0 ? QString::fromWCharArray(reinterpret_cast<LPCWSTR>(lparam)) : QString());
+            result = TRUE;
+        } else {
+            const int found = lparam != 0 ? Find(-1, reinterpret_cast<LPCWSTR>(lparam), true) : CB_ERR;
+            if (found != CB_ERR)
+                Select(found, false);
+            result = found != CB_ERR ? TRUE : CB_ERR;
+        }
+        return true;
+    case WM_GETTEXT: {
+        auto* out = reinterpret_cast<LPWSTR>(lparam);
+        if (out == nullptr || wparam == 0)
+            return true;
+        const std::wstring text = Text();
+        const size_t n = std::min(text.size(), static_cast<size_t>(wparam) - 1);
+        std::wmemcpy(out, text.data(), n);
+        out[n] = L'\0';
+        result = static_cast<LRESULT>(n);
+        return true;
+    }
+    case WM_GETTEXTLENGTH: result = static_cast<LRESULT>(Text().size()); return true;
+    case WM_SETFONT:
+        if (edit_ != nullptr) {
+            if (const QFont* font = QtFontOf(reinterpret_cast<HFONT>(wparam)))
+                edit_->setFont(*font);
+        }
+        return false;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        focused_ = message == WM_SETFOCUS;
+        if (!focused_ && dropped_)
+            ShowList(false, false);
+        Refresh();
+        Notify(focused_ ? CBN_SETFOCUS : CBN_KILLFOCUS);
+        return true;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        SetFocus(window);
+        if (IsWindow(window))
+            ShowList(!dropped_, false);
+        return true;
+    case WM_KEYDOWN: Key(static_cast<UINT>(wparam)); return true;
+    case WM_CHAR:
+        if (edit_ == nullptr && wparam >= 0x20) {
+            const int found = Find(selection_, std::wstring(1, static_cast<wchar_t>(wparam)), false);
+            if (found != CB_ERR)
+                Select(found, true);
+        }
+        return true;
+    case WM_GETDLGCODE: result = DLGC_WANTARROWS | DLGC_WANTCHARS | (dropped_ ? DLGC_WANTMESSAGE : 0); return true;
+    case WM_ENABLE:
+        if (edit_ != nullptr)
+            edit_->setEnabled(wparam != 0);
+        Refresh();
+        return true;
+    case WM_ERASEBKGND: result = TRUE; return true;
+    case WM_PAINT: Paint(); return true;
+    default: return false;
+    }
+}
+
+void ComboBehaviour::Key(UINT key)
+{
+    if (dropped_ && (key == VK_RETURN || key == VK_ESCAPE)) {
+        ShowList(false, key == VK_RETURN);
+        return;
+    }
+    const int count = static_cast<int>(items_.size());
+    if (key == VK_F4) {
+        ShowList(!dropped_, false);
+        return;
+    }
+    if (count == 0)
+        return;
+    int next = selection_;
+    switch (key) {
+    case VK_UP:
+    case VK_LEFT: next = std::max(0, selection_ - 1); break;
+    case VK_DOWN:
+    case VK_RIGHT: next = std::min(count - 1, selection_ + 1); break;
+    case VK_HOME: next = 0; break;
+    case VK_END: next = count - 1; break;
+    case VK_PRIOR: next = std::max(0, selection_ - 8); break;
+    case VK_NEXT: next = std::min(count - 1, selection_ + 8); break;
+    default: return;
+    }
+    Select(next, true);
+}
+
+void ComboBehaviour::DrawItem(HDC dc, int index, RECT rect, UINT state, HWND painted_for)
+{
+    if (OwnerDrawn()) {
+        DRAWITEMSTRUCT item{};
+        item.CtlType = ODT_COMBOBOX;
+        item.CtlID = static_cast<UINT>(GetDlgCtrlID(window_));
+        item.itemID = static_cast<UINT>(index);
+        item.itemAction = ODA_DRAWENTIRE;
+        item.itemState = state | (IsWindowEnabled(window_) ? 0 : ODS_DISABLED);
+        item.hwndItem = window_;
+        item.hDC = dc;
+        item.rcItem = rect;
+        item.itemData = index >= 0 && index < static_cast<int>(items_.size()) ? items_[static_cast<size_t>(index)].data : 0;
+        SendMessageW(GetParent(window_), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+        return;
+    }
+    CDC& cdc = *CDC::FromHandle(dc);
+    const bool selected = (state & ODS_SELECTED) != 0;
+    if (selected)
+        cdc.FillSolidRect(&rect, GetSysColor(COLOR_HIGHLIGHT));
+    cdc.SetBkMode(TRANSPARENT);
+    cdc.SetTextColor(GetSysColor(!IsWindowEnabled(window_) ? COLOR_GRAYTEXT
+                                 : selected                 ? COLOR_HIGHLIGHTTEXT
+                                                            : COLOR_WINDOWTEXT));
+    if (const UiWindow* owner = FindUiWindow(window_); owner != nullptr && owner->font != nullptr)
+        cdc.SelectObject(static_cast<HGDIOBJ>(owner->font));
+    RECT text = rect;
+    text.left += 2;
+    if (index >= 0 && index < static_cast<int>(items_.size()))
+        cdc.DrawText(items_[static_cast<size_t>(index)].text, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    (void)painted_for;
+}
+
+void ComboBehaviour::Paint()
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window_, &paint);
+    if (dc != nullptr) {
+        CDC& cdc = *CDC::FromHandle(dc);
+        CRect client;
+        GetClientRect(window_, &client);
+        auto brush = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(window_), WM_CTLCOLOREDIT,
+                                                           reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window_)));
+        if (brush != nullptr)
+            cdc.FillRect(&client, brush);
+        cdc.Draw3dRect(&client, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+        CRect arrow(client.right - kArrowWidth - 1, 1, client.right - 1, client.bottom - 1);
+        cdc.FillSolidRect(&arrow, GetSysColor(COLOR_BTNFACE));
+        const CPoint centre = arrow.CenterPoint();
+        for (int row = 0; row < 4; ++row)
+            cdc.FillSolidRect(centre.x - 3 + row, centre.y - 2 + row, 7 - 2 * row, 1, GetSysColor(COLOR_BTNTEXT));
+        if (edit_ == nullptr) {
+            const UINT state = ODS_COMBOBOXEDIT | (focused_ && !dropped_ ? (ODS_SELECTED | ODS_FOCUS) : 0);
+            DrawItem(dc, selection_, FieldRect(), state, window_);
+        }
+    }
+    EndPaint(window_, &paint);
+}
+
+int ComboBehaviour::ItemAt(int y) const
+{
+    int top = 0;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (y >= top && y < top + items_[i].height)
+            return static_cast<int>(i);
+        top += items_[i].height;
+    }
+    return -1;
+}
+
+RECT ComboBehaviour::ItemRect(int index, int width) const
+{
+    int top = 0;
+    for (int i = 0; i < index; ++i)
+        top += items_[static_cast<size_t>(i)].height;
+    return RECT{0, top, width, top + items_[static_cast<size_t>(index)].height};
+}
+
+void ComboBehaviour::ShowList(bool show, bool accept)
+{
+    if (show == dropped_)
+        return;
+    if (show) {
+        Notify(CBN_DROPDOWN);
+        if (!IsWindow(window_))
+            return;
+        RECT r;
+        GetWindowRect(window_, &r);
+        int height = 2;
+        for (const Item& item : items_)
+            height += item.height;
+        height = std::max(height, item_height_ + 2);
+        height = std::min(height, std::max(dropped_height_ - (r.bottom - r.top), item_height_ + 2));
+        if (list_ == nullptr || !IsWindow(list_)) {
+            RegisterUiClasses();
+            list_ = CreateWindowExW(WS_EX_TOOLWINDOW, ClassNameOf(WindowKind::combo_list), L"", WS_POPUP | WS_BORDER,
+                                    r.left, r.bottom, r.right - r.left, height, window_, nullptr, nullptr, nullptr);
+            if (UiWindow* state = FindUiWindow(list_))
+                state->behaviour = MakeComboListBehaviour(*state, *this);
+        } else {
+            MoveWindow(list_, r.left, r.bottom, r.right - r.left, height, TRUE);
+        }
+        hot_ = selection_;
+        dropped_ = true;
+        ShowWindow(list_, SW_SHOWNOACTIVATE);
+    } else {
+        dropped_ = false;
+        if (list_ != nullptr)
+            ShowWindow(list_, SW_HIDE);
+        if (accept && hot_ >= 0)
+            Select(hot_, true);
+        Notify(accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
+        Notify(CBN_CLOSEUP);
+    }
+    Refresh();
+}
+
+std::unique_ptr<ControlBehaviour> MakeComboBehaviour(UiWindow& window)
+{
+    return std::make_unique<ComboBehaviour>(window);
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,223 @@
+#include "ui/ui_window.h"
+
+#include "ui/qt_windows.h"
+
+#include "codepage.h"
+#include "ui/CWnd.h"
+#include "ui/control_behaviours.h"
+#include "ui/window_widget.h"
+#include "window_registry.h"
+
+#include <map>
+#include <mutex>
+
+namespace platform::ui {
+
+namespace {
+
+struct ClassInfo {
+    WindowKind kind;
+    const wchar_t* name;
+    UINT style;
+};
+
+constexpr ClassInfo kClasses[] = {
+    {WindowKind::generic, L"RivozorWnd", CS_DBLCLKS},
+    {WindowKind::dialog, L"#32770", CS_DBLCLKS},
+    {WindowKind::button, L"Button", CS_DBLCLKS},
+    {WindowKind::static_text, L"Static", CS_DBLCLKS},
+    {WindowKind::edit, L"Edit", CS_DBLCLKS},
+    {WindowKind::combo, L"ComboBox", CS_DBLCLKS},
+    {WindowKind::combo_list, L"ComboLBox", 0},
+    {WindowKind::tooltip, L"tooltips_class32", 0},
+};
+
+std::map<HWND, std::unique_ptr<UiWindow>>& Windows()
+{
+    static std::map<HWND, std::unique_ptr<UiWindow>> windows;
+    return windows;
+}
+
+thread_local CWnd* next_attached = nullptr;
+
+const ClassInfo* ClassOf(HWND window)
+{
+    std::string key;
+    {
+        auto& registry = detail::WindowRegistry::Instance();
+        auto lock = registry.Lock();
+        const detail::WindowRecord* record = registry.Find(window);
+        if (record == nullptr)
+            return nullptr;
+        key = record->class_key;
+    }
+    for (const ClassInfo& info : kClasses) {
+        if (detail::WindowRegistry::ClassKey(EncodeCodePage(CP_UTF8, info.name)) == key)
+            return &info;
+    }
+    return nullptr;
+}
+
+Qt::WindowFlags TopLevelFlags(WindowKind kind, DWORD ex_style)
+{
+    // A drop-down list closes by itself when the user clicks elsewhere.
+    Qt::WindowFlags flags = (kind == WindowKind::combo_list ? Qt::Popup : Qt::Window) | Qt::FramelessWindowHint;
+    if (ex_style & WS_EX_TOOLWINDOW)
+        flags |= Qt::Tool;
+    if (ex_style & WS_EX_TOPMOST)
+        flags |= Qt::WindowStaysOnTopHint;
+    return flags;
+}
+
+}  // namespace
+
+UiWindow* FindUiWindow(HWND window)
+{
+    auto& windows = Windows();
+    const auto it = windows.find(window);
+    return it == windows.end() ? nullptr : it->second.get();
+}
+
+const wchar_t* ClassNameOf(WindowKind kind)
+{
+    for (const ClassInfo& info : kClasses) {
+        if (info.kind == kind)
+            return info.name;
+    }
+    return kClasses[0].name;
+}
+
+void RegisterUiClasses()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (const ClassInfo& info : kClasses) {
+            WNDCLASSEXW window_class{};
+            window_class.cbSize = sizeof(window_class);
+            window_class.style = info.style;
+            window_class.lpfnWndProc = &RivozorUiWindowProc;
+            window_class.lpszClassName = info.name;
+            RegisterClassExW(&window_class);
+        }
+    });
+}
+
+void AttachNextWindow(CWnd* window)
+{
+    next_attached = window;
+}
+
+void BeginWindow(HWND window, const CREATESTRUCTW& create)
+{
+    auto state = std::make_unique<UiWindow>();
+    state->handle = window;
+    if (const ClassInfo* info = ClassOf(window)) {
+        state->kind = info->kind;
+        state->class_style = info->style;
+    }
+    state->text = create.lpszName ? create.lpszName : L"";
+    if (CWnd* object = std::exchange(next_attached, nullptr)) {
+        state->attached = object;
+        object->m_hWnd = window;
+    }
+    const DWORD style = static_cast<DWORD>(create.style);
+    const bool child = (style & WS_CHILD) != 0;
+    WindowWidget* parent_widget = nullptr;
+    if (UiWindow* parent = FindUiWindow(create.hwndParent))
+        parent_widget = parent->widget;
+    QRect geometry(create.x, create.y, create.cx, create.cy);
+    WindowWidget* widget = nullptr;
+    if (child && parent_widget != nullptr) {
+        widget = new WindowWidget(window, parent_widget, {});
+        geometry.translate(parent_widget->ClientOrigin());
+    } else {
+        QWidget* owner = parent_widget != nullptr ? parent_widget->window() : nullptr;
+        widget = new WindowWidget(window, owner, TopLevelFlags(state->kind, create.dwExStyle));
+    }
+    widget->setGeometry(geometry.normalized().isValid() ? geometry : QRect(geometry.topLeft(), QSize(0, 0)));
+    widget->hide();
+    state->widget = widget;
+    UiWindow& made = *state;
+    Windows()[window] = std::move(state);
+    made.behaviour = MakeBehaviour(made);
+    if (made.behaviour != nullptr) {
+        const int height = made.behaviour->AdjustHeight(widget->height());
+        if (height != widget->height())
+            widget->resize(widget->width(), height);
+    }
+}
+
+std::unique_ptr<ControlBehaviour> MakeBehaviour(UiWindow& window)
+{
+    switch (window.kind) {
+    case WindowKind::button: return MakeButtonBehaviour(window);
+    case WindowKind::static_text: return MakeStaticBehaviour(window);
+    case WindowKind::edit: return MakeEditBehaviour(window);
+    case WindowKind::combo: return MakeComboBehaviour(window);
+    case WindowKind::tooltip: return MakeToolTipBehaviour(window);
+    default: return nullptr;  // a drop-down list gets its behaviour from its combo box
+    }
+}
+
+void EndWindow(HWND window)
+{
+    auto& windows = Windows();
+    const auto it = windows.find(window);
+    if (it == windows.end())
+        return;
+    std::unique_ptr<UiWindow> state = std::move(it->second);
+    windows.erase(it);
+    if (state->attached != nullptr)
+        state->attached->m_hWnd = nullptr;
+    if (state->stand_in != nullptr)
+        state->stand_in->m_hWnd = nullptr;
+    if (state->widget != nullptr) {
+        state->widget->hide();
+        state->widget->deleteLater();
+    }
+}
+
+int FrameWidth(DWORD style, DWORD ex_style)
+{
+    int width = 0;
+    if (style & WS_DLGFRAME)
+        width += 3;
+    else if (style & WS_BORDER)
+        width += 1;
+    else if (ex_style & WS_EX_DLGMODALFRAME)
+        width += 3;
+    if (ex_style & WS_EX_CLIENTEDGE)
+        width += 2;
+    if (ex_style & WS_EX_STATICEDGE)
+        width += 1;
+    return width;
+}
+
+}  // namespace platform::ui
+
+namespace platform::detail {
+
+void ShowWindowSurface(HWND window, bool visible)
+{
+    if (ui::UiWindow* state = ui::FindUiWindow(window)) {
+        if (state->widget != nullptr)
+            state->widget->setVisible(visible);
+    }
+}
+
+}  // namespace platform::detail
+
+namespace platform::ui {
+
+QImage GrabWindow(HWND window)
+{
+    UiWindow* state = FindUiWindow(window);
+    if (state == nullptr || state->widget == nullptr)
+        return {};
+    QImage image(state->widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    state->widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+}  // namespace platform::ui

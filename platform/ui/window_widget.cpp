@@ -1,0 +1,296 @@
+#include "ui/window_widget.h"
+
+#include "dispatch_guard.h"
+#include "gdi/qt_gdi.h"
+#include "ui/CWnd.h"
+#include "ui/paint.h"
+#include "ui/tooltip_watch.h"
+#include "ui/ui_window.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace platform::ui {
+
+namespace {
+
+UINT MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    UINT keys = 0;
+    if (buttons & Qt::LeftButton)
+        keys |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        keys |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        keys |= MK_MBUTTON;
+    if (modifiers & Qt::ShiftModifier)
+        keys |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        keys |= MK_CONTROL;
+    return keys;
+}
+
+// Input goes nowhere while the window or one of its ancestors is disabled (a modal dialog's
+// owner, for instance).
+bool TakesInput(HWND window)
+{
+    for (HWND w = window; w != nullptr; w = (GetWindowLongW(w, GWL_STYLE) & WS_CHILD) ? GetParent(w) : nullptr) {
+        if (!IsWindowEnabled(w))
+            return false;
+    }
+    return window != nullptr;
+}
+
+UINT ButtonMessage(Qt::MouseButton button, UINT left, UINT right)
+{
+    switch (button) {
+    case Qt::LeftButton: return left;
+    case Qt::RightButton: return right;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+WindowWidget::WindowWidget(HWND window, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), window_(window)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    hover_.setSingleShot(true);
+    connect(&hover_, &QTimer::timeout, this, [this] { detail::RunGuarded([this] { Hover(); }); });
+}
+
+void WindowWidget::Hover()
+{
+    UiWindow* state = FindUiWindow(window_);
+    const QPoint p = mapFromGlobal(QCursor::pos()) - ClientOrigin();
+    if (state == nullptr || !state->track_hover || !rect().contains(p + ClientOrigin()))
+        return;
+    state->track_hover = false;
+    ::SendMessageW(window_, WM_MOUSEHOVER, 0, MAKELPARAM(static_cast<WORD>(p.x()), static_cast<WORD>(p.y())));
+}
+
+bool WindowWidget::event(QEvent* event)
+{
+    bool handled = false;
+    detail::RunGuarded([&] { handled = QWidget::event(event); });
+    return handled;
+}
+
+void WindowWidget::StartHover(UINT ms)
+{
+    hover_.start(static_cast<int>(ms));
+}
+
+void WindowWidget::StopHover()
+{
+    hover_.stop();
+}
+
+QPoint WindowWidget::ClientOrigin() const
+{
+    const int frame =
+        FrameWidth(static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE)), static_cast<DWORD>(GetWindowLongW(window_, GWL_EXSTYLE)));
+    return {frame, frame};
+}
+
+void WindowWidget::paintEvent(QPaintEvent*)
+{
+    UiWindow* state = FindUiWindow(window_);
+    if (state == nullptr || state->paint_dc != nullptr)
+        return;
+    QPainter painter(this);
+    if (state->has_shape)
+        painter.setClipRegion(state->shape);
+    const QPoint origin = ClientOrigin();
+    if (origin.x() > 0) {
+        QImage whole(size(), QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        state->frame_dc = CreateImageDC(&whole);
+        ::SendMessageW(window_, WM_NCPAINT, 1, 0);
+        if ((state = FindUiWindow(window_)) == nullptr)
+            return;
+        DeleteDC(state->frame_dc);
+        state->frame_dc = nullptr;
+        painter.drawImage(0, 0, whole);
+    }
+    const QSize client_size(width() - 2 * origin.x(), height() - 2 * origin.y());
+    if (client_size.isEmpty())
+        return;
+    QImage client(client_size, QImage::Format_ARGB32_Premultiplied);
+    client.fill(Qt::transparent);
+    state->paint_dc = CreateImageDC(&client);
+    state->erase_pending = true;
+    ::SendMessageW(window_, WM_PAINT, 0, 0);
+    if ((state = FindUiWindow(window_)) == nullptr)
+        return;
+    DeleteDC(state->paint_dc);
+    state->paint_dc = nullptr;
+    painter.drawImage(origin, client);
+}
+
+void WindowWidget::DeliverMouse(UINT message, QPoint widget_point, Qt::MouseButtons buttons,
+                                Qt::KeyboardModifiers modifiers)
+{
+    HWND target = GetCapture();
+    if (target == nullptr || FindUiWindow(target) == nullptr) {
+        // A window that is transparent to the mouse (a static without SS_NOTIFY) passes it on
+        // to its parent.
+        target = window_;
+        const QPoint global = mapToGlobal(widget_point);
+        while ((GetWindowLongW(target, GWL_STYLE) & WS_CHILD) && GetParent(target) != nullptr &&
+               ::SendMessageW(target, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(global.x()), static_cast<WORD>(global.y()))) ==
+                   HTTRANSPARENT)
+            target = GetParent(target);
+    }
+    if (!TakesInput(target))
+        return;
+    POINT p{widget_point.x() - ClientOrigin().x(), widget_point.y() - ClientOrigin().y()};
+    if (target != window_) {
+        ClientToScreen(window_, &p);
+        ScreenToClient(target, &p);
+    }
+    if (message == WM_MOUSEMOVE && target == window_)
+        ::SendMessageW(window_, WM_SETCURSOR, reinterpret_cast<WPARAM>(window_), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    const LPARAM point = MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
+    ::SendMessageW(target, message, MouseKeys(buttons, modifiers), point);
+    TellWatchers(target, message, point);
+}
+
+void WindowWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (const UINT message = ButtonMessage(event->button(), WM_LBUTTONDOWN, WM_RBUTTONDOWN))
+        DeliverMouse(message, event->position().toPoint(), event->buttons(), event->modifiers());
+}
+
+void WindowWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (const UINT message = ButtonMessage(event->button(), WM_LBUTTONUP, WM_RBUTTONUP))
+        DeliverMouse(message, event->position().toPoint(), event->buttons(), event->modifiers());
+}
+
+void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const UiWindow* state = FindUiWindow(window_);
+    const bool double_clicks = state != nullptr && (state->class_style & CS_DBLCLKS) != 0;
+    const UINT message = double_clicks ? ButtonMessage(event->button(), WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK)
+                                       : ButtonMessage(event->button(), WM_LBUTTONDOWN, WM_RBUTTONDOWN);
+    if (message != 0)
+        DeliverMouse(message, event->position().toPoint(), event->buttons(), event->modifiers());
+}
+
+void WindowWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    DeliverMouse(WM_MOUSEMOVE, event->position().toPoint(), event->buttons(), event->modifiers());
+}
+
+void WindowWidget::wheelEvent(QWheelEvent* event)
+{
+    if (!TakesInput(window_))
+        return;
+    const QPoint global = event->globalPosition().toPoint();
+    const WPARAM wparam =
+        MAKEWPARAM(static_cast<WORD>(MouseKeys(event->buttons(), event->modifiers())),
+                   static_cast<WORD>(static_cast<short>(event->angleDelta().y())));
+    ::SendMessageW(window_, WM_MOUSEWHEEL, wparam,
+                   MAKELPARAM(static_cast<WORD>(global.x()), static_cast<WORD>(global.y())));
+}
+
+void WindowWidget::leaveEvent(QEvent*)
+{
+    UiWindow* state = FindUiWindow(window_);
+    if (state == nullptr)
+        return;
+    state->track_hover = false;
+    hover_.stop();
+    if (state->track_leave) {
+        state->track_leave = false;
+        ::PostMessageW(window_, WM_MOUSELEAVE, 0, 0);
+    }
+}
+
+void WindowWidget::keyPressEvent(QKeyEvent* event)
+{
+    const UINT key = VirtualKeyOf(event->key());
+    const LPARAM flags = MAKELPARAM(1, 0);
+    if (key != 0 && RouteKey(window_, WM_KEYDOWN, key, flags))
+        return;
+    if (!FindUiWindow(window_))
+        return;
+    const QString text = event->text();
+    for (const QChar c : text) {
+        if (c.isPrint())
+            ::SendMessageW(window_, WM_CHAR, c.unicode(), flags);
+    }
+}
+
+void WindowWidget::keyReleaseEvent(QKeyEvent* event)
+{
+    if (const UINT key = VirtualKeyOf(event->key()))
+        RouteKey(window_, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+}
+
+void WindowWidget::focusInEvent(QFocusEvent*)
+{
+    if (GetFocus() != window_ && TakesInput(window_))
+        SetFocus(window_);
+}
+
+void WindowWidget::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    ::SendMessageW(window_, WM_CLOSE, 0, 0);
+}
+
+bool WindowWidget::focusNextPrevChild(bool)
+{
+    return false;  // Tab is a key like any other; dialogs move the focus themselves
+}
+
+UINT VirtualKeyOf(int qt_key)
+{
+    struct Pair {
+        int qt;
+        UINT vk;
+    };
+    static constexpr Pair kKeys[] = {
+        {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},       {Qt::Key_Backtab, VK_TAB},
+        {Qt::Key_Return, VK_RETURN},  {Qt::Key_Enter, VK_RETURN},  {Qt::Key_Shift, VK_SHIFT},
+        {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},     {Qt::Key_Escape, VK_ESCAPE},
+        {Qt::Key_Space, VK_SPACE},    {Qt::Key_PageUp, VK_PRIOR},  {Qt::Key_PageDown, VK_NEXT},
+        {Qt::Key_End, VK_END},        {Qt::Key_Home, VK_HOME},     {Qt::Key_Left, VK_LEFT},
+        {Qt::Key_Up, VK_UP},          {Qt::Key_Right, VK_RIGHT},   {Qt::Key_Down, VK_DOWN},
+        {Qt::Key_Insert, VK_INSERT},  {Qt::Key_Delete, VK_DELETE},
+    };
+    for (const Pair& pair : kKeys) {
+        if (pair.qt == qt_key)
+            return pair.vk;
+    }
+    if ((qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9) || (qt_key >= Qt::Key_A && qt_key <= Qt::Key_Z))
+        return static_cast<UINT>(qt_key);
+    if (qt_key >= Qt::Key_F1 && qt_key <= Qt::Key_F24)
+        return VK_F1 + static_cast<UINT>(qt_key - Qt::Key_F1);
+    return 0;
+}
+
+bool RouteKey(HWND window, UINT message, WPARAM key, LPARAM flags)
+{
+    if (!TakesInput(window))
+        return true;
+    MSG msg{window, message, key, flags, 0, {0, 0}};
+    GetCursorPos(&msg.pt);
+    for (HWND w = window; w != nullptr; w = (GetWindowLongW(w, GWL_STYLE) & WS_CHILD) ? GetParent(w) : nullptr) {
+        CWnd* object = CWnd::FromHandlePermanent(w);
+        if (object != nullptr && object->PreTranslateMessage(&msg))
+            return true;
+        if (!IsWindow(window))
+            return true;
+    }
+    ::SendMessageW(window, message, key, flags);
+    return false;
+}
+
+}  // namespace platform::ui

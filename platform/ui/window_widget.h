@@ -1,0 +1,58 @@
+#pragma once
+// The toolkit widget that shows one window: it paints through the window's messages and turns
+// the toolkit's input events into mouse, keyboard and focus messages.
+
+#include "ui/messages.h"
+
+#include <QTimer>
+#include <QWidget>
+
+namespace platform::ui {
+
+class WindowWidget : public QWidget {
+public:
+    WindowWidget(HWND window, QWidget* parent, Qt::WindowFlags flags);
+
+    HWND Handle() const { return window_; }
+    // Starts (or restarts) the hover countdown of TrackMouseEvent.
+    void StartHover(UINT ms);
+    void StopHover();
+    // Where the client area starts inside the widget.
+    QPoint ClientOrigin() const;
+
+    // Delivers a mouse message for a point of this widget (capture and disabled windows
+    // considered).
+    void DeliverMouse(UINT message, QPoint widget_point, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+
+protected:
+    // Every event of the widget runs inside the dispatch guard.
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void Hover();
+
+    HWND window_;
+    QTimer hover_;
+};
+
+// Keys: the virtual-key code of a toolkit key (0 when it has none).
+UINT VirtualKeyOf(int qt_key);
+
+// Routes a key message as the message pump would: PreTranslateMessage from the window up to
+// its top-level window, then the dialog keys (Enter, Escape), then the window. Returns true
+// when something took it.
+bool RouteKey(HWND window, UINT message, WPARAM key, LPARAM flags);
+
+}  // namespace platform::ui

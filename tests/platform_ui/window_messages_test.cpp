@@ -1,0 +1,152 @@
+#include "ui/CWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT kCustomMessage = 0x2AAC;
+
+// A control that reflects BN_CLICKED and records the order in which it and its parent see
+// notifications.
+class Probe : public CWnd {
+public:
+    explicit Probe(std::vector<std::string>& log, BOOL let_parent_see = FALSE) : log_(log), let_parent_see_(let_parent_see) {}
+
+    std::vector<std::string>& log_;
+    BOOL let_parent_see_;
+    UINT_PTR last_timer = 0;
+    CSize last_size;
+
+protected:
+    afx_msg BOOL OnReflectedClick()
+    {
+        log_.push_back("child");
+        return !let_parent_see_;
+    }
+    afx_msg void OnTimer(UINT_PTR id) { last_timer = id; }
+    afx_msg void OnSize(UINT, int width, int height) { last_size = CSize(width, height); }
+    afx_msg LRESULT OnCustom(WPARAM wparam, LPARAM lparam) { return static_cast<LRESULT>(wparam + lparam); }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Probe, CWnd)
+    ON_CONTROL_REFLECT_EX(BN_CLICKED, &Probe::OnReflectedClick)
+    ON_WM_TIMER()
+    ON_WM_SIZE()
+    ON_MESSAGE(kCustomMessage, &Probe::OnCustom)
+END_MESSAGE_MAP()
+
+class Parent : public CWnd {
+public:
+    explicit Parent(std::vector<std::string>& log) : log_(log) {}
+    std::vector<std::string>& log_;
+    NMHDR* last_notify = nullptr;
+
+protected:
+    afx_msg void OnClicked() { log_.push_back("parent"); }
+    afx_msg void OnNotifyClick(NMHDR* header, LRESULT* result)
+    {
+        last_notify = header;
+        *result = 7;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Parent, CWnd)
+    ON_BN_CLICKED(100, &Parent::OnClicked)
+    ON_NOTIFY(NM_CLICK, 100, &Parent::OnNotifyClick)
+END_MESSAGE_MAP()
+
+class WindowMessagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(parent_.CreateEx(0, nullptr, L"parent", WS_POPUP, 10, 10, 200, 100, nullptr, nullptr));
+    }
+
+    std::vector<std::string> log_;
+    Parent parent_{log_};
+};
+
+TEST_F(WindowMessagesTest, ReflectedCommandReachesTheControlFirstAndTheParentWhenLeft)
+{
+    struct Case {
+        BOOL let_parent_see;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {{FALSE, {"child"}}, {TRUE, {"child", "parent"}}};
+    for (const Case& c : cases) {
+        log_.clear();
+        Probe child(log_, c.let_parent_see);
+        ASSERT_TRUE(child.Create(nullptr, L"", WS_VISIBLE, CRect(0, 0, 10, 10), &parent_, 100));
+        parent_.SendMessage(WM_COMMAND, MAKEWPARAM(100, BN_CLICKED), reinterpret_cast<LPARAM>(child.m_hWnd));
+        EXPECT_EQ(log_, c.expected);
+    }
+}
+
+TEST_F(WindowMessagesTest, NotifyGoesToTheParentsMapWithItsResult)
+{
+    Probe child(log_);
+    ASSERT_TRUE(child.Create(nullptr, L"", 0, CRect(0, 0, 10, 10), &parent_, 100));
+    NMHDR header{child.m_hWnd, 100, NM_CLICK};
+    EXPECT_EQ(parent_.SendMessage(WM_NOTIFY, 100, reinterpret_cast<LPARAM>(&header)), 7);
+    EXPECT_EQ(parent_.last_notify, &header);
+}
+
+TEST_F(WindowMessagesTest, CustomMessagesAndTimersReachTheMap)
+{
+    Probe child(log_);
+    ASSERT_TRUE(child.Create(nullptr, L"", 0, CRect(0, 0, 10, 10), &parent_, 101));
+    EXPECT_EQ(child.SendMessage(kCustomMessage, 3, 4), 7);
+    child.SendMessage(WM_TIMER, 1001, 0);
+    EXPECT_EQ(child.last_timer, 1001u);
+    child.MoveWindow(0, 0, 30, 20);
+    EXPECT_EQ(child.last_size, CSize(30, 20));
+}
+
+TEST_F(WindowMessagesTest, ObjectOutlivesItsWindowAndCreatesItAgain)
+{
+    Probe child(log_);
+    ASSERT_TRUE(child.Create(nullptr, L"first", 0, CRect(0, 0, 10, 10), &parent_, 102));
+    HWND first = child.m_hWnd;
+    EXPECT_TRUE(child.DestroyWindow());
+    EXPECT_EQ(child.m_hWnd, nullptr);
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_FALSE(IsValidWindow(&child));
+    ASSERT_TRUE(child.Create(nullptr, L"second", 0, CRect(0, 0, 10, 10), &parent_, 102));
+    EXPECT_NE(child.m_hWnd, first);
+    EXPECT_EQ(child.GetWindowText(), L"second");
+    EXPECT_EQ(CWnd::FromHandle(::GetDlgItem(parent_.m_hWnd, 102)), &child);
+}
+
+TEST_F(WindowMessagesTest, DestroyingTheParentEndsTheChildWindowButNotTheObject)
+{
+    Probe child(log_);
+    ASSERT_TRUE(child.Create(nullptr, L"", 0, CRect(0, 0, 10, 10), &parent_, 103));
+    parent_.DestroyWindow();
+    EXPECT_EQ(child.m_hWnd, nullptr);
+    EXPECT_FALSE(IsValidWindow(&parent_));
+}
+
+TEST_F(WindowMessagesTest, FocusAndCaptureMoveWithTheirMessages)
+{
+    Probe a(log_), b(log_);
+    ASSERT_TRUE(a.Create(nullptr, L"", WS_VISIBLE, CRect(0, 0, 10, 10), &parent_, 1));
+    ASSERT_TRUE(b.Create(nullptr, L"", WS_VISIBLE, CRect(10, 0, 20, 10), &parent_, 2));
+    a.SetFocus();
+    EXPECT_EQ(CWnd::GetFocus(), &a);
+    EXPECT_EQ(b.SetFocus(), &a);
+    EXPECT_EQ(::GetFocus(), b.m_hWnd);
+    a.SetCapture();
+    EXPECT_EQ(CWnd::GetCapture(), &a);
+    ReleaseCapture();
+    EXPECT_EQ(::GetCapture(), nullptr);
+    b.DestroyWindow();
+    EXPECT_EQ(::GetFocus(), nullptr);
+}
+
+}  // namespace
