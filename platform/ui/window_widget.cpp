@@ -109,11 +109,12 @@ void WindowWidget::paintEvent(QPaintEvent*)
     if (origin.x() > 0) {
         QImage whole(size(), QImage::Format_ARGB32_Premultiplied);
         whole.fill(Qt::transparent);
-        state->frame_dc = CreateImageDC(&whole);
+        HDC dc = CreateImageDC(&whole);
+        state->frame_dc = dc;
         ::SendMessageW(window_, WM_NCPAINT, 1, 0);
+        DeleteDC(dc);
         if ((state = FindUiWindow(window_)) == nullptr)
             return;
-        DeleteDC(state->frame_dc);
         state->frame_dc = nullptr;
         painter.drawImage(0, 0, whole);
     }
@@ -122,12 +123,13 @@ void WindowWidget::paintEvent(QPaintEvent*)
         return;
     QImage client(client_size, QImage::Format_ARGB32_Premultiplied);
     client.fill(Qt::transparent);
-    state->paint_dc = CreateImageDC(&client);
+    HDC dc = CreateImageDC(&client);
+    state->paint_dc = dc;
     state->erase_pending = true;
     ::SendMessageW(window_, WM_PAINT, 0, 0);
+    DeleteDC(dc);
     if ((state = FindUiWindow(window_)) == nullptr)
         return;
-    DeleteDC(state->paint_dc);
     state->paint_dc = nullptr;
     painter.drawImage(origin, client);
 }

@@ -1,4 +1,5 @@
 #include "clock.h"
+#include "event_loop.h"
 #include "ui/CButton.h"
 #include "ui/CComboBox.h"
 #include "ui/CEdit.h"
@@ -6,7 +7,10 @@
 #include "ui/CToolTipCtrl.h"
 #include "ui/qt_windows.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -290,6 +294,45 @@ TEST_F(ControlsTest, ToolTipRectangleToolsMatchOnlyInsideTheirRectangle)
     tip.RelayEvent(&inside);
     clock.Advance(1000);
     EXPECT_TRUE(tip.IsWindowVisible());
+}
+
+}  // namespace
+
+namespace {
+
+QLineEdit* OnlyLineEdit()
+{
+    platform::ProcessEvents();  // widgets of windows destroyed earlier go
+    QLineEdit* found = nullptr;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* line = qobject_cast<QLineEdit*>(widget))
+            found = line;
+    }
+    return found;
+}
+
+void Type(QWidget* target, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+    }
+}
+
+TEST_F(ControlsTest, DigitsOnlyEditRefusesOtherCharactersAlsoWhenSetLater)
+{
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_VISIBLE, CRect(0, 0, 100, 20), &host_, 80));
+    QLineEdit* line = OnlyLineEdit();
+    ASSERT_NE(line, nullptr);
+    Type(line, "a1");
+    EXPECT_EQ(edit.GetWindowText(), L"a1");
+    edit.ModifyStyle(0, ES_NUMBER);
+    Type(line, "b2");
+    EXPECT_EQ(edit.GetWindowText(), L"a12");
+    edit.SetReadOnly(TRUE);
+    Type(line, "3");
+    EXPECT_EQ(edit.GetWindowText(), L"a12");
 }
 
 }  // namespace

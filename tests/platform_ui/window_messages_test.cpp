@@ -1,3 +1,4 @@
+#include "event_loop.h"
 #include "ui/CWnd.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,101 @@ TEST_F(WindowMessagesTest, FocusAndCaptureMoveWithTheirMessages)
     EXPECT_EQ(::GetCapture(), nullptr);
     b.DestroyWindow();
     EXPECT_EQ(::GetFocus(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class Tracker : public CWnd {
+public:
+    int leaves = 0;
+
+protected:
+    afx_msg void OnMouseLeave() { ++leaves; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Tracker, CWnd)
+    ON_WM_MOUSELEAVE()
+END_MESSAGE_MAP()
+
+TEST(MouseTrackingTest, LeaveComesOnceWhenThePointerGoesAndAtOnceWhenItIsAlreadyOut)
+{
+    Tracker window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 100, 100, 50, 50, nullptr, nullptr));
+    SetCursorPos(120, 120);
+    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, window.m_hWnd, HOVER_DEFAULT};
+    ASSERT_TRUE(TrackMouseEvent(&track));
+    platform::ProcessEvents();
+    EXPECT_EQ(window.leaves, 0);
+    SetCursorPos(10, 10);
+    platform::ProcessEvents();
+    EXPECT_EQ(window.leaves, 1);
+    SetCursorPos(120, 120);
+    SetCursorPos(10, 10);
+    platform::ProcessEvents();
+    EXPECT_EQ(window.leaves, 1) << "tracking ends with the message";
+    ASSERT_TRUE(TrackMouseEvent(&track));
+    platform::ProcessEvents();
+    EXPECT_EQ(window.leaves, 2);
+}
+
+// A parent that colours its statics, and a static that colours itself first.
+class ColourParent : public CWnd {
+protected:
+    afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT kind)
+    {
+        HBRUSH own = CWnd::OnCtlColor(dc, window, kind);
+        if (own != reinterpret_cast<HBRUSH>(GetSysColorBrush(COLOR_BTNFACE)))
+            return own;
+        ++asked;
+        return static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    }
+    DECLARE_MESSAGE_MAP()
+
+public:
+    int asked = 0;
+};
+
+BEGIN_MESSAGE_MAP(ColourParent, CWnd)
+    ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+class SelfColoured : public CWnd {
+protected:
+    afx_msg HBRUSH CtlColor(CDC*, UINT kind)
+    {
+        last_kind = kind;
+        return static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    }
+    DECLARE_MESSAGE_MAP()
+
+public:
+    UINT last_kind = 99;
+};
+
+BEGIN_MESSAGE_MAP(SelfColoured, CWnd)
+    ON_WM_CTLCOLOR_REFLECT()
+END_MESSAGE_MAP()
+
+TEST(CtlColorTest, ControlAnswersFirstThenTheParent)
+{
+    ColourParent parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
+    SelfColoured own;
+    CWnd plain;
+    ASSERT_TRUE(own.Create(L"Static", L"", 0, CRect(0, 0, 10, 10), &parent, 1));
+    ASSERT_TRUE(plain.Create(L"Static", L"", 0, CRect(0, 0, 10, 10), &parent, 2));
+    HDC dc = GetDC(nullptr);
+    EXPECT_EQ(parent.SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(own.m_hWnd)),
+              reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(own.last_kind, static_cast<UINT>(CTLCOLOR_STATIC));
+    EXPECT_EQ(parent.asked, 0);
+    EXPECT_EQ(parent.SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(plain.m_hWnd)),
+              reinterpret_cast<LRESULT>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(parent.asked, 1);
+    ReleaseDC(nullptr, dc);
 }
 
 }  // namespace

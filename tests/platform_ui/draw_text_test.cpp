@@ -1,0 +1,105 @@
+#include "gdi/CDC.h"
+#include "gdi/dc.h"
+#include "gdi/text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class DrawTextTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dc_ = GetDC(nullptr);
+        ASSERT_NE(dc_, nullptr);
+        SIZE size;
+        ASSERT_TRUE(GetTextExtentPoint32W(dc_, L"Wg", 2, &size));
+        line_ = size.cy;
+    }
+    void TearDown() override { ReleaseDC(nullptr, dc_); }
+
+    RECT Measure(const std::wstring& text, int width, UINT format)
+    {
+        RECT rect{10, 20, 10 + width, 20};
+        const int height = DrawTextW(dc_, text.c_str(), -1, &rect, format | DT_CALCRECT);
+        EXPECT_EQ(height, rect.bottom - rect.top);
+        return rect;
+    }
+
+    int Width(const std::wstring& text)
+    {
+        SIZE size;
+        GetTextExtentPoint32W(dc_, text.c_str(), static_cast<int>(text.size()), &size);
+        return size.cx;
+    }
+
+    HDC dc_ = nullptr;
+    int line_ = 0;
+};
+
+TEST_F(DrawTextTest, CalcRectMeasuresWrappedBlocksLineBreaksAndSingleLines)
+{
+    const std::wstring words = L"alpha beta gamma";
+    const int narrow = Width(L"gamma") + 2;  // one word per line
+    struct Case {
+        std::wstring text;
+        int width;
+        UINT format;
+        int lines;
+    };
+    const Case cases[] = {
+        {words, narrow, DT_WORDBREAK, 3},
+        {words, 10000, DT_WORDBREAK, 1},
+        {words, narrow, DT_SINGLELINE | DT_WORDBREAK, 1},
+        {L"one\ntwo", 10000, 0, 2},
+        {L"one\ntwo", 10000, DT_SINGLELINE, 1},
+        {L"", 100, DT_WORDBREAK, 1},
+    };
+    for (const Case& c : cases) {
+        const RECT r = Measure(c.text, c.width, c.format);
+        EXPECT_EQ(r.top, 20);
+        EXPECT_EQ(r.bottom - r.top, c.lines * line_) << std::string(c.text.begin(), c.text.end());
+    }
+    // A wrapped block takes the width of its widest line, never more than it was given.
+    const RECT wrapped = Measure(words, narrow, DT_WORDBREAK);
+    EXPECT_EQ(wrapped.left, 10);
+    EXPECT_LE(wrapped.right - wrapped.left, narrow);
+    EXPECT_EQ(wrapped.right - wrapped.left, Width(L"gamma"));
+    // A word wider than the box stays whole.
+    EXPECT_EQ(Measure(L"unbreakable", 5, DT_WORDBREAK).bottom - 20, line_);
+}
+
+TEST_F(DrawTextTest, PrefixesAreDroppedUnlessNoPrefix)
+{
+    EXPECT_EQ(Measure(L"&Save", 10000, DT_SINGLELINE).right - 10, Width(L"Save"));
+    EXPECT_EQ(Measure(L"a&&b", 10000, DT_SINGLELINE).right - 10, Width(L"a&b"));
+    EXPECT_EQ(Measure(L"&Save", 10000, DT_SINGLELINE | DT_NOPREFIX).right - 10, Width(L"&Save"));
+}
+
+TEST_F(DrawTextTest, DrawsInTheTextColourAndCentresASingleLine)
+{
+    CDC memory;
+    ASSERT_TRUE(memory.CreateCompatibleDC(nullptr));
+    HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 60, 40);
+    HGDIOBJ old = memory.SelectObject(static_cast<HGDIOBJ>(bitmap));
+    CRect all(0, 0, 60, 40);
+    memory.FillSolidRect(&all, RGB(255, 255, 255));
+    memory.SetTextColor(RGB(255, 0, 0));
+    memory.SetBkMode(TRANSPARENT);
+    const CRect box(0, 0, 60, 40);
+    CRect rect = box;
+    const int height = memory.DrawText(L"\x2588\x2588", &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    // The returned height ends at the bottom of the centred line.
+    EXPECT_EQ(height, (40 - line_) / 2 + line_);
+    bool red = false;
+    for (int x = 0; x < 60; ++x)
+        red = red || memory.GetPixel(x, 20) == RGB(255, 0, 0);
+    EXPECT_TRUE(red);
+    EXPECT_EQ(memory.GetPixel(0, 0), RGB(255, 255, 255));
+    memory.SelectObject(old);
+    DeleteObject(bitmap);
+}
+
+}  // namespace
