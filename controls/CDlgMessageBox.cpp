@@ -1,0 +1,197 @@
+#include "CDlgMessageBox.h"
+
+#include "CRivozorMan.h"
+#include "FontDefinitions.h"
+#include "MessageFit.h"
+#include "SkinFont.h"
+
+#include "MonitorGeometry.h"
+#include "gdi/bitmaps.h"
+#include "gdi/dc.h"
+#include "gdi/text.h"
+#include "screens.h"
+
+namespace {
+
+// The template matches the skin layout of the box, so it keeps its look without a skin too.
+const DialogItem kItems[] = {
+    {CDlgMessageBox::kTextArea, WC_STATICW, SS_LEFT, {20, 42, 340, 114}, true},
+    {IDOK, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {90, 128, 170, 154}, false, L"OK"},
+    {IDCANCEL, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {190, 128, 270, 154}, false, L"Cancel"},
+    {CDlgMessageBox::kClose, WC_BUTTONW, BS_PUSHBUTTON, {332, 5, 352, 25}, false, L"X"},
+};
+const DialogTemplateRegistration kRegistration{{CDlgMessageBox::IDD, WS_POPUP, 0, {360, 170}, L"", kItems}};
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CDlgMessageBox, CDialogPopup)
+    ON_BN_CLICKED(CDlgMessageBox::kClose, &CDlgMessageBox::OnClose)
+END_MESSAGE_MAP()
+
+CDlgMessageBox::CDlgMessageBox(const std::wstring& text, const std::wstring& title, int buttons, CWnd* parent)
+    : CDialogPopup(IDD, parent)
+    , m_text(text)
+    , m_title(title)
+    , m_buttons(buttons)
+{
+}
+
+void CDlgMessageBox::DoDataExchange(CDataExchange* dx)
+{
+    CDialogPopup::DoDataExchange(dx);
+    DDX_Control(dx, IDOK, m_ok);
+    DDX_Control(dx, IDCANCEL, m_cancel);
+    DDX_Control(dx, kClose, m_close);
+}
+
+RECT CDlgMessageBox::ItemRect(int id) const
+{
+    return GetChildRect(GetDlgItem(id));
+}
+
+BOOL CDlgMessageBox::OnInitDialog()
+{
+    CDialogPopup::OnInitDialog();
+    SkinButton(&m_close, 3, 1);
+    SkinButton(&m_ok, 4, 1);
+    SkinButton(&m_cancel, 4, 1);
+    SkinAndHideCtrl(kTextArea);
+    SetTitle(m_title);
+    if (m_buttons == 0) {
+        m_cancel.ShowWindow(SW_HIDE);
+        const RECT single = SingleButtonRect(ItemRect(IDOK), ItemRect(IDCANCEL));
+        m_ok.MoveWindow(single.left, single.top, single.right - single.left, single.bottom - single.top, TRUE);
+    }
+    m_initialClient = GetClientArea();
+    const RECT text = ItemRect(kTextArea);
+    m_margins = RECT{text.left, text.top, m_initialClient.right - text.right, m_initialClient.bottom - text.bottom};
+    m_initialClose = ItemRect(kClose);
+    m_initialTitle = GetTitleRect();
+    m_initialOk = ItemRect(IDOK);
+    m_initialCancel = ItemRect(IDCANCEL);
+    FitText();
+    return TRUE;
+}
+
+RECT CDlgMessageBox::WorkArea() const
+{
+    CWnd* parent = GetParent();
+    HWND anchor = IsValidWindow(parent) ? parent->GetSafeHwnd() : nullptr;
+    if (anchor == nullptr) {
+        RECT desktop{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+        return desktop;
+    }
+    RECT window{0, 0, 0, 0};
+    ::GetWindowRect(anchor, &window);
+    return GetMonitorWorkArea(window, MONITOR_DEFAULTTONEAREST);
+}
+
+void CDlgMessageBox::FitText()
+{
+    const RECT area = ItemRect(kTextArea);
+    const RECT client = GetClientArea();
+    const RECT work = WorkArea();
+    CDC* dc = GetDC();
+    if (dc == nullptr)
+        return;
+    CFont* font = GetSkinFont(vudo::Font_Normal_Text::kId);
+    HGDIOBJ old = font != nullptr ? ::SelectObject(dc->GetSafeHdc(), font->GetSafeHandle()) : nullptr;
+    const auto measure = [&](int width) {
+        RECT r{area.left, area.top, area.left + width, area.bottom};
+        ::DrawTextW(dc->GetSafeHdc(), m_text.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK);
+        return SIZE{r.right - r.left, r.bottom - r.top};
+    };
+    const MessageFitResult fit =
+        FitMessageText(area, client.right - client.left, work.right - work.left, measure);
+    if (old != nullptr)
+        ::SelectObject(dc->GetSafeHdc(), old);
+    ReleaseDC(dc);
+    if (CWnd* text = GetDlgItem(kTextArea))
+        text->MoveWindow(fit.text.left, fit.text.top, fit.text.right - fit.text.left, fit.text.bottom - fit.text.top,
+                         TRUE);
+    if (fit.growth <= 0)
+        return;
+    const RECT window = GetWindowArea();
+    SetWindowPos(nullptr, 0, 0, window.right - window.left + fit.growth, window.bottom - window.top,
+                 SWP_NOZORDER | SWP_NOMOVE);
+    SetCaptionRegion();
+    RelayoutAfterWiden(client.right - client.left + fit.growth);
+}
+
+void CDlgMessageBox::RelayoutAfterWiden(int new_client_width)
+{
+    const int initial_width = m_initialClient.right - m_initialClient.left;
+    const MessageLayout moved = ::RelayoutAfterWiden(
+        MessageLayout{m_initialClose, m_initialTitle, m_initialOk, m_initialCancel}, initial_width, new_client_width);
+    const auto place = [](CWnd& button, const RECT& r) {
+        button.MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    };
+    place(m_close, moved.close);
+    SetTitleRect(moved.title);
+    place(m_ok, moved.ok);
+    place(m_cancel, moved.cancel);
+}
+
+void CDlgMessageBox::DrawBackground(CDC* dc)
+{
+    const RECT client = GetClientArea();
+    HBITMAP picture = GetSkinPicture();
+    BITMAP info{};
+    if (picture == nullptr || ::GetObjectW(picture, sizeof(info), &info) == 0) {
+        HBRUSH white = ::CreateSolidBrush(0xFFFFFF);
+        ::FillRect(dc->GetSafeHdc(), &client, white);
+        ::DeleteObject(white);
+        return;
+    }
+    HDC hdc = dc->GetSafeHdc();
+    HDC memory = ::CreateCompatibleDC(hdc);
+    if (memory == nullptr)
+        return;
+    HGDIOBJ old = ::SelectObject(memory, picture);
+    const int old_mode = ::SetStretchBltMode(hdc, HALFTONE);
+    const SliceMargins margins{m_margins.left, m_margins.top, m_margins.right, m_margins.bottom};
+    for (const SlicePart& part : NineSlice(SIZE{client.right, client.bottom}, SIZE{info.bmWidth, info.bmHeight}, margins)) {
+        const RECT& d = part.dest;
+        const RECT& s = part.source;
+        if (d.right <= d.left || d.bottom <= d.top || s.right <= s.left || s.bottom <= s.top)
+            continue;
+        if (part.copied)
+            ::BitBlt(hdc, d.left, d.top, d.right - d.left, d.bottom - d.top, memory, s.left, s.top, SRCCOPY);
+        else
+            ::StretchBlt(hdc, d.left, d.top, d.right - d.left, d.bottom - d.top, memory, s.left, s.top,
+                         s.right - s.left, s.bottom - s.top, SRCCOPY);
+    }
+    ::SetStretchBltMode(hdc, old_mode);
+    ::SelectObject(memory, old);
+    ::DeleteDC(memory);
+}
+
+void CDlgMessageBox::DrawExtra(CDC* dc)
+{
+    HDC hdc = dc->GetSafeHdc();
+    const int old_mode = ::SetBkMode(hdc, TRANSPARENT);
+    CFont* font = GetSkinFont(vudo::Font_Normal_Text::kId);
+    HGDIOBJ old = font != nullptr ? ::SelectObject(hdc, font->GetSafeHandle()) : nullptr;
+    RECT rect = ItemRect(kTextArea);
+    ::DrawTextW(hdc, m_text.c_str(), -1, &rect, DT_WORDBREAK | DT_VCENTER);
+    if (old != nullptr)
+        ::SelectObject(hdc, old);
+    ::SetBkMode(hdc, old_mode);
+}
+
+void CDlgMessageBox::OnClose()
+{
+    OnCancel();
+}
+
+int ShowMessageBox(HWND parent, const std::wstring& text, const std::wstring& title, int buttons)
+{
+    CWnd* owner = ::IsWindow(parent) ? CWnd::FromHandle(parent) : nullptr;
+    CDlgMessageBox box(text, title, buttons, owner);
+    return static_cast<int>(box.DoModal());
+}
+
+int ShowTextMessage(HWND parent, const std::wstring& text, int buttons)
+{
+    return ShowMessageBox(parent, text, CRivozorMan::Instance().GetProductName(), buttons);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "CDialogPopup.h"
+#include "CTsButtonST.h"
+
+#include <string>
+
+// The program's skinned message box: a title, a word-wrapped message, OK, an optional Cancel
+// and a close button. It widens itself until the text fits its text area or the box reaches
+// the work area's width, stretching its skin background around the text area.
+class CDlgMessageBox : public CDialogPopup {
+public:
+    static constexpr UINT IDD = 167;
+    static constexpr int kTextArea = 1250;
+    static constexpr int kClose = 1105;
+
+    // buttons 0: OK only; anything else: OK and Cancel.
+    CDlgMessageBox(const std::wstring& text, const std::wstring& title, int buttons, CWnd* parent);
+
+    BOOL OnInitDialog() override;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    void DrawBackground(CDC* dc) override;
+    void DrawExtra(CDC* dc) override;
+    afx_msg void OnClose();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void FitText();
+    void RelayoutAfterWiden(int new_client_width);
+    RECT ItemRect(int id) const;
+    RECT WorkArea() const;
+
+    std::wstring m_text;
+    std::wstring m_title;
+    int m_buttons;
+    RECT m_initialClient{0, 0, 0, 0};
+    RECT m_margins{0, 0, 0, 0};  // left, top, right, bottom distances of the text area
+    RECT m_initialClose{0, 0, 0, 0};
+    RECT m_initialTitle{0, 0, 0, 0};
+    RECT m_initialOk{0, 0, 0, 0};
+    RECT m_initialCancel{0, 0, 0, 0};
+    CTsButtonST m_ok;
+    CTsButtonST m_cancel;
+    CTsButtonST m_close;
+};
+
+// Runs the message box modally; a parent handle that is not a window gives an unowned box.
+int ShowMessageBox(HWND parent, const std::wstring& text, const std::wstring& title, int buttons);
+// Titled with the product name.
+int ShowTextMessage(HWND parent, const std::wstring& text, int buttons);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "CTsStaticBasic.h"
+
+#include <string>
+
+// The label of every dialog: its own text in a chosen colour and DrawText format, over the
+// part of the dialog's background that lies under it (so it looks transparent), its own
+// picture, or a plain colour.
+class CTsStaticText : public CTsStaticBasic, public vudo::ITsStaticText {
+public:
+    // Format 0 keeps the current format.
+    void SetText(const std::wstring& text, UINT format) override;
+    const std::wstring& GetText() const { return m_text; }
+    UINT GetFormat() const { return m_format; }
+    void SetTextColor(COLORREF colour);
+
+protected:
+    afx_msg BOOL OnEraseBkgnd(CDC* dc);
+    afx_msg void OnPaint();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    std::wstring m_text;
+    UINT m_format = DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
+    COLORREF m_textColour = 0;
+};

@@ -1,0 +1,28 @@
+// Opens the control gallery: a skinned popup with one of each control, for a person to look at.
+#include "CGalleryPopup.h"
+#include "ControlHosts.h"
+
+#include "FileSystem.h"
+#include "application.h"
+#include "control_manager.h"
+#include "framework_startup.h"
+
+#include <filesystem>
+
+int main(int argc, char** argv)
+{
+    platform::Application application(argc, argv, platform::Application::Kind::Windows);
+    const std::filesystem::path program = GetModulePathW(nullptr);
+    const std::wstring folder = program.parent_path().wstring();
+    vudo::start_framework(folder, 1033, 1033, [](int) { return std::wstring(); });
+    vudo::get_control_manager().load((program.parent_path() / L"gallery.xml").wstring());
+    InstallControlHosts();
+    int result = 0;
+    {
+        CGalleryPopup gallery;
+        result = static_cast<int>(gallery.DoModal());
+    }
+    RemoveControlHosts();
+    vudo::reset_framework();
+    return result == IDCANCEL || result == IDOK ? 0 : 1;
+}
