@@ -1,6 +1,8 @@
+#include "CTsPicComboBox.h"
 #include "CTsWComboBox.h"
 
 #include "CDialogBase.h"
+#include "gdi/bitmaps.h"
 
 #include <gtest/gtest.h>
 
@@ -99,4 +101,48 @@ TEST_F(Combos, SkinRectangleSetsTheFieldHeight)
     dialog.SetCtrlRect(&dialog.sorted, RECT{40, 30, 140, 30});
     EXPECT_EQ(dialog.sorted.SendMessage(CB_GETITEMHEIGHT, static_cast<WPARAM>(-1)), 14);
     EXPECT_EQ(dialog.GetChildRect(&dialog.sorted).left, 40);
+}
+
+namespace {
+
+constexpr UINT kPictureDialogId = 9207;
+
+const DialogItem kPictureItems[] = {
+    {10, WC_COMBOBOXW, CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | CBS_SORT | WS_VSCROLL, {10, 10, 150, 120}},
+};
+const DialogTemplateRegistration kPictureRegistration{
+    {kPictureDialogId, WS_POPUP, 0, {200, 160}, L"Pictures", kPictureItems}};
+
+class PictureDialog : public CDialogBase {
+public:
+    PictureDialog() : CDialogBase(kPictureDialogId, nullptr) {}
+    CTsPicComboBox pictures;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override { DDX_Control(dx, 10, pictures); }
+};
+
+} // namespace
+
+TEST(PictureCombo, KeepsInsertionOrderAndFirstData)
+{
+    PictureDialog dialog;
+    ASSERT_TRUE(dialog.Create(kPictureDialogId, nullptr));
+    EXPECT_EQ(dialog.pictures.GetStyle() & CBS_SORT, 0u);
+    HBITMAP tall = ::CreateCompatibleBitmap(nullptr, 40, 30);
+    HBITMAP small = ::CreateCompatibleBitmap(nullptr, 40, 10);
+    EXPECT_EQ(dialog.pictures.AddPicture(tall), 0);
+    EXPECT_EQ(dialog.pictures.AddPicture(small), 1);
+    EXPECT_EQ(dialog.pictures.InsertPicture(0, small), 0);
+    EXPECT_EQ(dialog.pictures.AddPicture(nullptr), -1);
+    EXPECT_EQ(dialog.pictures.GetItemBitmap(1), tall);
+    EXPECT_EQ(dialog.pictures.SetItemData(1, 5), 1);
+    EXPECT_EQ(dialog.pictures.SetItemData(1, 6), 1);
+    EXPECT_EQ(dialog.pictures.GetItemData(1), 5u);
+    dialog.pictures.DeleteString(1);
+    EXPECT_EQ(dialog.pictures.SendMessage(CB_GETCOUNT), 2);
+    EXPECT_EQ(dialog.pictures.GetItemBitmap(1), small);
+    dialog.DestroyWindow();
+    ::DeleteObject(tall);
+    ::DeleteObject(small);
 }

@@ -47,6 +47,14 @@ TEST_F(MessageBoxes, EndCodes)
          },
          IDCANCEL},
         {[](CDialogPopup& box) { box.SendMessage(WM_CLOSE); }, IDCANCEL},
+        {[](CDialogPopup& box) {
+             MSG escape{};
+             escape.hwnd = box.GetDlgItem(IDOK)->GetSafeHwnd();
+             escape.message = WM_KEYDOWN;
+             escape.wParam = VK_ESCAPE;
+             EXPECT_TRUE(box.PreTranslateMessage(&escape));
+         },
+         IDCANCEL},
     };
     for (const Case& c : cases) {
         WhileModal(c.action);
