@@ -6,40 +6,16 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace ServerConn;
+    using servermsg_fuzz::DecodeMessage;
     const auto input = servermsg_fuzz::SplitInput(data, size);
-    const uint8_t* bytes = input.message.data();
-    const auto length = uint32_t(input.message.size());
+    const auto& m = input.message;
     switch (input.selector % 6) {
-    case 0: {
-        MailInfoRecord r;
-        DecodeIntraMailInfo(bytes, length, r);
-        break;
-    }
-    case 1: {
-        NTPInfoRecord r;
-        DecodeIntraNTPInfo(bytes, length, r);
-        break;
-    }
-    case 2: {
-        TMALInfoRecord r;
-        DecodeIntraTMALInfo(bytes, length, r);
-        break;
-    }
-    case 3: {
-        LinuxTestCmdRecord r;
-        DecodeIntraLinuxTestCmd(bytes, length, r);
-        break;
-    }
-    case 4: {
-        CameraCommandRecord r;
-        DecodeCameraCommandResult(bytes, length, r);
-        break;
-    }
-    default: {
-        PresetList r;
-        DecodePresetList(bytes, length, r);
-        break;
-    }
+    case 0: DecodeMessage(DecodeIntraMailInfo, m); break;
+    case 1: DecodeMessage(DecodeIntraNTPInfo, m); break;
+    case 2: DecodeMessage(DecodeIntraTMALInfo, m); break;
+    case 3: DecodeMessage(DecodeIntraLinuxTestCmd, m); break;
+    case 4: DecodeMessage(DecodeCameraCommandResult, m); break;
+    default: DecodeMessage(DecodePresetList, m); break;
     }
     return 0;
 }

@@ -24,4 +24,13 @@ inline FuzzInput SplitInput(const uint8_t* data, size_t size)
     return input;
 }
 
+// Runs one decoder of the family over the message into a fresh record; what it decodes is
+// of no interest, only that it neither crashes nor reads past the message.
+template <class Out>
+void DecodeMessage(bool (*decode)(const uint8_t*, uint32_t, Out&), const std::vector<uint8_t>& message)
+{
+    Out out{};
+    decode(message.data(), uint32_t(message.size()), out);
+}
+
 }  // namespace servermsg_fuzz

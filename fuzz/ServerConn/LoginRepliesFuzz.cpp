@@ -7,35 +7,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace ServerConn;
+    using servermsg_fuzz::DecodeMessage;
     const auto input = servermsg_fuzz::SplitInput(data, size);
-    const uint8_t* bytes = input.message.data();
-    const auto length = uint32_t(input.message.size());
+    const auto& m = input.message;
     switch (input.selector % 5) {
-    case 0: {
-        MSChallenge c;
-        DecodeMSChallenge(bytes, length, c);
-        break;
-    }
-    case 1: {
-        MSLoginResult r;
-        DecodeMSLoginResult(bytes, length, r);
-        break;
-    }
-    case 2: {
-        DSChallenge c;
-        DecodeDSChallenge(bytes, length, c);
-        break;
-    }
-    case 3: {
-        DSLoginResult r;
-        DecodeDSLoginResult(bytes, length, r);
-        break;
-    }
-    default: {
-        MediaConnHello h;
-        DecodeMediaConnHello(bytes, length, h);
-        break;
-    }
+    case 0: DecodeMessage(DecodeMSChallenge, m); break;
+    case 1: DecodeMessage(DecodeMSLoginResult, m); break;
+    case 2: DecodeMessage(DecodeDSChallenge, m); break;
+    case 3: DecodeMessage(DecodeDSLoginResult, m); break;
+    default: DecodeMessage(DecodeMediaConnHello, m); break;
     }
     return 0;
 }
