@@ -2,6 +2,7 @@
 #include "DSListRequests.h"
 #include "Hex.h"
 #include "MediaConnHello.h"
+#include "TestHeaders.h"
 #include "TLib/DeviceId.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,6 @@ using namespace ServerConn;
 using namespace servermsg_test;
 
 namespace {
-
-PacketHeader5A DSHeader(uint8_t command, uint16_t bodyLength)
-{
-    PacketHeader5A header;
-    InitPacketHeader5A(header, command, bodyLength, 1, 0, 0);
-    return header;
-}
 
 std::string Head(uint32_t total, uint32_t first, uint32_t count)
 {

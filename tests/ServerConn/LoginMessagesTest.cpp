@@ -2,6 +2,7 @@
 #include "Hex.h"
 #include "MSLoginMessages.h"
 #include "Md5HexDigest.h"
+#include "TestHeaders.h"
 #include "TextFunctions.h"
 
 #include <gtest/gtest.h>
@@ -12,24 +13,12 @@
 
 using namespace ServerConn;
 using servermsg_test::Cat;
+using servermsg_test::DSHeader;
 using servermsg_test::Hex;
+using servermsg_test::MSHeader;
 using servermsg_test::Zeros;
 
 namespace {
-
-PacketHeaderB0 MSHeader(uint8_t command)
-{
-    PacketHeaderB0 header;
-    InitPacketHeaderB0(header, command, 0, 1, 1);
-    return header;
-}
-
-PacketHeader5A DSHeader(uint8_t command, uint16_t bodyLength)
-{
-    PacketHeader5A header;
-    InitPacketHeader5A(header, command, bodyLength, 1, 0, 0);
-    return header;
-}
 
 MSChallenge Counting()
 {

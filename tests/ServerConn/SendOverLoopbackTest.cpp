@@ -6,29 +6,12 @@
 #include "MSLoginMessages.h"
 #include "MSMediaRequests.h"
 #include "MSSimpleRequests.h"
+#include "TestHeaders.h"
 
 #include <functional>
 
 using namespace ServerConn;
 using namespace servermsg_test;
-
-namespace {
-
-PacketHeaderB0 MSHeader(uint8_t command)
-{
-    PacketHeaderB0 header;
-    InitPacketHeaderB0(header, command, 0, 1, 1);
-    return header;
-}
-
-PacketHeader5A DSHeader(uint8_t command, uint16_t bodyLength)
-{
-    PacketHeader5A header;
-    InitPacketHeader5A(header, command, bodyLength, 1, 0, 0);
-    return header;
-}
-
-}  // namespace
 
 using LoginSend = LoopbackPeerTest;
 
