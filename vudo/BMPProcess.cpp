@@ -162,16 +162,7 @@ int GetScreenPixelFormat()
     BITMAP description{};
     if (!probe || GetObjectW(probe.get(), sizeof(description), &description) == 0)
         return 0;
-    switch (description.bmBitsPixel) {
-    case 16:
-        return ProbeScreen16BitFormat();
-    case 24:
-        return kPixelFormat24;
-    case 32:
-        return kPixelFormat32;
-    default:
-        return 0;
-    }
+    return PixelFormatOfBits(description.bmBitsPixel);
 }
 
 int BitsPerPixelOfFormat(int format)
