@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include <memory>
+
 using platform::detail::CallWindowProcedure;
 using platform::detail::WindowRecord;
 using platform::detail::WindowRegistry;
@@ -198,30 +200,27 @@ LRESULT DefaultProcedure(HWND window, UINT message, WPARAM, LPARAM)
 
 LRESULT Send(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    platform::detail::MessageQueue* queue = nullptr;
-    bool own_thread = false;
+    std::shared_ptr<platform::detail::SentMessage> sent;
     {
         auto& registry = WindowRegistry::Instance();
         auto lock = registry.Lock();
-        const WindowRecord* record = registry.Find(window);
+        WindowRecord* record = registry.Find(window);
         if (!record) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return 0;
         }
-        own_thread = record->thread == QThread::currentThread();
-        queue = record->queue;
+        if (record->thread != QThread::currentThread()) {
+            if (!record->queue)
+                return 0;
+            // Another thread's window: its thread runs the procedure while this one waits. The
+            // message is handed over under the lock, so the thread cannot end in between.
+            sent = std::make_shared<platform::detail::SentMessage>();
+            record->queue->Send(window, message, wparam, lparam, sent);
+        }
     }
-    if (own_thread)
-        return CallWindowProcedure(window, message, wparam, lparam);
-    if (!queue)
-        return 0;
-    // Another thread's window: its thread runs the procedure while this one waits.
-    LRESULT result = 0;
-    QMetaObject::invokeMethod(
-        queue,
-        [&] { platform::detail::RunGuarded([&] { result = CallWindowProcedure(window, message, wparam, lparam); }); },
-        Qt::BlockingQueuedConnection);
-    return result;
+    if (sent)
+        return sent->Wait();
+    return CallWindowProcedure(window, message, wparam, lparam);
 }
 
 BOOL Post(HWND window, UINT message, WPARAM wparam, LPARAM lparam)

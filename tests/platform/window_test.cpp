@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -275,6 +278,56 @@ TEST(WindowMessages, SendFromAnotherThreadRunsOnTheWindowsThreadAndWaits)
     CloseHandle(worker);
     DestroyWindow(window);
     UnregisterClassA("answer", nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+struct ShortLived {
+    HWND window = nullptr;
+};
+
+DWORD WINAPI CreateWindowAndEnd(LPVOID parameter)
+{
+    auto* shared = static_cast<ShortLived*>(parameter);
+    shared->window = CreateWindowExA(0, "short lived", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    return 0;
+}
+
+// A window's thread may end while other threads are sending to it: each send either runs on
+// the window's thread or fails with 0, and never reaches the ended thread's message machinery.
+TEST(WindowMessages, SendToAWindowWhoseThreadEndsMeanwhileFailsCleanly)
+{
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = AnswerProc;
+    wc.lpszClassName = "short lived";
+    ASSERT_NE(RegisterClassExA(&wc), 0);
+    for (int round = 0; round < 200; ++round) {
+        ShortLived shared;
+        HANDLE worker = CreateThread(nullptr, 0, CreateWindowAndEnd, &shared, CREATE_SUSPENDED, nullptr);
+        ASSERT_NE(worker, nullptr);
+        std::atomic<bool> stop{false};
+        std::atomic<HWND> target{nullptr};
+        std::vector<std::thread> senders;
+        for (int i = 0; i < 3; ++i)
+            senders.emplace_back([&] {
+                while (!stop.load()) {
+                    if (HWND window = target.load()) {
+                        EXPECT_EQ(SendMessageA(window, WM_APP + 2, 0, 0), 0);
+                    }
+                }
+            });
+        ResumeThread(worker);
+        ASSERT_EQ(WaitForSingleObject(worker, 5000), WAIT_OBJECT_0);
+        target = shared.window;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        stop = true;
+        for (auto& sender : senders)
+            sender.join();
+        CloseHandle(worker);
+    }
 }
 
 }  // namespace
