@@ -38,13 +38,14 @@ std::wstring Utf16ToWide(const std::u16string& units)
     return result;
 }
 
-// Splits pending text at each LF; a CR before the LF belongs to the line end.
+// Splits pending text at each LF; a CR before the LF belongs to the line end. Scanned counts
+// the pending units already known to hold no LF, so a long line is searched only once.
 template <typename Text, typename Convert, typename OnLine>
-void TakeLines(Text& pending, const Convert& convert, const OnLine& on_line, bool at_end)
+void TakeLines(Text& pending, size_t& scanned, const Convert& convert, const OnLine& on_line, bool at_end)
 {
     using Unit = typename Text::value_type;
     size_t start = 0;
-    for (size_t lf = pending.find(Unit('\n')); lf != Text::npos; lf = pending.find(Unit('\n'), start)) {
+    for (size_t lf = pending.find(Unit('\n'), scanned); lf != Text::npos; lf = pending.find(Unit('\n'), start)) {
         size_t end = lf;
         if (end > start && pending[end - 1] == Unit('\r'))
             --end;
@@ -52,6 +53,7 @@ void TakeLines(Text& pending, const Convert& convert, const OnLine& on_line, boo
         start = lf + 1;
     }
     pending.erase(0, start);
+    scanned = pending.size();
     if (at_end && !pending.empty()) {
         if (pending.back() == Unit('\r'))
             pending.pop_back();
@@ -64,21 +66,23 @@ template <typename OnLine>
 void ReadNarrow(std::FILE* file, std::wstring (*convert)(const std::string&), const OnLine& on_line)
 {
     std::string pending;
+    size_t scanned = 0;
     char block[LanguageTextFile::kBlockUnits];
     for (;;) {
         const size_t got = std::fread(block, 1, sizeof block, file);
         if (got == 0)
             break;
         pending.append(block, got);
-        TakeLines(pending, convert, on_line, false);
+        TakeLines(pending, scanned, convert, on_line, false);
     }
-    TakeLines(pending, convert, on_line, true);
+    TakeLines(pending, scanned, convert, on_line, true);
 }
 
 template <typename OnLine>
 void ReadUtf16(std::FILE* file, const OnLine& on_line)
 {
     std::u16string pending;
+    size_t scanned = 0;
     unsigned char block[LanguageTextFile::kBlockUnits * 2];
     bool odd = false;
     unsigned char carry = 0;
@@ -97,9 +101,9 @@ void ReadUtf16(std::FILE* file, const OnLine& on_line)
         odd = i < got;
         if (odd)
             carry = block[i];
-        TakeLines(pending, &Utf16ToWide, on_line, false);
+        TakeLines(pending, scanned, &Utf16ToWide, on_line, false);
     }
-    TakeLines(pending, &Utf16ToWide, on_line, true);
+    TakeLines(pending, scanned, &Utf16ToWide, on_line, true);
 }
 
 // White space by the Unicode classification, whatever the process locale is (it stays "C",

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 using Table = std::map<std::wstring, std::wstring>;
@@ -120,6 +122,20 @@ TEST(LanguageTextFile, LinesSpanTheReadBlocks)
     const std::wstring long_text(3 * LanguageTextFile::kBlockUnits, L'\u4e2d');
     EXPECT_EQ(LoadBytes(Encode(L"IDS_LONG == " + long_text + L"\nIDS_B == b", Form::Utf8)),
               (Table{{L"IDS_LONG", long_text}, {L"IDS_B", L"b"}}));
+}
+
+TEST(LanguageTextFile, ALongFileWithoutLineEndsIsReadInOnePass)
+{
+    // Each block is searched for line ends once: rescanning everything still pending would
+    // make a file of one long line take time growing with the square of its size.
+    const std::string value(24 * 1024 * 1024, 'x');
+    for (const std::string& bytes : {"K == " + value, std::string("\xFF\xFEK\0=\0=\0", 8) + value}) {
+        const auto start = std::chrono::steady_clock::now();
+        const Table table = LoadBytes(bytes);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        ASSERT_EQ(table.size(), 1u);
+        EXPECT_EQ(table.begin()->first, L"K");
+    }
 }
 
 TEST(LanguageTextFile, ShortAndOddFiles)
