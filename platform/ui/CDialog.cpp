@@ -151,6 +151,15 @@ void CDialog::EndDialog(int result)
         ShowWindow(SW_HIDE);
 }
 
+LRESULT CDialog::WindowProc(UINT message, WPARAM wparam, LPARAM lparam)
+{
+    // A window gone without EndDialog (destroyed by its own handler, or with its owner) must
+    // not leave its modal loop waiting forever.
+    if (message == WM_NCDESTROY && m_loop != nullptr)
+        m_loop->loop.exit(0);
+    return CWnd::WindowProc(message, wparam, lparam);
+}
+
 BOOL CDialog::UpdateData(BOOL save)
 {
     CDataExchange exchange(this, save);

@@ -4,8 +4,10 @@
 // (DoDataExchange with DDX_Control), then runs OnInitDialog (WM_INITDIALOG).
 //
 // DoModal disables the owner, shows the dialog and runs a nested event loop, which keeps
-// delivering timers, sockets and posted messages, until EndDialog; then it enables the owner
-// again and destroys the window, also when an exception leaves it. Modeless dialogs come
+// delivering timers, sockets and posted messages, until EndDialog or until the window is
+// destroyed (by the dialog itself or with its owner; DoModal then gives EndDialog's value if
+// there was one, else -1); then it enables the owner again and destroys the window, also when
+// an exception leaves it. Modeless dialogs come
 // from Create and end with DestroyWindow.
 //
 // Keys: Enter sends IDOK to the innermost dialog around the focus (or clicks the focused push
@@ -47,6 +49,7 @@ public:
     // TRUE: the layer gives the focus to the first tab stop.
     virtual BOOL OnInitDialog();
     BOOL PreTranslateMessage(MSG* message) override;
+    LRESULT WindowProc(UINT message, WPARAM wparam, LPARAM lparam) override;
     UINT GetTemplateId() const { return m_nIDHelp; }
 
     UINT m_nIDHelp = 0;

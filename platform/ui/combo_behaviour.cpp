@@ -58,8 +58,10 @@ ComboBehaviour::ComboBehaviour(UiWindow& state) : window_(state.handle)
         edit_->installEventFilter(this);
         QObject::connect(edit_, &QLineEdit::textEdited, this, [this] {
             detail::RunGuarded([this] {
+                const HWND window = window_;  // the parent may destroy the box, and this object, at the first
                 Notify(CBN_EDITUPDATE);
-                Notify(CBN_EDITCHANGE);
+                if (IsWindow(window))
+                    Notify(CBN_EDITCHANGE);
             });
         });
     }
@@ -579,9 +581,11 @@ void ComboBehaviour::ShowList(bool show, bool accept)
 {
     if (show == dropped_)
         return;
+    // The parent may destroy the box, and this object with it, in any notification.
+    const HWND window = window_;
     if (show) {
         Notify(CBN_DROPDOWN);
-        if (!IsWindow(window_))
+        if (!IsWindow(window))
             return;
         RECT r;
         GetWindowRect(window_, &r);
@@ -608,8 +612,12 @@ void ComboBehaviour::ShowList(bool show, bool accept)
             ShowWindow(list_, SW_HIDE);
         if (accept && hot_ >= 0)
             Select(hot_, true);
-        Notify(accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
-        Notify(CBN_CLOSEUP);
+        if (IsWindow(window))
+            Notify(accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
+        if (IsWindow(window))
+            Notify(CBN_CLOSEUP);
+        if (!IsWindow(window))
+            return;
     }
     Refresh();
 }

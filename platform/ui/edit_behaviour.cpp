@@ -40,10 +40,12 @@ public:
         line_->installEventFilter(this);
         connect(line_, &QLineEdit::textChanged, this, [this](const QString& text) {
             detail::RunGuarded([&] {
-                if (UiWindow* window = FindUiWindow(window_))
+                const HWND handle = window_;  // the parent may destroy the edit, and this object, at the first
+                if (UiWindow* window = FindUiWindow(handle))
                     window->text = text.toStdWString();
                 Notify(EN_UPDATE);
-                Notify(EN_CHANGE);
+                if (IsWindow(handle))
+                    Notify(EN_CHANGE);
             });
         });
         Layout();
