@@ -1,6 +1,7 @@
 #include "LanguageListFile.h"
 
 #include "FileOpen.h"
+#include "XmlFile.h"
 
 #include "codepage.h"
 
@@ -43,7 +44,7 @@ std::map<int, std::wstring> LoadLanguageList(const std::wstring& path, const Lan
     if (!file)
         return list;
     TiXmlDocument document;
-    if (!document.LoadFile(file.get()))
+    if (!LoadXmlFile(file.get(), document))
         return list;
     for (const TiXmlElement* top = document.FirstChildElement(); top != nullptr;
          top = top->NextSiblingElement()) {

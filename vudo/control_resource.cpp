@@ -4,6 +4,7 @@
 #include "FileOpen.h"
 #include "INVRPath.h"
 #include "SkinNames.h"
+#include "XmlFile.h"
 
 #include <tinyxml.h>
 
@@ -37,7 +38,7 @@ void control_resource::load(const std::wstring& path)
     if (!file)
         return;
     TiXmlDocument document;
-    if (!document.LoadFile(file.get()))
+    if (!LoadXmlFile(file.get(), document))
         return;
     for (const TiXmlElement* top = document.FirstChildElement(); top != nullptr; top = top->NextSiblingElement()) {
         if (skin_name_equal(top->Value(), "module"))

@@ -106,6 +106,10 @@ BOOL CDialog::Create(UINT template_id, CWnd* parent)
 
 INT_PTR CDialog::DoModal()
 {
+    // Already open (running its modal loop, or modeless): a second run would tear down the
+    // window and the loop that the first one is still inside.
+    if (m_hWnd != nullptr)
+        return -1;
     HWND owner = m_pParentWnd != nullptr ? m_pParentWnd->m_hWnd : GetActiveWindow();
     while (owner != nullptr && (GetWindowLongW(owner, GWL_STYLE) & WS_CHILD))
         owner = ::GetParent(owner);

@@ -40,7 +40,8 @@ public:
     explicit CDialog(UINT template_id, CWnd* parent = nullptr);
     ~CDialog() override;
 
-    // The button id that ended the dialog (EndDialog's value); -1 when it could not be made.
+    // The button id that ended the dialog (EndDialog's value); -1 when it could not be made or
+    // its window is already open.
     virtual INT_PTR DoModal();
     // Modeless.
     BOOL Create(UINT template_id, CWnd* parent = nullptr);

@@ -174,6 +174,23 @@ TEST_F(WindowLifetimeTest, OuterDialogDestroyedFromATimerInsideTheInnerLoopEndsB
     EXPECT_TRUE(owner_.IsWindowEnabled());
 }
 
+TEST_F(WindowLifetimeTest, DoModalAgainOnARunningDialogLeavesTheRunningOneAlone)
+{
+    HookDialog dialog(&owner_);
+    INT_PTR again = 0;
+    bool still_open = false;
+    dialog.on_init = [](HookDialog& d) { d.PostMessage(kPosted); };
+    dialog.on_posted = [&](HookDialog& d) {
+        again = d.DoModal();
+        still_open = d.m_hWnd != nullptr && !owner_.IsWindowEnabled();
+        d.EndDialog(3);
+    };
+    EXPECT_EQ(RunGuarded(dialog), 3);
+    EXPECT_EQ(again, -1);
+    EXPECT_TRUE(still_open);
+    EXPECT_TRUE(owner_.IsWindowEnabled());
+}
+
 TEST_F(WindowLifetimeTest, MessagesAndTimersForADestroyedWindowAreDropped)
 {
     int deliveries = 0;

@@ -71,6 +71,21 @@ TEST(LanguageList, ReadsEntriesAsEachReaderMust)
     }
 }
 
+TEST(LanguageList, ElementsNestedTooDeepRefuseTheFileInsteadOfExhaustingTheStack)
+{
+    for (const auto& [depth, listed] : {std::pair{200, true}, std::pair{200000, false}}) {
+        std::string nested;
+        for (int i = 0; i < depth; ++i)
+            nested += "<a x='>'>";
+        for (int i = 0; i < depth; ++i)
+            nested += "</a>";
+        vudo::test::TempFolder folder;
+        folder.write("Language.xml", "<?xml version=\"1.0\"?><lan><!-- <b> --><language id=\"1033\" name=\"en.txt\"/>" +
+                                         nested + "</lan>");
+        EXPECT_EQ(vudo::language_config(folder.wide("Language.xml")).get_file_name(1033).empty(), !listed) << depth;
+    }
+}
+
 TEST(LanguageList, MissingFileGivesNothing)
 {
     vudo::test::TempFolder folder;

@@ -116,6 +116,20 @@ TEST_F(SkinLayout, WrappedModulesAndMissingFilesGiveNothing)
     }
 }
 
+TEST_F(SkinLayout, ElementsNestedTooDeepRefuseTheFileInsteadOfExhaustingTheStack)
+{
+    for (const auto& [depth, read] : {std::pair{200, true}, std::pair{200000, false}}) {
+        std::string nested;
+        for (int i = 0; i < depth; ++i)
+            nested += "<a>";
+        for (int i = 0; i < depth; ++i)
+            nested += "</a>";
+        folder.write("Deep.xml", "<module id=\"1\"><edit id=\"2\" x=\"3\">" + nested + "</edit></module>");
+        const vudo::control_resource resource(folder.wide("Deep.xml"));
+        EXPECT_EQ(resource.find(1, 2) != nullptr, read) << depth;
+    }
+}
+
 TEST_F(SkinLayout, LoadsAPathOnceUntilUnloaded)
 {
     const std::wstring path = folder.wide("RivozorCfg.xml");

@@ -1,0 +1,77 @@
+#include "XmlFile.h"
+
+#include <string>
+#include <string_view>
+#include <tinyxml.h>
+
+namespace vudo {
+
+namespace {
+
+bool ReadAll(std::FILE* file, std::string& text)
+{
+    char block[4096];
+    for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;)
+        text.append(block, got);
+    return std::ferror(file) == 0;
+}
+
+// The deepest nesting of elements, counted as the parser meets their tags: comments, CDATA
+// sections, declarations and quoted attribute values can hold '<' and '>' that open nothing.
+// Stops counting once the limit is passed.
+int NestingDepth(std::string_view text)
+{
+    int depth = 0;
+    int deepest = 0;
+    size_t at = text.find('<');
+    while (at != std::string_view::npos && deepest <= kMaxXmlDepth) {
+        size_t end;
+        const std::string_view rest = text.substr(at);
+        if (rest.starts_with("<!--")) {
+            end = text.find("-->", at + 4);
+            end = end == std::string_view::npos ? end : end + 2;
+        } else if (rest.starts_with("<![CDATA[")) {
+            end = text.find("]]>", at + 9);
+            end = end == std::string_view::npos ? end : end + 2;
+        } else if (rest.starts_with("<!") || rest.starts_with("<?")) {
+            end = text.find('>', at + 2);
+        } else {
+            char quote = 0;
+            for (end = at + 1; end < text.size(); ++end) {
+                const char c = text[end];
+                if (quote != 0) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            const bool closing = rest.starts_with("</");
+            const bool empty = end < text.size() && text[end - 1] == '/';
+            if (closing)
+                depth = depth > 0 ? depth - 1 : 0;
+            else if (!empty && ++depth > deepest)
+                deepest = depth;
+            if (end >= text.size())
+                break;
+        }
+        if (end == std::string_view::npos)
+            break;
+        at = text.find('<', end + 1);
+    }
+    return deepest;
+}
+
+} // namespace
+
+bool LoadXmlFile(std::FILE* file, TiXmlDocument& document)
+{
+    std::string text;
+    if (std::fseek(file, 0, SEEK_SET) != 0 || !ReadAll(file, text) || NestingDepth(text) > kMaxXmlDepth)
+        return false;
+    return std::fseek(file, 0, SEEK_SET) == 0 && document.LoadFile(file);
+}
+
+} // namespace vudo

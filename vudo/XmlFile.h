@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdio>
+
+class TiXmlDocument;
+
+namespace vudo {
+
+// Elements may nest at most this deep in a file that LoadXmlFile accepts.
+constexpr int kMaxXmlDepth = 256;
+
+// Loads the document from the open file, as TinyXML reads it, unless its elements nest deeper
+// than kMaxXmlDepth: the parser descends once per level on the call stack, so a file of
+// nothing but opening tags would otherwise overflow it. False when the file is refused or
+// does not parse.
+bool LoadXmlFile(std::FILE* file, TiXmlDocument& document);
+
+} // namespace vudo
