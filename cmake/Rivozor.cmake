@@ -53,11 +53,15 @@ function(rivozor_gtest name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
 
-# rivozor_fuzzer(name SOURCES ... DEPS ... CORPUS dir): a libFuzzer target, built only with RIVOZOR_FUZZ.
+# rivozor_fuzzer(name SOURCES ... DEPS ... [CORPUS dir]): a libFuzzer target, built only with
+# RIVOZOR_FUZZ; its seeds are in corpus/<name> beside the CMakeLists.txt unless CORPUS says otherwise.
 function(rivozor_fuzzer name)
   cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPS" ${ARGN})
   if(NOT RIVOZOR_FUZZ)
     return()
+  endif()
+  if(NOT ARG_CORPUS)
+    set(ARG_CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${RIVOZOR_WARNINGS})
