@@ -1,6 +1,6 @@
 #include "TextFunctions.h"
 
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 
 #include <cstring>
 #include <cwchar>

@@ -4,7 +4,7 @@
 #include "FileSystem.h"
 #include "VersionInfo.h"
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -4,7 +4,7 @@
 // (ANSI code page) and wide twins. Either separator is taken. Folder results carry no trailing
 // separator; the creators refuse an empty path or one of 260 characters or more.
 
-#include "platform/win32_types.h"
+#include "platform/core/win32_types.h"
 
 #include <string>
 

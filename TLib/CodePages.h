@@ -7,7 +7,7 @@
 // lacks are replaced as the platform's converters do, and a conversion the platform refuses gives
 // the empty text.
 
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // A snapshot of the display devices attached to the desktop, in the platform's device order
 // (index 0 is not necessarily the primary display). Owned by the caller until DestroyDisplayList.
 
-#include "platform/screens.h"
+#include "platform/windows/screens.h"
 
 #include <cstdint>
 #include <string>

@@ -5,7 +5,7 @@
 // and a trailing separator marks an empty last component. Nothing throws on a file-system failure:
 // results are false or the empty text.
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 // (MONITOR_DEFAULTTONULL, MONITOR_DEFAULTTOPRIMARY, MONITOR_DEFAULTTONEAREST), or for a window's
 // rectangle. The empty rectangle (all zeros) when there is no such monitor.
 
-#include "platform/screens.h"
+#include "platform/windows/screens.h"
 #include "platform/ui/window_ops.h"
 
 RECT GetMonitorRect(HMONITOR monitor);

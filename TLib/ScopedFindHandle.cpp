@@ -1,6 +1,6 @@
 #include "ScopedFindHandle.h"
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 ScopedFindHandle::ScopedFindHandle(HANDLE handle) : handle_(handle) {}
 

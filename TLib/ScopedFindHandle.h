@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/win32_types.h"
+#include "platform/core/win32_types.h"
 
 // Owns one find handle and closes it when it goes out of scope.
 class ScopedFindHandle

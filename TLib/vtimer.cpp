@@ -2,9 +2,9 @@
 
 #include "NumberText.h"
 
-#include "platform/files.h"
-#include "platform/threads.h"
-#include "platform/window.h"
+#include "platform/files/files.h"
+#include "platform/threads/threads.h"
+#include "platform/windows/window.h"
 
 #include <map>
 #include <new>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "win32_types.h"
+#include "platform/core/win32_types.h"
 
 // Geometry of a balloon tip: a rounded body and a triangular tail whose tip sits on the
 // anchor point. Window-relative rectangles are in the balloon window's own coordinates.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "win32_types.h"
+#include "platform/core/win32_types.h"
 
 // Draw states of the skinned buttons: also the column of a state in a picture sheet.
 enum ButtonDrawState { kDrawNormal = 0, kDrawHover = 1, kDrawPressed = 2, kDrawDisabled = 3 };

@@ -5,7 +5,7 @@
 #include "RegionPaint.h"
 
 #include "gdi/regions.h"
-#include "screens.h"
+#include "platform/windows/screens.h"
 #include "ui/paint.h"
 
 namespace {

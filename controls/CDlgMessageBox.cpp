@@ -9,7 +9,7 @@
 #include "gdi/bitmaps.h"
 #include "gdi/dc.h"
 #include "gdi/text.h"
-#include "screens.h"
+#include "platform/windows/screens.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gdi/gdi_handles.h"
-#include "win32_types.h"
+#include "platform/core/win32_types.h"
 
 // Region shapes and painting the balloon needs beyond rectangles and rounded rectangles.
 // A triangle, filled as the pixels whose centres lie inside it (edges included).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "win32_types.h"
+#include "platform/core/win32_types.h"
 
 // Range, position and thumb geometry of the picture slider, apart from its window.
 class SliderModel {

@@ -12,7 +12,7 @@
 #include "CNVRCmdBaseSink.h"
 #include "CreateNVRCmdFunc.h"
 #include "NVRCmdTrace.h"
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "INVRCmdCommandSink.h"
 #include "INVRCmdConnectSink.h"
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 
 using TServerCmd::CServerConnHelper;
 

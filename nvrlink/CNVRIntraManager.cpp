@@ -3,7 +3,7 @@
 #include "CNVRCmdFunc_Header.h"
 #include "CNVRCmdIntra.h"
 #include "NVRCmdHeader.h"
-#include "platform/event_loop.h"
+#include "platform/windows/event_loop.h"
 
 #include <exception>
 

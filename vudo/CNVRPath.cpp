@@ -1,6 +1,6 @@
 #include "CNVRPath.h"
 
-#include "files.h"
+#include "platform/files/files.h"
 
 namespace vudo {
 

@@ -1,7 +1,7 @@
 #include "FileOpen.h"
 
-#include "codepage.h"
-#include "files.h"
+#include "platform/text/codepage.h"
+#include "platform/files/files.h"
 
 namespace vudo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gdi/gdi_handles.h"
-#include "win32_types.h"
+#include "platform/core/win32_types.h"
 
 #include <string>
 

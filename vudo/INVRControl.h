@@ -1,6 +1,6 @@
 #pragma once
 
-#include "win32_types.h"
+#include "platform/core/win32_types.h"
 
 #include <cstdint>
 #include <string>

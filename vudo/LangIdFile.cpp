@@ -2,7 +2,7 @@
 
 #include "FileOpen.h"
 
-#include "files.h"
+#include "platform/files/files.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "FileOpen.h"
 #include "XmlFile.h"
 
-#include "codepage.h"
+#include "platform/text/codepage.h"
 
 #include <cstdlib>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "FileOpen.h"
 
-#include "codepage.h"
+#include "platform/text/codepage.h"
 
 #include <cwctype>
 #include <locale.h>

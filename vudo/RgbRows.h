@@ -1,7 +1,7 @@
 #pragma once
 // Small routines that reorder rows of 3-byte pixels.
 
-#include "win32_types.h"
+#include "platform/core/win32_types.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 // picture cache or the dialog keeps owning them.
 
 #include "gdi/gdi_handles.h"
-#include "win32_types.h"
+#include "platform/core/win32_types.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include "INVRLocalSearchImpSink.h"
 #include "LocalAddress.h"
 #include "SearchWire.h"
-#include "platform/window.h"
+#include "platform/windows/window.h"
 
 #include <algorithm>
 #include <cstdio>

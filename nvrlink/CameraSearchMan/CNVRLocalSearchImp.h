@@ -6,7 +6,7 @@
 
 #include "CTsSocket.h"
 #include "CUdpScan.h"
-#include "platform/win32_types.h"
+#include "platform/core/win32_types.h"
 
 namespace CameraSearchMan {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "CSocketBase.h"
-#include "platform/win32_types.h"
+#include "platform/core/win32_types.h"
 
 namespace CameraSearchMan {
 

@@ -1,8 +1,8 @@
 #include "CUdpScan.h"
 
 #include "LocalAddress.h"
-#include "platform/clock.h"
-#include "platform/window.h"
+#include "platform/time/clock.h"
+#include "platform/windows/window.h"
 
 namespace CameraSearchMan {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "CTsSocket.h"
-#include "platform/win32_types.h"
+#include "platform/core/win32_types.h"
 
 namespace CameraSearchMan {
 

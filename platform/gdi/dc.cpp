@@ -1,10 +1,10 @@
 #include "dc.h"
 
-#include "color.h"
+#include "platform/core/color.h"
 #include "gdi_objects.h"
 #include "qt_fonts.h"
 #include "qt_gdi.h"
-#include "window.h"
+#include "platform/windows/window.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Handles of drawing objects.
 
-#include "win32_types.h"
+#include "platform/core/win32_types.h"
 
 struct HFONT__;
 using HFONT = HFONT__*;

@@ -1,6 +1,6 @@
 #include "gdi/text.h"
 
-#include "color.h"
+#include "platform/core/color.h"
 #include "gdi/dc.h"
 #include "gdi/gdi_objects.h"
 #include "gdi/qt_fonts.h"

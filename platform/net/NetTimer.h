@@ -2,7 +2,7 @@
 
 // A periodic timer on the project's one clock (clock.h).
 
-#include "clock.h"
+#include "platform/time/clock.h"
 #include "NetContext.h"
 #include "Network.h"
 

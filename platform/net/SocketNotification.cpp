@@ -1,6 +1,6 @@
 #include "SocketNotification.h"
 
-#include "window.h"
+#include "platform/windows/window.h"
 #include "winsock.h"
 
 #include <QSocketNotifier>

@@ -4,7 +4,7 @@
 // that post FD_READ and FD_WRITE to a window, each disarmed once posted and armed again by the
 // socket call that Winsock re-enables it with.
 
-#include "win32_types.h"
+#include "platform/core/win32_types.h"
 
 #include <QObject>
 

@@ -4,7 +4,7 @@
 // for multicast and on which interface, the groups it joined, and its WSAAsyncSelect
 // notification. One table per process, guarded by a lock: closesocket may come from any thread.
 
-#include "win32_types.h"
+#include "platform/core/win32_types.h"
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,6 @@
 #include "UdpConnection.h"
 
-#include "destination_guard.h"
+#include "platform/net/destination_guard.h"
 #include "SocketAddress.h"
 #include "UdpSocket.h"
 

@@ -4,7 +4,7 @@
 // of Network.h, over a socket of its own or over the port of a UDP acceptor.
 
 #include "ConnectionOptions.h"
-#include "clock.h"
+#include "platform/time/clock.h"
 #include "NetContext.h"
 #include "Network.h"
 

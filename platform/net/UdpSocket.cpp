@@ -1,6 +1,6 @@
 #include "UdpSocket.h"
 
-#include "destination_guard.h"
+#include "platform/net/destination_guard.h"
 #include "SocketAddress.h"
 #include "UdpAcceptor.h"
 #include "UdpConnection.h"

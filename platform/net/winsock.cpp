@@ -3,7 +3,7 @@
 #include "LocalAddresses.h"
 #include "SocketNotification.h"
 #include "SocketTable.h"
-#include "destination_guard.h"
+#include "platform/net/destination_guard.h"
 
 #include <QMetaObject>
 #include <QThread>

@@ -27,7 +27,7 @@
 // Events 0 cancels the notification. Select and cancel on the thread that owns the window;
 // closesocket may come from any thread.
 
-#include "win32_types.h"
+#include "platform/core/win32_types.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,7 +1,7 @@
 #include "ui/CDialog.h"
 
 #include "ui/ui_window.h"
-#include "window_registry.h"
+#include "platform/windows/window_registry.h"
 
 #include <QEventLoop>
 

@@ -2,7 +2,7 @@
 // The value types of window geometry: a point, a size and a rectangle (right and bottom
 // exclusive) with the operations the window code uses.
 
-#include "win32_types.h"
+#include "platform/core/win32_types.h"
 
 class CPoint : public POINT {
 public:

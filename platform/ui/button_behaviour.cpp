@@ -6,7 +6,7 @@
 #include "ui/paint.h"
 #include "ui/ui_window.h"
 #include "ui/window_ops.h"
-#include "window_registry.h"
+#include "platform/windows/window_registry.h"
 
 #include <algorithm>
 #include <vector>

@@ -7,7 +7,7 @@
 
 #include "ui/combo_behaviour.h"
 
-#include "dispatch_guard.h"
+#include "platform/core/dispatch_guard.h"
 #include "gdi/CDC.h"
 #include "gdi/qt_fonts.h"
 #include "ui/paint.h"

@@ -3,8 +3,8 @@
 // colours of WM_CTLCOLOREDIT (WM_CTLCOLORSTATIC while read-only or disabled) and EN_
 // notifications to the parent.
 
-#include "color.h"
-#include "dispatch_guard.h"
+#include "platform/core/color.h"
+#include "platform/core/dispatch_guard.h"
 #include "gdi/CDC.h"
 #include "gdi/gdi_objects.h"
 #include "gdi/qt_fonts.h"

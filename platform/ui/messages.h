@@ -4,7 +4,7 @@
 // (custom messages above WM_USER, 0x2AAC...) never collide with ours.
 
 #include "gdi/gdi_handles.h"
-#include "window.h"
+#include "platform/windows/window.h"
 
 // ---- messages -------------------------------------------------------------------------------
 constexpr UINT WM_SETREDRAW = 0x000B;

@@ -2,11 +2,11 @@
 
 #include "ui/qt_windows.h"
 
-#include "codepage.h"
+#include "platform/text/codepage.h"
 #include "ui/CWnd.h"
 #include "ui/control_behaviours.h"
 #include "ui/window_widget.h"
-#include "window_registry.h"
+#include "platform/windows/window_registry.h"
 
 #include <map>
 #include <mutex>

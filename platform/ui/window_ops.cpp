@@ -4,10 +4,10 @@
 #include "gdi/qt_gdi.h"
 #include "gdi/regions.h"
 #include "gdi/bitmaps.h"
-#include "screens.h"
+#include "platform/windows/screens.h"
 #include "ui/ui_window.h"
 #include "ui/window_widget.h"
-#include "window_registry.h"
+#include "platform/windows/window_registry.h"
 
 #include <QApplication>
 #include <QCursor>

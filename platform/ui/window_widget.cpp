@@ -1,6 +1,6 @@
 #include "ui/window_widget.h"
 
-#include "dispatch_guard.h"
+#include "platform/core/dispatch_guard.h"
 #include "gdi/qt_gdi.h"
 #include "ui/CWnd.h"
 #include "ui/paint.h"

@@ -1,6 +1,6 @@
 #include "LoopbackPeer.h"
 
-#include "event_loop.h"
+#include "platform/windows/event_loop.h"
 #include "loopback.h"
 
 namespace servermsg_test {

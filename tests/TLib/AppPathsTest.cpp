@@ -4,7 +4,7 @@
 #include "FileSystem.h"
 #include "TempTree.h"
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "FileSystem.h"
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 #include <gtest/gtest.h>
 

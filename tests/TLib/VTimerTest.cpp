@@ -1,6 +1,6 @@
 #include "vtimer.h"
 
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "Balloon.h"
 #include "CDialogBase.h"
 #include "ControlHosts.h"
-#include "clock.h"
+#include "platform/time/clock.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "ControlHosts.h"
 
 #include "CDialogPopup.h"
-#include "clock.h"
+#include "platform/time/clock.h"
 
 #include <gtest/gtest.h>
 

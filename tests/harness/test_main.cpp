@@ -1,5 +1,5 @@
-#include <application.h>
-#include <destination_guard.h>
+#include "platform/windows/application.h"
+#include "platform/net/destination_guard.h"
 
 #include <gtest/gtest.h>
 

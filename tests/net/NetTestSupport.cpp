@@ -1,7 +1,7 @@
 #include "NetTestSupport.h"
 
 #include "loopback.h"
-#include "event_loop.h"
+#include "platform/windows/event_loop.h"
 
 namespace rivozor::test {
 

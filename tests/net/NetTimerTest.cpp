@@ -1,6 +1,6 @@
 #include "NetTestSupport.h"
 
-#include "clock.h"
+#include "platform/time/clock.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "NetTestSupport.h"
 
-#include "destination_guard.h"
+#include "platform/net/destination_guard.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

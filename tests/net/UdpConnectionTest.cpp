@@ -1,7 +1,7 @@
 #include "NetTestSupport.h"
 
 #include "loopback.h"
-#include "clock.h"
+#include "platform/time/clock.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,9 +1,9 @@
 #include "net/winsock.h"
 
-#include "destination_guard.h"
-#include "event_loop.h"
+#include "platform/net/destination_guard.h"
+#include "platform/windows/event_loop.h"
 #include "loopback.h"
-#include "window.h"
+#include "platform/windows/window.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "INVRCmdConnectSink.h"
 
 #include "loopback.h"
-#include "platform/clock.h"
-#include "platform/destination_guard.h"
-#include "platform/event_loop.h"
+#include "platform/time/clock.h"
+#include "platform/net/destination_guard.h"
+#include "platform/windows/event_loop.h"
 
 #include <gtest/gtest.h>
 

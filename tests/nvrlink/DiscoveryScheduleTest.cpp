@@ -3,7 +3,7 @@
 
 #include "CNVRIntraManager.h"
 
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "INVRIntraMgrSink.h"
 #include "TLib/HexText.h"
 
-#include "platform/clock.h"
-#include "platform/event_loop.h"
+#include "platform/time/clock.h"
+#include "platform/windows/event_loop.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include "TLib/Md5Digest.h"
 #include "TestEndpoint.h"
 #include "loopback.h"
-#include "platform/event_loop.h"
+#include "platform/windows/event_loop.h"
 #include "platform/net/Network.h"
 
 namespace nvrtest {

@@ -11,7 +11,7 @@
 #include "RecordingCodecs.h"
 #include "SystemCodecs.h"
 #include "TestEndpoint.h"
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 
 using namespace nvrtest;
 

@@ -1,5 +1,5 @@
-#include <clock.h>
-#include <event_loop.h>
+#include "platform/time/clock.h"
+#include "platform/windows/event_loop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include <codepage.h>
-#include <last_error.h>
+#include "platform/text/codepage.h"
+#include "platform/core/last_error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include <destination_guard.h>
+#include "platform/net/destination_guard.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include <codepage.h>
-#include <files.h>
-#include <last_error.h>
+#include "platform/text/codepage.h"
+#include "platform/files/files.h"
+#include "platform/core/last_error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include <clock.h>
-#include <threads.h>
+#include "platform/time/clock.h"
+#include "platform/threads/threads.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include <clock.h>
-#include <files.h>
-#include <last_error.h>
-#include <threads.h>
-#include <window.h>
+#include "platform/time/clock.h"
+#include "platform/files/files.h"
+#include "platform/core/last_error.h"
+#include "platform/threads/threads.h"
+#include "platform/windows/window.h"
 
 #include <gtest/gtest.h>
 

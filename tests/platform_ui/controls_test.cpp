@@ -1,4 +1,4 @@
-#include "clock.h"
+#include "platform/time/clock.h"
 #include "ui/CButton.h"
 #include "ui/CComboBox.h"
 #include "ui/CEdit.h"

@@ -1,4 +1,4 @@
-#include "event_loop.h"
+#include "platform/windows/event_loop.h"
 #include "ui/CWnd.h"
 
 #include <gtest/gtest.h>

@@ -9,9 +9,9 @@
 #include "SimLabMain.h"
 
 #include "SimLabNvr.h"
-#include "platform/application.h"
-#include "platform/destination_guard.h"
-#include "platform/event_loop.h"
+#include "platform/windows/application.h"
+#include "platform/net/destination_guard.h"
+#include "platform/windows/event_loop.h"
 #include "platform/net/LocalAddresses.h"
 #include "platform/net/Network.h"
 

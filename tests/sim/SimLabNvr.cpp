@@ -2,8 +2,8 @@
 
 #include "SimBytes.h"
 #include "SimPasswordSlot.h"
-#include "platform/clock.h"
-#include "platform/window.h"
+#include "platform/time/clock.h"
+#include "platform/windows/window.h"
 
 #include <sys/socket.h>
 #include <unistd.h>

@@ -12,7 +12,7 @@
 #include "SimLabMain.h"
 #include "SimNvr.h"
 #include "SimNvrServer.h"
-#include "platform/application.h"
+#include "platform/windows/application.h"
 #include "platform/net/Network.h"
 
 int main(int argc, char** argv) {

@@ -1,7 +1,7 @@
 #include "LanguageTextFile.h"
 #include "TempFolder.h"
 
-#include "codepage.h"
+#include "platform/text/codepage.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "CDialogPopup.h"
 
 #include "assert_error.h"
-#include "clock.h"
+#include "platform/time/clock.h"
 #include "gdi/regions.h"
 
 #include <gtest/gtest.h>

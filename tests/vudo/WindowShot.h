@@ -1,7 +1,7 @@
 #pragma once
 // What a window shows, as pixels: tests sample the colours the skinned controls drew.
 
-#include "win32_types.h"
+#include "platform/core/win32_types.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "ControlHosts.h"
 
 #include "FileSystem.h"
-#include "application.h"
+#include "platform/windows/application.h"
 #include "control_manager.h"
 #include "framework_startup.h"
 

@@ -2,7 +2,7 @@
 
 #include "LanguageListFile.h"
 
-#include "codepage.h"
+#include "platform/text/codepage.h"
 
 #include <iterator>
 #include <stdexcept>

@@ -4,9 +4,9 @@
 #include "net/LocalAddresses.h"
 #include "net/winsock.h"
 
-#include "event_loop.h"
-#include "threads.h"
-#include "window.h"
+#include "platform/windows/event_loop.h"
+#include "platform/threads/threads.h"
+#include "platform/windows/window.h"
 
 #include <gtest/gtest.h>
 

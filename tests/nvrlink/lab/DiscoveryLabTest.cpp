@@ -10,9 +10,9 @@
 #include "GroupCodecs.h"
 #include "INVRCmdConnectSink.h"
 
-#include "platform/clock.h"
-#include "platform/destination_guard.h"
-#include "platform/event_loop.h"
+#include "platform/time/clock.h"
+#include "platform/net/destination_guard.h"
+#include "platform/windows/event_loop.h"
 #include "platform/net/Network.h"
 
 #include <gtest/gtest.h>

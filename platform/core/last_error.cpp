@@ -1,0 +1,15 @@
+#include "platform/core/last_error.h"
+
+namespace {
+thread_local DWORD t_last_error = ERROR_SUCCESS;
+}
+
+DWORD GetLastError()
+{
+    return t_last_error;
+}
+
+void SetLastError(DWORD code)
+{
+    t_last_error = code;
+}

@@ -1,7 +1,0 @@
-#pragma once
-// Kernel-object handles: threads, events and files share one handle space and CloseHandle.
-// Handle values are never reused, so a stale handle is refused rather than misread.
-
-#include "win32_types.h"
-
-BOOL CloseHandle(HANDLE handle);

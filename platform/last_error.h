@@ -1,7 +1,0 @@
-#pragma once
-// The per-thread last-error value that the Win32-shaped calls set on failure.
-
-#include "win32_types.h"
-
-DWORD GetLastError();
-void SetLastError(DWORD code);
