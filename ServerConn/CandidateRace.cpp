@@ -8,6 +8,7 @@ RaceStep Settle(CServerConnHelper& set)
 {
     RaceStep step;
     if (INetConnection* best = set.GetBest()) {
+        step.winnerKind = set.GetKind(best);
         set.Remove(best);
         step.outcome = RaceStep::kWon;
         step.winner = best;

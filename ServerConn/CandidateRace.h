@@ -15,6 +15,7 @@ struct RaceStep {
     Outcome outcome = kWait;
     // The winner, already taken out of the set; the owner destroys the set and keeps it.
     INetConnection* winner = nullptr;
+    int winnerKind = 0;
     // Non-zero: (re)start the owner's timer with this period, a new grace deadline was armed.
     uint32_t timerMs = 0;
 };
