@@ -211,7 +211,7 @@ int CDServerMSConnection::OnAccept(INetConnection* connection)
     return 0;
 }
 
-bool CDServerMSConnection::Offer(INetConnection* connection, const Waiting& waiting)
+bool CDServerMSConnection::Offer(INetConnection* connection, Waiting waiting)
 {
     for (auto* requests : {&m_pending, &m_finished}) {
         for (auto& [handle, request] : *requests) {

@@ -76,7 +76,8 @@ private:
     // Frees a request now, or after the report of a request that is running.
     void Drop(std::unique_ptr<IDServerMSConnImp> request);
     IDServerMSConnImp* Find(uint32_t handle) const;
-    bool Offer(INetConnection* connection, const Waiting& waiting);
+    // By value: adopting the connection erases its entry.
+    bool Offer(INetConnection* connection, Waiting waiting);
 
     uint32_t m_lastHandle = 0;
     uint16_t m_tcpPort = 0;

@@ -61,15 +61,17 @@ void DSimServer::DropLinks()
     links_.clear();
 }
 
-bool DSimServer::Dial(bool udp, uint16_t port, const std::vector<uint8_t>& greeting)
+bool DSimServer::Dial(bool udp, uint32_t address, uint16_t port, const std::vector<uint8_t>& greeting)
 {
-    if (links_.empty())
+    if (address == 0 && links_.empty())
         return false;
+    if (address == 0)
+        address = links_.front()->PeerAddress();
     auto dialer = std::make_unique<Dialer>(nullptr, greeting);
     INetConnection* connection = udp ? CreateUdpMediaCon(dialer.get(), nullptr) : CreateTcpCon(dialer.get());
     if (connection == nullptr)
         return false;
-    if (connection->Connect(links_.front()->PeerAddress(), port, udp ? NET_MODE_UDP : NET_MODE_TCP, 0) != 0) {
+    if (connection->Connect(address, port, udp ? NET_MODE_UDP : NET_MODE_TCP, 0) != 0) {
         NetworkDestroyConnection(connection);
         return false;
     }
@@ -151,7 +153,8 @@ int DSimServer::Dialer::OnConnect(int result, INetConnection* connection)
     if (result != 0)
         return 0;
     connected = true;
-    connection->Send(greeting_.data(), int(greeting_.size()));
+    if (!greeting_.empty())
+        connection->Send(greeting_.data(), int(greeting_.size()));
     return 0;
 }
 

@@ -29,9 +29,9 @@ public:
     void Broadcast(const Packet& packet);
     // Closes every link; the clients see them closed.
     void DropLinks();
-    // Connects to the address of the first link's client on `port` (TCP or UDP) and sends the
-    // greeting once connected. False when there is no client or the attempt cannot start.
-    bool Dial(bool udp, uint16_t port, const std::vector<uint8_t>& greeting);
+    // Connects to `address` (0: the first link's client) on `port`, TCP or UDP, and sends the
+    // greeting once connected (nothing when it is empty). False when the attempt cannot start.
+    bool Dial(bool udp, uint32_t address, uint16_t port, const std::vector<uint8_t>& greeting);
     size_t DialsConnected() const;
 
     int OnAccept(INetConnection* connection) override;
