@@ -4,19 +4,12 @@
 #include "platform/time/clock.h"
 
 #include <ctime>
-#include <mutex>
 #include <random>
 #include <vector>
 
 namespace ServerConn {
 
 namespace {
-
-std::mutex& FactoryLock()
-{
-    static std::mutex lock;
-    return lock;
-}
 
 DServerMSConnFactory& Factory()
 {
@@ -34,7 +27,6 @@ bool AcceptableType(int type)
 
 void SetDServerMSConnFactory(DServerMSConnFactory factory)
 {
-    const std::lock_guard<std::mutex> hold(FactoryLock());
     Factory() = std::move(factory);
 }
 
@@ -114,11 +106,7 @@ uint32_t CDServerMSConnection::AddRequest(const DServerMSConnRequest& request, I
 {
     if (sink == nullptr)
         return 0;
-    DServerMSConnFactory factory;
-    {
-        const std::lock_guard<std::mutex> hold(FactoryLock());
-        factory = Factory();
-    }
+    const DServerMSConnFactory& factory = Factory();
     const uint32_t handle = ++m_lastHandle;
     if (!factory)
         return 0;

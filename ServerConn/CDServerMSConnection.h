@@ -16,7 +16,7 @@
 namespace ServerConn {
 
 // Makes the request object of a route; null (or an exception) refuses the route. The route
-// variants install theirs; without one no request can be made.
+// variants install theirs (on the facades' thread); without one no request can be made.
 using DServerMSConnFactory = std::function<IDServerMSConnImp*(const DServerMSConnRequest& request)>;
 void SetDServerMSConnFactory(DServerMSConnFactory factory);
 

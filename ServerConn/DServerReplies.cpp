@@ -75,75 +75,149 @@ const ClientNetRecord& Client(const DServerReplyContext& context)
     return context.client != nullptr ? *context.client : none;
 }
 
-template <class T>
-const T* ArrayOrNull(const std::vector<T>& entries)
+// A page's event: the failure code with zeros and null when the reply did not decode, zeros
+// and null for an empty page (whatever its head said), else the head and the records.
+template <class Head, class Record, class Report>
+void ReportPage(bool decoded, int failure, const Head& head, const std::vector<Record>& records, Report&& report)
 {
-    return entries.empty() ? nullptr : entries.data();
+    if (!decoded)
+        report(failure, 0, 0, 0, static_cast<const Record*>(nullptr));
+    else if (records.empty())
+        report(0, 0, 0, 0, static_cast<const Record*>(nullptr));
+    else
+        report(0, head.total, head.first, head.count, records.data());
+}
+
+template <class Entry, class Build>
+auto BuildRecords(const std::vector<Entry>& entries, Build&& build)
+{
+    std::vector<decltype(build(entries.front()))> records;
+    records.reserve(entries.size());
+    for (const Entry& entry : entries)
+        records.push_back(build(entry));
+    return records;
+}
+
+DServerDeviceRecord DeviceRecord(const DSDeviceEntry& entry)
+{
+    DServerDeviceRecord record;
+    record.deviceId = FieldText(entry.deviceIdText);
+    record.name = WideField(entry.name);
+    record.online = entry.state != 0;
+    // Only a full 20-character device ID names a device; any other leaves the entry unusable.
+    if (record.deviceId.size() == kDSDeviceIdSize)
+        record.deviceNumber = GetDeviceIdNumber(record.deviceId.c_str());
+    record.id = record.deviceNumber == 0 ? 0 : entry.deviceId;
+    return record;
+}
+
+MSRouteRecord RouteRecord(const DSReply35Entry& entry, const ClientNetRecord& client)
+{
+    MSRouteRecord route;
+    route.address = AddressRecord(entry.block, 3);
+    route.client = client;
+    for (const DSDevicePair& pair : entry.pairs)
+        route.cameras.push_back(CameraRecord(pair.deviceIdText, pair.name));
+    return route;
+}
+
+MSRouteRecordDirectRelay RelayRecord(const DSReply122Entry& entry, size_t carried, const ClientNetRecord& client)
+{
+    MSRouteRecordDirectRelay route;
+    route.direct = AddressRecord(entry.blocks[0], carried);
+    route.relay = AddressRecord(entry.blocks[1], carried);
+    route.client = client;
+    route.camera = CameraRecord(entry.deviceIdText, entry.name);
+    return route;
+}
+
+// The key is read once per reply, and only when a password needs it.
+class PasswordKey {
+public:
+    const std::string& Get()
+    {
+        if (!m_read) {
+            m_key = DServerPasswordKey();
+            m_read = true;
+            if (m_key.empty())
+                DServerTrace("the media-server password key (DServerPasswordKey) is missing or not 8 of a-z0-9");
+        }
+        return m_key;
+    }
+
+private:
+    bool m_read = false;
+    std::string m_key;
+};
+
+MSRouteRecordSingle SingleRecord(const DSReply110Entry& entry, PasswordKey& key, const ClientNetRecord& client)
+{
+    MSRouteRecordSingle route;
+    route.mediaServerId = entry.value1;
+    route.address.address = HostLongToIpString(entry.address);
+    route.address.addresses = AddressTexts(entry.addresses);
+    route.address.ports = SpreadPorts(entry.numbers, 3);
+    route.address.flags = entry.value2;
+    route.address.user = FieldText(entry.text);
+    if (!entry.cipher.empty())
+        route.address.password = DecipherDServerPassword(
+            std::string(reinterpret_cast<const char*>(entry.cipher.data()), entry.cipher.size()), key.Get());
+    route.client = client;
+    return route;
+}
+
+DServerFlagRecord FlagRecord(const DSReply88Entry& entry)
+{
+    DServerFlagRecord record;
+    record.deviceId = FieldText(entry.deviceIdText);
+    record.deviceNumber = GetDeviceIdNumber(record.deviceId.c_str());
+    record.flags = DServerFlagBytes(entry.value);
+    return record;
+}
+
+DServerStatusRecord StatusRecord(const DSReply118Entry& entry)
+{
+    DServerStatusRecord record;
+    record.deviceId = FieldText(entry.deviceIdText);
+    record.deviceNumber = GetDeviceIdNumber(record.deviceId.c_str());
+    record.state = DServerStatusState(entry.values[0]);
+    return record;
 }
 
 void OnDeviceList(const uint8_t* body, uint32_t length, const DServerReplyContext& c)
 {
     DSDeviceList list;
-    if (!DecodeDSDeviceList(body, length, list)) {
-        c.sink->OnDeviceList(c.session, kReplyFailDeviceList, 0, 0, 0, nullptr);
-        return;
-    }
-    if (list.entries.empty()) {
-        c.sink->OnDeviceList(c.session, 0, 0, 0, 0, nullptr);
-        return;
-    }
-    std::vector<DServerDeviceRecord> records;
-    records.reserve(list.entries.size());
-    for (const DSDeviceEntry& entry : list.entries) {
-        DServerDeviceRecord record;
-        record.deviceId = FieldText(entry.deviceIdText);
-        record.name = WideField(entry.name);
-        record.online = entry.state != 0;
-        if (record.deviceId.size() == kDSDeviceIdSize)
-            record.deviceNumber = GetDeviceIdNumber(record.deviceId.c_str());
-        record.id = record.deviceNumber == 0 ? 0 : entry.deviceId;
-        records.push_back(std::move(record));
-    }
-    c.sink->OnDeviceList(c.session, 0, list.head.total, list.head.first, list.head.count, records.data());
+    const bool decoded = DecodeDSDeviceList(body, length, list);
+    ReportPage(decoded, kReplyFailDeviceList, list.head, BuildRecords(list.entries, DeviceRecord),
+               [&](int code, uint32_t total, uint32_t start, uint32_t count, const DServerDeviceRecord* records) {
+                   c.sink->OnDeviceList(c.session, code, total, start, count, records);
+               });
 }
 
 void OnReply67(const uint8_t* body, uint32_t length, const DServerReplyContext& c)
 {
     DSReply67 list;
-    if (!DecodeDSReply67(body, length, list)) {
-        c.sink->OnReply67(c.session, kReplyFail67, 0, 0, 0, nullptr);
-        return;
-    }
-    std::vector<DServerReply67Record> records;
-    for (const DSReply67Entry& entry : list.entries)
-        records.push_back({entry.value, WideField(entry.name), FieldText(entry.deviceIdText)});
-    if (records.empty())
-        c.sink->OnReply67(c.session, 0, 0, 0, 0, nullptr);
-    else
-        c.sink->OnReply67(c.session, 0, list.head.total, list.head.first, list.head.count, records.data());
+    const bool decoded = DecodeDSReply67(body, length, list);
+    const auto records = BuildRecords(list.entries, [](const DSReply67Entry& entry) {
+        return DServerReply67Record{entry.value, WideField(entry.name), FieldText(entry.deviceIdText)};
+    });
+    ReportPage(decoded, kReplyFail67, list.head, records,
+               [&](int code, uint32_t total, uint32_t start, uint32_t count, const DServerReply67Record* r) {
+                   c.sink->OnReply67(c.session, code, total, start, count, r);
+               });
 }
 
 void OnReply35(const uint8_t* body, uint32_t length, const DServerReplyContext& c)
 {
     DSReply35 list;
-    if (!DecodeDSReply35(body, length, list)) {
-        c.sink->OnReply35(c.session, kReplyFailRoute, 0, 0, 0, 0, nullptr);
-        return;
-    }
-    const uint32_t type = DSKindFromWire(list.head.kind);
-    std::vector<MSRouteRecord> routes;
-    for (const DSReply35Entry& entry : list.entries) {
-        MSRouteRecord route;
-        route.address = AddressRecord(entry.block, 3);
-        route.client = Client(c);
-        for (const DSDevicePair& pair : entry.pairs)
-            route.cameras.push_back(CameraRecord(pair.deviceIdText, pair.name));
-        routes.push_back(std::move(route));
-    }
-    if (routes.empty())
-        c.sink->OnReply35(c.session, 0, type, 0, 0, 0, nullptr);
-    else
-        c.sink->OnReply35(c.session, 0, type, list.head.total, list.head.first, list.head.count, routes.data());
+    const bool decoded = DecodeDSReply35(body, length, list);
+    const uint32_t type = decoded ? DSKindFromWire(list.head.kind) : 0;
+    const auto records =
+        BuildRecords(list.entries, [&](const DSReply35Entry& entry) { return RouteRecord(entry, Client(c)); });
+    ReportPage(decoded, kReplyFailRoute, list.head, records,
+               [&](int code, uint32_t total, uint32_t start, uint32_t count, const MSRouteRecord* r) {
+                   c.sink->OnReply35(c.session, code, type, total, start, count, r);
+               });
 }
 
 void OnReply122(uint8_t command, const uint8_t* body, uint32_t length, const DServerReplyContext& c)
@@ -151,25 +225,14 @@ void OnReply122(uint8_t command, const uint8_t* body, uint32_t length, const DSe
     DSReply122 list;
     const bool decoded = command == kDSReply122 ? DecodeDSReply122(body, length, list)
                                                 : DecodeDSReply123(body, length, list);
-    if (!decoded) {
-        c.sink->OnReply122(c.session, kReplyFailRoute, 0, 0, 0, 0, nullptr);
-        return;
-    }
-    const uint32_t type = DSKindFromWire(list.head.kind);
+    const uint32_t type = decoded ? DSKindFromWire(list.head.kind) : 0;
     const size_t carried = list.format == 2 ? 6 : 3;
-    std::vector<MSRouteRecordDirectRelay> routes;
-    for (const DSReply122Entry& entry : list.entries) {
-        MSRouteRecordDirectRelay route;
-        route.direct = AddressRecord(entry.blocks[0], carried);
-        route.relay = AddressRecord(entry.blocks[1], carried);
-        route.client = Client(c);
-        route.camera = CameraRecord(entry.deviceIdText, entry.name);
-        routes.push_back(std::move(route));
-    }
-    if (routes.empty())
-        c.sink->OnReply122(c.session, 0, type, 0, 0, 0, nullptr);
-    else
-        c.sink->OnReply122(c.session, 0, type, list.head.total, list.head.first, list.head.count, routes.data());
+    const auto records = BuildRecords(
+        list.entries, [&](const DSReply122Entry& entry) { return RelayRecord(entry, carried, Client(c)); });
+    ReportPage(decoded, kReplyFailRoute, list.head, records,
+               [&](int code, uint32_t total, uint32_t start, uint32_t count, const MSRouteRecordDirectRelay* r) {
+                   c.sink->OnReply122(c.session, code, type, total, start, count, r);
+               });
 }
 
 void OnReply118(const uint8_t* body, uint32_t length, const DServerReplyContext& c)
@@ -179,109 +242,60 @@ void OnReply118(const uint8_t* body, uint32_t length, const DServerReplyContext&
         c.sink->OnReply118(c.session, kReplyFail118, 0, 0, nullptr);
         return;
     }
-    std::vector<DServerStatusRecord> records;
-    for (const DSReply118Entry& entry : list.entries) {
-        DServerStatusRecord record;
-        record.deviceId = FieldText(entry.deviceIdText);
-        record.deviceNumber = GetDeviceIdNumber(record.deviceId.c_str());
-        record.state = DServerStatusState(entry.values[0]);
-        records.push_back(std::move(record));
-    }
-    const uint32_t type = DSKindFromWire(list.kind);
-    c.sink->OnReply118(c.session, 0, type, uint32_t(records.size()), ArrayOrNull(records));
+    const auto records = BuildRecords(list.entries, StatusRecord);
+    c.sink->OnReply118(c.session, 0, DSKindFromWire(list.kind), uint32_t(records.size()),
+                       records.empty() ? nullptr : records.data());
 }
 
 void OnReply110(const uint8_t* body, uint32_t length, const DServerReplyContext& c)
 {
     DSReply110 list;
-    if (!DecodeDSReply110(body, length, list)) {
-        c.sink->OnReply110(c.session, kReplyFailRoute, 0, 0, 0, nullptr);
-        return;
-    }
-    std::string key;
-    bool keyRead = false;
-    std::vector<MSRouteRecordSingle> routes;
-    for (const DSReply110Entry& entry : list.entries) {
-        MSRouteRecordSingle route;
-        route.mediaServerId = entry.value1;
-        route.address.address = HostLongToIpString(entry.address);
-        route.address.addresses = AddressTexts(entry.addresses);
-        route.address.ports = SpreadPorts(entry.numbers, 3);
-        route.address.flags = entry.value2;
-        route.address.user = FieldText(entry.text);
-        if (!entry.cipher.empty()) {
-            if (!keyRead) {
-                key = DServerPasswordKey();
-                keyRead = true;
-                if (key.empty())
-                    DServerTrace("the media-server password key (DServerPasswordKey) is missing or not 8 of a-z0-9");
-            }
-            route.address.password = DecipherDServerPassword(
-                std::string(reinterpret_cast<const char*>(entry.cipher.data()), entry.cipher.size()), key);
-        }
-        route.client = Client(c);
-        routes.push_back(std::move(route));
-    }
-    if (routes.empty())
-        c.sink->OnReply110(c.session, 0, 0, 0, 0, nullptr);
-    else
-        c.sink->OnReply110(c.session, 0, list.head.total, list.head.first, list.head.count, routes.data());
+    const bool decoded = DecodeDSReply110(body, length, list);
+    PasswordKey key;
+    const auto records =
+        BuildRecords(list.entries, [&](const DSReply110Entry& entry) { return SingleRecord(entry, key, Client(c)); });
+    ReportPage(decoded, kReplyFailRoute, list.head, records,
+               [&](int code, uint32_t total, uint32_t start, uint32_t count, const MSRouteRecordSingle* r) {
+                   c.sink->OnReply110(c.session, code, total, start, count, r);
+               });
 }
 
 void OnReply88(const uint8_t* body, uint32_t length, const DServerReplyContext& c)
 {
     DSReply88 list;
-    if (!DecodeDSReply88(body, length, list)) {
-        c.sink->OnReply88(c.session, kReplyFail88, 0, 0, 0, nullptr);
-        return;
-    }
-    std::vector<DServerFlagRecord> records;
-    for (const DSReply88Entry& entry : list.entries) {
-        DServerFlagRecord record;
-        record.deviceId = FieldText(entry.deviceIdText);
-        record.deviceNumber = GetDeviceIdNumber(record.deviceId.c_str());
-        record.flags = DServerFlagBytes(entry.value);
-        records.push_back(std::move(record));
-    }
-    if (records.empty())
-        c.sink->OnReply88(c.session, 0, 0, 0, 0, nullptr);
-    else
-        c.sink->OnReply88(c.session, 0, list.head.total, list.head.first, list.head.count, records.data());
+    const bool decoded = DecodeDSReply88(body, length, list);
+    ReportPage(decoded, kReplyFail88, list.head, BuildRecords(list.entries, FlagRecord),
+               [&](int code, uint32_t total, uint32_t start, uint32_t count, const DServerFlagRecord* r) {
+                   c.sink->OnReply88(c.session, code, total, start, count, r);
+               });
 }
 
 void OnReply100(const uint8_t* body, uint32_t length, const DServerReplyContext& c)
 {
     DSReply100 list;
-    if (!DecodeDSReply100(body, length, list)) {
-        c.sink->OnReply100(c.session, kReplyFail100, 0, 0, 0, nullptr, nullptr);
-        return;
-    }
-    std::vector<DServerReply100Record> records;
-    for (const DSReply100Entry& entry : list.entries)
-        records.push_back({Utf8ToWideString(entry.text), entry.value1, entry.value2});
-    if (records.empty()) {
-        c.sink->OnReply100(c.session, 0, 0, 0, 0, nullptr, nullptr);
-        return;
-    }
+    const bool decoded = DecodeDSReply100(body, length, list);
+    const auto records = BuildRecords(list.entries, [](const DSReply100Entry& entry) {
+        return DServerReply100Record{Utf8ToWideString(entry.text), entry.value1, entry.value2};
+    });
     // The second array of count values, null when the reply leaves it out.
-    c.sink->OnReply100(c.session, 0, list.head.total, list.head.first, list.head.count, records.data(),
-                       ArrayOrNull(list.tail));
+    const uint32_t* values = list.tail.empty() ? nullptr : list.tail.data();
+    ReportPage(decoded, kReplyFail100, list.head, records,
+               [&](int code, uint32_t total, uint32_t start, uint32_t count, const DServerReply100Record* r) {
+                   c.sink->OnReply100(c.session, code, total, start, count, r, r == nullptr ? nullptr : values);
+               });
 }
 
 void OnReply102(const uint8_t* body, uint32_t length, const DServerReplyContext& c)
 {
     DSReply102 list;
-    if (!DecodeDSReply102(body, length, list)) {
-        c.sink->OnReply102(c.session, kReplyFail102, 0, 0, 0, nullptr);
-        return;
-    }
-    std::vector<DServerReply102Record> records;
-    for (const DSReply102Entry& entry : list.entries)
-        records.push_back({entry.value1, entry.value2});
-    if (records.empty())
-        c.sink->OnReply102(c.session, 0, 0, 0, 0, nullptr);
-    else
-        c.sink->OnReply102(c.session, 0, list.head.total, list.head.first, list.head.count, records.data());
+    const bool decoded = DecodeDSReply102(body, length, list);
+    const auto records = BuildRecords(list.entries, [](const DSReply102Entry& entry) {
+        return DServerReply102Record{entry.value1, entry.value2};
+    });
+    ReportPage(decoded, kReplyFail102, list.head, records,
+               [&](int code, uint32_t total, uint32_t start, uint32_t count, const DServerReply102Record* r) {
+                   c.sink->OnReply102(c.session, code, total, start, count, r);
+               });
 }
 
 }  // namespace
