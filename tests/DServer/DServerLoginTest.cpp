@@ -234,6 +234,20 @@ TEST_F(DServerTest, PortEightyMakesOnlyTheTcpCandidate)
     EXPECT_EQ(sink_.routes[0].client.port80Bits, 3);
 }
 
+TEST_F(DServerTest, SessionDroppedInsideItsOwnReport)
+{
+    uint32_t session = 0;
+    sink_.onLogin = [&] { EXPECT_TRUE(facade_->Disconnect(session)); };
+    session = Connect(0x80);
+    ASSERT_TRUE(WaitLogin());
+    EXPECT_EQ(sink_.logins[0], std::make_pair(session, 0));
+    server_->DropLinks();
+    platform::ProcessEvents(50);
+    EXPECT_TRUE(sink_.closes.empty());  // nothing after it was dropped
+    EXPECT_FALSE(facade_->RequestDeviceList(session));
+    EXPECT_FALSE(ServerConn::DestroyDServer(nullptr));
+}
+
 class DServerWrapTest : public DServerTest {
 protected:
     DServerWrapTest() : DServerTest(0xFFFFFFFFull - 200) {}
