@@ -174,6 +174,28 @@ TEST_F(DServerListenerTest, WaitingConnectionsAreCapped)
     EXPECT_EQ(listener_->WaitingCount(), ServerConn::kListenerMaxWaiting);
 }
 
+TEST_F(DServerListenerTest, UnboundListenerLeavesOutTheTiedUdpCandidate)
+{
+    // An address of no interface here: every bind fails, and nothing is sent anywhere.
+    NetworkSetBindAddress(0xC0000201);
+    Recorder sink;
+    ServerConn::IDServer* facade = ServerConn::CreateDServer(&sink);
+    NetworkSetBindAddress(address_);
+    EXPECT_EQ(facade->GetTcpPort(), 0);
+    EXPECT_EQ(facade->GetUdpPort(), 0);
+    EXPECT_EQ(facade->GetUdpAcceptor(), nullptr);
+    EXPECT_EQ(facade->GetTcpAcceptor(), nullptr);
+    // Over plain UDP alone the log-in still works, announcing no listener ports.
+    const uint32_t session = facade->Connect(host_, port_, "user", "secret", false, 0);
+    ASSERT_TRUE(WaitFor([&] { return !sink.logins.empty(); }));
+    EXPECT_EQ(sink.logins[0], std::make_pair(session, 0));
+    EXPECT_EQ(facade->GetEndpoint(session)->transport, 2u);
+    ASSERT_TRUE(WaitFor([&] { return !state_.confirmBody.empty(); }));
+    EXPECT_EQ(state_.confirmBody[0] | state_.confirmBody[1] | state_.confirmBody[4] | state_.confirmBody[5], 0);
+    EXPECT_EQ(server_->Links(), 2u);  // plain UDP and TCP; no candidate tied to a listener
+    EXPECT_TRUE(ServerConn::DestroyDServer(facade));
+}
+
 TEST_F(DServerListenerTest, WithoutARouteFactoryNoRequestIsMade)
 {
     ServerConn::SetDServerMSConnFactory({});

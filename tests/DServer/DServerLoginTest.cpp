@@ -100,6 +100,17 @@ TEST_F(DServerTest, LoginRecordCarriesEveryPart)
     EXPECT_EQ(facade_->GetServerHeaderValue(session), 5);
 }
 
+TEST_F(DServerTest, ReplyBeforeTheLoginEndsIsHandled)
+{
+    state_.verification = true;
+    Connect(0x80);
+    ASSERT_TRUE(WaitFor([&] { return !sink_.verifies.empty(); }));
+    server_->Broadcast(server_->sim().StatusPacket(1, {{"ABCDEFGHIJKLMNOPQRST", 28}}));
+    ASSERT_TRUE(WaitFor([&] { return sink_.statuses.size() == 1; }));
+    EXPECT_EQ(sink_.statuses[0].state, 113u);
+    EXPECT_EQ(sink_.lists.back().type, 1u);
+}
+
 TEST_F(DServerTest, RefusedVerificationGivesCode8)
 {
     state_.verification = true;
