@@ -246,6 +246,14 @@ int CDServerMSConnection::OnTimer(uintptr_t, INetTimer*)
     return 0;
 }
 
+size_t CDServerMSConnection::GreetedCount() const
+{
+    size_t n = 0;
+    for (const auto& [connection, waiting] : m_accepted)
+        n += waiting.cameraValue != 0 ? 1 : 0;
+    return n;
+}
+
 void CDServerMSConnection::Sweep()
 {
     const uint32_t now = GetTickCount();

@@ -109,8 +109,7 @@ TEST_F(DServerListenerTest, GreetingBeforeItsRequestIsAdoptedLater)
         adopted_.clear();
         const uint16_t port = udp ? facade_->GetUdpPort() : facade_->GetTcpPort();
         ASSERT_TRUE(server_->Dial(udp, address_, port, Greeting(0xAB, 4242)));
-        ASSERT_TRUE(WaitFor([&] { return listener_->WaitingCount() == 1; }));
-        platform::ProcessEvents(30);  // the greeting arrives
+        ASSERT_TRUE(WaitFor([&] { return listener_->GreetedCount() == 1; }));
         EXPECT_TRUE(adopted_.empty());
         const auto route = RouteFor(4242);
         const uint32_t handle = facade_->ConnectMediaServerA(route, &requester_, 0);
@@ -137,8 +136,9 @@ TEST_F(DServerListenerTest, GreetingGoesToTheWaitingRequest)
     std::vector<uint8_t> bad = Greeting(5, 77);
     bad[1] = 13;
     ASSERT_TRUE(server_->Dial(false, address_, facade_->GetTcpPort(), bad));
-    ASSERT_TRUE(WaitFor([&] { return listener_->WaitingCount() == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return listener_->WaitingCount() == 2 && listener_->GreetedCount() == 1; }));
     platform::ProcessEvents(30);
+    EXPECT_EQ(listener_->GreetedCount(), 1u);  // the malformed greeting stored nothing
     EXPECT_EQ(adopted_.size(), 1u);
     // Finished requests forward their result and stay until released.
     EXPECT_TRUE(facade_->SetMediaConnectionValue(second, 1234));
@@ -169,8 +169,8 @@ TEST_F(DServerListenerTest, WaitingConnectionsAreCapped)
 {
     for (size_t i = 0; i < ServerConn::kListenerMaxWaiting + 3; ++i)
         ASSERT_TRUE(server_->Dial(false, address_, facade_->GetTcpPort(), {}));
-    ASSERT_TRUE(WaitFor([&] { return server_->DialsConnected() == ServerConn::kListenerMaxWaiting + 3; }));
-    platform::ProcessEvents(50);
+    // The three over the cap are closed as they arrive.
+    ASSERT_TRUE(WaitFor([&] { return server_->DialsClosed() == 3; }));
     EXPECT_EQ(listener_->WaitingCount(), ServerConn::kListenerMaxWaiting);
 }
 

@@ -88,6 +88,14 @@ size_t DSimServer::DialsConnected() const
     return n;
 }
 
+size_t DSimServer::DialsClosed() const
+{
+    size_t n = 0;
+    for (const auto& dialer : dialers_)
+        n += dialer->closed ? 1 : 0;
+    return n;
+}
+
 int DSimServer::OnAccept(INetConnection* connection)
 {
     links_.push_back(std::make_unique<Link>(*this, connection));
@@ -160,6 +168,7 @@ int DSimServer::Dialer::OnConnect(int result, INetConnection* connection)
 
 int DSimServer::Dialer::OnClose(int, INetConnection* connection)
 {
+    closed = true;
     NetworkDestroyConnection(connection);
     connection_ = nullptr;
     return 0;

@@ -33,6 +33,8 @@ public:
     // greeting once connected (nothing when it is empty). False when the attempt cannot start.
     bool Dial(bool udp, uint32_t address, uint16_t port, const std::vector<uint8_t>& greeting);
     size_t DialsConnected() const;
+    // Dialled connections the client has closed.
+    size_t DialsClosed() const;
 
     int OnAccept(INetConnection* connection) override;
 
@@ -70,6 +72,7 @@ private:
         INetConnection* connection_;
         std::vector<uint8_t> greeting_;
         bool connected = false;
+        bool closed = false;
     };
 
     DSim sim_;
