@@ -21,7 +21,8 @@ public:
     DSimServer& operator=(const DSimServer&) = delete;
 
     // Port 0 takes a free port for both. The port, 0 when either listener cannot start.
-    uint16_t Start(uint16_t port);
+    // Without UDP the port answers TCP alone (UDP attempts are refused or time out).
+    uint16_t Start(uint16_t port, bool withUdp = true);
     uint16_t Port() const { return port_; }
     size_t Links() const { return links_.size(); }
 
