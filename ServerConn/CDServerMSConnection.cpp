@@ -1,5 +1,6 @@
 #include "CDServerMSConnection.h"
 
+#include "CServerConnHelper.h"
 #include "MediaConnHello.h"
 #include "platform/time/clock.h"
 
@@ -83,8 +84,7 @@ uint16_t CDServerMSConnection::BindRandomPort(INetAcceptor* acceptor)
 
 void CDServerMSConnection::CloseAndDestroy(INetConnection* connection)
 {
-    connection->Close(0);
-    NetworkDestroyConnection(connection);
+    CloseNetConnection()(connection);
 }
 
 IDServerMSConnImp* CDServerMSConnection::Find(uint32_t handle) const
