@@ -47,6 +47,7 @@ struct UiWindow {
     bool erase_pending = true;
     HDC paint_dc = nullptr;                 // during WM_PAINT: the DC of the client area
     HDC frame_dc = nullptr;                 // during WM_NCPAINT: the DC of the whole window
+    HICON icons[2] = {nullptr, nullptr};    // ICON_SMALL, ICON_BIG: not owned
 };
 
 // Null for a window not made by this layer or already destroyed.

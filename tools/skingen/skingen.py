@@ -239,10 +239,31 @@ def draw_label(cell, state, row, label):
          STATES[state][3])
 
 
+ICON_KEY = (255, 0, 255)         # an icon's transparent colour
+
+
+def draw_icon(cell, state, row, _label):
+    """The program icon: a lens on a rounded dark tile; the corners are the transparent key,
+    cut without blending so that no pink fringe shows."""
+    w, h = cell.width, cell.height
+    tile = rounded(0, 0, w, h, w * 0.2)
+    for y in range(h):
+        for x in range(w):
+            colour = mix(TITLE_BAND, (70, 92, 126), y / h) if tile(x + 0.5, y + 0.5) else ICON_KEY
+            cell.pixels[y * w + x] = [round(v) for v in colour]
+    cx, cy = w / 2, h / 2
+    outer, inner = w * 0.34, w * 0.22
+    cell.shape(0, 0, w, h, lambda x, y: inner * inner <= (x - cx) ** 2 + (y - cy) ** 2 <= outer * outer,
+               lambda y: (255, 255, 255))
+    dot = w * 0.1
+    cell.shape(cx - dot, cy - dot, cx + dot, cy + dot, lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= dot * dot,
+               lambda y: (120, 200, 255))
+
+
 STYLES = {
     "button": draw_button, "check": draw_check, "radio": draw_radio, "arrow": draw_arrow, "close": draw_close,
     "channel": draw_channel, "thumb": draw_thumb, "panel": draw_panel, "label": draw_label,
-    "frame": draw_frame, "linkpanel": draw_link_panel, "linkicon": draw_link_icon,
+    "frame": draw_frame, "linkpanel": draw_link_panel, "linkicon": draw_link_icon, "icon": draw_icon,
 }
 
 # ---- description and layout --------------------------------------------------------------
