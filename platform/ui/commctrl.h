@@ -512,3 +512,7 @@ int GetClipBox(HDC dc, LPRECT rect);
 // A solid one-pixel frame drawn by inverting (the rubber band of a selection drag); drawing
 // the same rectangle again erases it.
 BOOL DrawDragFrame(HDC dc, const RECT* rect);
+
+// Whether a key is down: the high bit set while VK_SHIFT, VK_CONTROL or VK_MENU is held
+// (from the toolkit's modifier state); 0 for other keys.
+SHORT GetKeyState(int key);

@@ -5,6 +5,8 @@
 #include "ui/ui_window.h"
 #include "ui/window_ops.h"
 
+#include <QGuiApplication>
+
 #include <algorithm>
 #include <cwchar>
 
@@ -91,4 +93,17 @@ DWORD GetMessagePos()
 {
     const POINT p = platform::ui::message_pos;
     return static_cast<DWORD>(MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+}
+
+SHORT GetKeyState(int key)
+{
+    const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+    Qt::KeyboardModifier wanted = Qt::NoModifier;
+    switch (static_cast<UINT>(key)) {
+    case VK_SHIFT: wanted = Qt::ShiftModifier; break;
+    case VK_CONTROL: wanted = Qt::ControlModifier; break;
+    case VK_MENU: wanted = Qt::AltModifier; break;
+    default: return 0;
+    }
+    return (held & wanted) ? static_cast<SHORT>(0x8000) : 0;
 }

@@ -193,7 +193,7 @@ private:
         SendMessageW(header_, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&layout));
         if (GetWindowLongW(window_, GWL_STYLE) & LVS_NOCOLUMNHEADER)
             pos.cy = 0;
-        SetWindowPos(header_, nullptr, pos.x - scroll_x_, pos.y, pos.cx + scroll_x_ + 4096, pos.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(header_, nullptr, pos.x, pos.y, pos.cx, pos.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     int HeaderHeight() const
@@ -243,7 +243,7 @@ private:
 
     int ColumnLeft(int column) const
     {
-        int left = -scroll_x_;
+        int left = 0;
         for (int i = 0; i < column; ++i)
             left += ColumnWidth(i);
         return left;
@@ -506,7 +506,7 @@ private:
         GetClientRect(window_, &client);
         const int top = HeaderHeight() + (row - top_) * row_height_;
         int right = ColumnLeft(ColumnCount());
-        return RECT{-scroll_x_, top, std::max(right, -scroll_x_), top + row_height_};
+        return RECT{0, top, std::max(right, 0), top + row_height_};
     }
 
     int IconWidth() const
@@ -815,7 +815,6 @@ private:
     DWORD ex_style_ = 0;
     int row_height_ = 17;
     int top_ = 0;
-    int scroll_x_ = 0;
     bool redraw_ = true;
 };
 
