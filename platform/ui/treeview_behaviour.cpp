@@ -124,7 +124,7 @@ public:
         case WM_ERASEBKGND: {
             RECT client;
             GetClientRect(window, &client);
-            CDC::FromHandle(reinterpret_cast<HDC>(wparam))->FillSolidRect(&client, bk_colour_);
+            CDC::FromHandle(reinterpret_cast<HDC>(wparam))->FillSolidRect(&client, Background());
             result = TRUE;
             return true;
         }
@@ -642,6 +642,9 @@ private:
 
     void Redraw() { InvalidateRect(window_, nullptr, TRUE); }
 
+    // A disabled tree shows its items on the button face.
+    COLORREF Background() const { return IsWindowEnabled(window_) ? bk_colour_ : GetSysColor(COLOR_BTNFACE); }
+
     // ---- input ----
     bool ToggleCheck(Node* node)
     {
@@ -727,6 +730,7 @@ private:
     {
         CDC& dc = *CDC::FromHandle(handle);
         const RECT client = Client();
+        dc.FillSolidRect(&client, Background());  // also when painting into a caller's DC
         const bool focused = GetFocus() == window_;
         const DWORD style = static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE));
         NMTVCUSTOMDRAW whole{};
@@ -753,7 +757,7 @@ private:
             item.nmcd.uItemState = (shown_selected ? CDIS_SELECTED : 0) | (focused && caret_ == node->handle ? CDIS_FOCUS : 0);
             item.nmcd.lItemlParam = node->data;
             item.clrText = shown_selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text_colour_;
-            item.clrTextBk = shown_selected ? GetSysColor(COLOR_HIGHLIGHT) : bk_colour_;
+            item.clrTextBk = shown_selected ? GetSysColor(COLOR_HIGHLIGHT) : Background();
             item.iLevel = Level(node);
             LRESULT item_answer = CDRF_DODEFAULT;
             if (answer & CDRF_NOTIFYITEMDRAW) {
@@ -781,7 +785,7 @@ private:
             const int cx = line.button_left + indent_ / 2;
             const int cy = (line.top + line.bottom) / 2;
             CRect box(cx - 4, cy - 4, cx + 5, cy + 5);
-            dc.FillSolidRect(&box, bk_colour_);
+            dc.FillSolidRect(&box, Background());
             dc.Draw3dRect(&box, ink, ink);
             dc.FillSolidRect(cx - 2, cy, 5, 1, text_colour_);
             if (!(node.state & TVIS_EXPANDED))
@@ -810,7 +814,7 @@ private:
             ImageList_Draw(images_, image, dc.GetSafeHdc(), line.icon_left, line.top, node.state & TVIS_OVERLAYMASK);
         }
         CRect label(line.label_left, line.top, line.label_right, line.bottom);
-        if (back != bk_colour_ || drop_ == node.handle)
+        if (back != Background() || drop_ == node.handle)
             dc.FillSolidRect(&label, drop_ == node.handle ? GetSysColor(COLOR_HIGHLIGHT) : back);
         if (focus) {
             DrawFocusRect(dc.GetSafeHdc(), &label);
