@@ -516,3 +516,9 @@ BOOL DrawDragFrame(HDC dc, const RECT* rect);
 // Whether a key is down: the high bit set while VK_SHIFT, VK_CONTROL or VK_MENU is held
 // (from the toolkit's modifier state); 0 for other keys.
 SHORT GetKeyState(int key);
+
+// Class names of the common controls, for dialog tables.
+inline constexpr const wchar_t* WC_LISTVIEWW = L"SysListView32";
+inline constexpr const wchar_t* WC_TREEVIEWW = L"SysTreeView32";
+inline constexpr const wchar_t* WC_HEADERW = L"SysHeader32";
+inline constexpr const wchar_t* WC_SCROLLBARW = L"ScrollBar";
