@@ -5,6 +5,8 @@
 #include "CNVRCommand.h"
 #include "HubEventRecorder.h"
 #include "LabSim.h"
+#include "SystemCodecs.h"
+#include "TLib/Base64.h"
 
 #include "platform/net/Network.h"
 #include "platform/net/destination_guard.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <set>
 
@@ -103,7 +106,21 @@ TEST_F(HubLab, ThreeNVRsFoundLoggedInDroppedSilencedAndOneComingLater)
     ASSERT_TRUE(WaitFor([&] { return CountOf(recorder, "Connect", second) >= 1; }));
     EXPECT_EQ(recorder.Count("SystemInfo"), 0);
 
-    // The active NVR's connection drops: SystemInfo; found again, it reconnects and logs in by itself.
+    // The active NVR's password changes; its search answer carries the new one from then on.
+    ModifyAdminPWDRequest change{};
+    const std::string fresh = Base64EncodeString("n3w-pass");
+    std::memcpy(change.Bytes, fresh.data(), fresh.size());
+    uint32_t changed = 0xFFFFFFFF;
+    recorder.onReply = [&] {
+        const NVRLastReply& r = hub.LastReply;
+        if (r.Connection == first && r.RequestCommandID == 82 && r.ReplyCommandID == 83 && r.Reply != nullptr)
+            changed = static_cast<const ModifyAdminPWDReply*>(r.Reply)->Result;
+    };
+    ASSERT_NE(first->SendCmd(82, &change, AUTO), 0);
+    ASSERT_TRUE(WaitFor([&] { return changed == 0; }));
+
+    // The active NVR's connection drops: SystemInfo; found again, it reconnects and logs in by
+    // itself, with the password of the answer that found it.
     recorder.events.clear();
     sim.Command("drop " + peers_[0]);
     ASSERT_TRUE(WaitFor([&] { return recorder.Count("SystemInfo") == 1; }));
