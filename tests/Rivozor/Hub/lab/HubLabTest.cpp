@@ -139,15 +139,21 @@ TEST_F(HubLab, ThreeNVRsFoundLoggedInDroppedSilencedAndOneComingLater)
     EXPECT_EQ(CountOf(recorder, "Remove", second), 1);
     EXPECT_EQ(hub.GetNVRList(), std::vector<CNVRCmdIntra*>{first});
 
-    // The third comes up later: announced once, however often the search finds it.
+    // The third comes up later: announced once, however often the search finds it. (An answer
+    // the silenced NVR gave before it fell silent may still bring it back meanwhile.)
+    const auto thirdAppends = [&] {
+        return std::count_if(recorder.events.begin(), recorder.events.end(), [&](const HubEvent& e) {
+            return e.name == "Append" && e.intra->GetIP() == Ip(peers_[2]);
+        });
+    };
     sim.Command("silent " + peers_[2] + " off");
     hub.SearchNow();
-    ASSERT_TRUE(WaitFor([&] { return recorder.Count("Append") == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return thirdAppends() == 1; }));
     hub.SearchNow();
     platform::ProcessEvents(500);
-    EXPECT_EQ(recorder.Count("Append"), 1);
-    ASSERT_EQ(hub.GetNVRList().size(), 2u);
-    EXPECT_EQ(hub.GetNVRList()[1]->GetIP(), Ip(peers_[2]));
+    EXPECT_EQ(thirdAppends(), 1);
+    const auto list = hub.GetNVRList();
+    EXPECT_EQ(std::count_if(list.begin(), list.end(), [&](CNVRCmdIntra* n) { return n->GetIP() == Ip(peers_[2]); }), 1);
     hub.Stop();
 }
 
