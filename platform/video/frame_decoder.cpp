@@ -48,14 +48,6 @@ bool FormatOfCode(int code, FormatInfo& info)
     }
 }
 
-// Refuses pictures over the size cap before libavcodec allocates them.
-int CappedGetBuffer(AVCodecContext* context, AVFrame* frame, int flags)
-{
-    if (frame->width > kMaxPictureSide || frame->height > kMaxPictureSide)
-        return AVERROR(EINVAL);
-    return avcodec_default_get_buffer2(context, frame, flags);
-}
-
 struct CodecContextDeleter {
     void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
 };
@@ -103,7 +95,8 @@ public:
         std::unique_ptr<AVCodecContext, CodecContextDeleter> context(avcodec_alloc_context3(codec));
         if (context == nullptr)
             return false;
-        context->get_buffer2 = &CappedGetBuffer;
+        // One thread: a frame threading decoder would hold pictures back by several frames.
+        context->thread_count = 1;
         context->max_pixels = static_cast<int64_t>(kMaxPictureSide) * kMaxPictureSide;
         if (avcodec_open2(context.get(), codec, nullptr) < 0)
             return false;
@@ -192,6 +185,8 @@ public:
         width = latest_ != nullptr ? latest_->width : settings_.video_size.cx;
         height = latest_ != nullptr ? latest_->height : settings_.video_size.cy;
     }
+
+    bool GetFullView() const override { return settings_.full_view; }
 
     bool WaitIdle(DWORD timeout_ms) override
     {

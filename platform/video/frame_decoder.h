@@ -109,6 +109,8 @@ public:
     virtual ~FrameDecoder() = default;
     // The size of the newest picture; before the first, the size set on the source.
     virtual void GetPictureSize(int& width, int& height) const = 0;
+    // What the display was last told of the viewport.
+    virtual bool GetFullView() const = 0;
     // Waits (up to timeout_ms) until every frame handed to the decoding thread is decoded;
     // false on time-out. A frame still being assembled is not waited for.
     virtual bool WaitIdle(DWORD timeout_ms) = 0;

@@ -112,6 +112,9 @@ public:
         }
     }
 
+    RECT GetSourcePosition() const override { return window_ != nullptr ? window_->source : RECT{}; }
+    RECT GetDestinationPosition() const override { return window_ != nullptr ? window_->destination : RECT{}; }
+
     void GetVideoSize(int& width, int& height) const override { decoder_->GetPictureSize(width, height); }
 
     void Stop() override

@@ -32,6 +32,8 @@ public:
     virtual void SetSourcePosition(int x, int y, int width, int height) = 0;
     // Where in the video window the picture goes.
     virtual void SetDestinationPosition(int x, int y, int width, int height) = 0;
+    virtual RECT GetSourcePosition() const = 0;
+    virtual RECT GetDestinationPosition() const = 0;
     // The stream's size: the newest picture's, or the size set on the source before it.
     virtual void GetVideoSize(int& width, int& height) const = 0;
     // Destroys the video window; the decoder stays until the graph goes.
