@@ -51,9 +51,8 @@ TEST(FixtureDecode, EveryFixtureThroughInputFrameMatchesAnIndependentDecode)
             log.packets.clear();
         }
         const std::vector<uint8_t> stream = servermsg_test::ReadFrameFixture(fixture.name);
-        auto parent = viewerman_test::MakeParent();
-        ViewerMan::IVideoManage* manage = ViewerMan::CreateVideoManage();
-        ViewerMan::IVideoSession* session = manage->CreateSession(parent->m_hWnd, 0, 0, 320, 240);
+        viewerman_test::OpenLibrary library;
+        ViewerMan::IVideoSession* session = library.session;
         ASSERT_NE(session, nullptr);
 
         // The fixture is one picture; it goes in as frames 1 to 4, so that a decoder that holds
@@ -95,16 +94,14 @@ TEST(FixtureDecode, EveryFixtureThroughInputFrameMatchesAnIndependentDecode)
         EXPECT_EQ(ours.width, reference.width);
         EXPECT_EQ(ours.height, reference.height);
         EXPECT_GT(viewerman_test::Psnr(ours, reference), 40.0);
-        EXPECT_TRUE(ViewerMan::DestroyVideoManage(manage));
     }
     platform::video::SetDecodeHook(nullptr);
 }
 
 TEST(FixtureDecode, DamagedInputGivesNoPictureAndNoCrash)
 {
-    auto parent = viewerman_test::MakeParent();
-    ViewerMan::IVideoManage* manage = ViewerMan::CreateVideoManage();
-    ViewerMan::IVideoSession* session = manage->CreateSession(parent->m_hWnd, 0, 0, 320, 240);
+    viewerman_test::OpenLibrary library;
+    ViewerMan::IVideoSession* session = library.session;
     std::vector<uint8_t> stream = servermsg_test::ReadFrameFixture("main_640x480.h264");
     // Every 7th byte flipped: the stream stays recognisable but is broken throughout.
     for (size_t i = 0; i < stream.size(); i += 7)
@@ -117,32 +114,27 @@ TEST(FixtureDecode, DamagedInputGivesNoPictureAndNoCrash)
     ASSERT_TRUE(GraphSessionOf(session)->GetGraph()->Decoder().WaitIdle(20000));
     platform::ProcessEvents();
     EXPECT_NE(session->GetVideoWindow(), nullptr);
-    ViewerMan::DestroyVideoManage(manage);
 }
 
 TEST(FixtureDecode, PicturesOverTheSizeCapAreRefused)
 {
-    auto parent = viewerman_test::MakeParent();
-    ViewerMan::IVideoManage* manage = ViewerMan::CreateVideoManage();
-    ViewerMan::IVideoSession* session = manage->CreateSession(parent->m_hWnd, 0, 0, 320, 240);
+    viewerman_test::OpenLibrary library;
+    ViewerMan::IVideoSession* session = library.session;
     const uint8_t byte = 0;
     EXPECT_FALSE(session->InputFrame(&byte, 1, 1, 0, 8193, 100, 4));
     EXPECT_EQ(session->GetVideoWindow(), nullptr);
     EXPECT_TRUE(session->InputFrame(&byte, 1, 2, 0, 8192, 8192, 4));
-    ViewerMan::DestroyVideoManage(manage);
 }
 
 TEST(FixtureDecode, ThermalFormatsHaveNoDecoderAndFailToStart)
 {
-    auto parent = viewerman_test::MakeParent();
-    ViewerMan::IVideoManage* manage = ViewerMan::CreateVideoManage();
-    ViewerMan::IVideoSession* session = manage->CreateSession(parent->m_hWnd, 0, 0, 320, 240);
+    viewerman_test::OpenLibrary library;
+    ViewerMan::IVideoSession* session = library.session;
     const uint8_t byte = 0;
     for (int codec = 5; codec <= 8; ++codec) {
         EXPECT_FALSE(session->InputFrame(&byte, 1, 1, 0, 320, 240, codec)) << codec;
         EXPECT_EQ(session->GetVideoWindow(), nullptr);
     }
-    ViewerMan::DestroyVideoManage(manage);
 }
 
 }  // namespace

@@ -18,6 +18,14 @@ inline std::unique_ptr<CWnd> MakeParent(int width = 320, int height = 240)
     return parent;
 }
 
+// A manager with one session (with a graph) in a parent window of its own.
+struct OpenLibrary {
+    std::unique_ptr<CWnd> parent = MakeParent();
+    ViewerMan::IVideoManage* manage = ViewerMan::CreateVideoManage();
+    ViewerMan::IVideoSession* session = manage->CreateSession(parent->m_hWnd, 0, 0, 320, 240);
+    ~OpenLibrary() { ViewerMan::DestroyVideoManage(manage); }
+};
+
 inline vudovideo::CVideoSession* GraphSessionOf(ViewerMan::IVideoSession* session)
 {
     auto* own = dynamic_cast<ViewerMan::CVideoSession*>(session);
