@@ -15,6 +15,7 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
@@ -96,6 +97,12 @@ const std::vector<std::vector<uint8_t>>& Clip()
 
 double bare_seconds_per_pass = 0;
 
+platform::video::FrameDecoder& DecoderOf(ViewerMan::IVideoSession* session)
+{
+    auto* outer = dynamic_cast<ViewerMan::CVideoSession*>(session);
+    return dynamic_cast<vudovideo::CVideoSession&>(*outer->Inner()).GetGraph()->Decoder();
+}
+
 void BM_BareLibavcodec(benchmark::State& state)
 {
     const auto& clip = Clip();
@@ -134,27 +141,39 @@ void BM_InputFrame(benchmark::State& state)
     CWnd parent;
     parent.CreateEx(0, nullptr, L"", WS_POPUP, 0, 0, 640, 360, nullptr, nullptr);
     ViewerMan::IVideoManage* manage = ViewerMan::CreateVideoManage();
+    std::atomic<int> decoded{0};
+    platform::video::SetDecodeHook([&decoded](const uint8_t*, size_t) { ++decoded; });
     double total = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         ViewerMan::IVideoSession* session = manage->CreateSession(parent.m_hWnd, 0, 0, 640, 360);
+        platform::video::FrameDecoder* decoder = nullptr;
         uint32_t number = 1;
         for (const auto& bytes : clip) {
             int index = 0;
             for (size_t offset = 0; offset < bytes.size(); offset += kFragmentBytes, ++index) {
                 const size_t length = std::min(kFragmentBytes, bytes.size() - offset);
-                session->InputFrame(bytes.data() + offset, length, number, index, index == 0 ? kWidth : 0,
-                                    index == 0 ? kHeight : 0, 4);
+                if (!session->InputFrame(bytes.data() + offset, length, number, index, index == 0 ? kWidth : 0,
+                                         index == 0 ? kHeight : 0, 4)) {
+                    state.SkipWithError("a fragment was refused");
+                    return;
+                }
             }
             ++number;
+            // Frames come at the camera's pace, never faster than they are decoded: each frame
+            // waits for the one before it (the decoder's queue drops frames in a longer burst).
+            if (decoder == nullptr)
+                decoder = &DecoderOf(session);
+            decoder->WaitIdle(60000);
         }
         // The next frame's first fragment hands the last one to the decoder.
         session->InputFrame(clip.front().data(), 4, number, 0, kWidth, kHeight, 4);
-        auto* inner = dynamic_cast<vudovideo::CVideoSession*>(dynamic_cast<ViewerMan::CVideoSession*>(session)->Inner());
-        inner->GetGraph()->Decoder().WaitIdle(60000);
+        decoder->WaitIdle(60000);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         manage->DestroySession(session);
     }
+    platform::video::SetDecodeHook(nullptr);
+    state.counters["frames"] = static_cast<double>(decoded.load()) / static_cast<double>(state.iterations());
     const double per_pass = total / static_cast<double>(state.iterations());
     if (bare_seconds_per_pass > 0)
         state.counters["x_bare"] = per_pass / bare_seconds_per_pass;
