@@ -27,6 +27,7 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kFrames = 60;
 constexpr size_t kFragmentBytes = 8192;
+constexpr uint32_t kBurstFrames = platform::video::kMaxQueuedFrames / 2;
 
 // A moving pattern: diagonal luma bands drifting by frame, slowly changing chroma.
 void Paint(AVFrame& frame, int index)
@@ -160,11 +161,12 @@ void BM_InputFrame(benchmark::State& state)
                 }
             }
             ++number;
-            // Frames come at the camera's pace, never faster than they are decoded: each frame
-            // waits for the one before it (the decoder's queue drops frames in a longer burst).
+            // Frames come in bursts no longer than half the decoder's queue (a longer burst than
+            // the queue holds is dropped up to the next key frame, as when a decoder stalls).
             if (decoder == nullptr)
                 decoder = &DecoderOf(session);
-            decoder->WaitIdle(60000);
+            if (number % kBurstFrames == 0)
+                decoder->WaitIdle(60000);
         }
         // The next frame's first fragment hands the last one to the decoder.
         session->InputFrame(clip.front().data(), 4, number, 0, kWidth, kHeight, 4);
