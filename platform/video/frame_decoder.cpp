@@ -8,6 +8,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/frame.h>
+#include <libavutil/log.h>
 }
 
 #include <condition_variable>
@@ -380,6 +381,9 @@ private:
 
 std::unique_ptr<FrameDecoder> CreateFrameDecoder()
 {
+    // Damaged camera streams are expected; libavcodec's complaints about them are not news.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
     return std::make_unique<FrameDecoderImpl>();
 }
 
