@@ -5,6 +5,7 @@
 #include "IndependentDecode.h"
 #include "ServerConn/FrameFixtures.h"
 #include "TestWindows.h"
+#include "platform/gdi/bitmaps.h"
 #include "platform/ui/qt_windows.h"
 #include "platform/video/frame_decoder.h"
 
@@ -115,6 +116,55 @@ TEST(DecoderQueue, AnExtensionBlockIsSkippedBeforeDecoding)
         ASSERT_EQ(gate.packets.size(), 1u);
         EXPECT_EQ(gate.packets[0], stream);
     }
+}
+
+// The 32-bit pixels of a bitmap, top-down rows.
+std::vector<uint32_t> PixelsOf(HBITMAP bitmap, int& width)
+{
+    BITMAP info{};
+    GetObjectW(bitmap, sizeof(info), &info);
+    width = info.bmWidth;
+    std::vector<uint32_t> pixels(static_cast<size_t>(info.bmWidth) * info.bmHeight);
+    GetBitmapBits(bitmap, static_cast<LONG>(pixels.size() * 4), pixels.data());
+    return pixels;
+}
+
+TEST(DecoderQueue, OverlayTextsAreDrawnIntoTheirCorner)
+{
+    const std::vector<uint8_t> stream = servermsg_test::ReadFrameFixture("main_640x480.h264");
+    auto decoder = platform::video::CreateFrameDecoder();
+    auto& source = static_cast<platform::video::ISourceControlEx&>(*decoder);
+    ASSERT_TRUE(source.SetFormat(3));
+    const auto picture = [&] {
+        // Enough frames for a decoder that holds pictures back for reordering.
+        for (int i = 0; i < 5; ++i)
+            source.PushData(stream.data(), stream.size(), 0);
+        decoder->WaitIdle(20000);
+        HBITMAP bitmap = nullptr;
+        EXPECT_EQ(decoder->GetFrameBitmap(&bitmap), 0);
+        return bitmap;
+    };
+    HBITMAP plain = picture();
+    decoder->SetOverlayText(L"Camera 1 \u2014 lobby", 0);
+    decoder->SetOverlayText(L"ignored", 9);
+    HBITMAP marked = picture();
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(marked, nullptr);
+    int width = 0;
+    const std::vector<uint32_t> a = PixelsOf(plain, width);
+    const std::vector<uint32_t> b = PixelsOf(marked, width);
+    int top_left = 0;
+    int elsewhere = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const int x = static_cast<int>(i % width);
+        const int y = static_cast<int>(i / width);
+        if (a[i] != b[i])
+            ++(x < 320 && y < 40 ? top_left : elsewhere);
+    }
+    EXPECT_GT(top_left, 20);
+    EXPECT_EQ(elsewhere, 0);
+    DeleteObject(plain);
+    DeleteObject(marked);
 }
 
 COLORREF CentreOf(HWND window)

@@ -98,6 +98,24 @@ TEST(FixtureDecode, EveryFixtureThroughInputFrameMatchesAnIndependentDecode)
     platform::video::SetDecodeHook(nullptr);
 }
 
+TEST(FixtureDecode, ASnapshotForAWindowTakesTheWindowsSize)
+{
+    viewerman_test::OpenLibrary library;
+    const std::vector<uint8_t> stream = servermsg_test::ReadFrameFixture("main_640x480.h264");
+    for (uint32_t frame = 1; frame <= kRepeats; ++frame)
+        ASSERT_TRUE(library.session->InputFrame(stream.data(), stream.size(), frame, 0, 640, 480, 4));
+    ASSERT_TRUE(GraphSessionOf(library.session)->GetGraph()->Decoder().WaitIdle(20000));
+    const std::string path = ::testing::TempDir() + "viewerman_window_snapshot.bmp";
+    const std::wstring wide_path(path.begin(), path.end());
+    ASSERT_TRUE(library.session->SnapshotToFile(wide_path.c_str(), library.parent->m_hWnd));
+    const viewerman_test::RgbPicture scaled = viewerman_test::ReadBmp(path);
+    EXPECT_EQ(scaled.width, 320);
+    EXPECT_EQ(scaled.height, 240);
+    ASSERT_TRUE(library.session->Snapshot(wide_path.c_str()));
+    EXPECT_EQ(viewerman_test::ReadBmp(path).width, 640);
+    std::remove(path.c_str());
+}
+
 TEST(FixtureDecode, DamagedInputGivesNoPictureAndNoCrash)
 {
     viewerman_test::OpenLibrary library;
