@@ -13,8 +13,6 @@ namespace ServerConn {
 struct MSDeviceAlarm;
 struct MSLogAlarm;
 struct MSLogItem;
-struct MSRecHour;
-struct MSRecMinu;
 struct MailInfoRecord;
 struct NTPInfoRecord;
 struct TMALInfoRecord;
@@ -81,13 +79,13 @@ public:
     virtual void MediaData(std::uint32_t cameraId, const MediaFrame* frame) = 0;
     virtual void PlaybackGetRecTime(std::uint32_t cameraId, const PackedTime* first, const PackedTime* last) = 0;
     virtual void PlaybackGetRecDate(std::uint32_t cameraId, const std::uint32_t* days, std::uint32_t count) = 0;
-    virtual void PlaybackGetRecHour(std::uint32_t cameraId, std::uint32_t day, const ServerConn::MSRecHour* hours) = 0;
+    virtual void PlaybackGetRecHour(std::uint32_t cameraId, std::uint32_t day, const std::uint8_t* hours) = 0;
     virtual void PlaybackGetRecMinu(std::uint32_t cameraId, std::uint32_t day, std::uint32_t hour,
-                                    const ServerConn::MSRecMinu* minutes) = 0;
+                                    const std::uint8_t* minutes) = 0;
     virtual void PlaybackFinish(std::uint32_t cameraId) = 0;
 
-    virtual void OnlineCmdGetPreset(std::uint32_t cameraId, std::uint32_t received, std::uint32_t kept,
-                                    const PresetPair* presets) = 0;
+    virtual void OnlineCmdGetPreset(std::uint32_t cameraId, std::uint32_t maximum, std::uint32_t kept,
+                                    const PresetInfoRecord* presets) = 0;
     virtual void OnlineCmdGetPTZOPos(std::uint32_t cameraId, const PTZPositionRecord* position) = 0;
     virtual void OnlineCmdGetSDRecordStatus(std::uint32_t cameraId, const SDRecordStatusRecord* status) = 0;
     virtual void OnlineCmdGetControlDO(std::uint32_t cameraId, const ControlDORecord* output) = 0;

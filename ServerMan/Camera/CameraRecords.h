@@ -3,6 +3,9 @@
 // Records of the camera requests and replies that the managers pass between the application
 // and the camera items. Records handed with an event live only for the call.
 
+#include "ServerConn/IMSOnlineCmd.h"
+#include "ServerConn/MSCommandRequests.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -25,50 +28,16 @@ struct OnlineCommandRecord {
     std::array<std::uint32_t, 4> words{};
 };
 
-// A PTZ position; bits 1, 2 and 4 of valid say which of x, y and z are set.
-struct PTZPositionRecord {
-    std::uint32_t x = 0;
-    std::uint32_t y = 0;
-    std::uint32_t z = 0;
-    std::uint32_t valid = 0;
-};
-
-struct PresetInfoRecord {
-    std::uint32_t first = 0;
-    std::uint32_t second = 0;
-};
-
-struct PresetPair {
-    std::uint32_t number = 0;
-    std::uint32_t value = 0;
-};
+// A PTZ position (bits 0 to 2 of validity say which of x, y and z are set), a preset, a
+// digital output and a preset schedule, as the media server's channels carry them.
+using PTZPositionRecord = ::MSPtzPosition;
+using PresetInfoRecord = ::MSPresetRecord;
+using ControlDORecord = ::MSControlDORecord;
+using PresetScheduleRecord = ServerConn::MSPresetSchedule;
 
 struct SDRecordStatusRecord {
     std::uint32_t first = 0;
     std::uint32_t second = 0;
-};
-
-struct ControlDORecord {
-    std::uint8_t on = 0;
-    std::uint32_t value = 0;
-};
-
-struct PresetScheduleEntry {
-    std::uint8_t first = 0;
-    std::uint8_t second = 0;
-    std::uint32_t value = 0;
-};
-
-struct PresetScheduleSlot {
-    std::uint8_t value = 0;
-    std::uint32_t first = 0;
-    std::uint32_t second = 0;
-};
-
-struct PresetScheduleRecord {
-    std::uint8_t flag = 0;
-    std::vector<PresetScheduleEntry> entries;
-    std::vector<PresetScheduleSlot> slots;
 };
 
 // Where a camera fetches a firmware image from.

@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <string>
 
-namespace ServerConn {
 class IMediaServer;
+
+namespace ServerConn {
 struct MailInfoRecord;
 struct TMALInfoRecord;
 struct LinuxTestCmdRecord;
@@ -128,8 +129,8 @@ public:
     virtual bool SetTMALInfo(const ServerConn::TMALInfoRecord* record) = 0;
     virtual bool RunLinuxTestCmd(const ServerConn::LinuxTestCmdRecord* record) = 0;
     virtual std::uint32_t GetMediaKind() const = 0;
-    virtual const ServerConn::IMediaServer* GetMediaServer() const = 0;
-    virtual ServerConn::IMediaServer* GetMediaServer() = 0;
+    virtual const ::IMediaServer* GetMediaServer() const = 0;
+    virtual ::IMediaServer* GetMediaServer() = 0;
 };
 
 } // namespace ServerMan

@@ -4,11 +4,6 @@
 
 #include <cstdint>
 
-namespace ServerConn {
-struct MSRecHour;
-struct MSRecMinu;
-} // namespace ServerConn
-
 namespace ServerMan {
 
 // Media events of cameras whose media is open; the frame lives only for the call.
@@ -21,13 +16,14 @@ protected:
     ~IMediaManageSink() = default;
 };
 
-// Answers to the recording queries, as the media server's replies carry them.
+// Answers to the recording queries, as the media server's replies carry them (24 hour and 60
+// minute flags).
 class IMediaPlaybackSink {
 public:
     virtual void GetRecTime(std::uint32_t cameraId, const PackedTime* first, const PackedTime* last) = 0;
     virtual void GetRecDate(std::uint32_t cameraId, const std::uint32_t* days, std::uint32_t count) = 0;
-    virtual void GetRecHour(std::uint32_t cameraId, std::uint32_t day, const ServerConn::MSRecHour* hours) = 0;
-    virtual void GetRecMinu(std::uint32_t cameraId, std::uint32_t day, std::uint32_t hour, const ServerConn::MSRecMinu* minutes) = 0;
+    virtual void GetRecHour(std::uint32_t cameraId, std::uint32_t day, const std::uint8_t* hours) = 0;
+    virtual void GetRecMinu(std::uint32_t cameraId, std::uint32_t day, std::uint32_t hour, const std::uint8_t* minutes) = 0;
     virtual void Finish(std::uint32_t cameraId) = 0;
 
 protected:

@@ -26,7 +26,7 @@ struct MediaFrame {
     std::uint32_t kind = 0; // 2, 3, 5, 7 and 8 are video
     std::uint8_t attribute = 0;
     std::uint8_t variant = 0;
-    std::uint32_t record = 0;
+    const std::uint8_t* record = nullptr; // the connection's frame record, valid only during the call
     std::uint32_t recordLength = 0;
 };
 

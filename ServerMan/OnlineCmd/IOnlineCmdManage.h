@@ -10,8 +10,8 @@ namespace ServerMan {
 // Replies on a camera's on-line command channel; records live only for the call.
 class IOnlineCmdManageSink {
 public:
-    virtual void GetPreset(std::uint32_t cameraId, std::uint32_t received, std::uint32_t kept,
-                           const PresetPair* presets) = 0;
+    virtual void GetPreset(std::uint32_t cameraId, std::uint32_t maximum, std::uint32_t kept,
+                           const PresetInfoRecord* presets) = 0;
     virtual void GetPTZOPos(std::uint32_t cameraId, const PTZPositionRecord* position) = 0;
     virtual void GetSDRecordStatus(std::uint32_t cameraId, const SDRecordStatusRecord* status) = 0;
     virtual void GetControlDO(std::uint32_t cameraId, const ControlDORecord* output) = 0;

@@ -3,6 +3,8 @@
 // Records that server items hand out. They live as long as the item that holds them, unless
 // an operation says otherwise.
 
+#include "ServerConn/ConnectionEndpoint.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -15,11 +17,7 @@ struct MSDeviceAlarm; // device alarm of a media server: flag word, camera numbe
 namespace ServerMan {
 
 // Endpoint of a connection as the server-connection library reports it.
-struct EndpointRecordA {
-    std::string host; // dotted IPv4 text
-    std::uint16_t port = 0;
-    std::uint32_t transport = 0;
-};
+using EndpointRecordA = ServerConn::ConnectionEndpoint;
 
 // The same endpoint as the managers hand it to the application.
 struct EndpointRecordW {
