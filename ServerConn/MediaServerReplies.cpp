@@ -146,9 +146,11 @@ void CMediaServerImp::OnCameraList(const PacketHeaderB0& header, const uint8_t* 
         groups.push_back({Utf8ToWideString(g.name), g.values[0], g.values[1], g.values[2]});
     std::vector<MSCameraRecord> cameras;
     std::vector<MSQualityRecord> extras;
+    // An entry starts with its group; the camera number follows the serial.
     for (const MSCameraEntry& c : list.cameras) {
-        cameras.push_back({c.camera, c.values[0], Utf8ToWideString(c.name), FieldText(c.serial)});
-        extras.push_back(QualityRecord(c.camera, c.shorts[1], c.bytes[0], c.bytes[1], c.bytes[2]));
+        const uint32_t camera = c.values[0];
+        cameras.push_back({camera, c.camera, Utf8ToWideString(c.name), FieldText(c.serial)});
+        extras.push_back(QualityRecord(camera, c.shorts[1], c.bytes[0], c.bytes[1], c.bytes[2]));
     }
     m_context.commandSink->OnCameraList(m_context.id, 0, uint32_t(groups.size()), groups.data(),
                                         uint32_t(cameras.size()), cameras.data(), extras.data());
