@@ -8,6 +8,7 @@ RaceStep Settle(CServerConnHelper& set)
 {
     RaceStep step;
     if (INetConnection* best = set.GetBest()) {
+        step.winnerKind = set.GetKind(best);
         set.Remove(best);
         step.outcome = RaceStep::kWon;
         step.winner = best;
@@ -18,15 +19,6 @@ RaceStep Settle(CServerConnHelper& set)
 }
 
 }  // namespace
-
-uint32_t RaceGraceDeadline(uint32_t elapsed)
-{
-    if (elapsed < 1000)
-        return elapsed + 1000;
-    if (elapsed > 15000)
-        return elapsed + 15000;
-    return 2 * elapsed;
-}
 
 RaceStep RaceOnConnect(CServerConnHelper& set, INetConnection* connection, int result, uint32_t now, uint32_t floor)
 {

@@ -15,13 +15,13 @@ struct RaceStep {
     Outcome outcome = kWait;
     // The winner, already taken out of the set; the owner destroys the set and keeps it.
     INetConnection* winner = nullptr;
+    int winnerKind = 0;
     // Non-zero: (re)start the owner's timer with this period, a new grace deadline was armed.
     uint32_t timerMs = 0;
 };
 
-// The grace deadline, in ms after the start, for an attempt that connected `elapsed` ms after
-// it: elapsed + 1000 under 1000 ms, elapsed + 15000 over 15000 ms, else twice elapsed.
-uint32_t RaceGraceDeadline(uint32_t elapsed);
+// The grace deadline, in ms after the start, for an attempt that connected `elapsed` ms after it.
+using TLib::RaceGraceDeadline;
 
 // An attempt's connect result. `now` is GetTickCount(); the tick may have wrapped since the
 // start. `floor`: the owner's least deadline for this attempt (0 for none).

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
+namespace ServerConn {
 struct DServerLoginInfo;
+}
 
 class IServerConnectSink {
 public:
@@ -14,7 +16,7 @@ public:
     // 0 connected, else failed.
     virtual void OnServerConnect(int32_t id, int32_t result) = 0;
     // Directory-server log-in result with its record (null unless code is 0).
-    virtual void OnServerLoginInfo(int32_t id, int32_t code, const DServerLoginInfo* record) = 0;
+    virtual void OnServerLoginInfo(int32_t id, int32_t code, const ServerConn::DServerLoginInfo* record) = 0;
     // Media-server log-in result: 0 logged in, 2 no such account, 3 wrong password, 4 other.
     virtual void OnServerLogin(int32_t id, int32_t result) = 0;
     virtual void OnServerVerify(int32_t id, uint32_t value, uint32_t kind, const char* text) = 0;

@@ -34,7 +34,7 @@ public:
 
     void OnServerClose(int32_t id, int32_t reason) override;
     void OnServerConnect(int32_t id, int32_t result) override;
-    void OnServerLoginInfo(int32_t, int32_t, const DServerLoginInfo*) override {}
+    void OnServerLoginInfo(int32_t, int32_t, const ServerConn::DServerLoginInfo*) override {}
     void OnServerLogin(int32_t id, int32_t result) override;
     void OnServerVerify(int32_t, uint32_t, uint32_t, const char*) override {}
 

@@ -4,6 +4,7 @@
 #include "CandidateRace.h"
 #include "IMSMedia.h"
 #include "IServerConnectSink.h"
+#include "RaceCandidates.h"
 #include "ServerConnExceptions.h"
 #include "platform/time/clock.h"
 
@@ -16,19 +17,6 @@ namespace {
 constexpr uint32_t kMaskTcp = 0x80;
 constexpr uint32_t kMaskUdp = 0x100;
 constexpr uint32_t kMaskPort80 = 0x200;
-
-// A new connection attempt for sink; null when it could not be started.
-INetConnection* StartCandidate(INetConnectionSink* sink, bool udp, uint32_t host, uint16_t port)
-{
-    INetConnection* connection = udp ? CreateUdpMediaCon(sink, nullptr) : CreateTcpMediaCon(sink);
-    if (connection == nullptr)
-        return nullptr;
-    if (connection->Connect(host, port, udp ? NET_MODE_UDP : NET_MODE_TCP, 0) != 0) {
-        NetworkDestroyConnection(connection);
-        return nullptr;
-    }
-    return connection;
-}
 
 struct CandidatePlan {
     int kind;
@@ -54,7 +42,7 @@ public:
         if (owner->m_tryPort80 != 0 && !port80 && owner->Allows(kMaskPort80))
             plans.push_back({3, false, 80, 1});
         for (const CandidatePlan& plan : plans)
-            if (INetConnection* c = StartCandidate(this, plan.udp, owner->m_host, plan.port))
+            if (INetConnection* c = StartRaceCandidate(this, plan.udp, owner->m_host, plan.port))
                 m_set.Add(c, plan.kind, true);
         if (m_set.Count() == 0)
             throw connnull_exception();
@@ -149,7 +137,7 @@ public:
             plans.push_back({3, false, 80, 1});
         auto set = std::make_unique<CServerConnHelper>();
         for (const CandidatePlan& plan : plans)
-            if (INetConnection* c = StartCandidate(this, plan.udp, o->m_host, plan.port)) {
+            if (INetConnection* c = StartRaceCandidate(this, plan.udp, o->m_host, plan.port)) {
                 set->Add(c, plan.kind, true);
                 m_candidates[c] = {camera, plan.transport};
             }

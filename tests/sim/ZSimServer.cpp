@@ -228,7 +228,9 @@ void ZSimServer::OnMessage(Link& link, const uint8_t* data, size_t length)
         std::vector<uint8_t> body = r.Take(r.Left());
         state_.records.push_back({link.media, command, body, link.cameraKey});
         Answer(link, command, body);
-        if (state_.knobs.closeAfterCommand == command)
+        state_.records.back().media = link.media;  // a log-in names its kind
+        state_.records.back().cameraKey = link.cameraKey;
+        if (state_.knobs.closeAfterCommand == command && (link.media || !state_.knobs.closeMediaOnly))
             Close(link);  // frees the link: nothing of it is touched after this
     } catch (const ShortPacket&) {
         // A short request gets no answer.
@@ -238,7 +240,8 @@ void ZSimServer::OnMessage(Link& link, const uint8_t* data, size_t length)
 void ZSimServer::Answer(Link& link, uint8_t command, const std::vector<uint8_t>& body)
 {
     std::shared_ptr<Link> self = Find(&link);
-    if (state_.knobs.busy.count(command) != 0) {
+    const auto forced = state_.knobs.statuses.find(command);
+    if (forced != state_.knobs.statuses.end() && forced->second == 29) {
         Queue(self, {{false, Message(uint8_t(command + 1), 29, {})}});
         return;
     }
@@ -295,6 +298,8 @@ void ZSimServer::Answer(Link& link, uint8_t command, const std::vector<uint8_t>&
     }
     if (command == 112)
         return;
+    if (forced != state_.knobs.statuses.end())
+        status = forced->second;
     const uint8_t replyCode = command == 32 || command == 121 ? command : uint8_t(command + 1);
     Queue(self, {{false, Message(replyCode, status, reply)}});
     if ((command == 50 || command == 96) && state_.openStatus == 0 && body.size() >= 4) {
@@ -442,6 +447,7 @@ void ZSimServer::StartStream(Link& link, uint32_t streamKind)
         const std::vector<uint8_t> filler(state_.knobs.floodPayload, 0xEE);
         for (uint32_t i = 0; i < state_.knobs.floodSegments; ++i) {
             const auto segment = Segments(filler, 0xF100D, 1000000 + 2 * i, state_.knobs.floodPayload);
+            link.sent.insert(1000000 + 2 * i);
             Send(link, {{true, segment[0]}});
         }
     }

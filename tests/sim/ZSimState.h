@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -41,7 +40,9 @@ struct ZKnobs {
     bool silent = false;          // answers nothing at all
     uint32_t delayMs = 0;         // every answer waits this long (on the clock)
     int closeAfterCommand = -1;   // closes the link once this command arrived
-    std::set<uint8_t> busy;       // commands answered with status 29
+    bool closeMediaOnly = false;  // ... only on media connections
+    // Reply statuses by request command; 29 answers with no body.
+    std::map<uint8_t, uint16_t> statuses;
     uint16_t challengeStatus = 0; // forced status of reply 2 (1: no such account)
     uint16_t resultStatus = 0;    // forced status of reply 4 (2: wrong password)
     uint32_t floodSegments = 0;   // far-ahead segments sent when a segmented stream opens

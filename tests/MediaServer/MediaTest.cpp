@@ -1,0 +1,198 @@
+#include "ZsimFixture.h"
+
+
+using namespace ms_test;
+
+using MediaServerMedia = ZsimTest;
+
+namespace {
+
+// Streams until the recorder holds `count` frames, moving the clock one stream period a step
+// and waiting each time until the client has taken all that zsim sent.
+bool StreamFrames(ZsimTest& test, platform::VirtualClock& clock, const Recorder& rec, const zsim::ZState& state,
+                  size_t count)
+{
+    for (int step = 0; step < 200 && rec.frames.size() < count; ++step) {
+        const uint32_t sent = state.mediaSent;
+        clock.Advance(state.streamPeriodMs);
+        test.WaitUntil([&] { return state.mediaSent > sent; });
+        test.WaitUntil([&] {
+            return rec.frames.size() >= count || rec.frames.size() >= state.mediaSent ||
+                   state.acks.size() >= state.mediaSent;
+        });
+    }
+    return rec.frames.size() >= count;
+}
+
+}  // namespace
+
+TEST_F(MediaServerMedia, CameraMediaLogsInWithItsKeyAndDeliversFrames)
+{
+    StartSim();
+    const int32_t id = Login();
+    ASSERT_TRUE(OpenMedia(id, 2));
+    const auto logins = Recorded(1);
+    ASSERT_EQ(logins.size(), 2u);
+    EXPECT_TRUE(logins[1].media);
+    EXPECT_EQ(logins[1].cameraKey, 2u);
+    MSMediaOpenRecord open{1, 0, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(ms_->GetMedia()->RequestMediaOpen(id, 2, open, 0));
+    ASSERT_TRUE(WaitFor("OnMediaOpen 1 2 0"));
+    ASSERT_TRUE(StreamFrames(*this, clock_, rec_, state_, 4));
+    // MPEG-4 without and with the extension block (the probe finds no size in this stream's
+    // header layout), then H.264 at two sizes.
+    const std::pair<int32_t, int32_t> sizes[] = {{0, 0}, {0, 0}, {640, 480}, {1920, 1080}};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rec_.frames[i].camera, 2u);
+        EXPECT_EQ(rec_.frames[i].width, sizes[i].first);
+        EXPECT_EQ(rec_.frames[i].height, sizes[i].second);
+    }
+    const ServerConn::ConnectionEndpoint* endpoint = ms_->GetMedia()->GetMediaEndpoint(id, 2);
+    ASSERT_NE(endpoint, nullptr);
+    EXPECT_EQ(endpoint->transport, 1u);
+    EXPECT_EQ(ms_->GetMedia()->GetMediaEndpoint(id, 3), nullptr);
+}
+
+TEST_F(MediaServerMedia, OpenResultsOfLiveAndPlayback)
+{
+    StartSim();
+    const int32_t id = Login();
+    ASSERT_TRUE(OpenMedia(id, 1));
+    const struct Case {
+        uint16_t status;
+        int32_t live;
+        int32_t playback;
+    } cases[] = {{0, 0, 0},      {4, 96, 96},   {17, 101, 101}, {18, 100, 100}, {31, 98, 98},
+                 {32, 97, 97},   {33, 99, 99},  {35, 102, 33},  {14, 33, 33},   {29, 33, 33}};
+    MSMediaOpenRecord open{2, 0, 0, 0, 0, 0, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        state_.openStatus = c.status;
+        rec_.events.clear();
+        ASSERT_TRUE(ms_->GetMedia()->RequestMediaOpen(id, 1, open, 0));
+        EXPECT_TRUE(WaitFor("OnMediaOpen 1 1 " + std::to_string(c.live)));
+        ASSERT_TRUE(ms_->GetMedia()->RequestPlaybackOpen(id, 1, open, MSPositionRecord{5, 6}, 0));
+        EXPECT_TRUE(WaitFor("OnPlaybackOpen 1 1 " + std::to_string(c.playback)));
+        ASSERT_TRUE(ms_->GetMedia()->RequestMediaClose(id, 1));
+        EXPECT_TRUE(WaitFor("OnMediaClosed 1 1 0"));
+    }
+}
+
+TEST_F(MediaServerMedia, RequestsGoOnTheCamerasMediaConnection)
+{
+    StartSim();
+    const int32_t id = Login();
+    IMSMedia* m = ms_->GetMedia();
+    EXPECT_FALSE(m->Request54(id, 3));  // no media connection yet
+    ASSERT_TRUE(OpenMedia(id, 3));
+    MSMediaOpenRecord open{1, 2, 3, 4, 5, 6, 7};
+    ASSERT_TRUE(m->RequestMediaOpen(id, 3, open, 0));
+    ASSERT_TRUE(m->RequestMediaOpenAlt(id, 3, open, 0));
+    ASSERT_TRUE(m->Request54(id, 3));
+    ASSERT_TRUE(m->Request60(id, 3, 4));
+    ASSERT_TRUE(m->Request62(id, 3, 0x01020304));
+    ASSERT_TRUE(m->Request69(id, 3, 1));
+    ASSERT_TRUE(WaitFor("OnReply63 1 3 0"));
+    ASSERT_TRUE(Wait([&] { return !Recorded(69).empty(); }));
+    const auto opens = Recorded(50);
+    ASSERT_EQ(opens.size(), 2u);
+    EXPECT_TRUE(opens[0].media);
+    EXPECT_EQ(opens[0].body, opens[1].body);
+    EXPECT_EQ(Recorded(60)[0].body, std::vector<uint8_t>{4});
+    EXPECT_EQ(Recorded(62)[0].body, (std::vector<uint8_t>{1, 2, 3, 4}));
+    // The flag with the opening's real-time flag: mode 0, sent as 1.
+    EXPECT_EQ(Recorded(69)[0].body, std::vector<uint8_t>{1});
+    EXPECT_TRUE(rec_.Has("OnReply55 1 3 0"));
+    EXPECT_TRUE(rec_.Has("OnReply61 1 3 0"));
+}
+
+TEST_F(MediaServerMedia, SegmentedFrameListsOutOfOrderAndRepeated)
+{
+    state_.knobs.shuffleSegments = true;
+    state_.segmentPayload = 700;
+    StartSim();
+    const int32_t id = Login();
+    ASSERT_TRUE(OpenMedia(id, 2));
+    rec_.mediaState = 4;
+    MSMediaOpenRecord open{4, 0, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(ms_->GetMedia()->RequestMediaOpen(id, 2, open, 0));
+    ASSERT_TRUE(WaitFor("OnMediaOpen 1 2 0"));
+    ASSERT_TRUE(StreamFrames(*this, clock_, rec_, state_, 8));
+    EXPECT_EQ(rec_.frames[2].width, 640);
+    EXPECT_EQ(rec_.frames[3].height, 1080);
+    ASSERT_FALSE(state_.acks.empty());
+    EXPECT_EQ(state_.ackFaults, 0u);
+    // Every segment sent was acknowledged, repeated ones twice.
+    EXPECT_EQ(state_.acks.size(), size_t(state_.mediaSent));
+}
+
+TEST_F(MediaServerMedia, SegmentsWhileTheStreamTakesSingleFramesAreDropped)
+{
+    StartSim();
+    const int32_t id = Login();
+    ASSERT_TRUE(OpenMedia(id, 2));
+    rec_.mediaState = 1;
+    MSMediaOpenRecord open{4, 0, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(ms_->GetMedia()->RequestMediaOpen(id, 2, open, 0));
+    ASSERT_TRUE(WaitFor("OnMediaOpen 1 2 0"));
+    for (int i = 0; i < 5; ++i) {
+        clock_.Advance(state_.streamPeriodMs);
+        Settle();
+    }
+    EXPECT_GT(state_.mediaSent, 0u);
+    EXPECT_TRUE(rec_.frames.empty());
+    EXPECT_TRUE(state_.acks.empty());
+}
+
+TEST_F(MediaServerMedia, AFloodOfFarAheadSegmentsIsNotKept)
+{
+    state_.knobs.floodSegments = 5000;
+    StartSim();
+    const int32_t id = Login();
+    ASSERT_TRUE(OpenMedia(id, 2));
+    rec_.mediaState = 5;
+    MSMediaOpenRecord open{5, 0, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(ms_->GetMedia()->RequestMediaOpen(id, 2, open, 0));
+    ASSERT_TRUE(Wait([&] { return state_.acks.size() >= 5000; }));
+    EXPECT_EQ(state_.ackFaults, 0u);
+    EXPECT_EQ(state_.acks.back().acknowledged, 0xFFFFFFFFu);  // nothing in order yet
+}
+
+TEST_F(MediaServerMedia, ACloseBeforeTheMediaLogInGives7)
+{
+    state_.knobs.closeAfterCommand = 1;
+    state_.knobs.closeMediaOnly = true;
+    StartSim();
+    const int32_t id = Login();
+    ASSERT_TRUE(ms_->GetMedia()->OpenMediaConnection(id, 2, 1, 1));
+    ASSERT_TRUE(WaitFor("OnMediaConnect 1 2 7"));
+    EXPECT_FALSE(ms_->GetMedia()->RequestMediaClose(id, 2));
+}
+
+TEST_F(MediaServerMedia, AMediaLogInWithoutAnswerFailsAfterAMinute)
+{
+    StartSim();
+    const int32_t id = Login();
+    state_.knobs.silent = true;
+    ASSERT_TRUE(ms_->GetMedia()->OpenMediaConnection(id, 2, 1, 1));
+    ASSERT_TRUE(Wait([&] { return Recorded(1).size() == 2; }));
+    clock_.Advance(61000);
+    EXPECT_TRUE(WaitFor("OnMediaConnect 1 2 4"));
+}
+
+TEST_F(MediaServerMedia, ClosingAndLosingTheMediaConnection)
+{
+    StartSim();
+    const int32_t id = Login();
+    ASSERT_TRUE(OpenMedia(id, 2));
+    ASSERT_TRUE(ms_->GetMedia()->CloseMediaConnection(id, 2));
+    EXPECT_FALSE(ms_->GetMedia()->CloseMediaConnection(id, 2));
+    ASSERT_TRUE(Wait([&] { return !Recorded(52).empty(); }));
+    ASSERT_TRUE(OpenMedia(id, 3));
+    state_.knobs.closeAfterCommand = 54;
+    state_.knobs.closeMediaOnly = true;
+    ASSERT_TRUE(ms_->GetMedia()->Request54(id, 3));
+    EXPECT_TRUE(WaitFor("OnMediaClose 1 3 0"));
+    EXPECT_FALSE(ms_->GetMedia()->Request54(id, 3));
+}
