@@ -5,6 +5,8 @@
 #include "Server/ServerParserManage.h"
 #include "ServerManInst.h"
 
+#include "TLib/CodePages.h"
+
 namespace ServerMan {
 
 namespace {
@@ -29,6 +31,7 @@ CTopServerItem::CTopServerItem(CServerParserManage* parser, CServerManInst* owne
     if (count > 0 && values != nullptr)
         values_.assign(values, values + count);
     timer_ = CreateServerTimer(this);
+    prober_ = CreateServerType(this);
     StartTimer(kFirstTryMs);
 }
 
@@ -36,6 +39,8 @@ CTopServerItem::~CTopServerItem()
 {
     typed_.reset();
     DropRetries();
+    if (prober_ != nullptr)
+        DestroyServerType(prober_);
 }
 
 void CTopServerItem::StartTimer(std::uint32_t ms)
@@ -85,9 +90,35 @@ void CTopServerItem::OnServerTimer(IServerTimer*, uint32_t)
         CreateTypedItem(type);
         return;
     }
-    // The type probe is not available yet: retry as a failed probe would.
+    if (prober_ == nullptr) {
+        OnServerType(nullptr, 0, nullptr, nullptr, 1, 0);
+        return;
+    }
+    prober_->Probe(ToString(resolvedHost_).c_str(), resolvedPort_, ToString(login_.user).c_str(),
+                   ToString(login_.password).c_str(), TryPort80(), 0);
+}
+
+void CTopServerItem::OnServerType(const char*, uint16_t, const char*, const char*, int32_t result, uint32_t)
+{
+    if (typed_ != nullptr)
+        return;
+    if (result == 17) {
+        CreateTypedItem(kServerTypeMedia);
+        return;
+    }
+    if (result == 19) {
+        CreateTypedItem(kServerTypeDirectory);
+        return;
+    }
     StartTimer(kRetryMs);
-    SetState(kServerStateFailed);
+    switch (result) {
+    case 1: SetState(kServerStateNoConnection); break;
+    case 2: SetState(kServerStateNoAccount); break;
+    case 3: SetState(kServerStateWrongPassword); break;
+    case 5: SetState(kServerStateProbeRefused10); break;
+    case 6: SetState(kServerStateProbeRefused11); break;
+    default: SetState(kServerStateFailed); break;
+    }
 }
 
 void CTopServerItem::CreateTypedItem(std::uint32_t type)

@@ -3,6 +3,7 @@
 #include "Server/ServerItem.h"
 
 #include "ServerConn/IServerTimer.h"
+#include "ServerConn/IServerType.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,7 +18,7 @@ class CServerParserManage;
 // The entry of a server the application added: resolves its host name, finds out its type
 // when not given, retries both every minute, then creates the typed item that does the work
 // and forwards most operations to it.
-class CTopServerItem final : public CServerItem, public IServerTimerSink {
+class CTopServerItem final : public CServerItem, public IServerTypeSink, public IServerTimerSink {
 public:
     CTopServerItem(CServerParserManage* parser, CServerManInst* owner, std::uint32_t id, std::int32_t sourceId,
                    std::uint32_t type, const wchar_t* name, const wchar_t* altName, std::uint32_t state,
@@ -57,6 +58,8 @@ public:
     const MSDeviceInfoRecord* GetMSDeviceInfo() const override;
     std::uint32_t GetMSServerType() override;
 
+    void OnServerType(const char* host, uint16_t port, const char* user, const char* password, int32_t result,
+                      uint32_t transport) override;
     void OnServerTimer(IServerTimer* timer, uint32_t param) override;
 
     // The typed item, once created (null before).
@@ -70,6 +73,9 @@ private:
     CServerManInst* instance_;
     CServerParserManage* parser_;
     IServerTimer* timer_ = nullptr;
+    // Kept idle once the typed item exists, and destroyed with this item: its answer may be
+    // what creates the typed item.
+    IServerType* prober_ = nullptr;
     std::unique_ptr<IServerItem> typed_;
     ServerLoginParam login_;
     bool resolved_ = false;

@@ -188,3 +188,31 @@ TEST_F(MediaServerItemTest, DestroyingTheInstanceRaisesEveryRemovalFirst)
 
 } // namespace
 } // namespace rivozor::test
+
+namespace rivozor::test {
+namespace {
+
+TEST_F(MediaServerItemTest, AProbedMediaServerChangesItsTypeOnce)
+{
+    std::uint32_t server = inst_->GetServerManage()->AddServerAuto(Login(), 0);
+    EXPECT_EQ(inst_->GetServerManage()->GetServerType(server), 1u);
+    ASSERT_TRUE(WaitFor([&] { return log_.Count("CameraList") == 1; }));
+    EXPECT_EQ(log_.Count("TypeChange"), 1u);
+    EXPECT_EQ(inst_->GetServerManage()->GetServerType(server), 2u);
+    EXPECT_EQ(ServerState(server), 5u);
+}
+
+TEST_F(MediaServerItemTest, AProbeWithAWrongPasswordGivesThreeUntilTheNextTry)
+{
+    ServerMan::ServerLoginParam login = Login();
+    login.password = L"wrong";
+    std::uint32_t server = inst_->GetServerManage()->AddServer(login, 1, 0);
+    ASSERT_TRUE(WaitFor([&] { return ServerState(server) == 3; }));
+    EXPECT_EQ(inst_->GetServerManage()->GetServerType(server), 1u);
+    // The password changes while the item waits: the wait shortens to 500 ms.
+    EXPECT_TRUE(inst_->GetServerManage()->SetPassword(server, L"secret"));
+    ASSERT_TRUE(WaitFor([&] { return ServerState(server) == 5; }, 3000));
+}
+
+} // namespace
+} // namespace rivozor::test
