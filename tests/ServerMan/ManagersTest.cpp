@@ -248,3 +248,100 @@ TEST_F(ManagersTest, GroupManagerAnswersFromItsItemsAndTheTree)
 
 } // namespace
 } // namespace rivozor::test
+
+#include "Server/MediaServerItem.h"
+#include "ServerManInst.h"
+#include "ServerManTree.h"
+
+namespace rivozor::test {
+namespace {
+
+// A second media server found under a top-level server, as a directory server would reveal it.
+class SubServerTest : public ZsimTest {
+protected:
+    void SetUp() override
+    {
+        ZsimTest::SetUp();
+        subState_ = zsim::SampleState(SERVERMSG_FRAMES_DIR);
+        subState_.groups.clear();
+        subState_.cameras = {{0, "Deep", "SN-9", 9, 0, 0, 0, {}}};
+        subZsim_ = std::make_unique<zsim::ZSimServer>(subState_);
+        ASSERT_NE(subZsim_->Start(0), 0);
+    }
+    void TearDown() override
+    {
+        if (sub_ != nullptr)
+            DropSub();
+        ZsimTest::TearDown();
+        subZsim_.reset();
+    }
+    void DropSub()
+    {
+        auto* report = dynamic_cast<ServerMan::CServerManInst*>(inst_);
+        std::uint32_t id = sub_->GetId();
+        report->ServerSubPreLogout(id);
+        sub_.reset();
+        report->Tree().RemoveServer(id);
+        report->ServerSubLogout(id);
+    }
+    std::uint32_t AddSub(std::uint32_t parent)
+    {
+        auto* inst = dynamic_cast<ServerMan::CServerManInst*>(inst_);
+        ServerMan::ServerLoginParam login = Login();
+        login.port = subZsim_->Port();
+        std::uint32_t id = inst->NewServerId(0);
+        sub_ = std::make_unique<ServerMan::CMediaServerItem>(inst, id, static_cast<std::int32_t>(parent), L"sub", L"", 0,
+                                                             login, 0, 0, nullptr);
+        inst->Tree().AppendServer(id, parent);
+        inst->RegisterServerItem(sub_.get());
+        return id;
+    }
+
+    zsim::ZState subState_;
+    std::unique_ptr<zsim::ZSimServer> subZsim_;
+    std::unique_ptr<ServerMan::CMediaServerItem> sub_;
+};
+
+TEST_F(SubServerTest, ManagersWalkSubServersAndKeepTopLevelRules)
+{
+    std::uint32_t first = AddAndLoad();
+    ServerMan::ServerLoginParam nowhere = Login();
+    nowhere.port = 1; // nothing listens there
+    auto* servers = inst_->GetServerManage();
+    std::uint32_t second = servers->AddServer(nowhere, 2, 0);
+    std::uint32_t sub = AddSub(second);
+    EXPECT_EQ(log_.Named("SubLogin").back().id, sub);
+    ASSERT_TRUE(WaitFor([&] { return inst_->GetCameraManage()->FindCameraAnywhere(9) != 0; }));
+
+    // Depth first: the first server has no camera 9, the second's child has.
+    std::uint32_t deep = inst_->GetCameraManage()->FindCamera(9, 0);
+    EXPECT_EQ(inst_->GetCameraManage()->GetCameraServer(deep), sub);
+    EXPECT_EQ(inst_->GetCameraManage()->GetCameraTopServer(deep), second);
+    EXPECT_EQ(inst_->GetCameraManage()->FindCamera(9, first), 0u);
+    EXPECT_EQ(servers->GetTopServer(sub), second);
+    EXPECT_EQ(servers->GetParentServer(sub), second);
+
+    // Only top-level servers can be removed.
+    EXPECT_FALSE(servers->RemoveServer(sub));
+    EXPECT_TRUE(servers->HasServer(sub));
+
+    // Both address getters share one record.
+    const ServerMan::EndpointRecordW* a = servers->GetServerAddrA(first);
+    const ServerMan::EndpointRecordW* b = servers->GetServerAddrA(sub);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(b->port, subZsim_->Port());
+
+    // The manager forgets a server before its observers hear that it went.
+    std::vector<bool> known;
+    log_.hook = [&](const Event& event) {
+        if (event.name == "SubLogout")
+            known.push_back(servers->HasServer(event.id));
+    };
+    DropSub();
+    EXPECT_EQ(known, (std::vector<bool>{false}));
+    EXPECT_EQ(inst_->GetCameraManage()->FindCameraAnywhere(9), 0u);
+}
+
+} // namespace
+} // namespace rivozor::test
