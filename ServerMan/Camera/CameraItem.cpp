@@ -18,7 +18,6 @@ namespace {
 constexpr std::uint32_t kOnlineSwitchCode = 0x80000200;
 constexpr std::uint32_t kOnlineInfoCode = 0x80002000;
 constexpr std::uint32_t kAnnounceCommandCode = 0x80001000;
-constexpr std::size_t kMailBlockOffset = 262;
 
 std::wstring Text(const wchar_t* text) { return text == nullptr ? std::wstring() : std::wstring(text); }
 
@@ -529,7 +528,7 @@ void CCameraItem::OnMailInfoReply(const ServerConn::MailInfoRecord& record)
 {
     for (std::size_t i = 0; i < infoBlocks_.size(); ++i) {
         infoBlocks_[i].fill(0);
-        const auto& text = record.texts5to8[i];
+        const auto& text = record.texts5to8[i]; // the 32 bytes at 262 + 32 * i of the record
         std::memcpy(infoBlocks_[i].data(), text.data(), std::min<std::size_t>(text.size(), 32));
     }
     ServerConn::MailInfoRecord copy = record;
