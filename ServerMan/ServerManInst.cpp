@@ -89,13 +89,32 @@ std::uint32_t CServerManInst::NewServerId(int hint) { return key_->NewServerId(h
 std::uint32_t CServerManInst::NewGroupId(int hint) { return key_->NewGroupId(hint); }
 std::uint32_t CServerManInst::NewCameraId(std::uint32_t remoteId) { return key_->NewCameraId(remoteId); }
 
-const std::string& CServerManInst::SortKey(std::map<std::uint32_t, std::string>& keys, std::uint32_t id,
-                                           const std::wstring& name)
+namespace {
+
+template <class Name>
+const std::string& CachedKey(std::unordered_map<std::uint32_t, std::string>& keys, std::uint32_t id, Name name)
 {
     auto found = keys.find(id);
     if (found == keys.end())
-        found = keys.emplace(id, WideToUtf8(name)).first;
+        found = keys.emplace(id, WideToUtf8(name())).first;
     return found->second;
+}
+
+} // namespace
+
+const std::string& CServerManInst::CameraKey(std::uint32_t id)
+{
+    return CachedKey(cameraKeys_, id, [&] { return camera_->GetCameraName(id); });
+}
+
+const std::string& CServerManInst::GroupKey(std::uint32_t id)
+{
+    return CachedKey(groupKeys_, id, [&] { return group_->GetGroupName(id); });
+}
+
+const std::string& CServerManInst::ServerKey(std::uint32_t id)
+{
+    return CachedKey(serverKeys_, id, [&] { return server_->GetServerName(id); });
 }
 
 namespace {
@@ -108,12 +127,6 @@ bool NameSortsBefore(const std::string& a, const std::string& b, std::uint32_t i
 }
 
 } // namespace
-
-bool CServerManInst::CameraSortsBefore(std::uint32_t a, std::uint32_t b)
-{
-    return NameSortsBefore(SortKey(cameraKeys_, a, camera_->GetCameraName(a)),
-                           SortKey(cameraKeys_, b, camera_->GetCameraName(b)), a, b);
-}
 
 bool CServerManInst::GroupSortsBefore(std::uint32_t a, std::uint32_t b)
 {
@@ -133,16 +146,14 @@ bool CServerManInst::GroupSortsBefore(std::uint32_t a, std::uint32_t b)
     std::uint32_t numberB = group_->GetGroupNumber(b);
     if (numberA != numberB)
         return numberA < numberB;
-    return NameSortsBefore(SortKey(groupKeys_, a, group_->GetGroupName(a)),
-                           SortKey(groupKeys_, b, group_->GetGroupName(b)), a, b);
+    return NameSortsBefore(GroupKey(a), GroupKey(b), a, b);
 }
 
 bool CServerManInst::ServerSortsBefore(std::uint32_t a, std::uint32_t b)
 {
     if (tree_->GetParentServer(a) == 0)
         return a < b;
-    return NameSortsBefore(SortKey(serverKeys_, a, server_->GetServerName(a)),
-                           SortKey(serverKeys_, b, server_->GetServerName(b)), a, b);
+    return NameSortsBefore(ServerKey(a), ServerKey(b), a, b);
 }
 
 // The sibling to move behind (0: the front); moves is false when the item stays where it is.
@@ -173,8 +184,10 @@ bool CServerManInst::SortCamera(std::uint32_t cameraId)
     std::uint32_t server = tree_->GetCameraServer(cameraId);
     std::uint32_t first = group != 0 ? tree_->GetFirstGroupCamera(group) : tree_->GetFirstCamera(server);
     bool moves = false;
+    const std::string& mine = CameraKey(cameraId); // one key for the whole walk
     std::uint32_t after = SortedPlace(cameraId, first, &CServerManTree::GetNextCamera,
-                                      [this](std::uint32_t a, std::uint32_t b) { return CameraSortsBefore(a, b); }, moves);
+                                      [&](std::uint32_t a, std::uint32_t b) { return NameSortsBefore(mine, CameraKey(b), a, b); },
+                                      moves);
     if (!moves || after == tree_->GetPrevCamera(cameraId))
         return false;
     if (group != 0)

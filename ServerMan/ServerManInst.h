@@ -3,7 +3,7 @@
 #include "IServerManInst.h"
 #include "IServerManInstImpSink.h"
 
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 
@@ -128,18 +128,18 @@ public:
 private:
     // Names compare as UTF-8 bytes; each key is made once per name and dropped when the item
     // is renamed or goes.
-    const std::string& SortKey(std::map<std::uint32_t, std::string>& keys, std::uint32_t id,
-                               const std::wstring& name);
-    bool CameraSortsBefore(std::uint32_t a, std::uint32_t b);
+    const std::string& CameraKey(std::uint32_t id);
+    const std::string& GroupKey(std::uint32_t id);
+    const std::string& ServerKey(std::uint32_t id);
     bool GroupSortsBefore(std::uint32_t a, std::uint32_t b);
     bool ServerSortsBefore(std::uint32_t a, std::uint32_t b);
     template <class Before>
     std::uint32_t SortedPlace(std::uint32_t id, std::uint32_t first, std::uint32_t (CServerManTree::*next)(std::uint32_t) const,
                               Before before, bool& moves);
 
-    std::map<std::uint32_t, std::string> cameraKeys_;
-    std::map<std::uint32_t, std::string> groupKeys_;
-    std::map<std::uint32_t, std::string> serverKeys_;
+    std::unordered_map<std::uint32_t, std::string> cameraKeys_;
+    std::unordered_map<std::uint32_t, std::string> groupKeys_;
+    std::unordered_map<std::uint32_t, std::string> serverKeys_;
     std::unique_ptr<IServerManInstKey> key_;
     std::unique_ptr<CServerManTree> tree_;
     std::unique_ptr<CServerManage> server_;

@@ -11,27 +11,25 @@ std::uint32_t Field(const Map& map, std::uint32_t id, std::uint32_t Map::mapped_
     return found == map.end() ? 0 : found->second.*field;
 }
 
-// Links a node that is already in its map into the sibling list that starts at first: behind
-// after, in front when after is 0, at the end for kLast. An empty list makes it the only child.
-template <class Map>
-void Link(Map& map, std::uint32_t& first, std::uint32_t id, std::uint32_t after, std::uint32_t last_marker)
+// Links a node that is already in its map into a sibling list: behind after, in front when
+// after is 0, at the end for the last marker. An empty list makes it the only child.
+template <class Map, class List>
+void Link(Map& map, const List& list, std::uint32_t id, std::uint32_t after, std::uint32_t last_marker)
 {
     auto& node = map.at(id);
     node.prev = 0;
     node.next = 0;
-    if (first == 0) {
-        first = id;
+    if (*list.first == 0) {
+        *list.first = id;
+        *list.last = id;
         return;
     }
-    if (after == last_marker) {
-        after = first;
-        while (map.at(after).next != 0)
-            after = map.at(after).next;
-    }
+    if (after == last_marker)
+        after = *list.last;
     if (after == 0) {
-        node.next = first;
-        map.at(first).prev = id;
-        first = id;
+        node.next = *list.first;
+        map.at(*list.first).prev = id;
+        *list.first = id;
         return;
     }
     auto& before = map.at(after);
@@ -40,21 +38,26 @@ void Link(Map& map, std::uint32_t& first, std::uint32_t id, std::uint32_t after,
     before.next = id;
     if (node.next != 0)
         map.at(node.next).prev = id;
+    else
+        *list.last = id;
 }
 
-// first is null when the parent no longer exists; its list is then left as it is.
-template <class Map>
-void Unlink(Map& map, std::uint32_t* first, std::uint32_t id)
+// The list's fields are null when the parent no longer exists; its list is then left alone.
+template <class Map, class List>
+void Unlink(Map& map, const List& list, std::uint32_t id)
 {
     auto& node = map.at(id);
     if (node.prev == 0) {
-        if (first != nullptr && *first == id)
-            *first = node.next;
+        if (list.first != nullptr && *list.first == id)
+            *list.first = node.next;
     } else {
         map.at(node.prev).next = node.next;
     }
-    if (node.next != 0)
+    if (node.next != 0) {
         map.at(node.next).prev = node.prev;
+    } else if (list.last != nullptr && *list.last == id) {
+        *list.last = node.prev;
+    }
     node.prev = 0;
     node.next = 0;
 }
@@ -135,32 +138,32 @@ std::uint32_t CServerManTree::GetCameraGroup(std::uint32_t cameraId) const { ret
 std::uint32_t CServerManTree::GetNextCamera(std::uint32_t cameraId) const { return Field(cameras_, cameraId, &CameraNode::next); }
 std::uint32_t CServerManTree::GetPrevCamera(std::uint32_t cameraId) const { return Field(cameras_, cameraId, &CameraNode::prev); }
 
-std::uint32_t* CServerManTree::FirstServerField(std::uint32_t parent)
+CServerManTree::List CServerManTree::ServerList(std::uint32_t parent)
 {
     if (parent == 0)
-        return &root_.firstChild;
+        return {&root_.firstChild, &root_.lastChild};
     auto found = servers_.find(parent);
-    return found == servers_.end() ? nullptr : &found->second.firstChild;
+    return found == servers_.end() ? List{} : List{&found->second.firstChild, &found->second.lastChild};
 }
 
-std::uint32_t* CServerManTree::FirstGroupField(Place place)
+CServerManTree::List CServerManTree::GroupList(Place place)
 {
     if (place.inGroup) {
         auto found = groups_.find(place.id);
-        return found == groups_.end() ? nullptr : &found->second.firstSubGroup;
+        return found == groups_.end() ? List{} : List{&found->second.firstSubGroup, &found->second.lastSubGroup};
     }
     auto found = servers_.find(place.id);
-    return found == servers_.end() ? nullptr : &found->second.firstGroup;
+    return found == servers_.end() ? List{} : List{&found->second.firstGroup, &found->second.lastGroup};
 }
 
-std::uint32_t* CServerManTree::FirstCameraField(Place place)
+CServerManTree::List CServerManTree::CameraList(Place place)
 {
     if (place.inGroup) {
         auto found = groups_.find(place.id);
-        return found == groups_.end() ? nullptr : &found->second.firstCamera;
+        return found == groups_.end() ? List{} : List{&found->second.firstCamera, &found->second.lastCamera};
     }
     auto found = servers_.find(place.id);
-    return found == servers_.end() ? nullptr : &found->second.firstCamera;
+    return found == servers_.end() ? List{} : List{&found->second.firstCamera, &found->second.lastCamera};
 }
 
 bool CServerManTree::PlaceExists(Place place) const
@@ -183,16 +186,16 @@ bool CServerManTree::PlaceServer(std::uint32_t id, std::uint32_t parent, std::ui
         return false;
     if (move && IsInSubtree(parent, id))
         return false;
-    std::uint32_t* first = FirstServerField(parent);
+    std::uint32_t* first = ServerList(parent).first;
     bool only_child = *first == 0 || (move && *first == id && GetNextServer(id) == 0);
     if (!only_child && after != 0 && after != kLast
         && (after == id || !servers_.contains(after) || GetParentServer(after) != parent))
         return false;
     auto& node = servers_[id];
     if (move)
-        Unlink(servers_, FirstServerField(node.parent), id);
+        Unlink(servers_, ServerList(node.parent), id);
     node.parent = parent;
-    Link(servers_, *FirstServerField(parent), id, after, kLast);
+    Link(servers_, ServerList(parent), id, after, kLast);
     return true;
 }
 
@@ -207,7 +210,7 @@ bool CServerManTree::PlaceGroup(std::uint32_t id, Place place, std::uint32_t aft
                 return false;
         }
     }
-    std::uint32_t* first = FirstGroupField(place);
+    std::uint32_t* first = GroupList(place).first;
     bool only_child = *first == 0 || (move && *first == id && GetNextGroup(id) == 0);
     if (!only_child && after != 0 && after != kLast) {
         auto sibling = groups_.find(after);
@@ -218,10 +221,10 @@ bool CServerManTree::PlaceGroup(std::uint32_t id, Place place, std::uint32_t aft
     }
     auto& node = groups_[id];
     if (move)
-        Unlink(groups_, node.server != 0 ? FirstGroupField({false, node.server}) : FirstGroupField({true, node.group}), id);
+        Unlink(groups_, node.server != 0 ? GroupList({false, node.server}) : GroupList({true, node.group}), id);
     node.server = place.inGroup ? 0 : place.id;
     node.group = place.inGroup ? place.id : 0;
-    Link(groups_, *FirstGroupField(place), id, after, kLast);
+    Link(groups_, GroupList(place), id, after, kLast);
     return true;
 }
 
@@ -229,7 +232,7 @@ bool CServerManTree::PlaceCamera(std::uint32_t id, Place place, std::uint32_t af
 {
     if (id == 0 || cameras_.contains(id) != move || !PlaceExists(place))
         return false;
-    std::uint32_t* first = FirstCameraField(place);
+    std::uint32_t* first = CameraList(place).first;
     bool only_child = *first == 0 || (move && *first == id && GetNextCamera(id) == 0);
     if (!only_child && after != 0 && after != kLast) {
         auto sibling = cameras_.find(after);
@@ -240,10 +243,10 @@ bool CServerManTree::PlaceCamera(std::uint32_t id, Place place, std::uint32_t af
     }
     auto& node = cameras_[id];
     if (move)
-        Unlink(cameras_, node.server != 0 ? FirstCameraField({false, node.server}) : FirstCameraField({true, node.group}), id);
+        Unlink(cameras_, node.server != 0 ? CameraList({false, node.server}) : CameraList({true, node.group}), id);
     node.server = place.inGroup ? 0 : place.id;
     node.group = place.inGroup ? place.id : 0;
-    Link(cameras_, *FirstCameraField(place), id, after, kLast);
+    Link(cameras_, CameraList(place), id, after, kLast);
     return true;
 }
 
@@ -273,7 +276,7 @@ void CServerManTree::RemoveServer(std::uint32_t id)
     auto found = servers_.find(id);
     if (found == servers_.end())
         return;
-    Unlink(servers_, FirstServerField(found->second.parent), id);
+    Unlink(servers_, ServerList(found->second.parent), id);
     servers_.erase(found);
 }
 
@@ -283,7 +286,7 @@ void CServerManTree::RemoveGroup(std::uint32_t id)
     if (found == groups_.end())
         return;
     const GroupNode& node = found->second;
-    Unlink(groups_, node.server != 0 ? FirstGroupField({false, node.server}) : FirstGroupField({true, node.group}), id);
+    Unlink(groups_, node.server != 0 ? GroupList({false, node.server}) : GroupList({true, node.group}), id);
     groups_.erase(found);
 }
 
@@ -293,7 +296,7 @@ void CServerManTree::RemoveCamera(std::uint32_t id)
     if (found == cameras_.end())
         return;
     const CameraNode& node = found->second;
-    Unlink(cameras_, node.server != 0 ? FirstCameraField({false, node.server}) : FirstCameraField({true, node.group}), id);
+    Unlink(cameras_, node.server != 0 ? CameraList({false, node.server}) : CameraList({true, node.group}), id);
     cameras_.erase(found);
 }
 

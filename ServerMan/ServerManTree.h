@@ -3,7 +3,7 @@
 #include "IServerManTree.h"
 
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 
 namespace ServerMan {
 
@@ -16,6 +16,10 @@ public:
         std::uint32_t firstChild = 0;
         std::uint32_t firstGroup = 0;
         std::uint32_t firstCamera = 0;
+        // The ends of the three child lists, so that appending does not walk them.
+        std::uint32_t lastChild = 0;
+        std::uint32_t lastGroup = 0;
+        std::uint32_t lastCamera = 0;
     };
     struct GroupNode {
         std::uint32_t server = 0;
@@ -24,6 +28,8 @@ public:
         std::uint32_t prev = 0;
         std::uint32_t firstSubGroup = 0;
         std::uint32_t firstCamera = 0;
+        std::uint32_t lastSubGroup = 0;
+        std::uint32_t lastCamera = 0;
     };
     struct CameraNode {
         std::uint32_t server = 0;
@@ -90,9 +96,15 @@ private:
     };
     static constexpr std::uint32_t kLast = 0xFFFFFFFFu; // "after" meaning: behind the last sibling
 
-    std::uint32_t* FirstServerField(std::uint32_t parent);
-    std::uint32_t* FirstGroupField(Place place);
-    std::uint32_t* FirstCameraField(Place place);
+    // A parent's child list of one kind: its first and last child fields; null fields when the
+    // parent does not exist.
+    struct List {
+        std::uint32_t* first = nullptr;
+        std::uint32_t* last = nullptr;
+    };
+    List ServerList(std::uint32_t parent);
+    List GroupList(Place place);
+    List CameraList(Place place);
     bool PlaceExists(Place place) const;
     bool IsInSubtree(std::uint32_t server, std::uint32_t root) const;
 
@@ -101,9 +113,9 @@ private:
     bool PlaceCamera(std::uint32_t id, Place place, std::uint32_t after, bool move);
 
     ServerNode root_;
-    std::map<std::uint32_t, ServerNode> servers_;
-    std::map<std::uint32_t, GroupNode> groups_;
-    std::map<std::uint32_t, CameraNode> cameras_;
+    std::unordered_map<std::uint32_t, ServerNode> servers_;
+    std::unordered_map<std::uint32_t, GroupNode> groups_;
+    std::unordered_map<std::uint32_t, CameraNode> cameras_;
 };
 
 } // namespace ServerMan

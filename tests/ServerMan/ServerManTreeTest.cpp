@@ -70,6 +70,11 @@ TEST(ServerManTree, RemovingFirstMiddleAndLastKeepsBothLinks)
         tree.RemoveCamera(c.removed);
         EXPECT_EQ(Cameras(tree, tree.GetFirstCamera(10)), c.left) << "removed " << c.removed;
         EXPECT_FALSE(tree.HasCamera(c.removed));
+        // Appending after a removal still goes to the end.
+        tree.AppendCameraToServer(4, 10);
+        std::vector<std::uint32_t> appended = c.left;
+        appended.push_back(4);
+        EXPECT_EQ(Cameras(tree, tree.GetFirstCamera(10)), appended) << "removed " << c.removed;
     }
 }
 
@@ -114,6 +119,11 @@ TEST(ServerManTree, MovesCarryTheSubtree)
     EXPECT_EQ(tree.GetCameraGroup(10), 20u);
     EXPECT_EQ(tree.GetFirstCamera(1), 0u);
     EXPECT_EQ(tree.GetCameraServer(10), 1u);
+    tree.AppendCameraToServer(12, 1); // the server's list is empty again, and whole
+    EXPECT_EQ(Cameras(tree, tree.GetFirstCamera(1)), (std::vector<std::uint32_t>{12}));
+    tree.MoveCameraToServer(10, 1, 0);
+    tree.AppendCameraToServer(13, 1);
+    EXPECT_EQ(Cameras(tree, tree.GetFirstCamera(1)), (std::vector<std::uint32_t>{10, 12, 13}));
 
     tree.MoveGroupToServerLast(20, 2);
     EXPECT_EQ(tree.GetGroupServer(20), 2u);
