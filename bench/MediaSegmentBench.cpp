@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "IMSCommand.h"
 #include "IMSMedia.h"
 #include "MediaServerImp.h"
 #include "platform/net/Network.h"
@@ -136,6 +137,12 @@ void BM_SegmentedFrames(benchmark::State& state)
     auto* session = new BenchSession(context);
     INetConnection* media = CreateTcpCon(session);
     session->AddMediaConnection(kCamera, 1, media, 0, 0, 1);
+    // Frames over 64 KiB need the three-byte entry lengths of protocol version 4, which the
+    // session learns from its log-in result.
+    INetConnection* command = CreateTcpCon(session);
+    session->SetCommandConnection(command);
+    const uint8_t loginResult[] = {0xB0, 4, 0, 1, 0, 1, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 17};
+    session->OnReceive(loginResult, int(sizeof loginResult), command);
     const std::vector<uint8_t> list = FrameList();
     uint32_t next = 0;
     size_t bytes = 0;
