@@ -38,11 +38,12 @@ TEST_F(MediaServerMedia, CameraMediaLogsInWithItsKeyAndDeliversFrames)
     MSMediaOpenRecord open{1, 0, 0, 0, 0, 0, 0};
     ASSERT_TRUE(ms_->GetMedia()->RequestMediaOpen(id, 2, open, 0));
     ASSERT_TRUE(WaitFor("OnMediaOpen 1 2 0"));
-    ASSERT_TRUE(StreamFrames(*this, clock_, rec_, state_, 4));
-    // MPEG-4 without and with the extension block (the probe finds no size in this stream's
-    // header layout), then H.264 at two sizes.
-    const std::pair<int32_t, int32_t> sizes[] = {{0, 0}, {0, 0}, {640, 480}, {1920, 1080}};
-    for (size_t i = 0; i < 4; ++i) {
+    ASSERT_TRUE(StreamFrames(*this, clock_, rec_, state_, 7));
+    // MPEG-4 without and with the extension block, H.264 at two sizes, MPEG-4 at two more
+    // time resolutions, H.264 behind an access unit delimiter.
+    const std::pair<int32_t, int32_t> sizes[] = {{352, 288}, {352, 288}, {640, 480}, {1920, 1080},
+                                                 {352, 288}, {352, 288}, {640, 368}};
+    for (size_t i = 0; i < std::size(sizes); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(rec_.frames[i].camera, 2u);
         EXPECT_EQ(rec_.frames[i].width, sizes[i].first);
