@@ -31,10 +31,8 @@ bool IsUdp(INetConnection* connection)
 
 void CloseAndDestroy(INetConnection*& connection)
 {
-    if (connection == nullptr)
-        return;
-    connection->Close(0);
-    NetworkDestroyConnection(connection);
+    if (connection != nullptr)
+        CloseNetConnection()(connection);
     connection = nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "CDServerMSConnection.h"
 
+#include "CServerConnHelper.h"
 #include "MediaConnHello.h"
 #include "platform/time/clock.h"
 
@@ -83,8 +84,7 @@ uint16_t CDServerMSConnection::BindRandomPort(INetAcceptor* acceptor)
 
 void CDServerMSConnection::CloseAndDestroy(INetConnection* connection)
 {
-    connection->Close(0);
-    NetworkDestroyConnection(connection);
+    CloseNetConnection()(connection);
 }
 
 IDServerMSConnImp* CDServerMSConnection::Find(uint32_t handle) const
@@ -244,6 +244,14 @@ int CDServerMSConnection::OnTimer(uintptr_t, INetTimer*)
         m_doomed.clear();
     Sweep();
     return 0;
+}
+
+size_t CDServerMSConnection::GreetedCount() const
+{
+    size_t n = 0;
+    for (const auto& [connection, waiting] : m_accepted)
+        n += waiting.cameraValue != 0 ? 1 : 0;
+    return n;
 }
 
 void CDServerMSConnection::Sweep()

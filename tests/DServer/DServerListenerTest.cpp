@@ -109,8 +109,7 @@ TEST_F(DServerListenerTest, GreetingBeforeItsRequestIsAdoptedLater)
         adopted_.clear();
         const uint16_t port = udp ? facade_->GetUdpPort() : facade_->GetTcpPort();
         ASSERT_TRUE(server_->Dial(udp, address_, port, Greeting(0xAB, 4242)));
-        ASSERT_TRUE(WaitFor([&] { return listener_->WaitingCount() == 1; }));
-        platform::ProcessEvents(30);  // the greeting arrives
+        ASSERT_TRUE(WaitFor([&] { return listener_->GreetedCount() == 1; }));
         EXPECT_TRUE(adopted_.empty());
         const auto route = RouteFor(4242);
         const uint32_t handle = facade_->ConnectMediaServerA(route, &requester_, 0);
@@ -137,8 +136,9 @@ TEST_F(DServerListenerTest, GreetingGoesToTheWaitingRequest)
     std::vector<uint8_t> bad = Greeting(5, 77);
     bad[1] = 13;
     ASSERT_TRUE(server_->Dial(false, address_, facade_->GetTcpPort(), bad));
-    ASSERT_TRUE(WaitFor([&] { return listener_->WaitingCount() == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return listener_->WaitingCount() == 2 && listener_->GreetedCount() == 1; }));
     platform::ProcessEvents(30);
+    EXPECT_EQ(listener_->GreetedCount(), 1u);  // the malformed greeting stored nothing
     EXPECT_EQ(adopted_.size(), 1u);
     // Finished requests forward their result and stay until released.
     EXPECT_TRUE(facade_->SetMediaConnectionValue(second, 1234));
@@ -169,9 +169,31 @@ TEST_F(DServerListenerTest, WaitingConnectionsAreCapped)
 {
     for (size_t i = 0; i < ServerConn::kListenerMaxWaiting + 3; ++i)
         ASSERT_TRUE(server_->Dial(false, address_, facade_->GetTcpPort(), {}));
-    ASSERT_TRUE(WaitFor([&] { return server_->DialsConnected() == ServerConn::kListenerMaxWaiting + 3; }));
-    platform::ProcessEvents(50);
+    // The three over the cap are closed as they arrive.
+    ASSERT_TRUE(WaitFor([&] { return server_->DialsClosed() == 3; }));
     EXPECT_EQ(listener_->WaitingCount(), ServerConn::kListenerMaxWaiting);
+}
+
+TEST_F(DServerListenerTest, UnboundListenerLeavesOutTheTiedUdpCandidate)
+{
+    // An address of no interface here: every bind fails, and nothing is sent anywhere.
+    NetworkSetBindAddress(0xC0000201);
+    Recorder sink;
+    ServerConn::IDServer* facade = ServerConn::CreateDServer(&sink);
+    NetworkSetBindAddress(address_);
+    EXPECT_EQ(facade->GetTcpPort(), 0);
+    EXPECT_EQ(facade->GetUdpPort(), 0);
+    EXPECT_EQ(facade->GetUdpAcceptor(), nullptr);
+    EXPECT_EQ(facade->GetTcpAcceptor(), nullptr);
+    // Over plain UDP alone the log-in still works, announcing no listener ports.
+    const uint32_t session = facade->Connect(host_, port_, "user", "secret", false, 0);
+    ASSERT_TRUE(WaitFor([&] { return !sink.logins.empty(); }));
+    EXPECT_EQ(sink.logins[0], std::make_pair(session, 0));
+    EXPECT_EQ(facade->GetEndpoint(session)->transport, 2u);
+    ASSERT_TRUE(WaitFor([&] { return !state_.confirmBody.empty(); }));
+    EXPECT_EQ(state_.confirmBody[0] | state_.confirmBody[1] | state_.confirmBody[4] | state_.confirmBody[5], 0);
+    EXPECT_EQ(server_->Links(), 2u);  // plain UDP and TCP; no candidate tied to a listener
+    EXPECT_TRUE(ServerConn::DestroyDServer(facade));
 }
 
 TEST_F(DServerListenerTest, WithoutARouteFactoryNoRequestIsMade)

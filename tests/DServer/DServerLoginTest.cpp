@@ -100,6 +100,17 @@ TEST_F(DServerTest, LoginRecordCarriesEveryPart)
     EXPECT_EQ(facade_->GetServerHeaderValue(session), 5);
 }
 
+TEST_F(DServerTest, ReplyBeforeTheLoginEndsIsHandled)
+{
+    state_.verification = true;
+    Connect(0x80);
+    ASSERT_TRUE(WaitFor([&] { return !sink_.verifies.empty(); }));
+    server_->Broadcast(server_->sim().StatusPacket(1, {{"ABCDEFGHIJKLMNOPQRST", 28}}));
+    ASSERT_TRUE(WaitFor([&] { return sink_.statuses.size() == 1; }));
+    EXPECT_EQ(sink_.statuses[0].state, 113u);
+    EXPECT_EQ(sink_.lists.back().type, 1u);
+}
+
 TEST_F(DServerTest, RefusedVerificationGivesCode8)
 {
     state_.verification = true;
@@ -214,6 +225,27 @@ TEST_F(DServerTest, UdpIsPreferredOverTcp)
     ASSERT_TRUE(WaitLogin());
     EXPECT_EQ(facade_->GetEndpoint(session)->transport, 2u);
     EXPECT_EQ(facade_->GetEndpointEx(session)->transport, 2u);
+}
+
+TEST_F(DServerTest, TcpConnectedFirstWaitsAtLeastItsFloorForUdp)
+{
+    // A server on TCP alone: the plain UDP attempt is refused, the one tied to the listener
+    // learns nothing until its time-out at 3000 ms.
+    dsim::DSimServer tcpOnly(state_);
+    const uint16_t port = tcpOnly.Start(0, false);
+    ASSERT_NE(port, 0);
+    const uint32_t session = facade_->Connect(host_, port, "user", "secret", false, 0);
+    ASSERT_TRUE(WaitFor([&] { return tcpOnly.Links() == 1; }));
+    platform::ProcessEvents(50);
+    // Without the floor the grace would end at 1000 ms and TCP would win there.
+    clock_.Advance(2999);
+    platform::ProcessEvents(50);
+    EXPECT_TRUE(sink_.connects.empty());
+    clock_.Advance(1);  // the tied UDP gives up: TCP is the best left
+    ASSERT_TRUE(WaitFor([&] { return !sink_.connects.empty(); }));
+    EXPECT_EQ(sink_.connects[0], std::make_pair(session, 0));
+    ASSERT_TRUE(WaitLogin());
+    EXPECT_EQ(facade_->GetEndpoint(session)->transport, 1u);
 }
 
 TEST_F(DServerTest, PortEightyMakesOnlyTheTcpCandidate)

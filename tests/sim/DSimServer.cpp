@@ -25,18 +25,18 @@ DSimServer::~DSimServer()
     Release(udp_);
 }
 
-uint16_t DSimServer::Start(uint16_t port)
+uint16_t DSimServer::Start(uint16_t port, bool withUdp)
 {
     // A free TCP port may be taken for UDP: try a few.
     for (int attempt = 0; attempt < 20 && port_ == 0; ++attempt) {
         Release(tcp_);
         Release(udp_);
         tcp_ = CreateTcpMediaAcceptor(this);
-        udp_ = CreateUdpMediaAcceptor(this);
-        if (tcp_ == nullptr || udp_ == nullptr)
+        udp_ = withUdp ? CreateUdpMediaAcceptor(this) : nullptr;
+        if (tcp_ == nullptr || (withUdp && udp_ == nullptr))
             break;
         const uint16_t tcpPort = tcp_->Listen(port, 0);
-        if (tcpPort != 0 && udp_->Listen(tcpPort, 0) == tcpPort)
+        if (tcpPort != 0 && (!withUdp || udp_->Listen(tcpPort, 0) == tcpPort))
             port_ = tcpPort;
         if (port != 0)
             break;
@@ -85,6 +85,14 @@ size_t DSimServer::DialsConnected() const
     size_t n = 0;
     for (const auto& dialer : dialers_)
         n += dialer->connected ? 1 : 0;
+    return n;
+}
+
+size_t DSimServer::DialsClosed() const
+{
+    size_t n = 0;
+    for (const auto& dialer : dialers_)
+        n += dialer->closed ? 1 : 0;
     return n;
 }
 
@@ -160,6 +168,7 @@ int DSimServer::Dialer::OnConnect(int result, INetConnection* connection)
 
 int DSimServer::Dialer::OnClose(int, INetConnection* connection)
 {
+    closed = true;
     NetworkDestroyConnection(connection);
     connection_ = nullptr;
     return 0;

@@ -21,7 +21,8 @@ public:
     DSimServer& operator=(const DSimServer&) = delete;
 
     // Port 0 takes a free port for both. The port, 0 when either listener cannot start.
-    uint16_t Start(uint16_t port);
+    // Without UDP the port answers TCP alone (UDP attempts are refused or time out).
+    uint16_t Start(uint16_t port, bool withUdp = true);
     uint16_t Port() const { return port_; }
     size_t Links() const { return links_.size(); }
 
@@ -33,6 +34,8 @@ public:
     // greeting once connected (nothing when it is empty). False when the attempt cannot start.
     bool Dial(bool udp, uint32_t address, uint16_t port, const std::vector<uint8_t>& greeting);
     size_t DialsConnected() const;
+    // Dialled connections the client has closed.
+    size_t DialsClosed() const;
 
     int OnAccept(INetConnection* connection) override;
 
@@ -70,6 +73,7 @@ private:
         INetConnection* connection_;
         std::vector<uint8_t> greeting_;
         bool connected = false;
+        bool closed = false;
     };
 
     DSim sim_;
