@@ -14,10 +14,12 @@
 #include <cstdint>
 #include <string>
 
+namespace ServerConn {
 class IDServer;
 struct MSRouteRecordSingle;
 struct MSRouteRecordDirectRelay;
 struct MSRouteRecord;
+}  // namespace ServerConn
 
 // Host, port and account of a media server reached at its own address.
 struct MSLoginParam {
@@ -121,10 +123,12 @@ public:
     virtual const ServerConn::ConnectionEndpoint* GetCommandEndpoint(int32_t id) = 0;
     virtual const ServerConn::ConnectionEndpoint* GetCommandEndpointEx(int32_t id) = 0;
     virtual bool SetPassword(int32_t id, const char* password) = 0;
-    virtual int32_t ConnectFromDServer(const MSRouteRecordSingle* route, IDServer* server, uint32_t methodMask) = 0;
-    virtual int32_t ConnectFromDServerDirectRelay(const MSRouteRecordDirectRelay* route, IDServer* server,
-                                                  uint32_t methodMask) = 0;
-    virtual int32_t ConnectFromDServerAuto(const MSRouteRecord* route, IDServer* server, uint32_t methodMask) = 0;
+    virtual int32_t ConnectFromDServer(const ServerConn::MSRouteRecordSingle* route, ServerConn::IDServer* server,
+                                       uint32_t methodMask) = 0;
+    virtual int32_t ConnectFromDServerDirectRelay(const ServerConn::MSRouteRecordDirectRelay* route,
+                                                  ServerConn::IDServer* server, uint32_t methodMask) = 0;
+    virtual int32_t ConnectFromDServerAuto(const ServerConn::MSRouteRecord* route, ServerConn::IDServer* server,
+                                           uint32_t methodMask) = 0;
     // mask: 0x80 TCP, 0x100 UDP, 0x200 TCP to port 80, 0 every transport. The new id, or 0.
     virtual int32_t Connect(const MSLoginParam& login, uint8_t tryPort80, uint8_t loginByte, uint32_t mask) = 0;
     virtual bool Disconnect(int32_t id) = 0;

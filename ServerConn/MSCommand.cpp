@@ -47,19 +47,19 @@ bool CMSCommand::SetPassword(int32_t id, const char* password)
 
 // Media servers behind a directory server need a connection form this build does not have
 // yet: like any connect that cannot build its connection, these use up an id and answer 0.
-int32_t CMSCommand::ConnectFromDServer(const MSRouteRecordSingle*, IDServer*, uint32_t)
+int32_t CMSCommand::ConnectFromDServer(const ServerConn::MSRouteRecordSingle*, ServerConn::IDServer*, uint32_t)
 {
     m_pServer->NextConnectionId();
     return 0;
 }
 
-int32_t CMSCommand::ConnectFromDServerDirectRelay(const MSRouteRecordDirectRelay*, IDServer*, uint32_t)
+int32_t CMSCommand::ConnectFromDServerDirectRelay(const ServerConn::MSRouteRecordDirectRelay*, ServerConn::IDServer*, uint32_t)
 {
     m_pServer->NextConnectionId();
     return 0;
 }
 
-int32_t CMSCommand::ConnectFromDServerAuto(const MSRouteRecord*, IDServer*, uint32_t)
+int32_t CMSCommand::ConnectFromDServerAuto(const ServerConn::MSRouteRecord*, ServerConn::IDServer*, uint32_t)
 {
     m_pServer->NextConnectionId();
     return 0;

@@ -16,10 +16,12 @@ public:
     const ServerConn::ConnectionEndpoint* GetCommandEndpoint(int32_t id) override;
     const ServerConn::ConnectionEndpoint* GetCommandEndpointEx(int32_t id) override;
     bool SetPassword(int32_t id, const char* password) override;
-    int32_t ConnectFromDServer(const MSRouteRecordSingle* route, IDServer* server, uint32_t methodMask) override;
-    int32_t ConnectFromDServerDirectRelay(const MSRouteRecordDirectRelay* route, IDServer* server,
-                                          uint32_t methodMask) override;
-    int32_t ConnectFromDServerAuto(const MSRouteRecord* route, IDServer* server, uint32_t methodMask) override;
+    int32_t ConnectFromDServer(const ServerConn::MSRouteRecordSingle* route, ServerConn::IDServer* server,
+                               uint32_t methodMask) override;
+    int32_t ConnectFromDServerDirectRelay(const ServerConn::MSRouteRecordDirectRelay* route,
+                                          ServerConn::IDServer* server, uint32_t methodMask) override;
+    int32_t ConnectFromDServerAuto(const ServerConn::MSRouteRecord* route, ServerConn::IDServer* server,
+                                   uint32_t methodMask) override;
     int32_t Connect(const MSLoginParam& login, uint8_t tryPort80, uint8_t loginByte, uint32_t mask) override;
     bool Disconnect(int32_t id) override;
     bool RequestCameraList(int32_t id) override;

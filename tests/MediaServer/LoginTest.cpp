@@ -1,6 +1,8 @@
 #include "ZsimFixture.h"
 
 #include "IServerTimer.h"
+#include "MediaServer.h"
+#include "MediaServerImp.h"
 #include "platform/windows/event_loop.h"
 
 using namespace ms_test;
@@ -170,4 +172,55 @@ TEST_F(MediaServerLogin, ServerTimerRunsTheMaskedInterval)
     EXPECT_EQ(timer->GetParam(), 0u);
     EXPECT_FALSE(DestroyServerTimer(nullptr));
     EXPECT_TRUE(DestroyServerTimer(timer));
+}
+
+namespace {
+
+std::vector<int32_t> g_destroyed;
+
+// A connection that only tells when it goes.
+class RecordingConnection : public CMediaServerImp {
+public:
+    using CMediaServerImp::CMediaServerImp;
+    ~RecordingConnection() override { g_destroyed.push_back(GetId()); }
+    int OnConnect(int, INetConnection*) override { return 0; }
+    uint32_t GetConnectKind() override { return 1; }
+    bool OpenMediaConnection(uint32_t, uint8_t, uint8_t) override { return false; }
+    bool CloseMediaConnection(uint32_t) override { return false; }
+    uint8_t GetClientType() override { return 2; }
+    uint32_t GetSessionValue() override { return 0; }
+    void OnReply38(uint32_t, int32_t) override {}
+    std::string GetUser() override { return {}; }
+    std::string GetPassword() override { return {}; }
+    bool SetPassword(const char*) override { return false; }
+};
+
+}  // namespace
+
+TEST_F(MediaServerLogin, DestroyingTheFacadeDestroysItsConnectionsLowestIdFirst)
+{
+    auto* facade = static_cast<CMediaServer*>(CreateMediaServer(nullptr, nullptr, nullptr, nullptr));
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 3; ++i)
+        ids.push_back(facade->NextConnectionId());
+    EXPECT_EQ(ids, (std::vector<int32_t>{1, 2, 3}));
+    for (int32_t id : {3, 1, 2})
+        facade->AddConnection(id, new RecordingConnection(facade->MakeContext(id)));
+    g_destroyed.clear();
+    EXPECT_TRUE(DestroyMediaServer(facade));
+    EXPECT_EQ(g_destroyed, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_FALSE(DestroyMediaServer(nullptr));
+}
+
+TEST_F(MediaServerLogin, OnPort80OnlyTcpIsTried)
+{
+    sim_ = std::make_unique<zsim::ZSimServer>(state_);
+    port_ = sim_->Start(80);
+    if (port_ != 80)
+        GTEST_SKIP() << "port 80 cannot be bound here";
+    const int32_t id = Login();
+    const ServerConn::ConnectionEndpoint* endpoint = ms_->GetCommand()->GetCommandEndpoint(id);
+    ASSERT_NE(endpoint, nullptr);
+    EXPECT_EQ(endpoint->transport, 3u);
+    EXPECT_EQ(sim_->LinkCount(), 1u);  // no UDP attempt reached the server
 }

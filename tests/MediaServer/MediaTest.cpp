@@ -1,5 +1,14 @@
 #include "ZsimFixture.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "loopback.h"
+#include "platform/windows/event_loop.h"
+
 
 using namespace ms_test;
 
@@ -38,11 +47,12 @@ TEST_F(MediaServerMedia, CameraMediaLogsInWithItsKeyAndDeliversFrames)
     MSMediaOpenRecord open{1, 0, 0, 0, 0, 0, 0};
     ASSERT_TRUE(ms_->GetMedia()->RequestMediaOpen(id, 2, open, 0));
     ASSERT_TRUE(WaitFor("OnMediaOpen 1 2 0"));
-    ASSERT_TRUE(StreamFrames(*this, clock_, rec_, state_, 4));
-    // MPEG-4 without and with the extension block (the probe finds no size in this stream's
-    // header layout), then H.264 at two sizes.
-    const std::pair<int32_t, int32_t> sizes[] = {{0, 0}, {0, 0}, {640, 480}, {1920, 1080}};
-    for (size_t i = 0; i < 4; ++i) {
+    ASSERT_TRUE(StreamFrames(*this, clock_, rec_, state_, 7));
+    // MPEG-4 without and with the extension block, H.264 at two sizes, MPEG-4 at two more
+    // time resolutions, H.264 behind an access unit delimiter.
+    const std::pair<int32_t, int32_t> sizes[] = {{352, 288}, {352, 288}, {640, 480}, {1920, 1080},
+                                                 {352, 288}, {352, 288}, {640, 368}};
+    for (size_t i = 0; i < std::size(sizes); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(rec_.frames[i].camera, 2u);
         EXPECT_EQ(rec_.frames[i].width, sizes[i].first);
@@ -52,6 +62,17 @@ TEST_F(MediaServerMedia, CameraMediaLogsInWithItsKeyAndDeliversFrames)
     ASSERT_NE(endpoint, nullptr);
     EXPECT_EQ(endpoint->transport, 1u);
     EXPECT_EQ(ms_->GetMedia()->GetMediaEndpoint(id, 3), nullptr);
+}
+
+TEST_F(MediaServerMedia, UdpIsPreferredWhenAskedFor)
+{
+    StartSim();
+    const int32_t id = Login();
+    ASSERT_TRUE(OpenMedia(id, 1, 2));
+    ASSERT_TRUE(OpenMedia(id, 2, 1));
+    EXPECT_EQ(ms_->GetMedia()->GetMediaEndpoint(id, 1)->transport, 2u);
+    EXPECT_EQ(ms_->GetMedia()->GetMediaEndpoint(id, 2)->transport, 1u);
+    EXPECT_EQ(ms_->GetCommand()->GetCommandEndpoint(id)->transport, 1u);
 }
 
 TEST_F(MediaServerMedia, OpenResultsOfLiveAndPlayback)
@@ -195,4 +216,61 @@ TEST_F(MediaServerMedia, ClosingAndLosingTheMediaConnection)
     ASSERT_TRUE(ms_->GetMedia()->Request54(id, 3));
     EXPECT_TRUE(WaitFor("OnMediaClose 1 3 0"));
     EXPECT_FALSE(ms_->GetMedia()->Request54(id, 3));
+}
+
+namespace {
+
+// A TCP port whose accept queue is full: the system drops further connection requests, so a
+// connect to it neither succeeds nor fails while the test runs.
+class FullListener {
+public:
+    FullListener(uint32_t address, uint16_t port)
+    {
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(address);
+        at.sin_port = htons(port);
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        const int one = 1;
+        setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        ok_ = bind(listener_, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 && listen(listener_, 0) == 0;
+        for (int& fill : fillers_) {
+            fill = socket(AF_INET, SOCK_STREAM, 0);
+            fcntl(fill, F_SETFL, O_NONBLOCK);
+            connect(fill, reinterpret_cast<sockaddr*>(&at), sizeof at);
+        }
+    }
+    ~FullListener()
+    {
+        for (int fill : fillers_)
+            close(fill);
+        close(listener_);
+    }
+    bool Ok() const { return ok_; }
+
+private:
+    int listener_ = -1;
+    int fillers_[3] = {-1, -1, -1};
+    bool ok_ = false;
+};
+
+}  // namespace
+
+TEST_F(MediaServerMedia, AnOpeningThatNeverConnectsFailsAfterAMinute)
+{
+    StartSim();
+    const int32_t id = Login();
+    sim_->CloseTcpListener();
+    FullListener full(rivozor::test::LoopbackAddressValue(0), port_);
+    ASSERT_TRUE(full.Ok());
+    platform::ProcessEvents(20);
+    ASSERT_TRUE(ms_->GetMedia()->OpenMediaConnection(id, 2, 1, 1));
+    for (int second = 1; second < 60; ++second) {
+        clock_.Advance(1000);
+        platform::ProcessEvents();
+    }
+    EXPECT_EQ(rec_.Count("OnMediaConnect"), 0u);
+    clock_.Advance(1000);
+    EXPECT_TRUE(WaitFor("OnMediaConnect 1 2 1"));
+    EXPECT_FALSE(ms_->GetMedia()->RequestMediaOpen(id, 2, MSMediaOpenRecord{}, 0));
 }

@@ -14,9 +14,13 @@ ZState SampleState(const std::string& framesDir)
         {2, "Yard", "SN-0003", 3, 13, 7, 8, {7, 8, 9}},
     };
     const std::vector<uint8_t> mpeg4 = ReadFile(framesDir + "/mpeg4_352x288.m4v");
-    state.frames = {MakeFrame(kTypeMpeg4, mpeg4), MakeFrame(kTypeMpeg4Ext, mpeg4),
+    state.frames = {MakeFrame(kTypeMpeg4, mpeg4),
+                    MakeFrame(kTypeMpeg4Ext, mpeg4),
                     MakeFrame(kTypeH264, ReadFile(framesDir + "/main_640x480.h264")),
-                    MakeFrame(kTypeH264, ReadFile(framesDir + "/high_1920x1080.h264"))};
+                    MakeFrame(kTypeH264, ReadFile(framesDir + "/high_1920x1080.h264")),
+                    MakeFrame(kTypeMpeg4, ReadFile(framesDir + "/mpeg4_352x288_r1000.m4v")),
+                    MakeFrame(kTypeMpeg4Ext, ReadFile(framesDir + "/mpeg4_352x288_r10000.m4v")),
+                    MakeFrame(kTypeH264, ReadFile(framesDir + "/aud_640x360.h264"))};
     return state;
 }
 

@@ -172,6 +172,15 @@ void ZSimServer::DropLinks()
         timer_->Stop();
 }
 
+void ZSimServer::CloseTcpListener()
+{
+    if (tcp_ == nullptr)
+        return;
+    tcp_->Close();
+    NetworkDestroyAcceptor(tcp_);
+    tcp_ = nullptr;
+}
+
 size_t ZSimServer::StreamingCount() const
 {
     return size_t(std::count_if(links_.begin(), links_.end(), [](const auto& l) { return l->streaming; }));

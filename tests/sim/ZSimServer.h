@@ -32,6 +32,8 @@ public:
     void Push(uint8_t command, const std::vector<uint8_t>& body, uint16_t status = 0);
     // Closes every connection now.
     void DropLinks();
+    // Stops taking TCP connections; those taken stay.
+    void CloseTcpListener();
     size_t LinkCount() const { return links_.size(); }
     size_t StreamingCount() const;
 
