@@ -68,6 +68,12 @@ TEST_F(MediaServerItemTest, LiveFramesReachTheMediaSinkWhileTheMediaIsOpen)
         << size.first << "x" << size.second;
     EXPECT_EQ(log_.frames.front().camera, 1u);
     EXPECT_TRUE(inst_->GetCameraManage()->IsMediaConnected(camera));
+    // The real-time open went out on the camera's media connection with stream kind 1.
+    std::vector<zsim::ZRecord> opens = Records(50, true);
+    ASSERT_EQ(opens.size(), 1u);
+    ASSERT_GE(opens[0].body.size(), 4u);
+    EXPECT_EQ(opens[0].body[3], 1u);
+    EXPECT_EQ(opens[0].cameraKey, 1u);
 
     // Stopped, the camera stays open: its stream can start again.
     ASSERT_TRUE(media->StopMedia(camera));
