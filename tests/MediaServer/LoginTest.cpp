@@ -2,7 +2,7 @@
 
 #include "IServerTimer.h"
 #include "MediaServer.h"
-#include "MediaServerImp.h"
+#include "BareSession.h"
 #include "platform/windows/event_loop.h"
 
 using namespace ms_test;
@@ -179,20 +179,10 @@ namespace {
 std::vector<int32_t> g_destroyed;
 
 // A connection that only tells when it goes.
-class RecordingConnection : public CMediaServerImp {
+class RecordingConnection : public BareSession {
 public:
-    using CMediaServerImp::CMediaServerImp;
+    using BareSession::BareSession;
     ~RecordingConnection() override { g_destroyed.push_back(GetId()); }
-    int OnConnect(int, INetConnection*) override { return 0; }
-    uint32_t GetConnectKind() override { return 1; }
-    bool OpenMediaConnection(uint32_t, uint8_t, uint8_t) override { return false; }
-    bool CloseMediaConnection(uint32_t) override { return false; }
-    uint8_t GetClientType() override { return 2; }
-    uint32_t GetSessionValue() override { return 0; }
-    void OnReply38(uint32_t, int32_t) override {}
-    std::string GetUser() override { return {}; }
-    std::string GetPassword() override { return {}; }
-    bool SetPassword(const char*) override { return false; }
 };
 
 }  // namespace
