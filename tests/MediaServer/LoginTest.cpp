@@ -1,6 +1,7 @@
 #include "ZsimFixture.h"
 
 #include "IServerTimer.h"
+#include "SimBytes.h"
 #include "MediaServer.h"
 #include "BareSession.h"
 #include "platform/windows/event_loop.h"
@@ -67,6 +68,18 @@ TEST_F(MediaServerLogin, KindWordsGiveTheServerKindOnce)
         const int32_t id = Login();
         EXPECT_EQ(ms_->GetCommand()->GetServerType(id), kind);
     }
+}
+
+TEST_F(MediaServerLogin, ASecondLogInResultKeepsTheKindAndVersion)
+{
+    StartSim();
+    const int32_t id = Login();
+    nvrsim::SimWriter body;
+    body.Dword(1).Dword(16);
+    sim_->Push(4, body.Data());
+    ASSERT_TRUE(Wait([&] { return Recorded(112).size() == 2; }));
+    EXPECT_EQ(ms_->GetCommand()->GetServerType(id), 1u);
+    EXPECT_EQ(ms_->GetCommand()->GetProtocolVersion(id), 4);
 }
 
 TEST_F(MediaServerLogin, RefusedLogIns)

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "SimBytes.h"
 #include "loopback.h"
 #include "platform/windows/event_loop.h"
 
@@ -126,6 +127,49 @@ TEST_F(MediaServerMedia, RequestsGoOnTheCamerasMediaConnection)
     EXPECT_EQ(Recorded(69)[0].body, std::vector<uint8_t>{1});
     EXPECT_TRUE(rec_.Has("OnReply55 1 3 0"));
     EXPECT_TRUE(rec_.Has("OnReply61 1 3 0"));
+}
+
+TEST_F(MediaServerMedia, MediaRequestBodies)
+{
+    StartSim();
+    const int32_t id = Login();
+    ASSERT_TRUE(OpenMedia(id, 3));
+    IMSMedia* m = ms_->GetMedia();
+    const auto words = [](std::initializer_list<uint32_t> values) {
+        nvrsim::SimWriter w;
+        for (uint32_t v : values)
+            w.Dword(v);
+        return w.Data();
+    };
+    const struct Case {
+        const char* name;
+        std::function<bool()> send;
+        uint8_t command;
+        std::vector<uint8_t> body;
+        std::string event;
+    } cases[] = {
+        {"reset buffer", [&] { return m->RequestResetBuffer(id, 3, 4096); }, 48, words({4096}), "OnResetBuffer 1 3 4096 0"},
+        {"close", [&] { return m->RequestMediaClose(id, 3); }, 52, {}, "OnMediaClosed 1 3 0"},
+        {"pause", [&] { return m->Request54(id, 3); }, 54, {}, "OnReply55 1 3 0"},
+        {"resume", [&] { return m->Request56(id, 3); }, 56, {}, "OnReply57 1 3 0"},
+        {"step", [&] { return m->Request66(id, 3); }, 66, {}, "OnReply67 1 3 0"},
+        {"switch", [&] { return m->Request58(id, 3, 1); }, 58, words({1}), "OnReply59 1 3 0"},
+        {"option", [&] { return m->Request110(id, 3, 0); }, 110, words({0}), "OnReply111 1 3 0"},
+        {"source", [&] { return m->Request108(id, 3, 2); }, 108, words({2}), "OnReply109 1 3 0"},
+        {"98", [&] { return m->Request98(id, 3, MSValuePairRecord{7, 8}); }, 98, words({7, 8}), "OnReply99 1 3 0"},
+        {"68", [&] { return m->Request68(id, 3, 5); }, 68, {5}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = Recorded(c.command).size();
+        ASSERT_TRUE(c.send());
+        ASSERT_TRUE(Wait([&] { return Recorded(c.command).size() > before; }));
+        EXPECT_TRUE(Recorded(c.command).back().media);
+        EXPECT_EQ(Recorded(c.command).back().body, c.body);
+        if (!c.event.empty()) {
+            EXPECT_TRUE(WaitFor(c.event));
+        }
+    }
 }
 
 TEST_F(MediaServerMedia, SegmentedFrameListsOutOfOrderAndRepeated)
