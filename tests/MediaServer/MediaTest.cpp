@@ -318,3 +318,35 @@ TEST_F(MediaServerMedia, AnOpeningThatNeverConnectsFailsAfterAMinute)
     EXPECT_TRUE(WaitFor("OnMediaConnect 1 2 1"));
     EXPECT_FALSE(ms_->GetMedia()->RequestMediaOpen(id, 2, MSMediaOpenRecord{}, 0));
 }
+
+TEST_F(MediaServerMedia, ClosingInsideAnEventStopsAtOnce)
+{
+    state_.knobs.shuffleSegments = true;
+    state_.segmentPayload = 700;
+    StartSim();
+    const int32_t id = Login();
+    ASSERT_TRUE(OpenMedia(id, 2));
+    rec_.mediaState = 4;
+    ASSERT_TRUE(ms_->GetMedia()->RequestMediaOpen(id, 2, MSMediaOpenRecord{4, 0, 0, 0, 0, 0, 0}, 0));
+    ASSERT_TRUE(WaitFor("OnMediaOpen 1 2 0"));
+    // The first frame list closes the camera's media from inside its first frame.
+    rec_.onEvent = [&](const std::string& event) {
+        if (event == "OnMediaData 1 2")
+            ms_->GetMedia()->CloseMediaConnection(id, 2);
+    };
+    clock_.Advance(state_.streamPeriodMs);
+    ASSERT_TRUE(Wait([&] { return !rec_.frames.empty(); }));
+    Settle();
+    EXPECT_EQ(rec_.frames.size(), 1u);
+    EXPECT_FALSE(ms_->GetMedia()->RequestMediaClose(id, 2));
+
+    // A reply's event disconnects the whole connection.
+    rec_.onEvent = [&](const std::string& event) {
+        if (event.rfind("OnCameraList", 0) == 0)
+            ms_->GetCommand()->Disconnect(id);
+    };
+    ASSERT_TRUE(ms_->GetCommand()->RequestCameraList(id));
+    ASSERT_TRUE(WaitFor("OnCameraList 1 0 2 3"));
+    EXPECT_FALSE(ms_->GetCommand()->RequestCameraList(id));
+    EXPECT_EQ(ms_->GetCommand()->GetProtocolVersion(id), 0xFFFF);
+}
