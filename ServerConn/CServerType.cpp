@@ -2,8 +2,9 @@
 
 #include "AddressHelpers.h"
 #include "DSLoginMessages.h"
-#include "MSLoginMessages.h"
 #include "Md5HexDigest.h"
+#include "MSLoginMessages.h"
+#include "MSRequestHeader.h"
 #include "NetworkStartup.h"
 #include "RaceCandidates.h"
 #include "ServerConnExceptions.h"
@@ -18,13 +19,6 @@ namespace {
 constexpr uint32_t kMaskTcp = 0x80;
 constexpr uint32_t kMaskUdp = 0x100;
 constexpr uint32_t kMaskPort80 = 0x200;
-
-PacketHeaderB0 MSHeader(uint8_t command)
-{
-    PacketHeaderB0 header;
-    InitPacketHeaderB0(header, command, 0, 1, 1);
-    return header;
-}
 
 PacketHeader5A DSHeader(uint8_t command, uint16_t length)
 {
@@ -141,7 +135,7 @@ void CServerTypeImp::SendOpenings()
 {
     MSLoginRequestBody request;
     m_bMediaNameCut = !InitMSLoginRequest(request, m_user, 1, 0, 0, 2, 0);
-    SendMSLoginRequest(m_pChosen, MSHeader(kMSLoginRequest), request);
+    SendMSLoginRequest(m_pChosen, MSRequestHeader(kMSLoginRequest), request);
     DSHelloBody hello;
     m_bDirectoryNameCut = !InitDSHello(hello, m_user);
     SendDSHello(m_pChosen, DSHeader(kDSHello, 20), hello);
@@ -183,7 +177,7 @@ void CServerTypeImp::OnMediaServerReply(const uint8_t* data, uint32_t length)
         else if (!ComputeMSLoginDigest(digest, m_user, m_password, challenge))
             End(3);
         else {
-            SendMSLoginAnswer(m_pChosen, MSHeader(kMSLoginAnswer), digest);
+            SendMSLoginAnswer(m_pChosen, MSRequestHeader(kMSLoginAnswer), digest);
             if (m_pTimer != nullptr)
                 m_pTimer->Start(kAnswerMs, 0);
         }

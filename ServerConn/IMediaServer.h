@@ -26,5 +26,6 @@ public:
 // thread, which must drive the network library.
 IMediaServer* CreateMediaServer(IMSCommandSink* command, IMSMediaSink* media, IMSOnlineCmdSink* online,
                                 IMSIntraCmdSink* intra);
-// False, doing nothing, unless the object is a facade made by CreateMediaServer.
+// False, doing nothing, unless the object is a facade made by CreateMediaServer. Not to be
+// called from inside one of the facade's own events (a connection may be disconnected there).
 bool DestroyMediaServer(IMediaServer* server);

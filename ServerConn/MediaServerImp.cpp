@@ -4,13 +4,13 @@
 #include "IMSIntraCmd.h"
 #include "IMSOnlineCmd.h"
 #include "IServerConnectSink.h"
+#include "MediaFrameInfo.h"
 #include "MSLoginMessages.h"
 #include "MSMediaPackets.h"
 #include "MSMediaRequests.h"
+#include "MSRequestHeader.h"
 #include "MSSimpleRequests.h"
-#include "MediaFrameInfo.h"
 #include "TextFunctions.h"
-#include "platform/net/LocalAddresses.h"
 #include "platform/time/clock.h"
 
 using namespace ServerConn;
@@ -19,13 +19,6 @@ namespace {
 
 constexpr uint8_t kMediaAck = 65;
 constexpr uint32_t kLoginCheckMs = 1000;
-
-PacketHeaderB0 Header(uint8_t command)
-{
-    PacketHeaderB0 header;
-    InitPacketHeaderB0(header, command, 0, 1, 1);
-    return header;
-}
 
 uint32_t ServerKindOf(uint32_t word)
 {
@@ -299,11 +292,7 @@ void CMediaServerImp::StartLogin(INetConnection* connection, bool already, uint1
                 m_protocolVersion = version;
             if (m_serverKind == 0)
                 m_serverKind = kind;
-            MSEmptyRequest done;
-            InitMSLoginDone(done);
-            EncodeMSLoginDone(m_pCommand, Header(112), done);
-            if (m_context.connectSink != nullptr)
-                m_context.connectSink->OnServerLogin(m_context.id, 0);
+            FinishCommandLogin();
             return;
         }
         MSLoginRequestBody body;
@@ -312,7 +301,7 @@ void CMediaServerImp::StartLogin(INetConnection* connection, bool already, uint1
             return;
         }
         StartLoginTimer(connection);
-        SendMSLoginRequest(connection, Header(1), body);
+        SendMSLoginRequest(connection, MSRequestHeader(1), body);
         if (m_context.connectSink != nullptr)
             m_context.connectSink->OnServerConnect(m_context.id, 0);
         return;
@@ -330,7 +319,17 @@ void CMediaServerImp::StartLogin(INetConnection* connection, bool already, uint1
     MSLoginRequestBody body;
     InitMSLoginRequest(body, user, 2, camera, record->loginValue, GetClientType(), 0);
     StartLoginTimer(connection);
-    SendMSLoginRequest(connection, Header(1), body);
+    SendMSLoginRequest(connection, MSRequestHeader(1), body);
+}
+
+// Command 112 tells the server the log-in is done; the session is logged in.
+void CMediaServerImp::FinishCommandLogin()
+{
+    MSEmptyRequest done;
+    InitMSLoginDone(done);
+    EncodeMSLoginDone(m_pCommand, MSRequestHeader(112), done);
+    if (m_context.connectSink != nullptr)
+        m_context.connectSink->OnServerLogin(m_context.id, 0);
 }
 
 void CMediaServerImp::OnChallenge(const PacketHeaderB0& header, const uint8_t* body, uint32_t length,
@@ -347,7 +346,7 @@ void CMediaServerImp::OnChallenge(const PacketHeaderB0& header, const uint8_t* b
         else if (!fits)
             FailLogin(3);
         else
-            SendMSLoginAnswer(connection, Header(3), digest);
+            SendMSLoginAnswer(connection, MSRequestHeader(3), digest);
         return;
     }
     uint32_t camera = 0;
@@ -356,7 +355,7 @@ void CMediaServerImp::OnChallenge(const PacketHeaderB0& header, const uint8_t* b
     if (!decoded)
         FailMediaConnection(camera, failure);
     else
-        SendMSLoginAnswer(connection, Header(3), digest);  // the texts are cut to 32 bytes here
+        SendMSLoginAnswer(connection, MSRequestHeader(3), digest);  // the texts are cut to 32 bytes here
 }
 
 void CMediaServerImp::OnLoginResult(const PacketHeaderB0& header, const uint8_t* body, uint32_t length,
@@ -375,11 +374,7 @@ void CMediaServerImp::OnLoginResult(const PacketHeaderB0& header, const uint8_t*
         StopLoginTimer(connection);
         if (m_serverKind == 0)
             m_serverKind = ServerKindOf(result.value2);
-        MSEmptyRequest done;
-        InitMSLoginDone(done);
-        EncodeMSLoginDone(m_pCommand, Header(112), done);
-        if (m_context.connectSink != nullptr)
-            m_context.connectSink->OnServerLogin(m_context.id, 0);
+        FinishCommandLogin();
         return;
     }
     uint32_t camera = 0;
@@ -535,5 +530,5 @@ void CMediaServerImp::SendMediaAck(INetConnection* connection, uint32_t sequence
     const uint32_t sequences[] = {sequence};
     MSMediaAckParam param;
     InitMSMediaAck(param, sequences, uint32_t(ack));
-    EncodeMSMediaAck(connection, Header(kMediaAck), param);
+    EncodeMSMediaAck(connection, MSRequestHeader(kMediaAck), param);
 }

@@ -167,6 +167,7 @@ private:
     void DeliverFrame(uint32_t camera, INetConnection* connection, const ServerConn::MSMediaFrame& frame);
 
     // Log-in steps.
+    void FinishCommandLogin();
     void OnChallenge(const ServerConn::PacketHeaderB0&, const uint8_t*, uint32_t, INetConnection*);
     void OnLoginResult(const ServerConn::PacketHeaderB0&, const uint8_t*, uint32_t, INetConnection*);
     // Command-connection replies and notices.

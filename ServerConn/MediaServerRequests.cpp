@@ -2,22 +2,16 @@
 // connection or on a camera's media connection.
 
 #include "AddressHelpers.h"
+#include "MediaServerImp.h"
 #include "MSCommandRequests.h"
 #include "MSMediaRequests.h"
+#include "MSRequestHeader.h"
 #include "MSSimpleRequests.h"
-#include "MediaServerImp.h"
 #include "platform/net/LocalAddresses.h"
 
 using namespace ServerConn;
 
 namespace {
-
-PacketHeaderB0 Header(uint8_t command)
-{
-    PacketHeaderB0 header;
-    InitPacketHeaderB0(header, command, 0, 1, 1);
-    return header;
-}
 
 MSValueRequest Value(uint32_t value)
 {
@@ -59,7 +53,7 @@ bool CMediaServerImp::RequestCameraList()
     return SendOnCommand([](INetConnection* c) {
         MSEmptyRequest request;
         InitMSCameraListRequest(request);
-        EncodeMSCameraListRequest(c, Header(16), request);
+        EncodeMSCameraListRequest(c, MSRequestHeader(16), request);
     });
 }
 
@@ -68,7 +62,7 @@ bool CMediaServerImp::RequestRecTime(uint32_t count, const uint32_t* cameras)
     return SendOnCommand([&](INetConnection* c) {
         MSCameraListParam param;
         InitMSRecTimeRequest(param, std::span<const uint32_t>(cameras, cameras != nullptr ? count : 0));
-        EncodeMSRecTimeRequest(c, Header(18), param);
+        EncodeMSRecTimeRequest(c, MSRequestHeader(18), param);
     });
 }
 
@@ -77,7 +71,7 @@ bool CMediaServerImp::RequestRecHour(uint32_t a, uint32_t b, uint32_t c)
     return SendOnCommand([&](INetConnection* connection) {
         MSValuesRequest<3> request;
         InitMSRecHourRequest(request, a, b, c);
-        EncodeMSRecHourRequest(connection, Header(20), request);
+        EncodeMSRecHourRequest(connection, MSRequestHeader(20), request);
     });
 }
 
@@ -86,13 +80,13 @@ bool CMediaServerImp::RequestRecMinu(uint32_t camera, uint32_t day, int32_t hour
     return SendOnCommand([&](INetConnection* c) {
         MSValuesRequest<4> request;
         InitMSRecMinuRequest(request, camera, value, day, hour);
-        EncodeMSRecMinuRequest(c, Header(22), request);
+        EncodeMSRecMinuRequest(c, MSRequestHeader(22), request);
     });
 }
 
 bool CMediaServerImp::RequestQuality(uint32_t camera)
 {
-    return SendOnCommand([&](INetConnection* c) { EncodeMSQualityRequest(c, Header(24), Value(camera)); });
+    return SendOnCommand([&](INetConnection* c) { EncodeMSQualityRequest(c, MSRequestHeader(24), Value(camera)); });
 }
 
 bool CMediaServerImp::SendCameraCommand(uint32_t camera, const uint8_t* bytes, uint32_t length)
@@ -100,13 +94,13 @@ bool CMediaServerImp::SendCameraCommand(uint32_t camera, const uint8_t* bytes, u
     return SendOnCommand([&](INetConnection* c) {
         MSCommandEnvelope envelope;
         InitMSCameraCommand(envelope, camera, length, bytes);
-        EncodeMSCameraCommand(c, Header(32), envelope);
+        EncodeMSCameraCommand(c, MSRequestHeader(32), envelope);
     });
 }
 
 bool CMediaServerImp::RequestRecDate(uint32_t camera)
 {
-    return SendOnCommand([&](INetConnection* c) { EncodeMSRecDateRequest(c, Header(33), Value(camera)); });
+    return SendOnCommand([&](INetConnection* c) { EncodeMSRecDateRequest(c, MSRequestHeader(33), Value(camera)); });
 }
 
 bool CMediaServerImp::RequestUpdateImage(uint32_t camera, uint32_t mode, const MSImageSourceRecord& source)
@@ -115,7 +109,7 @@ bool CMediaServerImp::RequestUpdateImage(uint32_t camera, uint32_t mode, const M
         MSUpdateImageParam param;
         InitMSUpdateImageRequest(param, mode, camera, source.firstText, IpStringToHostLong(source.serverAddress),
                                  source.serverPort, source.user, source.password, source.lastText);
-        EncodeMSUpdateImageRequest(c, Header(39), param);
+        EncodeMSUpdateImageRequest(c, MSRequestHeader(39), param);
     });
 }
 
@@ -125,7 +119,7 @@ bool CMediaServerImp::RequestPresetSchedule(uint32_t camera, const MSPresetSched
     if (!InitMSPresetScheduleRequest(request, schedule))
         return false;
     request.value = camera;
-    return SendOnCommand([&](INetConnection* c) { EncodeMSPresetScheduleRequest(c, Header(41), request); });
+    return SendOnCommand([&](INetConnection* c) { EncodeMSPresetScheduleRequest(c, MSRequestHeader(41), request); });
 }
 
 bool CMediaServerImp::Request43(uint32_t count, const MSPair* records)
@@ -133,17 +127,17 @@ bool CMediaServerImp::Request43(uint32_t count, const MSPair* records)
     MSPairListParam param;
     if (records != nullptr)
         param.pairs.assign(records, records + count);  // copied before anything is sent
-    return SendOnCommand([&](INetConnection* c) { EncodeMSRequest43(c, Header(43), param); });
+    return SendOnCommand([&](INetConnection* c) { EncodeMSRequest43(c, MSRequestHeader(43), param); });
 }
 
 bool CMediaServerImp::RequestRecordQuality(uint32_t camera)
 {
-    return SendOnCommand([&](INetConnection* c) { EncodeMSRecordQualityRequest(c, Header(100), Value(camera)); });
+    return SendOnCommand([&](INetConnection* c) { EncodeMSRecordQualityRequest(c, MSRequestHeader(100), Value(camera)); });
 }
 
 bool CMediaServerImp::Request102(uint8_t value)
 {
-    return SendOnCommand([&](INetConnection* c) { EncodeMSRequest102(c, Header(102), Byte(value)); });
+    return SendOnCommand([&](INetConnection* c) { EncodeMSRequest102(c, MSRequestHeader(102), Byte(value)); });
 }
 
 bool CMediaServerImp::RequestMSExInfo(uint32_t count, const uint32_t* cameras)
@@ -151,13 +145,13 @@ bool CMediaServerImp::RequestMSExInfo(uint32_t count, const uint32_t* cameras)
     return SendOnCommand([&](INetConnection* c) {
         MSCameraListParam param;
         InitMSExInfoRequest(param, cameras != nullptr ? count : 0, cameras);
-        EncodeMSExInfoRequest(c, Header(104), param);
+        EncodeMSExInfoRequest(c, MSRequestHeader(104), param);
     });
 }
 
 bool CMediaServerImp::Request106(uint32_t value)
 {
-    return SendOnCommand([&](INetConnection* c) { EncodeMSRequest106(c, Header(106), Value(value)); });
+    return SendOnCommand([&](INetConnection* c) { EncodeMSRequest106(c, MSRequestHeader(106), Value(value)); });
 }
 
 bool CMediaServerImp::SendIntraCommand(uint32_t target, const uint8_t* bytes, uint32_t length)
@@ -167,7 +161,7 @@ bool CMediaServerImp::SendIntraCommand(uint32_t target, const uint8_t* bytes, ui
     return SendOnCommand([&](INetConnection* c) {
         MSIntraEnvelope envelope;
         InitMSIntraCommand(envelope, target, uint16_t(length), bytes);
-        EncodeMSIntraCommand(c, Header(121), envelope);
+        EncodeMSIntraCommand(c, MSRequestHeader(121), envelope);
     });
 }
 
@@ -176,18 +170,18 @@ bool CMediaServerImp::RequestMSDeviceInfo()
     return SendOnCommand([](INetConnection* c) {
         MSValueRequest request;
         InitMSDeviceInfoRequest(request);
-        EncodeMSDeviceInfoRequest(c, Header(122), request);
+        EncodeMSDeviceInfoRequest(c, MSRequestHeader(122), request);
     });
 }
 
 bool CMediaServerImp::RequestRedebugInfo(uint32_t camera)
 {
-    return SendOnCommand([&](INetConnection* c) { EncodeMSRedebugInfoRequest(c, Header(128), Value(camera)); });
+    return SendOnCommand([&](INetConnection* c) { EncodeMSRedebugInfoRequest(c, MSRequestHeader(128), Value(camera)); });
 }
 
 bool CMediaServerImp::RequestResetBuffer(uint32_t camera, uint32_t size)
 {
-    return SendOnMedia(camera, [&](INetConnection* c) { EncodeMSResetBufferRequest(c, Header(48), Value(size)); });
+    return SendOnMedia(camera, [&](INetConnection* c) { EncodeMSResetBufferRequest(c, MSRequestHeader(48), Value(size)); });
 }
 
 bool CMediaServerImp::RequestMediaOpen(uint32_t camera, const MSMediaOpenRecord& r, uint8_t flag)
@@ -197,7 +191,7 @@ bool CMediaServerImp::RequestMediaOpen(uint32_t camera, const MSMediaOpenRecord&
         const std::vector<uint32_t> local = platform::LocalIPv4Addresses();
         InitMSMediaOpenRequest(request, r.streamKind, r.attribute, r.speed, r.fromSeconds, r.fromMicros, r.toSeconds,
                                r.toMicros, flag != 0, local);
-        EncodeMSMediaOpenRequest(c, Header(50), request);
+        EncodeMSMediaOpenRequest(c, MSRequestHeader(50), request);
     });
 }
 
@@ -209,7 +203,7 @@ bool CMediaServerImp::RequestPlaybackOpen(uint32_t camera, const MSMediaOpenReco
         const std::vector<uint32_t> local = platform::LocalIPv4Addresses();
         InitMSPlaybackOpenRequest(request, r.streamKind, r.attribute, r.speed, r.fromSeconds, r.fromMicros,
                                   r.toSeconds, r.toMicros, position.seconds, position.micros, flag != 0, local);
-        EncodeMSPlaybackOpenRequest(c, Header(96), request);
+        EncodeMSPlaybackOpenRequest(c, MSRequestHeader(96), request);
     });
 }
 
@@ -221,7 +215,7 @@ bool CMediaServerImp::RequestMediaClose(uint32_t camera)
     return SendOnMedia(camera, [](INetConnection* c) {
         MSEmptyRequest request;
         InitMSMediaClose(request);
-        EncodeMSMediaClose(c, Header(52), request);
+        EncodeMSMediaClose(c, MSRequestHeader(52), request);
     });
 }
 
@@ -230,7 +224,7 @@ bool CMediaServerImp::RequestMediaEmpty(uint32_t camera, uint8_t command)
     return SendOnMedia(camera, [&](INetConnection* c) {
         MSEmptyRequest request;
         InitMSEmptyRequest(request);
-        SendMSRequest(c, Header(command), request);
+        SendMSRequest(c, MSRequestHeader(command), request);
     });
 }
 
@@ -239,18 +233,18 @@ bool CMediaServerImp::RequestMediaSwitch(uint32_t camera, uint8_t command, uint8
     return SendOnMedia(camera, [&](INetConnection* c) {
         MSValueRequest request;
         InitMSSwitchRequest(request, flag != 0);
-        SendMSRequest(c, Header(command), request);
+        SendMSRequest(c, MSRequestHeader(command), request);
     });
 }
 
 bool CMediaServerImp::RequestMediaByte(uint32_t camera, uint8_t command, uint8_t value)
 {
-    return SendOnMedia(camera, [&](INetConnection* c) { SendMSRequest(c, Header(command), Byte(value)); });
+    return SendOnMedia(camera, [&](INetConnection* c) { SendMSRequest(c, MSRequestHeader(command), Byte(value)); });
 }
 
 bool CMediaServerImp::RequestMediaValue(uint32_t camera, uint8_t command, uint32_t value)
 {
-    return SendOnMedia(camera, [&](INetConnection* c) { SendMSRequest(c, Header(command), Value(value)); });
+    return SendOnMedia(camera, [&](INetConnection* c) { SendMSRequest(c, MSRequestHeader(command), Value(value)); });
 }
 
 bool CMediaServerImp::Request69(uint32_t camera, uint8_t flag)
@@ -266,7 +260,7 @@ bool CMediaServerImp::Request69(uint32_t camera, uint8_t flag)
     else if (record->flagA != 0)
         mode = 1;
     c->SetOption(NET_OPT_MEDIA_MODE, &mode);
-    EncodeMSRequest69(c, Header(69), Byte(mode == 0 ? 1 : 0));
+    EncodeMSRequest69(c, MSRequestHeader(69), Byte(mode == 0 ? 1 : 0));
     return true;
 }
 
@@ -275,7 +269,7 @@ bool CMediaServerImp::Request98(uint32_t camera, const MSValuePairRecord& values
     return SendOnMedia(camera, [&](INetConnection* c) {
         MSValuesRequest<2> request;
         InitMSRequest98(request, values.first, values.second);
-        EncodeMSRequest98(c, Header(98), request);
+        EncodeMSRequest98(c, MSRequestHeader(98), request);
     });
 }
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "BareSession.h"
 #include "IMSCommand.h"
 #include "IMSMedia.h"
-#include "MediaServerImp.h"
 #include "platform/net/Network.h"
 #include "platform/windows/application.h"
 
@@ -24,21 +24,6 @@ constexpr uint32_t kCamera = 7;
 constexpr size_t kFrameBytes = 256 * 1024;  // a 1080p key frame
 constexpr size_t kSegmentPayload = 1400;
 constexpr int kFramesPerPass = 16;
-
-class BenchSession : public CMediaServerImp {
-public:
-    using CMediaServerImp::CMediaServerImp;
-    int OnConnect(int, INetConnection*) override { return 0; }
-    uint32_t GetConnectKind() override { return 1; }
-    bool OpenMediaConnection(uint32_t, uint8_t, uint8_t) override { return false; }
-    bool CloseMediaConnection(uint32_t) override { return false; }
-    uint8_t GetClientType() override { return 2; }
-    uint32_t GetSessionValue() override { return 0; }
-    void OnReply38(uint32_t, int32_t) override {}
-    std::string GetUser() override { return {}; }
-    std::string GetPassword() override { return {}; }
-    bool SetPassword(const char*) override { return false; }
-};
 
 struct CountingSink : IMSMediaSink {
     size_t frames = 0;
@@ -134,7 +119,7 @@ void BM_SegmentedFrames(benchmark::State& state)
     MSConnectionContext context;
     context.id = 1;
     context.mediaSink = &sink;
-    auto* session = new BenchSession(context);
+    auto* session = new BareSession(context);
     INetConnection* media = CreateTcpCon(session);
     session->AddMediaConnection(kCamera, 1, media, 0, 0, 1);
     // Frames over 64 KiB need the three-byte entry lengths of protocol version 4, which the

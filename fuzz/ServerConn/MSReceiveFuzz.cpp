@@ -5,9 +5,9 @@
 // connection (bit 0) and the camera's media state (bits 1-3); the rest is a run of packets,
 // each a 2-byte length and its bytes.
 
+#include "BareSession.h"
 #include "IMediaServer.h"
 #include "MediaServer.h"
-#include "MediaServerImp.h"
 #include "platform/net/Network.h"
 #include "platform/windows/application.h"
 
@@ -18,22 +18,6 @@
 namespace {
 
 constexpr uint32_t kCamera = 7;
-
-// A session whose connections are made by the fuzz target, not raced.
-class FuzzSession : public CMediaServerImp {
-public:
-    using CMediaServerImp::CMediaServerImp;
-    int OnConnect(int, INetConnection*) override { return 0; }
-    uint32_t GetConnectKind() override { return 1; }
-    bool OpenMediaConnection(uint32_t, uint8_t, uint8_t) override { return false; }
-    bool CloseMediaConnection(uint32_t) override { return false; }
-    uint8_t GetClientType() override { return 2; }
-    uint32_t GetSessionValue() override { return 0; }
-    void OnReply38(uint32_t, int32_t) override {}
-    std::string GetUser() override { return "admin"; }
-    std::string GetPassword() override { return "secret"; }
-    bool SetPassword(const char*) override { return false; }
-};
 
 // Reads what it is given, so that a record built past the message shows.
 struct ReadingSink : IMSMediaSink, IMSOnlineCmdSink {
@@ -98,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     sink.state = (data[0] >> 1) & 7;
     auto* facade = static_cast<CMediaServer*>(CreateMediaServer(nullptr, &sink, &sink, nullptr));
     const int32_t id = facade->NextConnectionId();
-    auto* session = new FuzzSession(facade->MakeContext(id));
+    auto* session = new BareSession(facade->MakeContext(id));
     facade->AddConnection(id, session);
     // Connections that never connect: what the session sends on them goes nowhere.
     INetConnection* command = CreateTcpCon(session);

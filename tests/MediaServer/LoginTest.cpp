@@ -1,8 +1,9 @@
 #include "ZsimFixture.h"
 
 #include "IServerTimer.h"
+#include "SimBytes.h"
 #include "MediaServer.h"
-#include "MediaServerImp.h"
+#include "BareSession.h"
 #include "platform/windows/event_loop.h"
 
 using namespace ms_test;
@@ -67,6 +68,18 @@ TEST_F(MediaServerLogin, KindWordsGiveTheServerKindOnce)
         const int32_t id = Login();
         EXPECT_EQ(ms_->GetCommand()->GetServerType(id), kind);
     }
+}
+
+TEST_F(MediaServerLogin, ASecondLogInResultKeepsTheKindAndVersion)
+{
+    StartSim();
+    const int32_t id = Login();
+    nvrsim::SimWriter body;
+    body.Dword(1).Dword(16);
+    sim_->Push(4, body.Data());
+    ASSERT_TRUE(Wait([&] { return Recorded(112).size() == 2; }));
+    EXPECT_EQ(ms_->GetCommand()->GetServerType(id), 1u);
+    EXPECT_EQ(ms_->GetCommand()->GetProtocolVersion(id), 4);
 }
 
 TEST_F(MediaServerLogin, RefusedLogIns)
@@ -179,20 +192,10 @@ namespace {
 std::vector<int32_t> g_destroyed;
 
 // A connection that only tells when it goes.
-class RecordingConnection : public CMediaServerImp {
+class RecordingConnection : public BareSession {
 public:
-    using CMediaServerImp::CMediaServerImp;
+    using BareSession::BareSession;
     ~RecordingConnection() override { g_destroyed.push_back(GetId()); }
-    int OnConnect(int, INetConnection*) override { return 0; }
-    uint32_t GetConnectKind() override { return 1; }
-    bool OpenMediaConnection(uint32_t, uint8_t, uint8_t) override { return false; }
-    bool CloseMediaConnection(uint32_t) override { return false; }
-    uint8_t GetClientType() override { return 2; }
-    uint32_t GetSessionValue() override { return 0; }
-    void OnReply38(uint32_t, int32_t) override {}
-    std::string GetUser() override { return {}; }
-    std::string GetPassword() override { return {}; }
-    bool SetPassword(const char*) override { return false; }
 };
 
 }  // namespace

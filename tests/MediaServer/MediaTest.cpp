@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "SimBytes.h"
 #include "loopback.h"
 #include "platform/windows/event_loop.h"
 
@@ -126,6 +127,49 @@ TEST_F(MediaServerMedia, RequestsGoOnTheCamerasMediaConnection)
     EXPECT_EQ(Recorded(69)[0].body, std::vector<uint8_t>{1});
     EXPECT_TRUE(rec_.Has("OnReply55 1 3 0"));
     EXPECT_TRUE(rec_.Has("OnReply61 1 3 0"));
+}
+
+TEST_F(MediaServerMedia, MediaRequestBodies)
+{
+    StartSim();
+    const int32_t id = Login();
+    ASSERT_TRUE(OpenMedia(id, 3));
+    IMSMedia* m = ms_->GetMedia();
+    const auto words = [](std::initializer_list<uint32_t> values) {
+        nvrsim::SimWriter w;
+        for (uint32_t v : values)
+            w.Dword(v);
+        return w.Data();
+    };
+    const struct Case {
+        const char* name;
+        std::function<bool()> send;
+        uint8_t command;
+        std::vector<uint8_t> body;
+        std::string event;
+    } cases[] = {
+        {"reset buffer", [&] { return m->RequestResetBuffer(id, 3, 4096); }, 48, words({4096}), "OnResetBuffer 1 3 4096 0"},
+        {"close", [&] { return m->RequestMediaClose(id, 3); }, 52, {}, "OnMediaClosed 1 3 0"},
+        {"pause", [&] { return m->Request54(id, 3); }, 54, {}, "OnReply55 1 3 0"},
+        {"resume", [&] { return m->Request56(id, 3); }, 56, {}, "OnReply57 1 3 0"},
+        {"step", [&] { return m->Request66(id, 3); }, 66, {}, "OnReply67 1 3 0"},
+        {"switch", [&] { return m->Request58(id, 3, 1); }, 58, words({1}), "OnReply59 1 3 0"},
+        {"option", [&] { return m->Request110(id, 3, 0); }, 110, words({0}), "OnReply111 1 3 0"},
+        {"source", [&] { return m->Request108(id, 3, 2); }, 108, words({2}), "OnReply109 1 3 0"},
+        {"98", [&] { return m->Request98(id, 3, MSValuePairRecord{7, 8}); }, 98, words({7, 8}), "OnReply99 1 3 0"},
+        {"68", [&] { return m->Request68(id, 3, 5); }, 68, {5}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = Recorded(c.command).size();
+        ASSERT_TRUE(c.send());
+        ASSERT_TRUE(Wait([&] { return Recorded(c.command).size() > before; }));
+        EXPECT_TRUE(Recorded(c.command).back().media);
+        EXPECT_EQ(Recorded(c.command).back().body, c.body);
+        if (!c.event.empty()) {
+            EXPECT_TRUE(WaitFor(c.event));
+        }
+    }
 }
 
 TEST_F(MediaServerMedia, SegmentedFrameListsOutOfOrderAndRepeated)
@@ -273,4 +317,36 @@ TEST_F(MediaServerMedia, AnOpeningThatNeverConnectsFailsAfterAMinute)
     clock_.Advance(1000);
     EXPECT_TRUE(WaitFor("OnMediaConnect 1 2 1"));
     EXPECT_FALSE(ms_->GetMedia()->RequestMediaOpen(id, 2, MSMediaOpenRecord{}, 0));
+}
+
+TEST_F(MediaServerMedia, ClosingInsideAnEventStopsAtOnce)
+{
+    state_.knobs.shuffleSegments = true;
+    state_.segmentPayload = 700;
+    StartSim();
+    const int32_t id = Login();
+    ASSERT_TRUE(OpenMedia(id, 2));
+    rec_.mediaState = 4;
+    ASSERT_TRUE(ms_->GetMedia()->RequestMediaOpen(id, 2, MSMediaOpenRecord{4, 0, 0, 0, 0, 0, 0}, 0));
+    ASSERT_TRUE(WaitFor("OnMediaOpen 1 2 0"));
+    // The first frame list closes the camera's media from inside its first frame.
+    rec_.onEvent = [&](const std::string& event) {
+        if (event == "OnMediaData 1 2")
+            ms_->GetMedia()->CloseMediaConnection(id, 2);
+    };
+    clock_.Advance(state_.streamPeriodMs);
+    ASSERT_TRUE(Wait([&] { return !rec_.frames.empty(); }));
+    Settle();
+    EXPECT_EQ(rec_.frames.size(), 1u);
+    EXPECT_FALSE(ms_->GetMedia()->RequestMediaClose(id, 2));
+
+    // A reply's event disconnects the whole connection.
+    rec_.onEvent = [&](const std::string& event) {
+        if (event.rfind("OnCameraList", 0) == 0)
+            ms_->GetCommand()->Disconnect(id);
+    };
+    ASSERT_TRUE(ms_->GetCommand()->RequestCameraList(id));
+    ASSERT_TRUE(WaitFor("OnCameraList 1 0 2 3"));
+    EXPECT_FALSE(ms_->GetCommand()->RequestCameraList(id));
+    EXPECT_EQ(ms_->GetCommand()->GetProtocolVersion(id), 0xFFFF);
 }

@@ -9,6 +9,8 @@ void Recorder::Log(const std::string& name, std::initializer_list<long long> val
     for (long long v : values)
         line += " " + std::to_string(v);
     events.push_back(line);
+    if (onEvent)
+        onEvent(line);
 }
 
 bool Recorder::Has(const std::string& event) const
@@ -238,7 +240,8 @@ uint32_t Recorder::GetMediaState(int32_t id, uint32_t camera)
 void Recorder::OnMediaData(int32_t id, uint32_t camera, const MSMediaFrameRecord* frame)
 {
     frames.push_back({camera, frame->kind, frame->width, frame->height, frame->payloadLength});
-    (void)id;
+    if (onEvent)
+        onEvent("OnMediaData " + std::to_string(id) + " " + std::to_string(camera));
 }
 
 void Recorder::OnOnline40000(int32_t id, uint32_t camera, int32_t result)

@@ -5,6 +5,7 @@
 
 #include "IMediaServer.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     std::vector<ServerConn::CameraCommandRecord> commands;
     std::vector<MSPresetRecord> presets;
     uint32_t mediaState = 1;
+    // Called after every event is written down (and after every frame), inside the event.
+    std::function<void(const std::string&)> onEvent;
 
     bool Has(const std::string& event) const;
     size_t Count(const std::string& prefix) const;

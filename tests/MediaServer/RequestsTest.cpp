@@ -27,6 +27,7 @@ TEST_F(MediaServerRequests, BodiesAsTheServerReceivesThem)
     const int32_t id = Login();
     IMSCommand* c = ms_->GetCommand();
     const uint32_t cameras[] = {1, 3};
+    const ServerConn::MSPair pairs[] = {{5, 6}};
     const struct Case {
         const char* name;
         std::function<bool()> send;
@@ -42,6 +43,12 @@ TEST_F(MediaServerRequests, BodiesAsTheServerReceivesThem)
         {"quality", [&] { return c->RequestQuality(id, 2); }, 24, Words({2})},
         {"device", [&] { return c->RequestMSDeviceInfo(id); }, 122, Words({1})},
         {"camera flags", [&] { return c->RequestMSExInfo(id, 2, cameras); }, 104, Words({2, 1, 3})},
+        {"no camera flags", [&] { return c->RequestMSExInfo(id, 0, cameras); }, 104, Words({0})},
+        {"record quality", [&] { return c->RequestRecordQuality(id, 4); }, 100, Words({4})},
+        {"debug", [&] { return c->RequestRedebugInfo(id, 4); }, 128, Words({4})},
+        {"106", [&] { return c->Request106(id, 9); }, 106, Words({9})},
+        {"102", [&] { return c->Request102(id, 1); }, 102, {1}},
+        {"pairs", [&] { return c->Request43(id, 1, pairs); }, 43, Words({1, 5, 6})},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -185,4 +192,24 @@ TEST_F(MediaServerRequests, MessagesTheServerSendsUnasked)
     EXPECT_TRUE(rec_.Has("OnMSDeviceAlarm 1 0 1"));
     Settle();
     EXPECT_EQ(rec_.Count("OnLogAlarm"), 1u);
+}
+
+TEST_F(MediaServerRequests, TheImageSourceTravelsWithItsAddressAsANumber)
+{
+    StartSim();
+    const int32_t id = Login();
+    MSImageSourceRecord source{"fw", "127.0.0.9", 21, "u", "p", "file"};
+    ASSERT_TRUE(ms_->GetCommand()->RequestUpdateImage(id, 5, 2, source));
+    ASSERT_TRUE(Wait([&] { return !Recorded(39).empty(); }));
+    const std::vector<uint8_t> body = Recorded(39)[0].body;
+    nvrsim::SimReader r(body);
+    EXPECT_EQ(r.Dword(), 2u);  // mode
+    EXPECT_EQ(r.Dword(), 5u);  // camera
+    EXPECT_EQ(r.Fixed(20), "fw");
+    EXPECT_EQ(r.Dword(), 0x7F000009u);
+    EXPECT_EQ(r.Word(), 21);
+    EXPECT_EQ(r.Fixed(32), "u");
+    EXPECT_EQ(r.Fixed(32), "p");
+    EXPECT_EQ(r.Fixed(128), "file");
+    EXPECT_EQ(r.Left(), 0u);
 }
