@@ -1,4 +1,5 @@
 #include "Camera/CameraItemNormal.h"
+#include "ServerConn/CameraCommands.h"
 #include "Group/GroupItem.h"
 #include "IServerManInst.h"
 #include "ServerManInst.h"
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ServerMan {
@@ -149,6 +152,104 @@ TEST_F(InstanceTest, AddServerRefusesOtherTypesAndMarksWhatItAdds)
     EXPECT_FALSE(servers->HasServer(id));
     EXPECT_TRUE(servers->RemoveServer(0));
     EXPECT_FALSE(servers->RemoveServer(id));
+}
+
+} // namespace
+} // namespace ServerMan
+
+namespace ServerMan {
+namespace {
+
+struct CameraCounts : ICameraManageSink {
+    std::map<std::string, int> counts;
+    std::vector<std::uint32_t> updateCodes;
+    void Append(std::uint32_t) override {}
+    void PreRemove(std::uint32_t) override {}
+    void Remove(std::uint32_t) override {}
+    void Rename(std::uint32_t) override { ++counts["Rename"]; }
+    void RedebugInfo(std::uint32_t) override {}
+    void Move(std::uint32_t) override {}
+    void StateChange(std::uint32_t) override {}
+    void MediaStateChange(std::uint32_t) override {}
+    void QualityChange(std::uint32_t) override { ++counts["QualityChange"]; }
+    void RecordQualityChange(std::uint32_t) override { ++counts["RecordQualityChange"]; }
+    void DSExInfoChange(std::uint32_t) override {}
+    void MSExinfoChange(std::uint32_t) override {}
+    void PriExInfoChange(std::uint32_t) override {}
+    void GetType(std::uint32_t) override { ++counts["GetType"]; }
+    void GetVideoMode(std::uint32_t) override {}
+    void GetCapInfo(std::uint32_t) override { ++counts["GetCapInfo"]; }
+    void GetImageVersion(std::uint32_t) override {}
+    void UpdateImage(std::uint32_t, std::uint32_t, std::uint32_t code) override { updateCodes.push_back(code); }
+    void CommandConn(std::uint32_t) override {}
+    void MediaConn(std::uint32_t) override {}
+    void ConnServerParam(std::uint32_t) override {}
+    void ReMSType(std::uint32_t) override {}
+    void MSDeviceAlarm(std::uint32_t, const ServerConn::MSDeviceAlarm*) override {}
+};
+
+// A camera without a command connection: its handlers and the requests that need none.
+TEST_F(InstanceTest, CameraItemHandlersWithoutAConnection)
+{
+    CameraCounts counts;
+    inst_->GetCameraManage()->RegisterSink(&counts);
+    Camera(1, L"n");
+    auto* item = dynamic_cast<CCameraItem*>(inst_->GetCameraItem(1));
+
+    item->SetName(L"m", true);
+    item->SetName(L"n", false); // a forced name stays
+    item->SetName(L"m", false); // the same name reports nothing
+    EXPECT_EQ(item->GetName(), L"m");
+    EXPECT_EQ(counts.counts["Rename"], 1);
+
+    CameraQuality quality{10, 1, 30};
+    EXPECT_TRUE(item->SetQuality(&quality)); // stored, nothing to send
+    EXPECT_TRUE(item->RequestQuality());
+    EXPECT_FALSE(item->PresetControl(1, 150, 250));
+    EXPECT_FALSE(item->QueryMailInfo());
+    counts.counts.clear();
+
+    MSCapabilityRecord capability;
+    capability.subType = 4; // only the sub type changes: the qualities stay
+    capability.flags[0] = 1;
+    capability.flags[2] = 1; // byte 2 gives no bit
+    capability.flags[19] = 1;
+    item->OnCapabilityReply(capability);
+    EXPECT_EQ(counts.counts["GetType"], 1);
+    EXPECT_EQ(counts.counts["QualityChange"], 0);
+    EXPECT_EQ(item->GetCapInfo(), 1u | (1u << 21));
+    item->OnCapabilityReply(capability);
+    EXPECT_EQ(counts.counts["GetType"], 1);
+    EXPECT_EQ(counts.counts["GetCapInfo"], 1);
+
+    ServerConn::CameraCommandRecord online;
+    online.code = 0x80000200;
+    online.params = {0, 9, 8, 0, 0}; // fourth word below the third
+    item->OnOnlineCommandReply(online);
+    std::uint32_t first = 0, second = 0;
+    EXPECT_FALSE(item->GetOnlineResult(&first, &second));
+    online.params = {0, 8, 9, 0, 0};
+    item->OnOnlineCommandReply(online);
+    EXPECT_TRUE(item->GetOnlineResult(&first, &second));
+    EXPECT_EQ(first, 8u);
+    EXPECT_EQ(second, 9u);
+
+    online.code = 0x80002000;
+    online.params = {0x1FFF, 0, 0, 0, 0};
+    item->OnOnlineCommandReply(online);
+    EXPECT_EQ(item->GetOnlineInfo(), 0x1EFFu);
+    online.params = {0x1FF7, 0, 0, 0, 0};
+    item->OnOnlineCommandReply(online);
+    EXPECT_EQ(item->GetOnlineInfo(), 7u);
+
+    for (std::uint32_t code : {0u, 112u, 118u, 119u})
+        item->OnUpdateImageReply(5, code);
+    EXPECT_EQ(counts.updateCodes, (std::vector<std::uint32_t>{0, 2, 8, 1}));
+
+    EXPECT_NE(item->GetInfoBlock(3), nullptr);
+    EXPECT_EQ(item->GetInfoBlock(4), nullptr);
+    EXPECT_EQ(item->GetInfoBlock(-1), nullptr);
+    inst_->GetCameraManage()->UnregisterSink(&counts);
 }
 
 } // namespace
