@@ -3,6 +3,7 @@
 
 #include "gdi/dc.h"
 #include "gdi/text.h"
+#include "ui/cursors.h"
 #include "ui/paint.h"
 #include "ui/ui_window.h"
 #include "ui/window_ops.h"
@@ -126,6 +127,10 @@ bool GenericDefault(UiWindow& state, UINT message, WPARAM wparam, LPARAM lparam,
         return true;
     }
     case WM_NCACTIVATE: result = TRUE; return true;
+    case WM_SETCURSOR:
+        SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+        result = FALSE;
+        return true;
     case WM_CLOSE:
         DestroyWindow(window);
         return true;

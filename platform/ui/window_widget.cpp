@@ -3,6 +3,7 @@
 #include "platform/core/dispatch_guard.h"
 #include "gdi/qt_gdi.h"
 #include "ui/CWnd.h"
+#include "ui/cursors.h"
 #include "ui/paint.h"
 #include "ui/tooltip_watch.h"
 #include "ui/ui_window.h"
@@ -155,8 +156,10 @@ void WindowWidget::DeliverMouse(UINT message, QPoint widget_point, Qt::MouseButt
         ClientToScreen(window_, &p);
         ScreenToClient(target, &p);
     }
-    if (message == WM_MOUSEMOVE && target == window_)
+    if (message == WM_MOUSEMOVE && target == window_) {
+        SetCursorWindow(window_);
         ::SendMessageW(window_, WM_SETCURSOR, reinterpret_cast<WPARAM>(window_), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    }
     const LPARAM point = MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
     ::SendMessageW(target, message, MouseKeys(buttons, modifiers), point);
     TellWatchers(target, message, point);
