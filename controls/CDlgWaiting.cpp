@@ -8,11 +8,12 @@ namespace {
 CDlgWaiting* g_box = nullptr;
 std::uint8_t g_state = 0;
 
-// Places as in the skin layout, so the box keeps its look without a skin.
+// Places as in the skin layout, so the box keeps its look without a skin. Cancel is no tab stop,
+// so it never holds the focus and Enter cannot press it.
 const DialogItem kItems[] = {
     {CDlgWaiting::kMessage, WC_STATICW, SS_CENTER, {20, 45, 280, 67}},
     {CDlgWaiting::kLabel, WC_STATICW, SS_CENTER, {20, 70, 280, 92}},
-    {CDlgWaiting::kCancel, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {110, 100, 190, 126}, false, L"Cancel"},
+    {CDlgWaiting::kCancel, WC_BUTTONW, BS_PUSHBUTTON, {110, 100, 190, 126}, false, L"Cancel"},
 };
 const DialogTemplateRegistration kRegistration{{CDlgWaiting::IDD, WS_POPUP, 0, {300, 140}, L"", kItems}};
 
