@@ -95,7 +95,12 @@ bool GenericDefault(UiWindow& state, UINT message, WPARAM wparam, LPARAM lparam,
         if (state.kind == WindowKind::dialog) {
             RECT client;
             GetClientRect(window, &client);
-            FillRect(reinterpret_cast<HDC>(wparam), &client, GetSysColorBrush(COLOR_BTNFACE));
+            // The dialog chooses its own background through its colour message.
+            auto brush = reinterpret_cast<HBRUSH>(
+                SendMessageW(window, WM_CTLCOLORDLG, wparam, reinterpret_cast<LPARAM>(window)));
+            if (!IsWindow(window))
+                return true;
+            FillRect(reinterpret_cast<HDC>(wparam), &client, brush != nullptr ? brush : GetSysColorBrush(COLOR_BTNFACE));
         }
         result = TRUE;
         return true;

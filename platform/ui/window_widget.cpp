@@ -44,6 +44,33 @@ bool TakesInput(HWND window)
     return window != nullptr;
 }
 
+// The colour key of the layered top-level window that holds the window, if it has one.
+const UiWindow* KeyedTopLevel(HWND window)
+{
+    HWND top = window;
+    while ((GetWindowLongW(top, GWL_STYLE) & WS_CHILD) && GetParent(top) != nullptr)
+        top = GetParent(top);
+    const UiWindow* state = FindUiWindow(top);
+    return state != nullptr && state->has_colour_key ? state : nullptr;
+}
+
+// Pixels of the key colour become see-through. Children do it too, so the key works on
+// everything the window shows.
+void ApplyColourKey(HWND window, QImage& image)
+{
+    const UiWindow* keyed = KeyedTopLevel(window);
+    if (keyed == nullptr)
+        return;
+    const QRgb key = qRgb(GetRValue(keyed->colour_key), GetGValue(keyed->colour_key), GetBValue(keyed->colour_key));
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (row[x] == key)
+                row[x] = 0;
+        }
+    }
+}
+
 UINT ButtonMessage(Qt::MouseButton button, UINT left, UINT right)
 {
     switch (button) {
@@ -117,6 +144,7 @@ void WindowWidget::paintEvent(QPaintEvent*)
         if ((state = FindUiWindow(window_)) == nullptr)
             return;
         state->frame_dc = nullptr;
+        ApplyColourKey(window_, whole);
         painter.drawImage(0, 0, whole);
     }
     const QSize client_size(width() - 2 * origin.x(), height() - 2 * origin.y());
@@ -132,6 +160,7 @@ void WindowWidget::paintEvent(QPaintEvent*)
     if ((state = FindUiWindow(window_)) == nullptr)
         return;
     state->paint_dc = nullptr;
+    ApplyColourKey(window_, client);
     painter.drawImage(origin, client);
 }
 
