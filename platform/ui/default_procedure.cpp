@@ -132,6 +132,14 @@ bool GenericDefault(UiWindow& state, UINT message, WPARAM wparam, LPARAM lparam,
         return true;
     }
     case WM_NCACTIVATE: result = TRUE; return true;
+    case WM_NCCALCSIZE:
+        if (lparam != 0) {
+            RECT& proposed = reinterpret_cast<NCCALCSIZE_PARAMS*>(lparam)->rgrc[0];
+            const LONG frame = FrameWidth(static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)),
+                                          static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+            proposed = RECT{proposed.left + frame, proposed.top + frame, proposed.right - frame, proposed.bottom - frame};
+        }
+        return true;
     case WM_SETCURSOR:
         SetCursor(LoadCursorW(nullptr, IDC_ARROW));
         result = FALSE;

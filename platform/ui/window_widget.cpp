@@ -9,9 +9,12 @@
 #include "ui/ui_window.h"
 
 #include <QKeyEvent>
+#include <QMargins>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace platform::ui {
 
@@ -120,9 +123,26 @@ void WindowWidget::StopHover()
 
 QPoint WindowWidget::ClientOrigin() const
 {
+    const QMargins margins = ClientMargins();
+    return {margins.left(), margins.top()};
+}
+
+QMargins WindowWidget::ClientMargins() const
+{
+    if (const UiWindow* state = FindUiWindow(window_); state != nullptr && state->has_client_insets) {
+        const RECT& insets = state->client_insets;
+        return QMargins(insets.left, insets.top, insets.right, insets.bottom);
+    }
     const int frame =
         FrameWidth(static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE)), static_cast<DWORD>(GetWindowLongW(window_, GWL_EXSTYLE)));
-    return {frame, frame};
+    return QMargins(frame, frame, frame, frame);
+}
+
+QSize WindowWidget::ClientSize() const
+{
+    const QMargins margins = ClientMargins();
+    return QSize(std::max(0, width() - margins.left() - margins.right()),
+                 std::max(0, height() - margins.top() - margins.bottom()));
 }
 
 void WindowWidget::paintEvent(QPaintEvent*)
@@ -134,7 +154,7 @@ void WindowWidget::paintEvent(QPaintEvent*)
     if (state->has_shape)
         painter.setClipRegion(state->shape);
     const QPoint origin = ClientOrigin();
-    if (origin.x() > 0) {
+    if (!ClientMargins().isNull()) {
         QImage whole(size(), QImage::Format_ARGB32_Premultiplied);
         whole.fill(Qt::transparent);
         HDC dc = CreateImageDC(&whole);
@@ -147,7 +167,7 @@ void WindowWidget::paintEvent(QPaintEvent*)
         ApplyColourKey(window_, whole);
         painter.drawImage(0, 0, whole);
     }
-    const QSize client_size(width() - 2 * origin.x(), height() - 2 * origin.y());
+    const QSize client_size = ClientSize();
     if (client_size.isEmpty())
         return;
     QImage client(client_size, QImage::Format_ARGB32_Premultiplied);
