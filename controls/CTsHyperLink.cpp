@@ -82,6 +82,7 @@ void CTsHyperLink::PreSubclassWindow()
         SetLinkText(m_url);
 
     HFONT font = GetFont();
+    const bool had_font = font != nullptr;
     if (font == nullptr)
         font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
     LOGFONTW logfont{};
@@ -90,6 +91,10 @@ void CTsHyperLink::PreSubclassWindow()
         logfont.lfUnderline = TRUE;
         m_underlineFont.CreateFontIndirect(&logfont);
     }
+    // A control without a font of its own would paint in another font than the one its size
+    // is measured with.
+    if (!had_font && m_plainFont.GetSafeHandle() != nullptr)
+        SetFont(&m_plainFont, FALSE);
 
     PositionWindow();
     m_linkCursor = ::LoadCursorW(nullptr, IDC_HAND);

@@ -160,3 +160,4 @@ TEST_F(HyperLink, TheHandShowsOverTheLink)
               TRUE);
     EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_HAND));
 }
+
