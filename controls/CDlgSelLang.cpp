@@ -53,8 +53,8 @@ BOOL CDlgSelLang::OnInitDialog()
     SkinStaticEx(&m_label, DT_NOPREFIX | DT_WORDBREAK | DT_BOTTOM);
     SkinComboBox(&m_combo, 4, 2);
     FillLanguages();
-    const int stored = LoadLangID();
-    SelectLanguage(stored != 0 ? stored : GetCurrentLangID());
+    const int stored = vudo::LoadLangID();
+    SelectLanguage(stored != 0 ? stored : vudo::GetCurrentLangID());
     return TRUE;
 }
 
@@ -96,8 +96,8 @@ void CDlgSelLang::OnOK()
     if (selected < 0)
         return;
     const int language_id = static_cast<int>(m_combo.GetItemData(selected));
-    if (language_id != LoadLangID())
-        SaveLangID(language_id);
+    if (language_id != vudo::LoadLangID())
+        vudo::SaveLangID(language_id);
     EndDialog(IDOK);
 }
 

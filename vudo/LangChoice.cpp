@@ -4,6 +4,8 @@
 
 #include "AppPaths.h"
 
+namespace vudo {
+
 namespace {
 
 int g_current = 0;
@@ -27,3 +29,5 @@ bool SaveLangID(int language_id)
 int GetCurrentLangID() { return g_current; }
 
 void SetCurrentLangID(int language_id) { g_current = language_id; }
+
+} // namespace vudo

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -165,6 +166,8 @@ TEST_F(WaitingWindow, PlaysCentredUntilHiddenWithWhiteSeeThrough)
     WritePicture();
     CWndWaiting& waiting = CWndWaiting::Instance();
     bool ran = false;
+    int polls = 0;
+    std::function<void()> poll;
     platform::ScheduleTimerAfter(0, [&] {
         ran = true;
         ASSERT_TRUE(::IsWindow(waiting.GetSafeHwnd()));
@@ -180,9 +183,20 @@ TEST_F(WaitingWindow, PlaysCentredUntilHiddenWithWhiteSeeThrough)
         EXPECT_EQ(grabbed.pixelColor(5, 5).alpha(), 0);
         EXPECT_EQ(grabbed.pixelColor(100, 60).alpha(), 255);
         EXPECT_EQ(grabbed.pixelColor(100, 60).red(), 255);  // the first frame is red
-        waiting.Hide();
-        waiting.Hide();
-        EXPECT_EQ(waiting.GetAnimation(), nullptr);
+        // The modal loop keeps the frames coming: the second (green) frame shows within 2 s.
+        poll = [&] {
+            ASSERT_NE(waiting.GetAnimation(), nullptr);
+            if (waiting.GetAnimation()->GetFrameIndex() != 1 && ++polls < 100) {
+                platform::ScheduleTimerAfter(20, poll);
+                return;
+            }
+            EXPECT_EQ(waiting.GetAnimation()->GetFrameIndex(), 1u);
+            EXPECT_EQ(platform::ui::GrabWindow(waiting.GetSafeHwnd()).pixelColor(100, 60).green(), 255);
+            waiting.Hide();
+            waiting.Hide();
+            EXPECT_EQ(waiting.GetAnimation(), nullptr);
+        };
+        platform::ScheduleTimerAfter(20, poll);
     });
     waiting.Show(RECT{10, 10, 210, 130});
     EXPECT_TRUE(ran);
