@@ -71,12 +71,11 @@ void ShowWaitingBox(const std::wstring& title, const std::wstring& message, CWnd
     if (g_box != nullptr || !IsValidWindow(parent))
         return;
     auto* box = new CDlgWaiting(title, message, nullptr);
-    g_box = box;
     if (!box->Create(CDlgWaiting::IDD, parent)) {
-        g_box = nullptr;
         delete box;
         return;
     }
+    g_box = box;
     box->CenterWindow();
     box->ShowWindow(SW_SHOW);
     g_state = 1;

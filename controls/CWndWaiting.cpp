@@ -24,12 +24,7 @@ CWndWaiting::CWndWaiting() : CDialog(IDD, nullptr) {}
 
 std::wstring CWndWaiting::GetPicturePath() { return GetAppFolderW() + L"/RivozorSkin/wait.gif"; }
 
-CWndWaiting::~CWndWaiting()
-{
-    m_animation.reset();
-    if (m_keyBrush != nullptr)
-        ::DeleteObject(m_keyBrush);
-}
+CWndWaiting::~CWndWaiting() = default;
 
 bool CWndWaiting::IsOpen() const { return m_hWnd != nullptr && ::IsWindow(m_hWnd); }
 
@@ -41,8 +36,13 @@ void CWndWaiting::Show(const RECT& rect)
         return;
     m_rect = rect;
     DoModal();
-    // However the window went, its animation goes with it.
+    // However the window went, its animation goes with it; the brush too, so that the
+    // process-wide object holds nothing of the drawing layer when the program ends.
     m_animation.reset();
+    if (m_keyBrush != nullptr) {
+        ::DeleteObject(m_keyBrush);
+        m_keyBrush = nullptr;
+    }
 }
 
 void CWndWaiting::Hide()

@@ -93,6 +93,18 @@ TEST_F(Animation, PauseHoldsTheFrameAndDeletingStopsIt)
     EXPECT_EQ(Shown(), after);
 }
 
+TEST_F(Animation, AWindowThatGoesFirstTakesTheAnimationWithIt)
+{
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 0, 0, 80, 80, nullptr, nullptr));
+    ImageEx image(Gif("eight.gif", kEight, std::vector<int>(8, 10)).c_str(), FALSE);
+    ASSERT_TRUE(image.InitAnimation(other.GetSafeHwnd(), 0, 0));
+    other.DestroyWindow();
+    EXPECT_FALSE(image.IsPlaying());
+    clock.Advance(500);
+    EXPECT_EQ(image.GetFrameIndex(), 0u);
+}
+
 TEST_F(Animation, StillPicturesAndMissingFilesPlayNothing)
 {
     ImageEx still(Gif("still.gif", {0x0000FF}, {10}).c_str(), FALSE);
