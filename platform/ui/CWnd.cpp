@@ -352,6 +352,21 @@ BOOL CWnd::ReflectLastMsg(HWND child, LRESULT* result)
     return control->OnChildNotify(message.message, message.wparam, message.lparam, result);
 }
 
+BOOL CWnd::EnableToolTips(BOOL enable)
+{
+    platform::ui::UiWindow* state = platform::ui::FindUiWindow(m_hWnd);
+    if (state == nullptr)
+        return FALSE;
+    const BOOL was = state->tooltips ? TRUE : FALSE;
+    state->tooltips = enable != FALSE;
+    return was;
+}
+
+INT_PTR CWnd::OnToolHitTest(CPoint, TOOLINFOW*) const
+{
+    return -1;
+}
+
 // ---- default handlers -------------------------------------------------------------------------------
 
 int CWnd::OnCreate(LPCREATESTRUCTW) { return static_cast<int>(Default()); }

@@ -62,6 +62,13 @@ public:
     virtual BOOL PreTranslateMessage(MSG* message);
     virtual LRESULT WindowProc(UINT message, WPARAM wparam, LPARAM lparam);
 
+    // ---- the thread's tooltip ----
+    // With tooltips enabled, every mouse move over the window asks OnToolHitTest for the tool
+    // under the pointer.
+    BOOL EnableToolTips(BOOL enable = TRUE);
+    // Fills `info` for the tool at a point of the client area and returns its id; -1: none.
+    virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFOW* info) const;
+
     // ---- state ----
     BOOL ShowWindow(int command);
     BOOL IsWindowVisible() const;

@@ -30,6 +30,10 @@ constexpr ClassInfo kClasses[] = {
     {WindowKind::combo, L"ComboBox", CS_DBLCLKS},
     {WindowKind::combo_list, L"ComboLBox", 0},
     {WindowKind::tooltip, L"tooltips_class32", 0},
+    {WindowKind::header, L"SysHeader32", CS_DBLCLKS},
+    {WindowKind::list_view, L"SysListView32", CS_DBLCLKS},
+    {WindowKind::tree_view, L"SysTreeView32", CS_DBLCLKS},
+    {WindowKind::scroll_bar, L"ScrollBar", CS_DBLCLKS},
 };
 
 std::map<HWND, std::unique_ptr<UiWindow>>& Windows()
@@ -155,6 +159,10 @@ std::unique_ptr<ControlBehaviour> MakeBehaviour(UiWindow& window)
     case WindowKind::edit: return MakeEditBehaviour(window);
     case WindowKind::combo: return MakeComboBehaviour(window);
     case WindowKind::tooltip: return MakeToolTipBehaviour(window);
+    case WindowKind::header: return MakeHeaderBehaviour(window);
+    case WindowKind::list_view: return MakeListViewBehaviour(window);
+    case WindowKind::tree_view: return MakeTreeViewBehaviour(window);
+    case WindowKind::scroll_bar: return MakeScrollBarBehaviour(window);
     default: return nullptr;  // a drop-down list gets its behaviour from its combo box
     }
 }

@@ -1,5 +1,8 @@
 #include "ui/window_widget.h"
 
+#include "ui/common_controls.h"
+#include "ui/thread_tooltip.h"
+
 #include "platform/core/dispatch_guard.h"
 #include "gdi/qt_gdi.h"
 #include "ui/CWnd.h"
@@ -210,8 +213,11 @@ void WindowWidget::DeliverMouse(UINT message, QPoint widget_point, Qt::MouseButt
         ::SendMessageW(window_, WM_SETCURSOR, reinterpret_cast<WPARAM>(window_), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     }
     const LPARAM point = MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
+    const QPoint screen = mapToGlobal(widget_point);
+    SetMessagePos(POINT{screen.x(), screen.y()});
     ::SendMessageW(target, message, MouseKeys(buttons, modifiers), point);
     TellWatchers(target, message, point);
+    FilterToolTip(target, message, point);
 }
 
 void WindowWidget::mousePressEvent(QMouseEvent* event)
