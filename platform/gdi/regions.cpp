@@ -3,6 +3,8 @@
 #include "gdi_objects.h"
 #include "qt_gdi.h"
 
+#include <QPolygon>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -38,6 +40,17 @@ QRect Normalised(int left, int top, int right, int bottom)
 HRGN CreateRectRgn(int left, int top, int right, int bottom)
 {
     return Insert(QRegion(Normalised(left, top, right, bottom)));
+}
+
+HRGN CreatePolygonRgn(const POINT* points, int count, int fill_mode)
+{
+    if (points == nullptr || count < 2 || (fill_mode != ALTERNATE && fill_mode != WINDING))
+        return nullptr;
+    QPolygon polygon;
+    polygon.reserve(count);
+    for (int i = 0; i < count; ++i)
+        polygon << QPoint(points[i].x, points[i].y);
+    return Insert(QRegion(polygon, fill_mode == WINDING ? Qt::WindingFill : Qt::OddEvenFill));
 }
 
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipse_width, int ellipse_height)

@@ -13,10 +13,16 @@ constexpr int RGN_OR = 2;
 constexpr int RGN_XOR = 3;
 constexpr int RGN_DIFF = 4;
 constexpr int RGN_COPY = 5;
+constexpr int ALTERNATE = 1;
+constexpr int WINDING = 2;
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
 // Corners rounded by an ellipse of the given width and height.
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipse_width, int ellipse_height);
+// The pixels whose centres lie inside the polygon (closed from the last point to the first),
+// by the even-odd rule (ALTERNATE) or the non-zero rule (WINDING); null for fewer than 2
+// points or another mode.
+HRGN CreatePolygonRgn(const POINT* points, int count, int fill_mode);
 // dest = source1 op source2 (source2 unused for RGN_COPY); returns the kind of the result.
 int CombineRgn(HRGN dest, HRGN source1, HRGN source2, int mode);
 BOOL PtInRegion(HRGN region, int x, int y);

@@ -374,6 +374,19 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase)
     return TRUE;
 }
 
+BOOL InvalidateRgn(HWND window, HRGN region, BOOL erase)
+{
+    if (region == nullptr)
+        return InvalidateRect(window, nullptr, erase);
+    UiWindow* state = FindUiWindow(window);
+    if (state == nullptr || state->widget == nullptr)
+        return FALSE;
+    if (erase)
+        state->erase_pending = true;
+    state->widget->update(platform::QtRegionOf(region).translated(state->widget->ClientOrigin()));
+    return TRUE;
+}
+
 BOOL ValidateRect(HWND window, const RECT*)
 {
     return FindUiWindow(window) != nullptr ? TRUE : FALSE;
