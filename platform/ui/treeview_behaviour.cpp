@@ -750,6 +750,11 @@ private:
         const int index = std::max(0, VisibleIndex(caret));
         const int last = static_cast<int>(lines.size()) - 1;
         auto go = [&](int to) { SelectCaret(lines[static_cast<size_t>(std::clamp(to, 0, last))]->handle, TVC_BYKEYBOARD); };
+        // Ctrl with Up or Down scrolls the tree and leaves the caret where it is.
+        if ((key == VK_UP || key == VK_DOWN) && (GetKeyState(VK_CONTROL) & 0x8000)) {
+            ScrollTo(top_ + (key == VK_UP ? -1 : 1));
+            return;
+        }
         switch (key) {
         case VK_UP: go(caret == nullptr ? 0 : index - 1); break;
         case VK_DOWN: go(caret == nullptr ? 0 : index + 1); break;

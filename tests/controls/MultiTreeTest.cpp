@@ -1,7 +1,11 @@
 #include "CTsMultiTree.h"
 
 #include "platform/time/clock.h"
+#include "ui/ui_window.h"
+#include "ui/window_widget.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -233,6 +237,26 @@ TEST_F(MultiTreeTest, PlainDownKeyLeavesOnlyTheNewCaretSelected)
     tree_.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
     EXPECT_EQ(SelectedNames(), Names{L"D"});
     EXPECT_EQ(tree_.GetSelectedItem(), items_[3]);
+}
+
+TEST_F(MultiTreeTest, ShiftAndCtrlWithDownExtendTheSelectionOrMoveTheCaretAlone)
+{
+    Make();
+    Click(items_[0]);
+    platform::ui::WindowWidget* widget = platform::ui::FindUiWindow(tree_.m_hWnd)->widget;
+    auto key = [widget](Qt::KeyboardModifiers modifiers) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, modifiers);
+        QCoreApplication::sendEvent(widget, &press);
+    };
+    key(Qt::ShiftModifier);
+    EXPECT_EQ(SelectedNames(), (Names{L"A", L"B"}));
+    key(Qt::ShiftModifier);
+    EXPECT_EQ(SelectedNames(), (Names{L"A", L"B", L"C"}));
+    key(Qt::ControlModifier);
+    EXPECT_EQ(SelectedNames(), (Names{L"A", L"B", L"C"}));
+    EXPECT_EQ(tree_.GetSelectedItem(), items_[3]);
+    key(Qt::NoModifier);
+    EXPECT_EQ(SelectedNames(), Names{L"E"});
 }
 
 TEST_F(MultiTreeTest, DraggingAnItemSelectsItAndTellsTheParentWhereItStarted)
