@@ -1,5 +1,6 @@
 #include "ui/CWnd.h"
 
+#include "ui/thread_tooltip.h"
 #include "ui/ui_window.h"
 
 #include <vector>
@@ -359,6 +360,7 @@ BOOL CWnd::EnableToolTips(BOOL enable)
         return FALSE;
     const BOOL was = state->tooltips ? TRUE : FALSE;
     state->tooltips = enable != FALSE;
+    platform::ui::SetToolTipsEnabled(m_hWnd, state->tooltips);
     return was;
 }
 
