@@ -1,6 +1,7 @@
 #include "ProcessSetup.h"
 
 #include "AppPaths.h"
+#include "ControlHosts.h"
 #include "FileSystem.h"
 #include "LangIdFile.h"
 #include "framework_startup.h"
@@ -130,6 +131,7 @@ void ProcessInit()
     CoInitialize(nullptr);
     InitLanguageId();
     InitUiResources();
+    InstallControlHosts();
     NetworkInit();
     network_held = true;
 }
@@ -140,6 +142,7 @@ void ProcessFini()
         return;
     if (std::exchange(network_held, false))
         NetworkFini();
+    RemoveControlHosts();
     ResetUiResources();
     CoUninitialize();
 }

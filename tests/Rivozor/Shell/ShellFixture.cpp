@@ -1,0 +1,57 @@
+#include "ShellFixture.h"
+
+#include "IPv4Text.h"
+#include "platform/windows/event_loop.h"
+
+namespace shelltest {
+
+TestApp& App()
+{
+    static TestApp app;
+    return app;
+}
+
+void ShellTest::StartShell(int language)
+{
+    language_ = language;
+    App().SetCommandLine(L"-l" + std::to_wstring(language));
+    ProcessInit();
+    vudo::SetBalloonHost(&balloons);
+    vudo::SetMessageBoxHost(&messages);
+    NetworkSetBindAddress(NvrAddress());
+}
+
+void ShellTest::TearDown()
+{
+    hub.Stop();
+    if (CNVRCmdIntra* held = hub.GetUnicastNVR())
+        hub.AdoptUnicast(held, 0);
+    platform::ProcessEvents(50);
+    CMainWndMgr::Release();
+    DestroyTabPages();
+    server.reset();
+    NetworkSetBindAddress(0);
+    ProcessFini();
+    vudo::SetBalloonHost(nullptr);
+    vudo::SetMessageBoxHost(nullptr);
+    App().m_pMainWnd = nullptr;
+}
+
+uint16_t ShellTest::StartNvr()
+{
+    state.adminPassword = "admin";
+    server = std::make_unique<nvrsim::SimNvrServer>(nvr);
+    const uint16_t port = server->StartTcp(0);
+    EXPECT_NE(port, 0);
+    EXPECT_EQ(server->StartUdp(port), port);
+    return port;
+}
+
+std::wstring ShellTest::NvrAddressText() const { return IPToText(NvrAddress()); }
+
+void ShellTest::Shot(HWND window, const std::string& name) const
+{
+    EXPECT_TRUE(uidrive::SavePng(window, std::string(RIVOZOR_SHOT_DIR) + "/" + name + "-" + Suffix() + ".png")) << name;
+}
+
+}  // namespace shelltest
