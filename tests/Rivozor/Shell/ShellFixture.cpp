@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "IPv4Text.h"
+#include "platform/net/LocalAddresses.h"
 #include "platform/windows/event_loop.h"
 
 namespace shelltest {
@@ -14,6 +15,8 @@ TestApp& App()
 void ShellTest::StartShell(int language)
 {
     language_ = language;
+    // The search a window may start sees this test's loopback address only.
+    platform::SetLocalIPv4AddressSource([] { return std::vector<uint32_t>{rivozor::test::LoopbackAddressValue(0)}; });
     App().SetCommandLine(L"-l" + std::to_wstring(language));
     ProcessInit();
     vudo::SetBalloonHost(&balloons);
@@ -35,6 +38,7 @@ void ShellTest::TearDown()
     vudo::SetBalloonHost(nullptr);
     vudo::SetMessageBoxHost(nullptr);
     App().m_pMainWnd = nullptr;
+    platform::SetLocalIPv4AddressSource(nullptr);
 }
 
 uint16_t ShellTest::StartNvr()
