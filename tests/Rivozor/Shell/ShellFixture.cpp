@@ -12,21 +12,25 @@ TestApp& App()
     return app;
 }
 
-void ShellTest::StartShell(int language)
+void ShellTest::StartShell(int language, bool lab)
 {
     language_ = language;
+    lab_ = lab;
     // The search a window may start sees this test's loopback address only.
-    platform::SetLocalIPv4AddressSource([] { return std::vector<uint32_t>{rivozor::test::LoopbackAddressValue(0)}; });
+    if (!lab)
+        platform::SetLocalIPv4AddressSource([] { return std::vector<uint32_t>{rivozor::test::LoopbackAddressValue(0)}; });
     App().SetCommandLine(L"-l" + std::to_wstring(language));
     ProcessInit();
     vudo::SetBalloonHost(&balloons);
     vudo::SetMessageBoxHost(&messages);
-    NetworkSetBindAddress(NvrAddress());
+    if (!lab)
+        NetworkSetBindAddress(NvrAddress());
 }
 
 void ShellTest::TearDown()
 {
     hub.Stop();
+    hub.SetActiveNVR(nullptr, 0, false);
     if (CNVRCmdIntra* held = hub.GetUnicastNVR())
         hub.AdoptUnicast(held, 0);
     platform::ProcessEvents(50);

@@ -60,8 +60,9 @@ private:
 
 class ShellTest : public ::testing::Test {
 protected:
-    // language: 1033 or 2052.
-    void StartShell(int language = 1033);
+    // language: 1033 or 2052. In the lab the search sees the lab's interfaces; elsewhere this
+    // test's loopback address alone.
+    void StartShell(int language = 1033, bool lab = false);
     void SetUp() override { StartShell(); }
     void TearDown() override;
 
@@ -83,6 +84,7 @@ protected:
 
 private:
     int language_ = 1033;
+    bool lab_ = false;
 };
 
 }  // namespace shelltest
