@@ -9,8 +9,9 @@
 namespace shelltest {
 namespace {
 
-class AddNVRTest : public ShellTest {
+class AddNVRTest : public ShellTest, public ::testing::WithParamInterface<int> {
 protected:
+    void SetUp() override { StartShell(GetParam()); }
     // A popup of its own window (not modal), as the "+" button opens it.
     std::unique_ptr<CDlgAddNVR> Open()
     {
@@ -46,7 +47,7 @@ protected:
     }
 };
 
-TEST_F(AddNVRTest, OpensIdleWithThePortDefault)
+TEST_P(AddNVRTest, OpensIdleWithThePortDefault)
 {
     auto popup = Open();
     EXPECT_EQ(popup->PortEdit().GetWindowText(), L"9800");
@@ -55,7 +56,7 @@ TEST_F(AddNVRTest, OpensIdleWithThePortDefault)
     Shot(popup->GetSafeHwnd(), "187-idle");
 }
 
-TEST_F(AddNVRTest, PortsOutsideOneTo65535AreRefusedBeforeAnythingIsSent)
+TEST_P(AddNVRTest, PortsOutsideOneTo65535AreRefusedBeforeAnythingIsSent)
 {
     const struct {
         const wchar_t* port;
@@ -79,7 +80,7 @@ TEST_F(AddNVRTest, PortsOutsideOneTo65535AreRefusedBeforeAnythingIsSent)
     }
 }
 
-TEST_F(AddNVRTest, AddsTheNVROnceAlsoWhenAlreadyListed)
+TEST_P(AddNVRTest, AddsTheNVROnceAlsoWhenAlreadyListed)
 {
     const uint16_t port = StartNvr();
     state.system.name = "front gate";
@@ -96,7 +97,7 @@ TEST_F(AddNVRTest, AddsTheNVROnceAlsoWhenAlreadyListed)
     EXPECT_EQ(hub.GetUnicastNVR(), nullptr);
 }
 
-TEST_F(AddNVRTest, RefusedConnectionAndWrongPasswordLeaveItIdleForTheNextTry)
+TEST_P(AddNVRTest, RefusedConnectionAndWrongPasswordLeaveItIdleForTheNextTry)
 {
     auto popup = Open();
     // Nothing listens there.
@@ -122,7 +123,7 @@ TEST_F(AddNVRTest, RefusedConnectionAndWrongPasswordLeaveItIdleForTheNextTry)
 
 // The system-information answer cut short, or the NVR dropping the connection while the login
 // runs: the attempt fails, the popup takes input again and the next attempt works.
-TEST_F(AddNVRTest, FailuresAfterTheConnectionEndTheAttempt)
+TEST_P(AddNVRTest, FailuresAfterTheConnectionEndTheAttempt)
 {
     const uint16_t port = StartNvr();
     auto popup = Open();
@@ -149,7 +150,7 @@ TEST_F(AddNVRTest, FailuresAfterTheConnectionEndTheAttempt)
 
 // Closed while the attempt runs (the NVR does not answer the login yet) and opened again: the
 // popup shows the attempt's texts, locked, and follows it to its end.
-TEST_F(AddNVRTest, ReopenedWhileConnectingFollowsTheAttempt)
+TEST_P(AddNVRTest, ReopenedWhileConnectingFollowsTheAttempt)
 {
     const uint16_t port = StartNvr();
     nvr.faults.noAnswer = true;
@@ -180,6 +181,9 @@ TEST_F(AddNVRTest, ReopenedWhileConnectingFollowsTheAttempt)
     EXPECT_TRUE(Wait([&] { return !second->IsWindowVisible(); }));
     EXPECT_EQ(Listed(NvrAddress()), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, AddNVRTest, ::testing::Values(1033, 2052),
+                         [](const auto& info) { return info.param == 2052 ? std::string("zh") : std::string("en"); });
 
 }  // namespace
 }  // namespace shelltest

@@ -9,8 +9,9 @@
 namespace shelltest {
 namespace {
 
-class PasswordTest : public ShellTest {
+class PasswordTest : public ShellTest, public ::testing::WithParamInterface<int> {
 protected:
+    void SetUp() override { StartShell(GetParam()); }
     // An NVR in the hub's list, added by address.
     CNVRCmdIntra* ListedNvr()
     {
@@ -47,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(PasswordTest, WrongPasswordKeepsTheDialogTheRightOneClosesIt)
+TEST_P(PasswordTest, WrongPasswordKeepsTheDialogTheRightOneClosesIt)
 {
     CNVRCmdIntra* intra = ListedNvr();
     ASSERT_NE(intra, nullptr);
@@ -63,7 +64,7 @@ TEST_F(PasswordTest, WrongPasswordKeepsTheDialogTheRightOneClosesIt)
     EXPECT_TRUE(Wait([&] { return !popup->IsWindowVisible(); }));
 }
 
-TEST_F(PasswordTest, VerificationCodeShownAndButtonsMovedOnce)
+TEST_P(PasswordTest, VerificationCodeShownAndButtonsMovedOnce)
 {
     CNVRCmdIntra* intra = ListedNvr();
     ASSERT_NE(intra, nullptr);
@@ -82,7 +83,7 @@ TEST_F(PasswordTest, VerificationCodeShownAndButtonsMovedOnce)
     EXPECT_LE(popup->CodeEdit().GetWindowText().size(), 8u);
 }
 
-TEST_F(PasswordTest, DeviceCodeStepClosesOnlyAfterTheSystemInformation)
+TEST_P(PasswordTest, DeviceCodeStepClosesOnlyAfterTheSystemInformation)
 {
     CNVRCmdIntra* intra = ListedNvr();
     ASSERT_NE(intra, nullptr);
@@ -101,7 +102,7 @@ TEST_F(PasswordTest, DeviceCodeStepClosesOnlyAfterTheSystemInformation)
     EXPECT_EQ(intra->GetDeviceCode(), std::string("DC123456\0\0\0\0\0\0\0", 15));
 }
 
-TEST_F(PasswordTest, RemovedNvrMakesTheNextActionCancel)
+TEST_P(PasswordTest, RemovedNvrMakesTheNextActionCancel)
 {
     CNVRCmdIntra* intra = ListedNvr();
     ASSERT_NE(intra, nullptr);
@@ -110,6 +111,9 @@ TEST_F(PasswordTest, RemovedNvrMakesTheNextActionCancel)
     LogIn(*popup, L"admin");
     EXPECT_FALSE(popup->IsWindowVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, PasswordTest, ::testing::Values(1033, 2052),
+                         [](const auto& info) { return info.param == 2052 ? std::string("zh") : std::string("en"); });
 
 }  // namespace
 }  // namespace shelltest
