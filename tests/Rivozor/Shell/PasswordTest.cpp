@@ -102,6 +102,21 @@ TEST_P(PasswordTest, DeviceCodeStepClosesOnlyAfterTheSystemInformation)
     EXPECT_EQ(intra->GetDeviceCode(), std::string("DC123456\0\0\0\0\0\0\0", 15));
 }
 
+// The connection closes while the login waits for its answer: the popup shows the failure.
+TEST_P(PasswordTest, ConnectionClosedDuringTheLoginIsAFailure)
+{
+    CNVRCmdIntra* intra = ListedNvr();
+    ASSERT_NE(intra, nullptr);
+    auto popup = Open(intra, false);
+    nvr.faults.noAnswer = true;
+    LogIn(*popup, L"admin");
+    platform::ProcessEvents(50);
+    const size_t before = balloons.texts.size();
+    server->DropLinks();
+    ASSERT_TRUE(Wait([&] { return balloons.texts.size() > before; }));
+    EXPECT_EQ(balloons.texts.back(), FormatLangText(IDS_APPLY_FAILED, GetCfgErrorText(1004)));
+}
+
 TEST_P(PasswordTest, RemovedNvrMakesTheNextActionCancel)
 {
     CNVRCmdIntra* intra = ListedNvr();
