@@ -10,6 +10,7 @@
 #include "CSetupDlg.h"
 #include "LabSimProcess.h"
 #include "ShellFixture.h"
+#include "platform/time/clock.h"
 
 #include <arpa/inet.h>
 #include <set>
@@ -207,6 +208,53 @@ TEST_P(ShellLabTest, DoubleClickLogsInAndOpensTheMainWindow)
     ASSERT_TRUE(Wait([&] { return hub.ActiveNVR != nullptr && hub.ActiveNVR->GetIP() == Ip(peers[2]); }));
     EXPECT_FALSE(list->IsWindowVisible());
     EXPECT_TRUE(window->IsWindowVisible());
+}
+
+// The active NVR falls silent: 30 s later (virtual time) the main windows are rebuilt, the
+// start window is back and a search runs; while an update runs, only the flag clears.
+TEST_P(ShellLabTest, SilencedActiveNVRBringsTheListBack)
+{
+    platform::VirtualClock clock;
+    OpenStartWindow();
+    CTreeCtrl& tree = Page().Tree();
+    bool answered = false;
+    AnswerPassword(L"admin", &answered);
+    DoubleClick(tree, ItemNamed(tree, L"SIMNVR00000010000000"));
+    auto& manager = static_cast<CMainWndMgr&>(CMainWndMgr::Instance());
+    CSetupDlg* window = manager.GetWindow(0);
+    ASSERT_TRUE(Wait([&] { return window->IsWindowVisible() && hub.ActiveNVR != nullptr; }));
+    CDialogChild* log = GetTabPage(kTabLog);
+
+    sim->Command("silent " + peers[1] + " on");
+    sim->Command("drop " + peers[1]);
+    ASSERT_TRUE(Wait([&] { return hub.ActiveNVR->GetState() != 1; }));
+    clock.Advance(29000);
+    EXPECT_NE(hub.ActiveNVR, nullptr);
+    clock.Advance(1000);
+    ASSERT_TRUE(Wait([&] { return startup->IsWindowVisible(); }));
+    EXPECT_EQ(hub.ActiveNVR, nullptr);
+    EXPECT_NE(manager.GetWindow(0), window) << "rebuilt";
+    EXPECT_FALSE(manager.GetWindow(0)->IsWindowVisible());
+    EXPECT_EQ(GetTabPage(kTabLog), log);
+
+    // Again, with an update running: the flag clears and the windows stay.
+    sim->Command("silent " + peers[1] + " off");
+    ASSERT_TRUE(Wait([&] { return ItemNamed(tree, L"SIMNVR00000010000000") != nullptr; }, 15000));
+    answered = false;
+    AnswerPassword(L"admin", &answered);
+    DoubleClick(tree, ItemNamed(tree, L"SIMNVR00000010000000"));
+    window = manager.GetWindow(0);
+    ASSERT_TRUE(Wait([&] { return window->IsWindowVisible() && hub.ActiveNVR != nullptr; }));
+    hub.UpdateInProgress = true;
+    sim->Command("silent " + peers[1] + " on");
+    sim->Command("drop " + peers[1]);
+    ASSERT_TRUE(Wait([&] { return hub.ActiveNVR->GetState() != 1; }));
+    clock.Advance(30000);
+    ASSERT_TRUE(Wait([&] { return !hub.UpdateInProgress; }));
+    platform::ProcessEvents(50);
+    EXPECT_EQ(manager.GetWindow(0), window);
+    EXPECT_TRUE(window->IsWindowVisible());
+    EXPECT_FALSE(startup->IsWindowVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShellLabTest, ::testing::Values(1033, 2052),
