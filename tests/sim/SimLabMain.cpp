@@ -6,6 +6,7 @@
 // Every ADDRESS must lie in RIVOZOR_LAB_SUBNET and belong to an interface of this namespace.
 // Prints "nvrsim: ready N" once all listen, then takes commands on standard input, one a line:
 //   drop ADDRESS | silent ADDRESS on|off | tcp ADDRESS open|refuse|silent | delay ADDRESS MS
+//   | truncate ADDRESS CODE (replies of that code lose half their payload; 0 ends it)
 // and ends at the end of its input.
 #include "SimLabMain.h"
 
@@ -135,6 +136,8 @@ void Apply(std::vector<std::unique_ptr<SimLabNvr>>& nvrs, const std::string& lin
             nvr->SetTcp(tcp);
         else if (verb == "delay")
             nvr->SetDelay(static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10)));
+        else if (verb == "truncate")
+            nvr->SetTruncatedReply(static_cast<uint16_t>(std::strtoul(value.c_str(), nullptr, 10)));
         std::printf("nvrsim: %s done\n", line.c_str());
         std::fflush(stdout);
     }

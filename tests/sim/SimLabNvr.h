@@ -51,6 +51,7 @@ public:
     void SetSilent(bool silent);
     void SetTcp(SimLabKnobs::Tcp tcp);
     void SetDelay(uint32_t ms) { knobs_.delayMs = ms; }
+    void SetTruncatedReply(uint16_t code) { nvr_.faults.truncateCode = code; }
 
     const Identity& GetIdentity() const { return identity_; }
 

@@ -31,6 +31,8 @@ void ShellTest::TearDown()
 {
     hub.Stop();
     hub.SetActiveNVR(nullptr, 0, false);
+    hub.NVRAbility = {};
+    hub.UpdateInProgress = false;
     if (CNVRCmdIntra* held = hub.GetUnicastNVR())
         hub.AdoptUnicast(held, 0);
     platform::ProcessEvents(50);

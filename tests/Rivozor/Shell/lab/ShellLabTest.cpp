@@ -9,7 +9,9 @@
 #include "CNVRCameraList.h"
 #include "CSetupDlg.h"
 #include "LabSimProcess.h"
+#include "LangText.h"
 #include "ShellFixture.h"
+#include "textkeys/LangKeys.h"
 #include "platform/time/clock.h"
 
 #include <arpa/inet.h>
@@ -255,6 +257,20 @@ TEST_P(ShellLabTest, SilencedActiveNVRBringsTheListBack)
     EXPECT_EQ(manager.GetWindow(0), window);
     EXPECT_TRUE(window->IsWindowVisible());
     EXPECT_FALSE(startup->IsWindowVisible());
+}
+
+// The NVR's system information arrives cut short: the page says so at the tree.
+TEST_P(ShellLabTest, TruncatedReplyIsReportedAtTheTree)
+{
+    OpenStartWindow();
+    sim->Command("truncate " + peers[1] + " 51");
+    CTreeCtrl& tree = Page().Tree();
+    bool answered = false;
+    AnswerPassword(L"admin", &answered);
+    DoubleClick(tree, ItemNamed(tree, L"SIMNVR00000010000000"));
+    const std::wstring expected = GetLangText(IDS_RESPOND_FORMAT_ERROR);
+    EXPECT_TRUE(Wait([&] { return std::find(balloons.texts.begin(), balloons.texts.end(), expected) != balloons.texts.end(); }));
+    EXPECT_TRUE(hub.NVRAbility.SerialNumber.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShellLabTest, ::testing::Values(1033, 2052),
