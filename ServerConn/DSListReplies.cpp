@@ -97,7 +97,7 @@ bool DecodeDSDeviceList(const uint8_t* body, uint32_t length, DSDeviceList& list
 bool DecodeDSReply67(const uint8_t* body, uint32_t length, DSReply67& list)
 {
     return DecodePlainList(body, length, list, 80, [](DSListReader&, CGetBuffer& get, DSReply67Entry& e) {
-        get.Skip(4);
+        e.value = GetU32(get);
         GetField(get, e.name);
         GetField(get, e.deviceIdText);
         GetField(get, e.block);

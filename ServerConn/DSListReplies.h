@@ -51,6 +51,7 @@ struct DSDeviceList {
 };
 
 struct DSReply67Entry {
+    uint32_t value = 0;         // the entry's first u32
     uint32_t deviceNumber = 0;  // from the device-ID text, not from the wire
     TextField<40> name{};
     TextField<20> deviceIdText{};

@@ -22,11 +22,7 @@ CNVRCmdConnect::~CNVRCmdConnect()
 
 uint32_t CNVRCmdConnect::GraceDeadline(uint32_t elapsed)
 {
-    if (elapsed < 1000)
-        return elapsed + 1000;
-    if (elapsed > 15000)
-        return elapsed + 15000;
-    return 2 * elapsed;
+    return TLib::RaceGraceDeadline(elapsed);
 }
 
 bool CNVRCmdConnect::Connect(uint32_t ipv4, uint16_t port)

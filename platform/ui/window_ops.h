@@ -46,6 +46,8 @@ int GetWindowTextLengthW(HWND window);
 // Marks (a rectangle of) the client area for repainting; the paint comes from the event loop.
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 BOOL ValidateRect(HWND window, const RECT* rect);
+// The region (client coordinates) stays the caller's.
+BOOL InvalidateRgn(HWND window, HRGN region, BOOL erase);
 // Paints what is invalid now.
 BOOL UpdateWindow(HWND window);
 BOOL RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags);

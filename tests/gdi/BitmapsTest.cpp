@@ -210,6 +210,32 @@ TEST(Regions, RoundCornersCombineWithRectangles)
     EXPECT_EQ(CombineRgn(shape, round, bottom, RGN_OR), ERROR);
 }
 
+TEST(Regions, PolygonsFollowTheirFillRule)
+{
+    // A pentagram: its centre is inside by the non-zero rule and outside by the even-odd rule.
+    const POINT star[5] = {{50, 0}, {80, 90}, {5, 35}, {95, 35}, {20, 90}};
+    HRGN winding = CreatePolygonRgn(star, 5, WINDING);
+    HRGN alternate = CreatePolygonRgn(star, 5, ALTERNATE);
+    ASSERT_NE(winding, nullptr);
+    ASSERT_NE(alternate, nullptr);
+    EXPECT_TRUE(PtInRegion(winding, 50, 50));
+    EXPECT_FALSE(PtInRegion(alternate, 50, 50));
+    for (HRGN region : {winding, alternate}) {
+        EXPECT_TRUE(PtInRegion(region, 50, 10));   // a tip
+        EXPECT_FALSE(PtInRegion(region, 5, 80));   // between two tips
+        RECT box{};
+        GetRgnBox(region, &box);
+        EXPECT_EQ(box.left, 5);
+        EXPECT_LE(box.top, 1);  // pixels whose centres lie inside
+        EXPECT_LE(box.bottom, 91);
+        DeleteObject(region);
+    }
+    const POINT two[2] = {{0, 0}, {10, 10}};
+    EXPECT_EQ(CreatePolygonRgn(two, 1, WINDING), nullptr);
+    EXPECT_EQ(CreatePolygonRgn(two, 2, 7), nullptr);
+    EXPECT_EQ(CreatePolygonRgn(nullptr, 3, WINDING), nullptr);
+}
+
 QByteArray Encoded(const char* format)
 {
     QImage image(3, 2, QImage::Format_ARGB32);

@@ -1,4 +1,5 @@
 #include "gdi/regions.h"
+#include "platform/windows/event_loop.h"
 #include "ui/CPaintDC.h"
 #include "ui/CWnd.h"
 #include "ui/qt_windows.h"
@@ -59,6 +60,21 @@ TEST(WindowPaintTest, ChildPaintsOverItsParentAndLeavesItsUnpaintedPartTranspare
     EXPECT_EQ(PixelAt(image, 25, 20), RGB(0, 0, 255));   // the child's painted half
     EXPECT_EQ(PixelAt(image, 55, 20), RGB(255, 0, 0));   // its other half shows the parent
     EXPECT_GE(child.erased, 1);
+}
+
+TEST(WindowPaintTest, InvalidatingARegionRepaintsWithErasing)
+{
+    Painted window(RGB(0, 255, 0));
+    ASSERT_TRUE(window.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, nullptr, nullptr));
+    platform::ProcessEvents();
+    const int erased = window.erased;
+    const POINT triangle[3] = {{5, 5}, {30, 5}, {5, 25}};
+    HRGN region = CreatePolygonRgn(triangle, 3, ALTERNATE);
+    ASSERT_TRUE(InvalidateRgn(window.m_hWnd, region, TRUE));
+    ASSERT_TRUE(UpdateWindow(window.m_hWnd));
+    EXPECT_GT(window.erased, erased);
+    EXPECT_TRUE(DeleteObject(region)) << "the region stays the caller's";
+    EXPECT_FALSE(InvalidateRgn(reinterpret_cast<HWND>(0x7777), nullptr, TRUE));
 }
 
 TEST(WindowPaintTest, BorderIsDrawnOutsideTheClientArea)
