@@ -10,7 +10,10 @@
 #include "CNVRUpdateCameraListSink.h"
 #include "CameraStatus.h"
 #include "NVRGroupRecord.h"
+#include "platform/ui/commctrl.h"
 #include "vobservable.h"
+
+class CToolTipTreeCtrl;
 
 // Image cells of the shared image list that the model's trees use.
 enum : int {
@@ -78,6 +81,12 @@ public:
     void SetGroupAccountRights(uint32_t groupID, uint32_t rights);
     void CollectAccountRights(std::vector<AccountRightsEntry>& list) const;
 
+    // Trees. FillCamTree rebuilds a tree (a window, or the assertion fails) and selects again
+    // what was selected, or its neighbour, or the root. Each tree has its own item map, so
+    // FindTreeItem answers about the tree asked; image 7 finds the root, 8 a group, others a camera.
+    void FillCamTree(CToolTipTreeCtrl* pCamTree, uint32_t style);
+    HTREEITEM FindTreeItem(const CToolTipTreeCtrl* tree, uint32_t id, int image) const;
+
     // Texts and images.
     std::wstring CameraTipText(uint32_t cameraID, uint32_t bits) const;
     static int RecordStateImage(uint32_t recordState);
@@ -94,7 +103,11 @@ public:
     uint8_t CameraListLayout = 0;
 
 private:
+    void InsertGroup(CToolTipTreeCtrl* tree, const NVRGroupRecord& group, HTREEITEM parent, uint32_t style);
+    void InsertCamera(CToolTipTreeCtrl* tree, const NVRCameraRecord& camera, HTREEITEM parent, uint32_t style);
+
     NVRGroupRecord root_;
+    std::map<const CToolTipTreeCtrl*, std::map<HTREEITEM, uint32_t>> treeItems_;
     std::map<uint32_t, CameraStatus> states_;
 };
 

@@ -9,7 +9,7 @@
 #include "CameraSearchMan/INVRLocalSearch.h"
 #include "GroupCodecs.h"
 #include "INVRCmdConnectSink.h"
-#include "LabSimProcess.h"
+#include "LabSim.h"
 
 #include "platform/time/clock.h"
 #include "platform/net/destination_guard.h"
@@ -40,24 +40,9 @@
 
 namespace {
 
-std::vector<std::string> Words(const char* variable)
-{
-    std::vector<std::string> words;
-    std::istringstream in(std::getenv(variable) ? std::getenv(variable) : "");
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
-
-uint32_t Ip(const std::string& text)
-{
-    return ntohl(inet_addr(text.c_str()));
-}
-
-class LabSim : public nvrsim::LabSimProcess {
-public:
-    explicit LabSim(const std::vector<std::string>& specs) : LabSimProcess(NVRSIM_PATH, specs) {}
-};
+using labtest::Ip;
+using labtest::LabSim;
+using labtest::Words;
 
 // Sends one datagram from the lab namespace, as a host of the lab would.
 void SendFromLab(uint32_t from, uint32_t to, uint16_t port, const std::vector<uint8_t>& bytes)

@@ -8,7 +8,7 @@
 #include "CDlgStartup.h"
 #include "CNVRCameraList.h"
 #include "CSetupDlg.h"
-#include "LabSimProcess.h"
+#include "LabSim.h"
 #include "LangText.h"
 #include "ShellFixture.h"
 #include "textkeys/LangKeys.h"
@@ -41,8 +41,7 @@ protected:
         StartShell(GetParam(), true);
         peers = PeerAddresses();
         ASSERT_GE(peers.size(), 3u);
-        sim = std::make_unique<nvrsim::LabSimProcess>(
-            NVRSIM_PATH, std::vector<std::string>{peers[0] + ",name=门口录像机,twin=twin-nvr", peers[1] + ",name=",
+        sim = std::make_unique<labtest::LabSim>(std::vector<std::string>{peers[0] + ",name=门口录像机,twin=twin-nvr", peers[1] + ",name=",
                                                   peers[2] + ",name=" + kLongName});
         ASSERT_TRUE(sim->Ready());
     }
@@ -107,7 +106,7 @@ protected:
     }
 
     std::vector<std::string> peers;
-    std::unique_ptr<nvrsim::LabSimProcess> sim;
+    std::unique_ptr<labtest::LabSim> sim;
     std::unique_ptr<CDlgStartup> startup;
 };
 

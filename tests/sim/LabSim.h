@@ -1,24 +1,42 @@
 #pragma once
-// nvrsim --lab in the lab namespace of scripts/netlab, as a child process fed commands through
-// its standard input; the end of its input ends it. For the tests that run inside the lab.
 
+// nvrsim --lab run from a lab test: the simulated NVRs in the lab namespace of scripts/netlab,
+// told what to do through their standard input; and the lab's addresses from the environment.
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
+#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
-namespace nvrsim {
+namespace labtest {
 
-class LabSimProcess {
+inline std::vector<std::string> Words(const char* variable)
+{
+    std::vector<std::string> words;
+    std::istringstream in(std::getenv(variable) ? std::getenv(variable) : "");
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+inline uint32_t Ip(const std::string& text)
+{
+    return ntohl(inet_addr(text.c_str()));
+}
+
+// nvrsim --lab in the lab namespace, fed commands through its standard input.
+class LabSim {
 public:
-    LabSimProcess(const char* program, const std::vector<std::string>& specs)
+    explicit LabSim(const std::vector<std::string>& specs)
     {
         int in[2], out[2];
         if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
@@ -27,7 +45,7 @@ public:
         if (pid_ == 0) {
             ::dup2(in[0], 0);
             ::dup2(out[1], 1);
-            std::vector<std::string> args = {"ip", "netns", "exec", std::getenv("RIVOZOR_LAB_PEER_NS"), program, "--lab"};
+            std::vector<std::string> args = {"ip", "netns", "exec", std::getenv("RIVOZOR_LAB_PEER_NS"), NVRSIM_PATH, "--lab"};
             args.insert(args.end(), specs.begin(), specs.end());
             std::vector<char*> argv;
             for (auto& a : args)
@@ -47,7 +65,7 @@ public:
                 break;
             }
     }
-    ~LabSimProcess()
+    ~LabSim()
     {
         if (input_ >= 0)
             ::close(input_);  // the end of its input ends the simulator
@@ -80,4 +98,4 @@ private:
     bool ready_ = false;
 };
 
-}  // namespace nvrsim
+}  // namespace labtest
