@@ -1,6 +1,7 @@
 #include "ui/CWnd.h"
 
 #include "ui/top_level.h"
+#include "ui/thread_tooltip.h"
 #include "ui/ui_window.h"
 
 #include <vector>
@@ -360,6 +361,7 @@ BOOL CWnd::EnableToolTips(BOOL enable)
         return FALSE;
     const BOOL was = state->tooltips ? TRUE : FALSE;
     state->tooltips = enable != FALSE;
+    platform::ui::SetToolTipsEnabled(m_hWnd, state->tooltips);
     return was;
 }
 

@@ -146,7 +146,7 @@ private:
     {
         if (layout == nullptr || layout->prc == nullptr || layout->pwpos == nullptr)
             return FALSE;
-        const int height = std::max(kDefaultHeight, LineHeight(window) + 6);
+        const int height = std::max(kDefaultHeight, LineHeight(window) + 5);
         RECT& area = *layout->prc;
         *layout->pwpos = WINDOWPOS{window, nullptr, area.left, area.top, area.right - area.left, height, 0};
         area.top += height;

@@ -193,7 +193,7 @@ private:
         SendMessageW(header_, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&layout));
         if (GetWindowLongW(window_, GWL_STYLE) & LVS_NOCOLUMNHEADER)
             pos.cy = 0;
-        SetWindowPos(header_, nullptr, pos.x - scroll_x_, pos.y, pos.cx + scroll_x_ + 4096, pos.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(header_, nullptr, pos.x, pos.y, pos.cx, pos.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     int HeaderHeight() const
@@ -243,7 +243,7 @@ private:
 
     int ColumnLeft(int column) const
     {
-        int left = -scroll_x_;
+        int left = 0;
         for (int i = 0; i < column; ++i)
             left += ColumnWidth(i);
         return left;
@@ -506,7 +506,7 @@ private:
         GetClientRect(window_, &client);
         const int top = HeaderHeight() + (row - top_) * row_height_;
         int right = ColumnLeft(ColumnCount());
-        return RECT{-scroll_x_, top, std::max(right, -scroll_x_), top + row_height_};
+        return RECT{0, top, std::max(right, 0), top + row_height_};
     }
 
     int IconWidth() const
@@ -551,7 +551,7 @@ private:
             return -1;
         const int columns = std::max(1, ColumnCount());
         for (int c = 0; c < columns; ++c) {
-            RECT r;
+            RECT r{};
             SubItemRect(row, c, LVIR_LABEL, r);
             const int left = ColumnLeft(c);
             if (info.pt.x >= left && info.pt.x < r.right) {
@@ -767,10 +767,10 @@ private:
     void PaintCell(CDC& dc, int row, int column, COLORREF text, COLORREF back)
     {
         const Row& r = rows_[static_cast<size_t>(row)];
-        RECT cell;
+        RECT cell{};
         SubItemRect(row, column, LVIR_LABEL, cell);
         if (column == 0 && images_[LVSIL_SMALL] != nullptr) {
-            RECT icon;
+            RECT icon{};
             SubItemRect(row, 0, LVIR_ICON, icon);
             ImageList_Draw(images_[LVSIL_SMALL], r.image, dc.GetSafeHdc(), icon.left + 1, icon.top, r.state & LVIS_OVERLAYMASK);
         }
@@ -815,7 +815,6 @@ private:
     DWORD ex_style_ = 0;
     int row_height_ = 17;
     int top_ = 0;
-    int scroll_x_ = 0;
     bool redraw_ = true;
 };
 

@@ -3,6 +3,8 @@
 #include "ui/CWnd.h"
 #include "ui/ui_window.h"
 
+#include <set>
+
 namespace platform::ui {
 
 namespace {
@@ -11,6 +13,7 @@ struct ThreadTip {
     HWND tooltip = nullptr;
     TOOLINFOW tool{};
     bool has_tool = false;
+    std::set<HWND> enabled;
 };
 
 thread_local ThreadTip thread_tip;
@@ -33,6 +36,22 @@ HWND EnsureToolTip()
 }
 
 }  // namespace
+
+void SetToolTipsEnabled(HWND window, bool on)
+{
+    if (on) {
+        thread_tip.enabled.insert(window);
+        return;
+    }
+    thread_tip.enabled.erase(window);
+    if (thread_tip.has_tool && (thread_tip.tool.hwnd == window || thread_tip.enabled.empty()))
+        DropTool();
+    if (thread_tip.enabled.empty() && thread_tip.tooltip != nullptr) {
+        if (IsWindow(thread_tip.tooltip))
+            DestroyWindow(thread_tip.tooltip);
+        thread_tip.tooltip = nullptr;
+    }
+}
 
 HWND ThreadToolTip()
 {

@@ -10,6 +10,9 @@ namespace platform::ui {
 // Null until some window of the thread enabled tooltips and the pointer found a tool.
 HWND ThreadToolTip();
 
+// A window turns its tooltips on or off; the thread's tooltip goes with the last one.
+void SetToolTipsEnabled(HWND window, bool on);
+
 // Called after a mouse message reached `window` (point in its client coordinates).
 void FilterToolTip(HWND window, UINT message, LPARAM point);
 

@@ -6,6 +6,7 @@
 #include "ui/CWnd.h"
 #include "ui/control_behaviours.h"
 #include "ui/top_level.h"
+#include "ui/thread_tooltip.h"
 #include "ui/window_widget.h"
 #include "platform/windows/window_registry.h"
 
@@ -177,6 +178,8 @@ void EndWindow(HWND window)
         return;
     std::unique_ptr<UiWindow> state = std::move(it->second);
     windows.erase(it);
+    if (state->tooltips)
+        SetToolTipsEnabled(window, false);
     if (state->attached != nullptr)
         state->attached->m_hWnd = nullptr;
     if (state->stand_in != nullptr)
