@@ -3,10 +3,10 @@
 #include "AppPaths.h"
 #include "ControlHosts.h"
 #include "FileSystem.h"
+#include "IServerManInst.h"
 #include "LangIdFile.h"
 #include "framework_startup.h"
 #include "gdi/icons.h"
-#include "platform/net/Network.h"
 #include "platform/text/language_id.h"
 #include "ui/CWinApp.h"
 
@@ -26,8 +26,8 @@ struct LanguageState {
 
 LanguageState language;
 int reference_count = 0;
-// The server manager's network library, held for the whole run.
-bool network_held = false;
+// Keeps the server manager's network library initialised on this thread for the whole run.
+ServerMan::IServerManInst* server_manager = nullptr;
 
 std::wstring ProgramFolder()
 {
@@ -132,16 +132,14 @@ void ProcessInit()
     InitLanguageId();
     InitUiResources();
     InstallControlHosts();
-    NetworkInit();
-    network_held = true;
+    server_manager = ServerMan::CreateServerManInstByKey();
 }
 
 void ProcessFini()
 {
     if (reference_count <= 0 || --reference_count != 0)
         return;
-    if (std::exchange(network_held, false))
-        NetworkFini();
+    ServerMan::DestroyServerManInst(std::exchange(server_manager, nullptr));
     RemoveControlHosts();
     ResetUiResources();
     CoUninitialize();

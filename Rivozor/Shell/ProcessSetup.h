@@ -1,6 +1,7 @@
 #pragma once
 // The process set-up that brackets every window: the UI language and its files, the font
-// face, the skin pictures and layout, and the network library held for the server manager.
+// face, the skin pictures and layout, and one server-manager instance, which keeps the network
+// library initialised.
 // Reference-counted; UI thread only. The language state is fixed at the first ProcessInit.
 
 #include <string>
