@@ -4,7 +4,6 @@
 #include "ControlHosts.h"
 #include "FileSystem.h"
 #include "IServerManInst.h"
-#include "LangIdFile.h"
 #include "framework_startup.h"
 #include "gdi/icons.h"
 #include "platform/text/language_id.h"
@@ -33,8 +32,6 @@ std::wstring ProgramFolder()
 {
     return GetParentPathW(GetModulePathW(nullptr));
 }
-
-std::wstring LangIdFilePath() { return GetAppFolderW() + L"/./RivozorCfg/LangID.ini"; }
 
 // As _wtoi reads it: leading digits (after an optional sign), 0 when there are none.
 int LeadingNumber(const std::wstring& text)
@@ -78,24 +75,13 @@ void InitLanguageId()
     language.current = GetCmdLineLangID();
     language.from_command_line = language.current != 0;
     if (language.current == 0)
-        language.current = LoadLangID();
+        language.current = vudo::LoadLangID();
     if (language.current == 0)
         language.current = GetSystemDefaultLangID();
     language.fallback = kEnglish;
+    vudo::SetCurrentLangID(language.current);
 }
 
-int LoadLangID()
-{
-    int id = 0;
-    return ReadLangIdFileW(LangIdFilePath().c_str(), &id) ? id : 0;
-}
-
-bool SaveLangID(int language_id)
-{
-    return WriteLangIdFileW(LangIdFilePath().c_str(), static_cast<unsigned>(language_id));
-}
-
-int GetCurrentLangID() { return language.current; }
 bool IsCmdLineLanguage() { return language.from_command_line; }
 
 std::wstring FaceOfLanguage(int language_id)
@@ -115,6 +101,7 @@ void InitUiResources()
                                                                  &FaceOfLanguage);
     language.current = loaded.current;
     language.fallback = loaded.fallback;
+    vudo::SetCurrentLangID(language.current);
     platform::SetIconFolder(folder + L"/RivozorSkin");
 }
 
