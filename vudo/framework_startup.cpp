@@ -1,5 +1,7 @@
 #include "framework_startup.h"
 
+#include "LangChoice.h"
+
 #include "control_manager.h"
 #include "font_manager.h"
 #include "gdi/fonts.h"
@@ -9,8 +11,6 @@
 namespace vudo {
 
 namespace {
-
-int current_ui_language = 0;
 
 constexpr int kPrimaryLanguageMask = 0x3FF;
 constexpr const wchar_t* kWideFace = L"Arial Unicode MS";
@@ -37,12 +37,10 @@ started_languages load_languages(const std::wstring& folder, int language_id, in
 
 } // namespace
 
-int ui_language_id() { return current_ui_language; }
-
 started_languages start_framework(const std::wstring& program_folder, int language_id, int fallback_id,
                                   const face_chooser& face_for)
 {
-    current_ui_language = language_id;
+    SetCurrentLangID(language_id);
     started_languages loaded = load_languages(program_folder + L"\\..\\Lang\\Rivozor", language_id, fallback_id);
     if (loaded.current == 0 && loaded.fallback == 0)
         loaded = load_languages(program_folder + L"\\..\\Lang", language_id, fallback_id);
@@ -59,7 +57,6 @@ started_languages start_framework(const std::wstring& program_folder, int langua
 
 void reset_framework()
 {
-    current_ui_language = 0;
     get_control_manager().load(L"");
     get_picture_manager().set_folder(L"");
     get_font_manager().get_font(kReleaseAllFonts);

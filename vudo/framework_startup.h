@@ -22,10 +22,6 @@ using face_chooser = std::function<std::wstring(int language_id)>;
 started_languages start_framework(const std::wstring& program_folder, int language_id, int fallback_id,
                                   const face_chooser& face_for);
 
-// The UI language id that start_framework was given (0 before it and after reset_framework):
-// the program's current language, for the pages' own per-language files.
-int ui_language_id();
-
 // Unloads what start_framework loaded, after the last skinned window is gone.
 void reset_framework();
 

@@ -3,7 +3,7 @@
 #include "LanguageFileIndex.h"
 #include "TLib/AppPaths.h"
 #include "TLib/CodePages.h"
-#include "framework_startup.h"
+#include "LangChoice.h"
 #include "platform/files/files.h"
 #include "platform/text/utf16.h"
 
@@ -134,7 +134,7 @@ void CTimeZoneCtrl::AddZone(const std::string& region, const std::string& countr
 
 std::string CTimeZoneCtrl::FindTextFile() const
 {
-    const int language = m_language ? *m_language : vudo::ui_language_id();
+    const int language = m_language ? *m_language : vudo::GetCurrentLangID();
     return ToString(FindLanguageFile(ToWString(m_base + kIndexFile), ToWString(m_base), language));
 }
 

@@ -2,7 +2,7 @@
 
 #include "LanguageFileIndex.h"
 #include "TLib/AppPaths.h"
-#include "framework_startup.h"
+#include "LangChoice.h"
 #include "platform/files/private_profile.h"
 
 namespace {
@@ -29,7 +29,7 @@ std::wstring ReadValue(const std::wstring& section, const std::wstring& key, con
 
 CDServer& CDServer::Instance()
 {
-    static CDServer list(GetAppFolderW(), vudo::ui_language_id());
+    static CDServer list(GetAppFolderW(), vudo::GetCurrentLangID());
     return list;
 }
 
