@@ -1,5 +1,7 @@
 #include "platform/text/utf16.h"
 
+#include <cstdint>
+
 namespace platform {
 
 std::wstring Utf16ToWide(std::u16string_view units)
@@ -20,6 +22,14 @@ std::wstring Utf16ToWide(std::u16string_view units)
         }
     }
     return result;
+}
+
+size_t Utf16Length(std::wstring_view text)
+{
+    size_t units = 0;
+    for (const wchar_t c : text)
+        units += static_cast<uint32_t>(c) > 0xFFFF ? 2 : 1;
+    return units;
 }
 
 std::u16string Utf16LeUnits(std::string_view bytes)
