@@ -86,7 +86,7 @@ BOOL CDlgNVRNetWorkMgr::OnInitDialog()
     SkinButton(&m_time, 3, 2);
     SkinButton(&m_routes, 3, 2);
     SkinStatic(&m_placeholder);
-    const RECT area = GetWindowRectInClient(&m_placeholder);
+    const RECT area = GetChildRect(&m_placeholder);
     AssertPages();
     const std::pair<CDialogChild*, UINT> pages[] = {{m_pNVRNetworkSet, CDlgNVRNetworkSet::IDD},
                                                     {m_pNVRNTPSet, CDlgNVRNTPSet::IDD},

@@ -251,7 +251,7 @@ BOOL CDlgNVRServerSet::OnInitDialog()
     m_mode.SetCurSel(-1);
     if (m_pDlgBasic->Create(CDlgNVRBasicSet::IDD, this)) {
         m_pDlgBasic->ShowWindow(SW_HIDE);
-        const RECT place = GetWindowRectInClient(&m_basicPlace);
+        const RECT place = GetChildRect(&m_basicPlace);
         m_pDlgBasic->MoveWindow(&place, TRUE);
     }
     return TRUE;

@@ -18,6 +18,15 @@ protected:
     void SetUp() override
     {
         PageFixture::SetUp();
+        MakeHost(Language::English);
+    }
+    // A new host (and pages) in that language; the host starts on its home page.
+    void MakeHost(Language language)
+    {
+        if (host && IsValidWindow(host.get()))
+            host->DestroyWindow();
+        host.reset();
+        UseLanguage(language);
         host = std::make_unique<CDlgNVRConfig>();
         ASSERT_TRUE(host->Create(CDlgNVRConfig::IDD, nullptr));
         host->ShowWindow(SW_SHOW);

@@ -319,17 +319,15 @@ TEST_F(NetworkPages, RoutesRefuseBadInputAndKeepFixedRoutes)
 TEST_F(NetworkPages, PhotographsOfEveryTabInBothLanguages)
 {
     for (const pagetest::Language language : pagetest::kBothLanguages) {
-        host->DestroyWindow();
-        host.reset();
-        UseLanguage(language);
-        host = std::make_unique<CDlgNVRConfig>();
-        ASSERT_TRUE(host->Create(CDlgNVRConfig::IDD, nullptr));
-        host->ShowWindow(SW_SHOW);
+        MakeHost(language);
         CDlgNVRNetWorkMgr& manager = Manager();
+        EXPECT_TRUE(manager.NetworkPage()->IsWindowVisible());
+        EXPECT_EQ(Text(*manager.NetworkPage(), 1332), L"127.0.10.2");
         Shoot(manager, 188, "network");
         Tab(manager, 1331);
         Shoot(manager, 188, "time");
         Tab(manager, 1332);
+        EXPECT_EQ(dynamic_cast<CListCtrl*>(manager.RoutePage()->GetDlgItem(1355))->GetItemCount(), 1);
         Shoot(manager, 188, "routes");
     }
 }
