@@ -114,6 +114,8 @@ std::vector<SimNvr::Reply> SimNvr::Handle(SimSession& session, uint16_t code, co
     if (code == 1) return {Challenge(session, p)};
     if (code == 3) return {CheckResponse(session, p)};
     if (requireLogin && !session.loggedIn) return RefuseCommand(code);
+    if (const auto refused = refuse.find(code); refused != refuse.end())
+        return {{static_cast<uint16_t>(code + 1), {ResultOnly(refused->second)}}};
     switch (code) {
         case 5: return {GroupList()};
         case 7: return {CameraList(p)};
