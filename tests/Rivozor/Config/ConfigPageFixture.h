@@ -58,6 +58,7 @@ protected:
     static void Type(CWnd& page, int id, const std::wstring& text) { page.GetDlgItem(id)->SetWindowText(text.c_str()); }
     static std::wstring Text(CWnd& page, int id) { return page.GetDlgItem(id)->GetWindowText(); }
     static std::wstring Label(CWnd& page, int id) { return dynamic_cast<CTsStaticText*>(page.GetDlgItem(id))->GetText(); }
+    static COLORREF Colour(CWnd& page, int id) { return dynamic_cast<CTsStaticText*>(page.GetDlgItem(id))->GetTextColor(); }
     static bool Shown(CWnd& page, int id) { return page.GetDlgItem(id)->IsWindowVisible() != FALSE; }
     static bool Enabled(CWnd& page, int id) { return page.GetDlgItem(id)->IsWindowEnabled() != FALSE; }
     static void Click(CWnd& page, int id)

@@ -108,6 +108,15 @@ TEST_F(WebManagedNvr, NetworkAndRoutesShowTheLinkWhichHandsTheNvrsAddressToTheOp
     EXPECT_FALSE(manager.LinkPage()->IsWindowVisible());
 }
 
+TEST_F(WebManagedNvr, PhotographsOfTheLinkInBothLanguages)
+{
+    for (const pagetest::Language language : pagetest::kBothLanguages) {
+        MakeHost(language);
+        CDlgNVRNetWorkMgr& manager = Manager();
+        Shoot(*manager.LinkPage(), 200, "link");
+    }
+}
+
 class UnknownVariantNvr : public NetworkPages {
 protected:
     void SetUp() override
@@ -143,6 +152,8 @@ TEST_F(NetworkPages, InterfacesShowWhatTheNvrReports)
     EXPECT_EQ(Text(page, 1343), L"00:1A:2B:3C:4D:02");
     EXPECT_EQ(Label(page, 1345), GetLangText(IDS_NETWORK_CONNECT));
     EXPECT_EQ(Label(page, 1347), GetLangText(IDS_NETWORK_DISCONNECT));
+    EXPECT_EQ(Colour(page, 1345), 0xC800u);
+    EXPECT_EQ(Colour(page, 1347), 0xFFu);
     EXPECT_EQ(Text(page, 1348), L"127.0.10.1");
     EXPECT_EQ(Text(page, 1349), L"127.0.10.53");
     EXPECT_FALSE(Enabled(page, 1350));  // no second name server
@@ -324,11 +335,14 @@ TEST_F(NetworkPages, PhotographsOfEveryTabInBothLanguages)
         EXPECT_TRUE(manager.NetworkPage()->IsWindowVisible());
         EXPECT_EQ(Text(*manager.NetworkPage(), 1332), L"127.0.10.2");
         Shoot(manager, 188, "network");
+        Shoot(*manager.NetworkPage(), 189, "interfaces");
         Tab(manager, 1331);
         Shoot(manager, 188, "time");
+        Shoot(*manager.TimePage(), 191, "clock");
         Tab(manager, 1332);
         EXPECT_EQ(dynamic_cast<CListCtrl*>(manager.RoutePage()->GetDlgItem(1355))->GetItemCount(), 1);
         Shoot(manager, 188, "routes");
+        Shoot(*manager.RoutePage(), 190, "routes");
     }
 }
 

@@ -176,6 +176,7 @@ TEST_F(ServerPage, TheConnectionStateShowsItsTextAndAnUnknownStateKeepsIt)
         state.system.dsvrState = s;
         Advance(5000);
         EXPECT_EQ(Label(*page, 1306), GetLangText(*keys[s])) << s;
+        EXPECT_EQ(Colour(*page, 1306), s == 5 ? 0x00FF00u : 0x0000FFu) << s;
     }
     state.system.dsvrState = 10;
     Advance(5000);
@@ -343,6 +344,7 @@ TEST_F(ServerPage, PhotographsInBothLanguages)
         MakeHost(language);
         Open();
         Shoot(*page, 134, "settings");
+        Shoot(*page->GetBasicPage(), 135, "basic");
     }
 }
 
