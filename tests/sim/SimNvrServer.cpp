@@ -1,5 +1,7 @@
 #include "SimNvrServer.h"
 
+#include <algorithm>
+
 namespace nvrsim {
 
 SimNvrServer::~SimNvrServer() {
@@ -30,8 +32,16 @@ uint16_t SimNvrServer::StartUdp(uint16_t port) {
 }
 
 void SimNvrServer::DropLinks() {
+    held_.clear();
     for (auto& link : links_) link->Close();
     links_.clear();
+}
+
+void SimNvrServer::ReleaseHeld(bool newestFirst) {
+    std::vector<Held> held = std::move(held_);
+    held_.clear();
+    if (newestFirst) std::reverse(held.begin(), held.end());
+    for (const Held& h : held) h.link->Send(h.packets);
 }
 
 int SimNvrServer::OnAccept(INetConnection* connection) {
@@ -58,10 +68,19 @@ int SimNvrServer::Link::OnClose(int, INetConnection* connection) {
     return 0;
 }
 
+void SimNvrServer::Link::Send(const std::vector<Packet>& packets) {
+    if (connection_ == nullptr) return;
+    for (const Packet& packet : packets) connection_->Send(packet.data(), static_cast<int>(packet.size()));
+}
+
 int SimNvrServer::Link::OnReceive(const uint8_t* data, int length, INetConnection* connection) {
     ++server_.packetsReceived_;
-    for (const Packet& packet : server_.nvr_.OnPacket(session_, data, static_cast<size_t>(length)))
-        connection->Send(packet.data(), static_cast<int>(packet.size()));
+    std::vector<Packet> replies = server_.nvr_.OnPacket(session_, data, static_cast<size_t>(length));
+    if (server_.holdReplies && !replies.empty()) {
+        server_.held_.push_back({this, std::move(replies)});
+        return 0;
+    }
+    for (const Packet& packet : replies) connection->Send(packet.data(), static_cast<int>(packet.size()));
     return 0;
 }
 

@@ -26,18 +26,31 @@ public:
     uint16_t StartUdp(uint16_t port);
     // Closes every connection now; the clients see them closed.
     void DropLinks();
+    // While set, the replies to each request are kept instead of sent, until ReleaseHeld sends
+    // them, request by request, in arrival order or newest first (a peer answering out of order).
+    bool holdReplies = false;
+    void ReleaseHeld(bool newestFirst);
     uint16_t TcpPort() const { return tcpPort_; }
     uint16_t UdpPort() const { return udpPort_; }
     size_t PacketsReceived() const { return packetsReceived_; }
+    size_t HeldReplies() const { return held_.size(); }
 
     int OnAccept(INetConnection* connection) override;
 
 private:
+    class Link;
+    struct Held {
+        Link* link;
+        std::vector<Packet> packets;
+    };
+    std::vector<Held> held_;
+
     class Link : public INetConnectionSink {
     public:
         Link(SimNvrServer& server, INetConnection* connection) : server_(server), connection_(connection) {}
         ~Link() override;
         void Close();
+        void Send(const std::vector<Packet>& packets);
         int OnConnect(int, INetConnection*) override { return 0; }
         int OnClose(int reason, INetConnection* connection) override;
         int OnReceiveMedia(const uint8_t*, int, INetConnection*) override { return 0; }

@@ -75,6 +75,20 @@ TEST_F(TimePage, ShowsTheNvrsClockZoneAndServer)
     EXPECT_EQ(Text(*page, 1363), L"2038-01-19 03:14:08");
 }
 
+TEST_F(TimePage, AReplyToAnOlderTickIsIgnored)
+{
+    server->holdReplies = true;
+    Advance(1000);  // tick 1 asks; the NVR answers with its clock of then
+    state.settings.clockSeconds += 3600;
+    Advance(1000);  // tick 2 asks; the answer holds the hour later
+    ASSERT_EQ(server->HeldReplies(), 2u);
+    server->holdReplies = false;
+    server->ReleaseHeld(true);  // the newer answer arrives first
+    Drain();
+    EXPECT_EQ(Text(*page, 1363), L"2012-12-21 01:00:00");
+    EXPECT_TRUE(balloons.shown.empty());
+}
+
 TEST_F(TimePage, ApplySendsOnlyChangesAndKeepsTheZoneWhenNoCityIsChosen)
 {
     page->OnApply();
