@@ -150,14 +150,22 @@ std::uint32_t CDServerItem2::FindCameraId(std::uint32_t number) const
 
 bool CDServerItem2::SetAlarmFlag(std::uint32_t flag)
 {
-    // The media connections that would carry the flag are made per camera route; the account
-    // keeps the value for them.
-    return flag == GetAlarmFlag() || CServerItem::SetAlarmFlag(flag);
+    if (flag == GetAlarmFlag())
+        return true;
+    if (!CServerItem::SetAlarmFlag(flag))
+        return false;
+    if (helper_ != nullptr)
+        helper_->ApplyAlarmFlag();
+    return true;
 }
 
 bool CDServerItem2::SetAlarmList(std::uint32_t count, const std::uint32_t* pairs)
 {
-    return CServerItem::SetAlarmList(count, pairs);
+    if (!CServerItem::SetAlarmList(count, pairs))
+        return false;
+    if (helper_ != nullptr)
+        helper_->ApplyAlarmList();
+    return true;
 }
 
 const EndpointRecordA* CDServerItem2::GetAddrInfoA() { return session_ == 0 ? nullptr : server_->GetEndpoint(session_); }

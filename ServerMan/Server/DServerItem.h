@@ -53,6 +53,7 @@ public:
     const MSDeviceInfoRecord* GetMSDeviceInfo() const override { return nullptr; }
     std::uint32_t GetMSServerType() override { return 0; }
 
+    IServerManInstImpSink& Events() const { return *Owner(); }
     // A camera's status query by its device ID (answers true when nothing may be sent now).
     bool QueryCameraStatus(const std::string& deviceId);
 

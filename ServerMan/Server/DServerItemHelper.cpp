@@ -1,10 +1,14 @@
 #include "Server/DServerItemHelper.h"
 
 #include "Camera/CameraItemDServer.h"
+#include "IServerManInstImpSink.h"
+#include "Server/DServerItem.h"
+#include "Server/MediaServerItemDServer.h"
 #include "Server/ServerLoginParam.h"
 
 #include "TLib/CodePages.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace ServerMan {
@@ -14,6 +18,8 @@ constexpr std::uint32_t kSoonMs = 500;
 constexpr std::uint32_t kClosedRetryMs = 5000;
 constexpr std::uint32_t kFailedRetryMs = 60000;
 constexpr std::uint32_t kIdleMs = 300000;
+constexpr std::uint32_t kMediaCheckMs = 60000;
+constexpr std::uint32_t kReapMs = 1;
 constexpr std::size_t kBatch = 64;
 
 std::uint32_t CameraStateOfStatus(std::uint32_t status)
@@ -41,6 +47,21 @@ std::uint32_t RouteTypeOfKind(std::uint32_t kind)
     }
 }
 
+// Whether a media connection made for requests of one type can serve a camera of a kind.
+bool RouteReusable(std::uint32_t type, std::uint32_t kind)
+{
+    switch (kind) {
+    case 2: return type == 1;
+    case 4: return type == 3;
+    case 5:
+    case 6: return type == 2;
+    case 8: return type == 5;
+    case 16:
+    case 17: return type == 0;
+    default: return false;
+    }
+}
+
 bool RouteTypeAccepts(std::uint32_t type, std::uint32_t kind)
 {
     switch (type) {
@@ -58,6 +79,7 @@ CDServerItemHelper::CDServerItemHelper(CDServerItem2* owner, ServerConn::IDServe
     : owner_(owner), server_(server), host_(login.host), port_(login.port), user_(login.user),
       password_(login.password), tryPort80_(tryPort80)
 {
+    mediaCheckTimer_.Start(kMediaCheckMs);
 }
 
 CDServerItemHelper::~CDServerItemHelper()
@@ -71,16 +93,106 @@ CDServerItemHelper::~CDServerItemHelper()
 
 void CDServerItemHelper::RequestMedia(CCameraItemDServer2* camera)
 {
-    pending_.emplace(camera->GetRemoteId(), camera);
+    const std::uint32_t number = camera->GetRemoteId();
+    auto routes = routesByCamera_.find(number);
+    if (routes != routesByCamera_.end()) {
+        for (CMediaServerItemDServer* route : routes->second) {
+            if (RouteReusable(route->Type(), camera->GetMediaParam())) {
+                attached_[number] = camera;
+                route->AttachCamera(camera);
+                return;
+            }
+        }
+    }
+    pending_.emplace(number, camera);
     idleTimer_.Stop();
     sendTimer_.Start(kSoonMs);
 }
 
 void CDServerItemHelper::ReleaseMedia(std::uint32_t number)
 {
+    attached_.erase(number);
     pending_.erase(number);
     requested_.erase(number);
+    auto routes = routesByCamera_.find(number);
+    if (routes == routesByCamera_.end())
+        return;
+    std::vector<CMediaServerItemDServer*> unused;
+    for (CMediaServerItemDServer* route : routes->second) {
+        route->DetachCamera(number, 0);
+        if (route->CameraCount() == 0)
+            unused.push_back(route);
+    }
+    for (CMediaServerItemDServer* route : unused)
+        DropRoute(route);
 }
+
+void CDServerItemHelper::DropRoute(CMediaServerItemDServer* route)
+{
+    auto entry = routes_.find(route);
+    if (entry == routes_.end())
+        return;
+    for (std::uint32_t number : entry->second.cameras) {
+        auto list = routesByCamera_.find(number);
+        if (list == routesByCamera_.end())
+            continue;
+        list->second.erase(std::remove(list->second.begin(), list->second.end(), route), list->second.end());
+        if (list->second.empty())
+            routesByCamera_.erase(list);
+    }
+    lost_.push_back(std::move(entry->second.object));
+    routes_.erase(entry);
+    reapTimer_.Start(kReapMs);
+}
+
+void CDServerItemHelper::ForgetCamera(std::uint32_t number)
+{
+    ReleaseMedia(number);
+    auto routes = routesByCamera_.find(number);
+    if (routes == routesByCamera_.end())
+        return;
+    for (CMediaServerItemDServer* route : routes->second)
+        routes_[route].cameras.erase(number);
+    routesByCamera_.erase(routes);
+}
+
+void CDServerItemHelper::OnRouteLost(CMediaServerItemDServer* route, std::uint32_t reason)
+{
+    auto entry = routes_.find(route);
+    if (entry == routes_.end())
+        return;
+    const std::uint32_t retry = reason == 2 ? kClosedRetryMs : kFailedRetryMs;
+    for (std::uint32_t number : std::set<std::uint32_t>(entry->second.cameras)) {
+        auto attached = attached_.find(number);
+        if (attached == attached_.end() || !route->HasCamera(number))
+            continue;
+        CCameraItemDServer2* camera = attached->second;
+        route->DetachCamera(number, reason);
+        attached_.erase(attached);
+        pending_.emplace(number, camera);
+        if (!retryTimer_.IsRunning()) {
+            ArmRetry(retry);
+        } else if (retryTimer_.Interval() > retry) {
+            retryTimer_.Start(retry);
+        }
+    }
+    DropRoute(route);
+}
+
+void CDServerItemHelper::ApplyAlarmFlag()
+{
+    for (auto& [route, entry] : routes_)
+        route->ApplyAlarmFlag();
+}
+
+void CDServerItemHelper::ApplyAlarmList()
+{
+    for (auto& [route, entry] : routes_)
+        route->ApplyAlarmList();
+}
+
+const IServerItem& CDServerItemHelper::Owner() const { return *owner_; }
+IServerManInstImpSink& CDServerItemHelper::Events() const { return owner_->Events(); }
 
 void CDServerItemHelper::SetPassword(const wchar_t* password)
 {
@@ -149,6 +261,16 @@ void CDServerItemHelper::SendRequests()
 
 void CDServerItemHelper::OnServerTimer(IServerTimer* timer, uint32_t)
 {
+    if (reapTimer_.Is(timer)) {
+        reapTimer_.Stop();
+        lost_.clear();
+        return;
+    }
+    if (mediaCheckTimer_.Is(timer)) {
+        for (auto& [route, entry] : routes_)
+            route->MediaResume();
+        return;
+    }
     if (idleTimer_.Is(timer)) {
         idleTimer_.Stop();
         server_->Logout(session_);
@@ -203,15 +325,38 @@ void CDServerItemHelper::OnVerify(std::uint32_t session)
     server_->ConfirmLogin(session, true);
 }
 
-void CDServerItemHelper::RouteUnusable(std::uint32_t type, std::uint32_t number)
+template <class Route>
+void CDServerItemHelper::TakeRoute(std::uint32_t type, const Route& route, const std::vector<std::uint32_t>& numbers)
 {
-    auto found = requested_.find(number);
-    if (found == requested_.end() || !RouteTypeAccepts(type, found->second->GetMediaParam()))
-        return;
-    CCameraItemDServer2* camera = found->second;
-    requested_.erase(found);
-    pending_.emplace(number, camera);
-    camera->SetCameraState(4);
+    std::unique_ptr<CMediaServerItemDServer> object;
+    try {
+        object = std::make_unique<CMediaServerItemDServer>(route, server_, this, static_cast<std::uint8_t>(type));
+    } catch (const std::exception&) {
+        object.reset();
+    }
+    CMediaServerItemDServer* made = object.get();
+    if (made != nullptr)
+        routes_[made].object = std::move(object);
+    for (std::uint32_t number : numbers) {
+        auto found = requested_.find(number);
+        if (found == requested_.end() || !RouteTypeAccepts(type, found->second->GetMediaParam()))
+            continue;
+        CCameraItemDServer2* camera = found->second;
+        requested_.erase(found);
+        if (made == nullptr) {
+            pending_.emplace(number, camera);
+            camera->SetCameraState(4);
+            continue;
+        }
+        routesByCamera_[number].push_back(made);
+        routes_[made].cameras.insert(number);
+        attached_[number] = camera;
+        made->AttachCamera(camera);
+    }
+    if (made != nullptr && routes_[made].cameras.empty()) {
+        // Not yet connected: it can be freed at once.
+        routes_.erase(made);
+    }
 }
 
 void CDServerItemHelper::OnReply35(std::uint32_t, int code, std::uint32_t type, std::uint32_t count,
@@ -221,8 +366,10 @@ void CDServerItemHelper::OnReply35(std::uint32_t, int code, std::uint32_t type, 
     if (code != 0)
         return;
     for (std::uint32_t i = 0; routes != nullptr && i < count; ++i) {
+        std::vector<std::uint32_t> numbers;
         for (const ServerConn::DServerCameraRecord& camera : routes[i].cameras)
-            RouteUnusable(type, camera.cameraNumber);
+            numbers.push_back(camera.cameraNumber);
+        TakeRoute(type, routes[i], numbers);
     }
 }
 
@@ -233,7 +380,7 @@ void CDServerItemHelper::OnReply122(std::uint32_t, int code, std::uint32_t type,
     if (code != 0)
         return;
     for (std::uint32_t i = 0; routes != nullptr && i < count; ++i)
-        RouteUnusable(type, routes[i].camera.cameraNumber);
+        TakeRoute(type, routes[i], {routes[i].camera.cameraNumber});
 }
 
 void CDServerItemHelper::OnReply118(std::uint32_t, int code, std::uint32_t type, std::uint32_t count,
@@ -259,9 +406,13 @@ void CDServerItemHelper::OnReply88(std::uint32_t, int code, std::uint32_t count,
     if (code != 0)
         return;
     for (std::uint32_t i = 0; entries != nullptr && i < count; ++i) {
-        auto found = requested_.find(entries[i].deviceNumber);
-        if (found != requested_.end())
-            found->second->OnDServerExtraInfo(entries[i].flags);
+        CCameraItemDServer2* camera = nullptr;
+        if (auto found = requested_.find(entries[i].deviceNumber); found != requested_.end())
+            camera = found->second;
+        else if (auto attached = attached_.find(entries[i].deviceNumber); attached != attached_.end())
+            camera = attached->second;
+        if (camera != nullptr)
+            camera->OnDServerExtraInfo(entries[i].flags);
     }
 }
 

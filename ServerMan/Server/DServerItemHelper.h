@@ -6,12 +6,18 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace ServerMan {
 
 class CCameraItemDServer2;
 class CDServerItem2;
+class CMediaServerItemDServer;
+class IServerItem;
+class IServerManInstImpSink;
 struct ServerLoginParam;
 
 // The second session of a directory-server account, for the media of its cameras: connects on
@@ -27,8 +33,16 @@ public:
 
     void RequestMedia(CCameraItemDServer2* camera);
     void ReleaseMedia(std::uint32_t number);
-    void ForgetCamera(std::uint32_t number) { ReleaseMedia(number); }
+    void ForgetCamera(std::uint32_t number);
     void SetPassword(const wchar_t* password);
+    void ApplyAlarmFlag();
+    void ApplyAlarmList();
+    // A media connection failed (reason 4) or closed (reason 2): its cameras wait again, and it
+    // is freed once the event that reported it has returned.
+    void OnRouteLost(CMediaServerItemDServer* route, std::uint32_t reason);
+    const IServerItem& Owner() const;
+    IServerManInstImpSink& Events() const;
+    std::size_t RouteCount() const { return routes_.size(); }
 
     // Events of the helper's session.
     void OnConnect(std::uint32_t session, int result);
@@ -56,14 +70,23 @@ private:
     void StopAll();
     void ArmRetry(std::uint32_t ms);
     void RestartIdle();
-    // A routed camera the reply's type serves: no media connection through the directory server
-    // can be made yet, so it waits again with camera state 4.
-    void RouteUnusable(std::uint32_t type, std::uint32_t number);
+    template <class Route>
+    void TakeRoute(std::uint32_t type, const Route& route, const std::vector<std::uint32_t>& numbers);
+    void DropRoute(CMediaServerItemDServer* route);
 
     CDServerItem2* owner_;
     ServerConn::IDServer* server_;
+    struct RouteEntry {
+        std::unique_ptr<CMediaServerItemDServer> object;
+        std::set<std::uint32_t> cameras;
+    };
+
+    CameraMap attached_;
     CameraMap pending_;
     CameraMap requested_;
+    std::map<std::uint32_t, std::vector<CMediaServerItemDServer*>> routesByCamera_;
+    std::map<CMediaServerItemDServer*, RouteEntry> routes_;
+    std::vector<std::unique_ptr<CMediaServerItemDServer>> lost_;
     std::wstring host_;
     std::uint16_t port_;
     std::wstring user_;
@@ -74,6 +97,8 @@ private:
     ServerTimerPtr sendTimer_{this};
     ServerTimerPtr retryTimer_{this};
     ServerTimerPtr idleTimer_{this};
+    ServerTimerPtr mediaCheckTimer_{this};
+    ServerTimerPtr reapTimer_{this};
 };
 
 // The request-32 type of a camera's media kind, and whether a route of a given type serves a kind.

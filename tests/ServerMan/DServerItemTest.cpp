@@ -383,3 +383,64 @@ TEST(DServerRouteTypes, KindsAskAndAreServedByTheirTypes)
 
 } // namespace
 } // namespace rivozor::test
+
+namespace rivozor::test {
+namespace {
+
+class DServerRoutedMediaTest : public DServerItemTest {
+protected:
+    // zsim serves camera 1 of the account; the directory server routes it there.
+    void RouteToZsim()
+    {
+        AddCameras(2);
+        state_.cameras = {{0, "Cam 1", DeviceIdOf(1), NumberOf(1)}};
+        dsim::Route route;
+        route.block.address = LoopbackAddressValue(0);
+        route.block.ports[2] = zsim_->Port(); // TCP and UDP port 1
+        route.block.user = "admin";
+        route.block.password = "secret";
+        route.cameras = {{DeviceIdOf(1), "Cam 1"}};
+        dstate_.routes = {route};
+    }
+};
+
+TEST_F(DServerRoutedMediaTest, LiveFramesComeThroughARoutedConnection)
+{
+    RouteToZsim();
+    std::uint32_t server = AddAndList(0);
+    std::uint32_t camera = Camera(server, 1);
+    auto* media = inst_->GetMediaManage();
+    ASSERT_TRUE(media->OpenMedia(camera, 17));
+    ASSERT_TRUE(media->GetRealTime()->OpenRealTimeStream(camera, 0));
+    ASSERT_TRUE(WaitFor([&] { return log_.frames.size() >= 3; }, 20000));
+    EXPECT_EQ(log_.frames.front().camera, NumberOf(1));
+    EXPECT_TRUE(inst_->GetCameraManage()->IsCommandConnected(camera));
+    EXPECT_EQ(log_.Count("Camera.ConnServerParam"), 1u);
+    // The media server was reached through the route: its log-in came with connection kind 1.
+    ASSERT_FALSE(Records(1).empty());
+
+    // Releasing the last camera frees the connection.
+    ASSERT_TRUE(media->CloseMedia(camera));
+    ASSERT_TRUE(inst_->GetCameraItem(camera)->ReleaseMedia());
+    Advance(100);
+    EXPECT_EQ(log_.Count("Camera.ConnServerParam"), 2u);
+}
+
+TEST_F(DServerRoutedMediaTest, ARouteThatClosesSendsItsCamerasBackAndRetriesAfterFiveSeconds)
+{
+    RouteToZsim();
+    std::uint32_t server = AddAndList(0);
+    std::uint32_t camera = Camera(server, 1);
+    auto* media = inst_->GetMediaManage();
+    ASSERT_TRUE(media->OpenMedia(camera, 17));
+    ASSERT_TRUE(WaitFor([&] { return inst_->GetCameraManage()->IsCommandConnected(camera); }, 20000));
+    const std::size_t requests = Received(32).size();
+    zsim_->DropLinks();
+    ASSERT_TRUE(WaitFor([&] { return inst_->GetCameraManage()->GetCameraState(camera) == 2; }));
+    Advance(4000);
+    EXPECT_EQ(Received(32).size(), requests);
+    ASSERT_TRUE(WaitFor([&] { return Received(32).size() > requests; }, 3000));
+}
+
+} // namespace
+} // namespace rivozor::test
