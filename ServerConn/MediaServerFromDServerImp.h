@@ -21,7 +21,23 @@ namespace ServerConn {
 class IDServer;
 }
 
-class CMediaServerFromDServerImp : public CMediaServerImp, public ServerConn::IDServerMSConnSink {
+// What a camera's media race needs of its session: the account, and where the result goes.
+class IMediaRaceOwner {
+public:
+    virtual std::string GetUser() = 0;
+    virtual std::string GetPassword() = 0;
+    // The winner (null on failure), its transport, candidate flags (LAN byte in the low byte),
+    // the open's flag B and the login value.
+    virtual void OnMediaRaceResult(uint32_t camera, INetConnection* connection, uint8_t transport, uint32_t flags,
+                                   uint8_t flagB, uint32_t loginValue) = 0;
+
+protected:
+    ~IMediaRaceOwner() = default;
+};
+
+class CMediaServerFromDServerImp : public CMediaServerImp,
+                                   public ServerConn::IDServerMSConnSink,
+                                   public IMediaRaceOwner {
 public:
     static constexpr uint32_t kRequest37Ms = 60000;
     static constexpr uint32_t kDecideMs = 1000;
@@ -55,7 +71,7 @@ public:
                         uint32_t confirmTick) override;
     // A camera's media race ended: the winner, or null.
     void OnMediaRaceResult(uint32_t camera, INetConnection* connection, uint8_t transport, uint32_t flags,
-                           uint8_t flagB, uint32_t loginValue);
+                           uint8_t flagB, uint32_t loginValue) override;
     // A connection held for the session (spare, or a route's undecided result) closed.
     void OnHeldConnectionClosed(INetConnection* connection, int reason);
 
@@ -153,7 +169,7 @@ public:
         uint8_t plain = 0;
     };
 
-    CNCSink(CMediaServerFromDServerImp* owner, const ServerConn::MSAddressRecord& address,
+    CNCSink(IMediaRaceOwner* owner, const ServerConn::MSAddressRecord& address,
             const ServerConn::ClientNetRecord& client, uint32_t mask);
     ~CNCSink() override;
     CNCSink(const CNCSink&) = delete;
@@ -167,6 +183,8 @@ public:
     const std::vector<MediaCandidate>& UdpList() const { return m_udpList; }
     const std::vector<MediaCandidate>& TcpList() const { return m_tcpList; }
     uint32_t Deadline(uint32_t camera) const;
+    // The candidate connections of a camera's race.
+    std::vector<INetConnection*> RaceConnections(uint32_t camera) const;
 
     int OnConnect(int result, INetConnection* connection) override;
     int OnClose(int reason, INetConnection* connection) override;
@@ -198,7 +216,7 @@ private:
     void DropRecord(INetConnection* connection);
     void Report(uint32_t camera, INetConnection* connection, const Record* record, uint8_t flagB);
 
-    CMediaServerFromDServerImp* m_owner;
+    IMediaRaceOwner* m_owner;
     uint32_t m_mask;
     std::vector<MediaCandidate> m_udpList;
     std::vector<MediaCandidate> m_tcpList;

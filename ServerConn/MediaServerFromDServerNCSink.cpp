@@ -33,7 +33,7 @@ uint32_t WaitingWindow(uint32_t e)
 
 using Candidate = CMediaServerFromDServerImp::CNCSink::MediaCandidate;
 
-CMediaServerFromDServerImp::CNCSink::CNCSink(CMediaServerFromDServerImp* owner, const ServerConn::MSAddressRecord& address,
+CMediaServerFromDServerImp::CNCSink::CNCSink(IMediaRaceOwner* owner, const ServerConn::MSAddressRecord& address,
                                              const ServerConn::ClientNetRecord& client, uint32_t mask)
     : m_owner(owner), m_mask(mask)
 {
@@ -157,6 +157,16 @@ uint32_t CMediaServerFromDServerImp::CNCSink::Deadline(uint32_t camera) const
 {
     const auto it = m_races.find(camera);
     return it == m_races.end() ? 0 : it->second.set->m_deadline;
+}
+
+std::vector<INetConnection*> CMediaServerFromDServerImp::CNCSink::RaceConnections(uint32_t camera) const
+{
+    std::vector<INetConnection*> connections;
+    for (const auto& [connection, record] : m_records) {
+        if (record.camera == camera)
+            connections.push_back(connection);
+    }
+    return connections;
 }
 
 void CMediaServerFromDServerImp::CNCSink::DropRecord(INetConnection* connection)

@@ -2,6 +2,7 @@
 // which stand for the media server's first and second LAN address and its public address.
 
 #include "DServerMSConnImp.h"
+#include "MediaServerFromDServerImp.h"
 #include "ServerConnExceptions.h"
 #include "ZSimServer.h"
 #include "loopback.h"
@@ -330,6 +331,65 @@ TEST_F(DServerRouteTest, AMultiCameraRouteWhoseServerListsNoneOfItsCamerasFails)
     auto listed = CDServerMSConnImp::Select(request);
     ASSERT_TRUE(WaitFor([&] { return sink_.reports.size() == 2; }));
     EXPECT_NE(sink_.reports.back().first, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+struct RaceOwner : IMediaRaceOwner {
+    struct Result {
+        uint32_t camera = 0;
+        INetConnection* connection = nullptr;
+        uint8_t transport = 0;
+        uint32_t tick = 0;
+    };
+    std::vector<Result> results;
+    std::string GetUser() override { return "admin"; }
+    std::string GetPassword() override { return "secret"; }
+    void OnMediaRaceResult(uint32_t camera, INetConnection* connection, uint8_t transport, uint32_t, uint8_t,
+                           uint32_t) override
+    {
+        results.push_back({camera, connection, transport, GetTickCount()});
+    }
+    ~RaceOwner()
+    {
+        for (const Result& result : results) {
+            if (result.connection != nullptr)
+                NetworkDestroyConnection(result.connection);
+        }
+    }
+};
+
+TEST_F(DServerRouteTest, TheThirdMediaCandidateReadyAtTwoSecondsSetsTheDeadlineToSix)
+{
+    zsim::ZState silent;
+    silent.knobs.silent = true;
+    zsim::ZState slow;
+    slow.cameras = {{0, "Gate", "SN1", 1}};
+    slow.knobs.delayMs = 1000; // challenge and result: ready about 2000 ms after the start
+    zsim::ZSimServer& l1 = Serve(0, silent);
+    Serve(1, silent, l1.Port());
+    Serve(2, slow, l1.Port());
+    auto route = Route(0, 0);
+    route.address.ports = {};
+    route.address.ports[kTcp1] = l1.Port(); // kinds 1 and 2 on L1 and L2, silent; kind 3 on P
+    RaceOwner owner;
+    CMediaServerFromDServerImp::CNCSink sink(&owner, route.address, route.client, 0);
+    // A TCP open takes no UDP candidate.
+    for (const auto& candidate : sink.TcpList())
+        EXPECT_EQ(candidate.transport, 1u);
+    const uint32_t start = GetTickCount();
+    ASSERT_TRUE(sink.StartMediaRace(1, 1, 0));
+    EXPECT_EQ(sink.RaceConnections(1).size(), 3u);
+    ASSERT_TRUE(WaitFor([&] { return sink.Deadline(1) != 90000; }, 5000));
+    EXPECT_NEAR(double(sink.Deadline(1)), 6000.0, 100.0);
+    ASSERT_TRUE(WaitFor([&] { return !owner.results.empty(); }, 10000));
+    const uint32_t at = owner.results.front().tick - start;
+    EXPECT_GE(at, 6000u);
+    EXPECT_LE(at, 7100u);
+    EXPECT_NE(owner.results.front().connection, nullptr);
+    EXPECT_EQ(owner.results.front().transport, 1u);
 }
 
 } // namespace
