@@ -3,6 +3,7 @@
 // the toolkit's input events into mouse, keyboard and focus messages.
 
 #include "ui/messages.h"
+#include "ui/top_level.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -19,6 +20,9 @@ public:
     void StopHover();
     // Where the client area starts inside the widget.
     QPoint ClientOrigin() const;
+    // The frame's width on each side: from the styles, or as the window's WM_NCCALCSIZE said.
+    QMargins ClientMargins() const;
+    QSize ClientSize() const;
 
     // Delivers a mouse message for a point of this widget (capture and disabled windows
     // considered).
@@ -38,6 +42,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -45,6 +50,7 @@ private:
 
     HWND window_;
     QTimer hover_;
+    CaptionDrag drag_;
 };
 
 // Keys: the virtual-key code of a toolkit key (0 when it has none).

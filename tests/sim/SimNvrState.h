@@ -86,6 +86,7 @@ struct SimNvrState {
     SimSystem system;
     SimSettings settings;
     uint32_t nextGroupId = 100;
+    uint32_t verificationCodes = 0;  // ForgetPassword answers so far
     uint32_t nextCameraId = 1000;
     uint8_t policyLayout = 1;  // 0: an older NVR that answers policies with reply 38
 
@@ -94,6 +95,11 @@ struct SimNvrState {
     static SimNvrState Sample();
     // n cameras in the root group, for lists that span several segments.
     void AddSampleCameras(uint32_t n);
+    // Lists a client must read with care: groups over several segments, children sent before
+    // their parents (ids below the parent's); cameras over several segments, one with a digest
+    // holding zero bytes, and three the client must skip (id 0, a serial under 20 characters, a
+    // serial whose device number is 0).
+    void AddTrickyLists();
 };
 
 }  // namespace nvrsim

@@ -42,6 +42,12 @@ GLYPHS = {
     "S": ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
     "Z": ["11111", "00001", "00010", "00100", "01000", "10000", "11111"],
     "-": ["00000", "00000", "00000", "11111", "00000", "00000", "00000"],
+    "L": ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
+    "R": ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
+    "?": ["01110", "10001", "00001", "00110", "00100", "00000", "00100"],
+    "+": ["00000", "00100", "00100", "11111", "00100", "00100", "00000"],
+    "!": ["00100", "00100", "00100", "00100", "00100", "00000", "00100"],
+    "<": ["00010", "00100", "01000", "10000", "01000", "00100", "00010"],
     " ": ["00000"] * 7,
 }
 
@@ -138,6 +144,81 @@ def text(canvas, label, x0, y0, scale, colour):
 def text_width(label, scale):
     return (len(label) * 6 - 1) * scale
 
+def lzw_codes(indices):
+    """GIF picture data of 8-bit indices, a clear code before every 254 of them so that the codes
+    stay 9 bits wide: larger than compressed data, but simple and valid."""
+    clear, end = 256, 257
+    codes = []
+    for start in range(0, len(indices), 254):
+        codes.append(clear)
+        codes.extend(indices[start:start + 254])
+    codes.append(end)
+    data, bits, count = bytearray(), 0, 0
+    for code in codes:
+        bits |= code << count
+        count += 9
+        while count >= 8:
+            data.append(bits & 0xFF)
+            bits >>= 8
+            count -= 8
+    if count:
+        data.append(bits & 0xFF)
+    blocks = bytearray([8])
+    for start in range(0, len(data), 255):
+        chunk = data[start:start + 255]
+        blocks += bytes([len(chunk)]) + chunk
+    return blocks + b"\0"
+
+
+def save_gif(frames, delay, path):
+    """An endlessly looping GIF of equally sized canvases, each shown `delay` hundredths."""
+    palette = []
+    index_of = {}
+    pictures = []
+    for frame in frames:
+        indices = []
+        for p in frame.pixels:
+            colour = tuple(p)
+            if colour not in index_of:
+                if len(palette) == 256:
+                    sys.exit(f"{path}: more than 256 colours")
+                index_of[colour] = len(palette)
+                palette.append(colour)
+            indices.append(index_of[colour])
+        pictures.append(indices)
+    palette += [(0, 0, 0)] * (256 - len(palette))
+    width, height = frames[0].width, frames[0].height
+    out = bytearray(b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF7, 0, 0))
+    for colour in palette:
+        out += bytes(colour)
+    out += b"\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00"
+    for indices in pictures:
+        out += b"\x21\xF9\x04\x00" + struct.pack("<H", delay) + b"\x00\x00"
+        out += b"\x2C" + struct.pack("<HHHHB", 0, 0, width, height, 0) + lzw_codes(indices)
+    out += b"\x3B"
+    temporary = path + ".tmp"
+    with open(temporary, "wb") as file:
+        file.write(out)
+    os.replace(temporary, path)
+
+
+def wait_frames(width, height, count):
+    """A ring of dots on white (the waiting window's transparent colour), one lit per frame."""
+    frames = []
+    cx, cy = width / 2, height / 2
+    ring = min(cx, cy) - 6
+    for lit in range(count):
+        frame = Canvas(width, height, (255, 255, 255))
+        for dot in range(count):
+            angle = 2 * math.pi * dot / count
+            x, y = cx + ring * math.sin(angle), cy - ring * math.cos(angle)
+            age = (lit - dot) % count
+            colour = mix((58, 123, 213), (215, 225, 238), min(age / 4, 1))
+            frame.shape(x - 5, y - 5, x + 5, y + 5, lambda px, py, x=x, y=y: (px - x) ** 2 + (py - y) ** 2 <= 20,
+                        lambda _y, colour=colour: tuple(round(c) for c in colour))
+        frames.append(frame)
+    return frames
+
 # ---- styles: each draws one cell ---------------------------------------------------------
 
 
@@ -232,6 +313,28 @@ def draw_link_icon(cell, state, row, _label):
                lambda y: glyph)
 
 
+def draw_dark_frame(cell, state, row, _label):
+    """The wait box: a dark panel under white texts."""
+    cell.shape(0, 0, cell.width, cell.height, lambda x, y: True,
+               lambda y: mix(TITLE_BAND, (28, 40, 60), y / max(cell.height - 1, 1)))
+
+
+MAGENTA = (255, 0, 255)          # outside a picture button's shape
+
+
+def draw_picture_button(cell, state, row, _label):
+    """One picture of a picture button's strip: a face whose corners are magenta."""
+    cell.shape(0, 0, cell.width, cell.height, lambda x, y: True, lambda y: MAGENTA)
+    top, bottom, border, _ = STATES[state]
+    cell.shape(0, 0, cell.width, cell.height, rounded(0, 0, cell.width, cell.height, 8), lambda y: border)
+    cell.shape(1, 1, cell.width - 1, cell.height - 1, rounded(1, 1, cell.width - 1, cell.height - 1, 7),
+               lambda y: mix(top, bottom, y / max(cell.height - 1, 1)))
+    # Anti-aliased edge pixels would be neither magenta nor the face: make them one or the other.
+    for p in cell.pixels:
+        if p != list(MAGENTA) and p[1] < 120 and p[0] > 150 and p[2] > 150:
+            p[:] = list(MAGENTA)
+
+
 def draw_label(cell, state, row, label):
     face(cell, 0, 0, cell.width, cell.height, 4, state)
     scale = 2 if cell.height >= 20 else 1
@@ -239,10 +342,128 @@ def draw_label(cell, state, row, label):
          STATES[state][3])
 
 
+def draw_glyph(cell, state, row, label):
+    """A small picture button: a face with one or two letters; a second row is the alert look."""
+    face(cell, 0, 0, cell.width, cell.height, 3, state)
+    colour = (200, 40, 40) if row == 1 else STATES[state][3]
+    scale = 2 if cell.height >= 20 and len(label) == 1 else 1
+    text(cell, label, (cell.width - text_width(label, scale)) // 2, (cell.height - 7 * scale) // 2, scale, colour)
+
+
+def draw_tab(cell, state, row, _label):
+    """A tab button: a dark face, lit when its page is shown (second row)."""
+    top, bottom = ((58, 123, 213), (30, 80, 160)) if row == 1 else ((70, 92, 126), (46, 64, 92))
+    if state == "hover":
+        top, bottom = mix(top, (255, 255, 255), 0.15), mix(bottom, (255, 255, 255), 0.15)
+    cell.shape(0, 0, cell.width, cell.height, rounded(0, 0, cell.width, cell.height + 4, 4),
+               lambda y: mix(top, bottom, y / cell.height))
+
+
+def draw_page(cell, state, row, _label):
+    """A page's background: white above, a light band at the bottom (its last 33 pixels)."""
+    cell.shape(0, 0, cell.width, cell.height, lambda x, y: True,
+               lambda y: (255, 255, 255) if y < cell.height - 33 else (228, 232, 238))
+
+
+def draw_program_icon(cell, state, row, _label):
+    """The program icon: a lens on a rounded dark tile; the corners are the transparent key,
+    cut without blending so that no pink fringe shows."""
+    w, h = cell.width, cell.height
+    tile = rounded(0, 0, w, h, w * 0.2)
+    for y in range(h):
+        for x in range(w):
+            colour = mix(TITLE_BAND, (70, 92, 126), y / h) if tile(x + 0.5, y + 0.5) else MAGENTA
+            cell.pixels[y * w + x] = [round(v) for v in colour]
+    cx, cy = w / 2, h / 2
+    outer, inner = w * 0.34, w * 0.22
+    cell.shape(0, 0, w, h, lambda x, y: inner * inner <= (x - cx) ** 2 + (y - cy) ** 2 <= outer * outer,
+               lambda y: (255, 255, 255))
+    dot = w * 0.1
+    cell.shape(cx - dot, cy - dot, cx + dot, cy + dot, lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= dot * dot,
+               lambda y: (120, 200, 255))
+
+
+# ---- the shared image lists' bitmaps -------------------------------------------------------
+# Loaded by resource number and cut into image lists; white is transparent there.
+
+WHITE = (255, 255, 255)
+
+
+def hue(index):
+    """A colour of its own for each icon of a row, darker rows further down."""
+    angle = (index % 10) / 10 * 2 * math.pi
+    shade = 0.55 + 0.35 * (1 - (index // 10) / 9)
+    return tuple(max(16, min(240, round(255 * shade * (0.6 + 0.4 * math.cos(angle + k * 2.1))))) for k in range(3))
+
+
+def draw_icon(cell, index, size):
+    left = (cell.width - size) // 2
+    top = (cell.height - size) // 2
+    if index == 80:
+        # The overlay: a red badge in the bottom-right corner, the rest transparent.
+        badge = size // 2
+        for y in range(top + size - badge, top + size):
+            for x in range(left + size - badge, left + size):
+                cell.pixels[y * cell.width + x] = [200, 30, 30]
+        return
+    fill = hue(index)
+    border = tuple(c // 2 for c in fill)
+    for y in range(top + 1, top + size - 1):
+        for x in range(left + 1, left + size - 1):
+            edge = y in (top + 1, top + size - 2) or x in (left + 1, left + size - 2)
+            cell.pixels[y * cell.width + x] = list(border if edge else fill)
+    # A light band across the top third tells rows apart at a glance.
+    for y in range(top + 2, top + 2 + max(1, size // 6)):
+        for x in range(left + 2, left + size - 2):
+            cell.pixels[y * cell.width + x] = [min(254, c + 60) for c in fill]
+
+
+def draw_state_icon(cell, index):
+    """0 nothing, 1 an empty box, 2 a checked box, 3 a partly checked box."""
+    if index == 0:
+        return
+    box = min(cell.width, cell.height) - 4
+    left = (cell.width - box) // 2
+    top = (cell.height - box) // 2
+    for y in range(top, top + box):
+        for x in range(left, left + box):
+            edge = y in (top, top + box - 1) or x in (left, left + box - 1)
+            cell.pixels[y * cell.width + x] = list(INK if edge else (250, 250, 250))
+    if index == 2:
+        stroke(cell, [(left + box * 0.2, top + box * 0.5), (left + box * 0.45, top + box * 0.75),
+                      (left + box * 0.8, top + box * 0.25)], max(1.5, box / 7), INK)
+    elif index == 3:
+        inner = box // 4
+        for y in range(top + inner, top + box - inner):
+            for x in range(left + inner, left + box - inner):
+                cell.pixels[y * cell.width + x] = list(INK)
+
+
+def draw_resource(style, width, height, cols, rows, label):
+    """A whole bitmap of `label` size ("481x481 32": the size, then the icon size)."""
+    fields = label.split()
+    total_w, total_h = (int(v) for v in fields[0].split("x"))
+    sheet = Canvas(total_w, total_h, WHITE)
+    for row in range(rows):
+        for col in range(cols):
+            cell = Canvas(width, height, WHITE)
+            if style == "icons":
+                draw_icon(cell, row * cols + col, int(fields[1]))
+            else:
+                draw_state_icon(cell, row * cols + col)
+            sheet.paste(cell, col * width, row * height)
+    return sheet
+
+
+RESOURCE_STYLES = ("icons", "stateicons")
+
 STYLES = {
+    "icons": None, "stateicons": None,
     "button": draw_button, "check": draw_check, "radio": draw_radio, "arrow": draw_arrow, "close": draw_close,
     "channel": draw_channel, "thumb": draw_thumb, "panel": draw_panel, "label": draw_label,
-    "frame": draw_frame, "linkpanel": draw_link_panel, "linkicon": draw_link_icon,
+    "frame": draw_frame, "linkpanel": draw_link_panel, "linkicon": draw_link_icon, "darkframe": draw_dark_frame,
+    "picbutton": draw_picture_button, "waitgif": None, "icon": draw_program_icon,
+    "glyph": draw_glyph, "tab": draw_tab, "page": draw_page,
 }
 
 # ---- description and layout --------------------------------------------------------------
@@ -261,6 +482,8 @@ def read_pictures(path):
             name, style = fields[0], fields[1]
             width, height, cols, rows = (int(v) for v in fields[2:6])
             pictures[name] = (style, width, height, cols, rows, fields[6] if len(fields) > 6 else "")
+            if (style == "waitgif") != name.endswith(".gif"):
+                sys.exit(f"{path}:{number}: GIF files are drawn by the waitgif style, everything else as BMP")
     return pictures
 
 
@@ -300,6 +523,8 @@ def check_layout(pictures, layout):
 
 
 def draw(style, width, height, cols, rows, label):
+    if style in RESOURCE_STYLES:
+        return draw_resource(style, width, height, cols, rows, label)
     sheet = Canvas(width * cols, height * rows, PANEL)
     for row in range(rows):
         for col in range(cols):
@@ -319,6 +544,9 @@ def main():
     check_layout(pictures, args.layout)
     os.makedirs(args.out, exist_ok=True)
     for name, (style, width, height, cols, rows, label) in sorted(pictures.items()):
+        if style == "waitgif":
+            save_gif(wait_frames(width, height, cols), 10, os.path.join(args.out, name))
+            continue
         draw(style, width, height, cols, rows, label).save_bmp(os.path.join(args.out, name))
 
 
