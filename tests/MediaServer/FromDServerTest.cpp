@@ -7,6 +7,9 @@
 #include "IDServer.h"
 #include "MediaServerFromDServerImp.h"
 #include "loopback.h"
+#include "ZSimSample.h"
+#include "platform/time/clock.h"
+#include "platform/windows/event_loop.h"
 
 namespace {
 
@@ -157,3 +160,45 @@ TEST_F(FromDServerTest, RefusedRoutesThrowAndGiveNoSession)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FromDServerTest, ARelayReadyFirstGivesTheDirectRouteAGraceThenIsTaken)
+{
+    // The direct route's server never answers its log-in; the relay logs in after about
+    // 2000 ms. The direct route then gets 3000 ms, fails, and the relay is taken.
+    state_.knobs.silent = true;
+    zsim::ZState relayState = zsim::SampleState(MEDIASERVER_FRAMES_DIR);
+    relayState.knobs.delayMs = 1000;
+    NetworkSetBindAddress(rivozor::test::LoopbackAddressValue(1));
+    zsim::ZSimServer relay(relayState);
+    const uint16_t relayPort = relay.Start(0);
+    NetworkSetBindAddress(rivozor::test::LoopbackAddressValue(0));
+    ASSERT_NE(relayPort, 0);
+
+    ServerConn::MSRouteRecordDirectRelay route;
+    route.mediaServerId = 44;
+    route.direct = Address();
+    route.relay = Address();
+    route.relay.address = rivozor::test::LoopbackAddress(1);
+    route.relay.ports[kTcp1] = relayPort;
+    route.camera = {1, L"", ""};
+    const uint32_t start = GetTickCount();
+    const int32_t id = ms_->GetCommand()->ConnectFromDServerDirectRelay(&route, dserver_, kTcpPublic);
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(ms_->GetCommand()->GetConnectKind(id), 0u);
+    uint32_t loggedInAt = 0;
+    for (int step = 0; step < 300 && loggedInAt == 0; ++step) {
+        clock_.Advance(50);
+        platform::ProcessEvents(1);
+        if (rec_.Has("OnLogin " + Id(id) + " 0"))
+            loggedInAt = GetTickCount() - start;
+    }
+    ASSERT_NE(loggedInAt, 0u);
+    // Well before the direct route's own 10000 ms window would have ended.
+    EXPECT_GE(loggedInAt, 4000u);
+    EXPECT_LE(loggedInAt, 7000u);
+    EXPECT_EQ(ms_->GetCommand()->GetConnectKind(id), 3u);
+}
+
+} // namespace
