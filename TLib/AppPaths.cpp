@@ -66,7 +66,7 @@ bool FolderExists(const String& path)
     // current folder never changes under other threads.
     if (path.empty()) return false;
     std::string native = Native(RemoveTrailing(path));
-    if (native.empty()) native = "/";  // the root, written as a lone separator
+    if (native.empty()) native.push_back('/');  // the root, written as a lone separator
     struct stat st {};
     return stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(native.c_str(), X_OK) == 0;
 }
