@@ -15,7 +15,11 @@ public:
     CGetBuffer(const uint8_t* data, uint32_t size) : cursor_(data, size) {}
     virtual ~CGetBuffer() = default;
 
-    CGetBuffer& GetBytes(void* destination, uint32_t n);
+    // Inline: list decoders call it for every field of every entry.
+    CGetBuffer& GetBytes(void* destination, uint32_t n) {
+        cursor_.Read(destination, n);
+        return *this;
+    }
     CGetBuffer& GetShorts(uint16_t* destination, uint32_t count);
     CGetBuffer& GetLongs(uint32_t* destination, uint32_t count);
 
@@ -25,7 +29,11 @@ public:
 
 protected:
     // Checks and consumes n bytes, returning where they start.
-    const uint8_t* Take(uint32_t n);
+    const uint8_t* Take(uint32_t n) {
+        const uint8_t* at = cursor_.Data() + cursor_.Position();
+        cursor_.Skip(n);
+        return at;
+    }
 
 private:
     TLib::BoundedReader<buffer_exception> cursor_;

@@ -12,6 +12,7 @@
 #include "CNVRCmdBaseSink.h"
 #include "CreateNVRCmdFunc.h"
 #include "NVRCmdTrace.h"
+#include "ReplyCodes.h"
 #include "platform/time/clock.h"
 
 namespace {
@@ -27,7 +28,10 @@ bool IsLoginPair(uint16_t request, uint16_t reply) { return (request == 1 && rep
 CNVRCmdBaseProxy::CNVRCmdBaseProxy(CNVRCmdBase& owner) : owner_(owner), headerCodec_(CreateNVRCmdFunc(0)) {}
 
 // Pending codecs go with the map, unreported.
-CNVRCmdBaseProxy::~CNVRCmdBaseProxy() = default;
+CNVRCmdBaseProxy::~CNVRCmdBaseProxy() {
+    *alive_ = false;
+    DestroyVTimer(timer_);
+}
 
 CNVRCmdBaseSink* CNVRCmdBaseProxy::SetSink(CNVRCmdBaseSink* sink) { return std::exchange(sink_, sink); }
 
@@ -79,15 +83,13 @@ uint16_t CNVRCmdBaseProxy::SendCmd(uint16_t commandID, const void* request, NVRS
     return header.TransactionID;
 }
 
-bool CNVRCmdBaseProxy::AddPending(const NVRCmdHeader& sent, std::shared_ptr<CNVRCmdFunc> codec, const void* request) {
+std::vector<std::pair<PendingCommand, const char*>> CNVRCmdBaseProxy::TakeGivenUp(uint16_t resent) {
     const uint32_t now = GetTickCount();
-    // Entries given up leave the map before the sink hears of them, so that the sink may
-    // send again from its callback.
     std::vector<std::pair<PendingCommand, const char*>> givenUp;
     for (auto it = pending_.begin(); it != pending_.end();) {
         const PendingCommand& entry = it->second;
         const char* reason = nullptr;
-        if (entry.TransactionID == sent.TransactionID)
+        if (resent != 0 && entry.TransactionID == resent)
             reason = "Resend";
         else if (static_cast<uint32_t>(now - entry.sentTick) >= kGiveUpMs)  // wraps with the tick
             reason = "TimeOut";
@@ -98,20 +100,59 @@ bool CNVRCmdBaseProxy::AddPending(const NVRCmdHeader& sent, std::shared_ptr<CNVR
         givenUp.emplace_back(std::move(it->second), reason);
         it = pending_.erase(it);
     }
+    return givenUp;
+}
+
+bool CNVRCmdBaseProxy::ReportGivenUp(const std::vector<std::pair<PendingCommand, const char*>>& givenUp,
+                                     uint8_t variant) {
+    const std::shared_ptr<bool> alive = alive_;
     for (const auto& [entry, reason] : givenUp) {
+        if (!*alive) return false;
         NVRCmdTrace("SendCmd TransID: " + std::to_string(entry.TransactionID) + " CMDID: " +
                     std::to_string(entry.CommandID) + " Err, " + reason);
         if (sink_ == nullptr) continue;
         NVRCmdHeader header{};
         header.TransactionID = entry.TransactionID;
-        header.DeviceVariant = sent.DeviceVariant;
+        header.DeviceVariant = variant;
         sink_->OnCmdResult(&owner_, &header, nullptr, entry.CommandID, entry.keptRequest);
     }
+    return *alive;
+}
+
+bool CNVRCmdBaseProxy::AddPending(const NVRCmdHeader& sent, std::shared_ptr<CNVRCmdFunc> codec, const void* request) {
+    // Entries given up leave the map before the sink hears of them, so that the sink may
+    // send again from its callback.
+    if (!ReportGivenUp(TakeGivenUp(sent.TransactionID), sent.DeviceVariant)) return false;
 
     const void* kept = codec->KeepRequest(request);
     if (kept == nullptr) return false;
     pending_[sent.TransactionID] = PendingCommand{sent.TransactionID, sent.CommandID, std::move(codec), kept, GetTickCount()};
+    ArmTimer();
     return true;
+}
+
+// Due when the oldest waiting request reaches the give-up time; stopped while none waits.
+void CNVRCmdBaseProxy::ArmTimer() {
+    if (pending_.empty()) {
+        if (timer_ != nullptr) timer_->kill(timerId_);
+        timerId_ = 0;
+        return;
+    }
+    const uint32_t now = GetTickCount();
+    uint32_t due = kGiveUpMs;
+    for (const auto& [id, entry] : pending_) {
+        const uint32_t age = now - entry.sentTick;
+        due = std::min(due, age >= kGiveUpMs ? 1u : kGiveUpMs - age);
+    }
+    if (timer_ == nullptr) timer_ = CreateVTimer();
+    if (timer_ == nullptr) return;  // the next send still gives old requests up
+    if (timerId_ == 0 || timer_->restart(timerId_, due) == 0) timerId_ = timer_->start(this, due);
+}
+
+void CNVRCmdBaseProxy::on_timer(uint32_t) {
+    auto givenUp = TakeGivenUp(0);
+    ArmTimer();
+    ReportGivenUp(givenUp, owner_.GetDeviceVariant());
 }
 
 bool CNVRCmdBaseProxy::ReceiveData(const uint8_t* bytes, uint32_t length) {
@@ -156,6 +197,16 @@ bool CNVRCmdBaseProxy::DispatchReply(const NVRCmdHeader& header, const uint8_t* 
     // nested send does to the map meanwhile.
     std::shared_ptr<CNVRCmdFunc> requestCodec;
     const auto found = pending_.find(header.TransactionID);
+    if (found != pending_.end() && !IsExpectedReply(found->second.CommandID, header.CommandID)) {
+        // Not the answer to this request: the sink hears of it, unparsed, and the request
+        // (a login step too) still waits for its own reply.
+        NVRCmdTrace("ReceiveData CMDID: " + std::to_string(header.CommandID) + " does not answer " +
+                    std::to_string(found->second.CommandID));
+        requestCodec = found->second.codec;
+        if (sink_ != nullptr)
+            sink_->OnCmdResult(&owner_, &header, nullptr, found->second.CommandID, found->second.keptRequest);
+        return false;
+    }
     if (found != pending_.end()) {
         requestCommandID = found->second.CommandID;
         kept = found->second.keptRequest;

@@ -174,12 +174,17 @@ int CNVRIntraManager::AdoptUnicast(CNVRCmdIntra* endpoint, int keep)
         OnAppend(adopted);
         return 1;
     }
-    retired_.push_back(std::move(unicast_));
+    Retire(std::move(unicast_));
+    return 0;
+}
+
+void CNVRIntraManager::Retire(std::unique_ptr<CNVRCmdIntra> endpoint)
+{
+    retired_.push_back(std::move(endpoint));
     platform::PostToUiThread([this, alive = std::weak_ptr<bool>(alive_)] {
         if (!alive.expired())
             DestroyRetired();
     });
-    return 0;
 }
 
 void CNVRIntraManager::DestroyRetired()
@@ -189,12 +194,18 @@ void CNVRIntraManager::DestroyRetired()
 
 void CNVRIntraManager::OnOffline(CNVRCmdIntra* endpoint)
 {
+    // The endpoint leaves the list now but lives until the listeners have heard of it: one of
+    // them may run a modal loop, and no new endpoint may take its address meanwhile.
+    std::unique_ptr<CNVRCmdIntra> leaving;
     for (auto it = list_.begin(); it != list_.end(); ++it)
         if (it->get() == endpoint) {
+            leaving = std::move(*it);
             list_.erase(it);
             break;
         }
     OnRemove(endpoint);
+    if (leaving)
+        Retire(std::move(leaving));
 }
 
 std::vector<CNVRCmdIntra*> CNVRIntraManager::GetNVRList() const

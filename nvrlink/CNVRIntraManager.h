@@ -37,7 +37,8 @@ public:
     virtual int AdoptUnicast(CNVRCmdIntra* endpoint, int keep);
     virtual CNVRCmdIntra* GetUnicastNVR() { return unicast_.get(); }
     virtual void OnAppend(CNVRCmdIntra* endpoint) = 0;
-    // When the NVR was listed it is destroyed already: compare the pointer only.
+    // A listed NVR has left the list; its endpoint is destroyed after this call, from the
+    // event loop. Listeners compare the pointer only.
     virtual void OnRemove(CNVRCmdIntra* endpoint) = 0;
 
     void Start();
@@ -58,6 +59,7 @@ private:
     bool EnsureSearch();
     void DestroyTimer();
     void DestroyRetired();
+    void Retire(std::unique_ptr<CNVRCmdIntra> endpoint);
 
     CameraSearchMan::INVRLocalSearch* search_ = nullptr;
     std::unique_ptr<CNVRCmdIntra> unicast_;

@@ -65,12 +65,6 @@ void CutRtmp(RtmpTarget& t) {
     t.Stream2Length = CutLong(t.Stream2Length, sizeof t.Stream2);
 }
 
-void ReadRtmp(PayloadReader& r, RtmpTarget& t) {
-    t.ServerLength = r.LongText(t.Server, sizeof t.Server);
-    t.Stream1Length = r.LongText(t.Stream1, sizeof t.Stream1);
-    t.Stream2Length = r.LongText(t.Stream2, sizeof t.Stream2);
-}
-
 // An optional long text: absent when its length or bytes do not fit; a text that did
 // arrive but is longer than its field is a lie and fails the reply.
 bool ReadOptionalLongText(PayloadReader& r, uint32_t& length, uint8_t* destination, uint32_t capacity) {
@@ -82,6 +76,29 @@ bool ReadOptionalLongText(PayloadReader& r, uint32_t& length, uint8_t* destinati
     length = claimed;
     return true;
 }
+
+// Texts left where they arrived; a text longer than its field fails the reply.
+CameraText ShortTextInPlace(PayloadReader& r, uint8_t capacity) {
+    const uint8_t length = r.U8();
+    if (length > capacity) throw Rivozor::buffer_exception();
+    return {length, r.View(length)};
+}
+
+const uint8_t* LongTextInPlace(PayloadReader& r, uint32_t& length, uint32_t capacity) {
+    length = r.U32();
+    if (length > capacity) throw Rivozor::buffer_exception();
+    return r.View(length);
+}
+
+void ReadRtmpTexts(PayloadReader& r, RtmpTexts& t) {
+    t.Server = LongTextInPlace(r, t.ServerLength, 256);
+    t.Stream1 = LongTextInPlace(r, t.Stream1Length, 128);
+    t.Stream2 = LongTextInPlace(r, t.Stream2Length, 128);
+}
+
+// The least an entry takes on the wire: no entry of a real payload is shorter, so the payload's
+// size bounds the entries that storage is made for, whatever count the peer claims.
+constexpr uint32_t kMinListEntryBytes = 60;
 
 bool ReadOptionalRtmp(PayloadReader& r, RtmpTarget& t) {
     return ReadOptionalLongText(r, t.ServerLength, t.Server, sizeof t.Server) &&
@@ -166,25 +183,26 @@ void GetCameraListReplyFormat<Extended>::Read(PayloadReader& r, Reply& reply, St
     }
     if (reply.Result != 0) return;
     reply.Count = r.U32();
+    if (reply.Layout > 3 && reply.Count != 0) throw Rivozor::buffer_exception();
+    storage.entries.reserve(std::min(reply.Count, r.Remaining() / kMinListEntryBytes));
     for (uint32_t i = 0; i < reply.Count; ++i) {
-        if (reply.Layout > 3) throw Rivozor::buffer_exception();
         CameraListEntry& e = storage.entries.emplace_back();
         e.Kind = r.U8();
         e.GroupID = r.U32();
         e.CameraID = r.U32();
-        e.Name = ReadCameraText(r, storage.texts, kCameraNameMax);
+        e.Name = ShortTextInPlace(r, kCameraNameMax);
         r.Raw(e.Serial, sizeof e.Serial);
         r.Raw(e.PasswordDigest, sizeof e.PasswordDigest);
         e.IP = r.U32();
         e.Port = r.U16();
         e.ServerIP = r.U32();
-        e.Account = ReadCameraText(r, storage.texts, kCameraAccountMax);
-        e.AccountPassword = ReadCameraText(r, storage.texts, kCameraAccountPasswordMax);
-        e.UUID = ReadCameraText(r, storage.texts, kCameraUUIDMax);
-        e.URL = ReadCameraText(r, storage.texts, kCameraURLMax);
+        e.Account = ShortTextInPlace(r, kCameraAccountMax);
+        e.AccountPassword = ShortTextInPlace(r, kCameraAccountPasswordMax);
+        e.UUID = ShortTextInPlace(r, kCameraUUIDMax);
+        e.URL = ShortTextInPlace(r, kCameraURLMax);
         if (reply.Layout >= 1) e.OnvifType = r.U8();
-        if (reply.Layout >= 2) ReadRtmp(r, e.Rtmp[0]);
-        if (reply.Layout == 3) ReadRtmp(r, e.Rtmp[1]);
+        if (reply.Layout >= 2) ReadRtmpTexts(r, e.Rtmp[0]);
+        if (reply.Layout == 3) ReadRtmpTexts(r, e.Rtmp[1]);
     }
     reply.Entries = storage.entries.empty() ? nullptr : storage.entries.data();
 }

@@ -35,6 +35,16 @@ struct RtmpTarget {
     uint8_t Stream2[128];
 };
 
+// The RTMP target of a list entry: texts kept in the codec's storage.
+struct RtmpTexts {
+    uint32_t ServerLength;
+    const uint8_t* Server;
+    uint32_t Stream1Length;
+    const uint8_t* Stream1;
+    uint32_t Stream2Length;
+    const uint8_t* Stream2;
+};
+
 struct CameraListEntry {
     uint8_t Kind;
     uint32_t GroupID;
@@ -50,7 +60,7 @@ struct CameraListEntry {
     CameraText UUID;
     CameraText URL;
     uint8_t OnvifType;
-    RtmpTarget Rtmp[2];
+    RtmpTexts Rtmp[2];
 };
 
 struct GetCameraListRequest {
@@ -180,9 +190,11 @@ struct MoveCameraRequestFormat {
     static void Keep(const Request& request, Request& kept, Storage& storage);
 };
 
+// Entries are made for at most as many records as the bytes received can hold, whatever count
+// the peer claims. Their texts point into the payload decoded, so they live as long as both the
+// codec and the payload: the transport's reply broadcast, the only place a parsed reply is valid.
 struct CameraListStorage {
     std::vector<CameraListEntry> entries;
-    TextBuffers texts;
 };
 
 // Reply 8 carries layout 0; reply 131 names its layout in the status word.

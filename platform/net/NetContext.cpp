@@ -1,6 +1,7 @@
 #include "NetContext.h"
 
 #include <QObject>
+#include <QSocketNotifier>
 
 #include <algorithm>
 
@@ -130,6 +131,10 @@ void DeleteQObjectLater(QObject* object)
     if (!object)
         return;
     object->disconnect();
+    // The descriptor is closed before the event loop frees the notifier: watched until then,
+    // a closed (or already reused) descriptor would wake the dispatcher for the wrong socket.
+    if (auto* notifier = qobject_cast<QSocketNotifier*>(object))
+        notifier->setEnabled(false);
     object->deleteLater();
     if (NetContext* context = NetContext::Current())
         context->TrackDoomed(object);

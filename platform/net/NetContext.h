@@ -74,7 +74,7 @@ private:
 };
 
 // A QObject is disconnected and handed to the event loop to free: it may be the one whose
-// signal is running.
+// signal is running. A socket notifier is disabled at once, so its descriptor may be closed next.
 void DeleteQObjectLater(QObject* object);
 
 struct QObjectLaterDeleter {

@@ -256,8 +256,10 @@ void TcpConnection::OnReadable()
                 Lose(NET_CLOSE_PROTOCOL);
                 return;
             }
-            if (result == TcpFrameReader::Result::kMessage)
+            if (result == TcpFrameReader::Result::kMessage) {
                 Deliver(reader_.IsMedia(), reader_.Body());
+                reader_.Recycle();
+            }
         }
     }
 }

@@ -7,11 +7,8 @@ namespace platform::net {
 TcpFrameReader::Result TcpFrameReader::Take(const uint8_t* data, size_t size, size_t& used)
 {
     used = 0;
-    if (complete_) {
-        complete_ = false;
-        header_have_ = 0;
-        body_.clear();
-    }
+    if (complete_)
+        Recycle();
     if (header_have_ < sizeof header_) {
         const size_t take = std::min(size, sizeof header_ - header_have_);
         std::copy(data, data + take, header_ + header_have_);
@@ -33,6 +30,16 @@ TcpFrameReader::Result TcpFrameReader::Take(const uint8_t* data, size_t size, si
         return Result::kNeedMore;
     complete_ = true;
     return Result::kMessage;
+}
+
+void TcpFrameReader::Recycle()
+{
+    complete_ = false;
+    header_have_ = 0;
+    if (body_.capacity() > kKeptCapacity)
+        std::vector<uint8_t>().swap(body_);
+    else
+        body_.clear();
 }
 
 }  // namespace platform::net

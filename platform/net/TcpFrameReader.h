@@ -19,7 +19,13 @@ public:
     // IsMedia() describe it until the next Take. After kTooLong the stream is unusable.
     Result Take(const uint8_t* data, size_t size, size_t& used);
 
+    // Ends the message last returned: a buffer grown past kKeptCapacity is given back, so that
+    // one large message does not stay allocated for the connection's life.
+    void Recycle();
+
     bool IsMedia() const { return media_; }
+
+    static constexpr size_t kKeptCapacity = 64 * 1024;
     const std::vector<uint8_t>& Body() const { return body_; }
 
 private:

@@ -1,5 +1,7 @@
 #include "ui/CWnd.h"
 
+#include "ui/top_level.h"
+#include "ui/thread_tooltip.h"
 #include "ui/ui_window.h"
 
 #include <vector>
@@ -352,6 +354,22 @@ BOOL CWnd::ReflectLastMsg(HWND child, LRESULT* result)
     return control->OnChildNotify(message.message, message.wparam, message.lparam, result);
 }
 
+BOOL CWnd::EnableToolTips(BOOL enable)
+{
+    platform::ui::UiWindow* state = platform::ui::FindUiWindow(m_hWnd);
+    if (state == nullptr)
+        return FALSE;
+    const BOOL was = state->tooltips ? TRUE : FALSE;
+    state->tooltips = enable != FALSE;
+    platform::ui::SetToolTipsEnabled(m_hWnd, state->tooltips);
+    return was;
+}
+
+INT_PTR CWnd::OnToolHitTest(CPoint, TOOLINFOW*) const
+{
+    return -1;
+}
+
 // ---- default handlers -------------------------------------------------------------------------------
 
 int CWnd::OnCreate(LPCREATESTRUCTW) { return static_cast<int>(Default()); }
@@ -412,6 +430,18 @@ void CWnd::OnMeasureItem(int id, LPMEASUREITEMSTRUCT)
 // ---- window operations --------------------------------------------------------------------------
 
 BOOL CWnd::ShowWindow(int command) { return ::ShowWindow(m_hWnd, command); }
+BOOL CWnd::IsIconic() const { return ::IsIconic(m_hWnd); }
+
+HICON CWnd::SetIcon(HICON icon, BOOL big)
+{
+    return reinterpret_cast<HICON>(
+        ::SendMessageW(m_hWnd, WM_SETICON, big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
+}
+
+HICON CWnd::GetIcon(BOOL big) const
+{
+    return reinterpret_cast<HICON>(::SendMessageW(m_hWnd, WM_GETICON, big ? ICON_BIG : ICON_SMALL, 0));
+}
 BOOL CWnd::IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
 BOOL CWnd::EnableWindow(BOOL enable) { return ::EnableWindow(m_hWnd, enable); }
 BOOL CWnd::IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }

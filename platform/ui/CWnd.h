@@ -62,9 +62,20 @@ public:
     virtual BOOL PreTranslateMessage(MSG* message);
     virtual LRESULT WindowProc(UINT message, WPARAM wparam, LPARAM lparam);
 
+    // ---- the thread's tooltip ----
+    // With tooltips enabled, every mouse move over the window asks OnToolHitTest for the tool
+    // under the pointer.
+    BOOL EnableToolTips(BOOL enable = TRUE);
+    // Fills `info` for the tool at a point of the client area and returns its id; -1: none.
+    virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFOW* info) const;
+
     // ---- state ----
     BOOL ShowWindow(int command);
     BOOL IsWindowVisible() const;
+    BOOL IsIconic() const;
+    // WM_SETICON: the big (title, task list) or small icon; returns the one set before.
+    HICON SetIcon(HICON icon, BOOL big);
+    HICON GetIcon(BOOL big) const;
     BOOL EnableWindow(BOOL enable = TRUE);
     BOOL IsWindowEnabled() const;
     DWORD GetStyle() const;

@@ -11,5 +11,9 @@ std::unique_ptr<ControlBehaviour> MakeStaticBehaviour(UiWindow& window);
 std::unique_ptr<ControlBehaviour> MakeEditBehaviour(UiWindow& window);
 std::unique_ptr<ControlBehaviour> MakeComboBehaviour(UiWindow& window);
 std::unique_ptr<ControlBehaviour> MakeToolTipBehaviour(UiWindow& window);
+std::unique_ptr<ControlBehaviour> MakeHeaderBehaviour(UiWindow& window);
+std::unique_ptr<ControlBehaviour> MakeListViewBehaviour(UiWindow& window);
+std::unique_ptr<ControlBehaviour> MakeTreeViewBehaviour(UiWindow& window);
+std::unique_ptr<ControlBehaviour> MakeScrollBarBehaviour(UiWindow& window);
 
 }  // namespace platform::ui

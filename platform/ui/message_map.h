@@ -180,6 +180,12 @@ protected:                                         \
     RIVOZOR_MSG_ENTRY(WM_NOTIFY, code, static_cast<UINT>(id), static_cast<UINT>(id),                \
                       (self->*(memberFxn))(reinterpret_cast<NMHDR*>(lParam), pResult); return TRUE;)
 
+// BOOL handler(UINT id, NMHDR*, LRESULT*) for the notifications of a range of ids; FALSE lets
+// the notification go on to the default.
+#define ON_NOTIFY_EX_RANGE(code, first, last, memberFxn)                                          \
+    RIVOZOR_MSG_ENTRY(WM_NOTIFY, code, static_cast<UINT>(first), static_cast<UINT>(last),          \
+                      return (self->*(memberFxn))(static_cast<UINT>(wParam), reinterpret_cast<NMHDR*>(lParam), pResult);)
+
 // Reflected to the control that sent them. The plain forms keep the parent from seeing the
 // notification; the _EX forms take BOOL handler() (or BOOL handler(NMHDR*, LRESULT*)) and let
 // the parent have it too when they return FALSE.

@@ -5,6 +5,8 @@
 #include "platform/text/codepage.h"
 #include "ui/CWnd.h"
 #include "ui/control_behaviours.h"
+#include "ui/top_level.h"
+#include "ui/thread_tooltip.h"
 #include "ui/window_widget.h"
 #include "platform/windows/window_registry.h"
 
@@ -30,6 +32,10 @@ constexpr ClassInfo kClasses[] = {
     {WindowKind::combo, L"ComboBox", CS_DBLCLKS},
     {WindowKind::combo_list, L"ComboLBox", 0},
     {WindowKind::tooltip, L"tooltips_class32", 0},
+    {WindowKind::header, L"SysHeader32", CS_DBLCLKS},
+    {WindowKind::list_view, L"SysListView32", CS_DBLCLKS},
+    {WindowKind::tree_view, L"SysTreeView32", CS_DBLCLKS},
+    {WindowKind::scroll_bar, L"ScrollBar", CS_DBLCLKS},
 };
 
 std::map<HWND, std::unique_ptr<UiWindow>>& Windows()
@@ -137,6 +143,7 @@ void BeginWindow(HWND window, const CREATESTRUCTW& create)
     widget->setGeometry(geometry.normalized().isValid() ? geometry : QRect(geometry.topLeft(), QSize(0, 0)));
     widget->hide();
     state->widget = widget;
+    ShowTitle(*state);
     UiWindow& made = *state;
     Windows()[window] = std::move(state);
     made.behaviour = MakeBehaviour(made);
@@ -155,6 +162,10 @@ std::unique_ptr<ControlBehaviour> MakeBehaviour(UiWindow& window)
     case WindowKind::edit: return MakeEditBehaviour(window);
     case WindowKind::combo: return MakeComboBehaviour(window);
     case WindowKind::tooltip: return MakeToolTipBehaviour(window);
+    case WindowKind::header: return MakeHeaderBehaviour(window);
+    case WindowKind::list_view: return MakeListViewBehaviour(window);
+    case WindowKind::tree_view: return MakeTreeViewBehaviour(window);
+    case WindowKind::scroll_bar: return MakeScrollBarBehaviour(window);
     default: return nullptr;  // a drop-down list gets its behaviour from its combo box
     }
 }
@@ -167,6 +178,8 @@ void EndWindow(HWND window)
         return;
     std::unique_ptr<UiWindow> state = std::move(it->second);
     windows.erase(it);
+    if (state->tooltips)
+        SetToolTipsEnabled(window, false);
     if (state->attached != nullptr)
         state->attached->m_hWnd = nullptr;
     if (state->stand_in != nullptr)
@@ -197,12 +210,21 @@ int FrameWidth(DWORD style, DWORD ex_style)
 
 namespace platform::detail {
 
-void ShowWindowSurface(HWND window, bool visible)
+void ShowWindowSurface(HWND window, int command)
 {
-    if (ui::UiWindow* state = ui::FindUiWindow(window)) {
-        if (state->widget != nullptr)
-            state->widget->setVisible(visible);
-    }
+    ui::UiWindow* state = ui::FindUiWindow(window);
+    if (state == nullptr || state->widget == nullptr)
+        return;
+    QWidget* widget = state->widget;
+    const bool top_level = widget->isWindow();
+    if (command == SW_HIDE)
+        widget->hide();
+    else if (top_level && (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED))
+        widget->showMinimized();
+    else if (top_level && (command == SW_RESTORE || command == SW_SHOWNORMAL) && widget->isMinimized())
+        widget->showNormal();
+    else
+        widget->show();
 }
 
 }  // namespace platform::detail

@@ -27,7 +27,20 @@ public:
     virtual int AdjustHeight(int requested) { return requested; }
 };
 
-enum class WindowKind { generic, dialog, button, static_text, edit, combo, combo_list, tooltip };
+enum class WindowKind {
+    generic,
+    dialog,
+    button,
+    static_text,
+    edit,
+    combo,
+    combo_list,
+    tooltip,
+    header,
+    list_view,
+    tree_view,
+    scroll_bar,
+};
 
 struct UiWindow {
     HWND handle = nullptr;
@@ -47,6 +60,8 @@ struct UiWindow {
     bool erase_pending = true;
     HDC paint_dc = nullptr;                 // during WM_PAINT: the DC of the client area
     HDC frame_dc = nullptr;                 // during WM_NCPAINT: the DC of the whole window
+    HICON icons[2] = {nullptr, nullptr};    // ICON_SMALL, ICON_BIG: not owned
+    bool tooltips = false;                  // EnableToolTips: the thread's tooltip watches it
 };
 
 // Null for a window not made by this layer or already destroyed.

@@ -1,5 +1,7 @@
 #include "ui/window_ops.h"
 
+#include "ui/common_controls.h"
+
 #include "gdi/dc.h"
 #include "gdi/qt_gdi.h"
 #include "gdi/regions.h"
@@ -572,6 +574,7 @@ BOOL GetCursorPos(LPPOINT point)
 BOOL SetCursorPos(int x, int y)
 {
     QCursor::setPos(x, y);
+    platform::ui::SetMessagePos(POINT{x, y});
     // The pointer may have left windows that wait for it to.
     auto& trackers = LeaveTrackers();
     const std::vector<HWND> watching = trackers;
@@ -601,6 +604,8 @@ COLORREF GetSysColor(int index)
     case COLOR_3DLIGHT: return RGB(227, 227, 227);
     case COLOR_INFOTEXT: return RGB(0, 0, 0);
     case COLOR_INFOBK: return RGB(255, 255, 225);
+    case COLOR_ACTIVECAPTION: return RGB(153, 180, 209);
+    case COLOR_MENUTEXT: return RGB(0, 0, 0);
     default: return RGB(0, 0, 0);
     }
 }
@@ -631,6 +636,8 @@ int GetSystemMetrics(int index)
     case SM_CYBORDER: return 1;
     case SM_CXEDGE:
     case SM_CYEDGE: return 2;
+    case SM_CXDRAG:
+    case SM_CYDRAG: return 4;
     default: return 0;
     }
 }

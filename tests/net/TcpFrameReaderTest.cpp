@@ -19,6 +19,31 @@ TEST(TcpFrameReader, StoresOnlyTheBytesThatArrivedNotTheClaimedLength)
     EXPECT_LT(reader.Body().capacity(), 1024u);
 }
 
+// One large message must not keep its buffer for the connection's life; small ones reuse theirs.
+TEST(TcpFrameReader, GivesALargeBufferBackOnceTheMessageIsHandled)
+{
+    const struct {
+        uint32_t length;
+        bool kept;
+    } cases[] = {{1000, true}, {static_cast<uint32_t>(TcpFrameReader::kKeptCapacity), true}, {4u * 1024u * 1024u, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        TcpFrameReader reader(16u * 1024u * 1024u);
+        std::vector<uint8_t> data = {uint8_t(c.length >> 24), uint8_t(c.length >> 16), uint8_t(c.length >> 8),
+                                     uint8_t(c.length)};
+        data.resize(4 + c.length, 0x5A);
+        size_t used = 0;
+        ASSERT_EQ(reader.Take(data.data(), data.size(), used), TcpFrameReader::Result::kMessage);
+        ASSERT_EQ(reader.Body().size(), c.length);
+        reader.Recycle();
+        EXPECT_TRUE(reader.Body().empty());
+        if (c.kept)
+            EXPECT_GE(reader.Body().capacity(), c.length);
+        else
+            EXPECT_LE(reader.Body().capacity(), TcpFrameReader::kKeptCapacity);
+    }
+}
+
 TEST(TcpFrameReader, StopsAtTheEndOfEachMessage)
 {
     TcpFrameReader reader(100);

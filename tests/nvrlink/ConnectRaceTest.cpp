@@ -209,6 +209,59 @@ TEST_F(ConnectRace, TcpConnectingFirstWinsAtOnce)
     EXPECT_EQ(owner_.results.size(), 1u);
 }
 
+// Standard error of this process while alive, read back as text.
+class CapturedStderr {
+public:
+    CapturedStderr() : saved_(::dup(2))
+    {
+        char path[] = "/tmp/rivozor-stderr-XXXXXX";
+        file_ = ::mkstemp(path);
+        ::unlink(path);
+        ::dup2(file_, 2);
+    }
+    ~CapturedStderr()
+    {
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        ::close(file_);
+    }
+    std::string Text() const
+    {
+        std::string text;
+        char chunk[4096];
+        for (off_t at = 0;; at += 4096) {
+            const ssize_t got = ::pread(file_, chunk, sizeof chunk, at);
+            if (got <= 0)
+                break;
+            text.append(chunk, static_cast<size_t>(got));
+        }
+        return text;
+    }
+
+private:
+    int saved_;
+    int file_;
+};
+
+// The losing connection of each race is closed; its notifiers must stop watching the descriptor
+// before it is closed, or the event loop complains of (and may wake on) a dead or reused one.
+TEST_F(ConnectRace, HundredRacesLeaveNoNotifierOnAClosedDescriptor)
+{
+    ListenTcp();
+    ListenUdp();
+    CapturedStderr captured;
+    for (int i = 0; i < 100; ++i) {
+        owner_.results.clear();
+        Start();
+        ASSERT_TRUE(WaitResult());
+        EXPECT_EQ(owner_.results, std::vector<int>{0});
+        connector_.reset();
+        platform::ProcessEvents(0);
+    }
+    platform::ProcessEvents(50);
+    EXPECT_EQ(captured.Text().find("QSocketNotifier"), std::string::npos) << captured.Text().substr(0, 400);
+}
+
 TEST_F(ConnectRace, TcpRefusedLetsConnectedUdpWinAtOnce)
 {
     ListenUdp();  // nothing listens on TCP: refused

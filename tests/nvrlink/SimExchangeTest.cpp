@@ -83,6 +83,22 @@ TEST_F(SimExchange, CameraListSpansSegmentsInEveryLayout) {
     }
 }
 
+// SegmentTotal is one byte: a list that does not fit is cut at 255 segments, never numbered
+// modulo 256.
+TEST_F(SimExchange, ListLongerThan255SegmentsIsCutNotWrapped) {
+    state.AddSampleCameras(5000);  // about 360 segments
+    LogIn();
+    int segments = 0;
+    uint8_t last = 0;
+    Exchange(7, GetCameraListRequest{0}, [&](const NVRCmdHeader& h, const void*) {
+        ++segments;
+        EXPECT_EQ(h.SegmentTotal, 255);
+        EXPECT_EQ(h.SegmentIndex, static_cast<uint8_t>(last + 1));
+        last = h.SegmentIndex;
+    });
+    EXPECT_EQ(segments, 255);
+}
+
 TEST_F(SimExchange, CameraEditsReachTheNVR) {
     LogIn();
     const std::string name = "gate", serial = "GATECAM0000000000001";

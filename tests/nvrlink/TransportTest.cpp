@@ -124,6 +124,44 @@ TEST_F(Transport, TransactionNumbersWrapToOne) {
     endpoint.sent.clear();
 }
 
+// Nothing else is sent: each request is reported 180 s after it went out, by the endpoint's timer,
+// also across the tick's wrap; an answered one is not.
+TEST(TransportClock, UnansweredRequestIsReportedWithoutAnotherSend) {
+    EmptyRequest empty;
+    for (uint64_t start : {uint64_t{1000}, uint64_t{0xFFFFFFFFull - 100000}}) {
+        SCOPED_TRACE(start);
+        platform::VirtualClock local(start);
+        TestEndpoint ep;
+        RecordingSink s;
+        ep.record.DeviceID = kDevice;
+        ep.record.ClientID = kClient;
+        ep.record.HeaderByte1 = 7;
+        ep.SetSink(&s);
+        const uint16_t first = ep.SendCmd(50, &empty, AUTO);
+        local.Advance(10000);
+        const uint16_t second = ep.SendCmd(98, &empty, AUTO);
+        const uint16_t answered = ep.SendCmd(102, &empty, AUTO);
+        const auto reply = Packet(Header(103, answered), Hex("00 00 00 00"));
+        ep.ReceiveData(reply.data(), static_cast<uint32_t>(reply.size()));
+        s.results.clear();
+        local.Advance(169999);
+        EXPECT_TRUE(s.results.empty());
+        local.Advance(1);
+        ASSERT_EQ(s.results.size(), 1u);
+        EXPECT_EQ(s.results[0].header.TransactionID, first);
+        EXPECT_EQ(s.results[0].header.CommandID, 0);
+        EXPECT_FALSE(s.results[0].parsed);
+        EXPECT_EQ(s.results[0].requestCode, 50);
+        local.Advance(10000);
+        ASSERT_EQ(s.results.size(), 2u);
+        EXPECT_EQ(s.results[1].header.TransactionID, second);
+        EXPECT_EQ(s.results[1].requestCode, 98);
+        local.Advance(400000);
+        EXPECT_EQ(s.results.size(), 2u);
+        EXPECT_EQ(ep.sent.size(), 3u);
+    }
+}
+
 TEST(TransportClock, GivesUpAtOneHundredEightySeconds) {
     EmptyRequest empty;
     struct Case {
@@ -241,11 +279,48 @@ TEST_F(Transport, LoginPairsGoToTheEndpoint) {
     ASSERT_EQ(endpoint.logins.size(), 2u);
     EXPECT_FALSE(endpoint.logins[1].parsed);
 
+    // A reply that does not answer the login step goes to the sink unparsed and ends nothing:
+    // the step's own reply still reaches the endpoint afterwards.
     const uint16_t other = endpoint.SendCmd(1, &user, AUTO);
-    EXPECT_TRUE(Receive(Packet(Header(4, other), Hex("00 00 00 00"))));  // not a login pair
-    EXPECT_EQ(endpoint.logins.size(), 2u);
-    ASSERT_EQ(sink.results.size(), 1u);
-    EXPECT_EQ(sink.results[0].requestCode, 1);
+    for (uint16_t wrong : {4, 51}) {
+        EXPECT_FALSE(Receive(Packet(Header(wrong, other), Hex("00 00 00 00"))));
+        EXPECT_EQ(endpoint.logins.size(), 2u);
+    }
+    ASSERT_EQ(sink.results.size(), 2u);
+    EXPECT_EQ(sink.results[1].requestCode, 1);
+    EXPECT_EQ(sink.results[1].header.CommandID, 51);
+    EXPECT_FALSE(sink.results[1].parsed);
+    EXPECT_TRUE(Receive(Packet(Header(2, other), std::vector<uint8_t>(16, 0x22))));
+    ASSERT_EQ(endpoint.logins.size(), 3u);
+    EXPECT_EQ(endpoint.logins[2].replyCode, 2);
+}
+
+// Each request accepts only the replies that answer it; any other code under its number reaches
+// the sink unparsed and leaves it waiting, so that its own reply is still taken.
+TEST_F(Transport, ReplyCodeMustAnswerThePendingRequest) {
+    const struct {
+        uint16_t request;
+        uint16_t wrong;
+        uint16_t right;
+    } cases[] = {{50, 6, 51}, {50, 52, 51}, {7, 9, 131}, {116, 118, 132}, {37, 39, 133}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        sink.results.clear();
+        // Zero records of every request here are valid (no entries, layout 0).
+        const uint64_t zeros[4] = {};
+        const uint16_t id = endpoint.SendCmd(c.request, zeros, AUTO);
+        ASSERT_NE(id, 0);
+        EXPECT_FALSE(Receive(Packet(Header(c.wrong, id), Hex("00 00 00 00"))));
+        ASSERT_EQ(sink.results.size(), 1u);
+        EXPECT_FALSE(sink.results[0].parsed);
+        EXPECT_EQ(sink.results[0].requestCode, c.request);
+        EXPECT_EQ(sink.results[0].header.CommandID, c.wrong);
+        Receive(Packet(Header(c.right, id), Hex("00 00 00 01")));
+        ASSERT_EQ(sink.results.size(), 2u);
+        EXPECT_EQ(sink.results[1].requestCode, c.request);
+        EXPECT_EQ(sink.results[1].header.CommandID, c.right);
+        EXPECT_FALSE(Receive(Packet(Header(c.right, id), Hex("00 00 00 01"))));  // answered: no longer waiting
+    }
 }
 
 TEST_F(Transport, EverySegmentOfAReplyIsDeliveredAlone) {

@@ -237,7 +237,7 @@ std::vector<uint8_t> SimLabNvr::SearchAnswer(uint16_t transaction) const
     SimWriter w;
     w.Byte(0xB2).Byte(nvr_.headerByte1).Word(kSearchAnswer).Byte(1).Byte(1).Word(transaction);
     w.Dword(identity_.deviceId).Dword(nvr_.clientId).Byte(nvr_.variant).Fixed("", 3);
-    w.Dword(0).Fixed(identity_.name, 60).Fixed(identity_.serial, 20).Fixed(SimPasswordSlot(identity_.password), 60);
+    w.Dword(0).Fixed(identity_.name, 60).Fixed(identity_.serial, 20).Fixed(SimPasswordSlot(state_.adminPassword), 60);
     w.Word(0x0102).Word(0x0304);
     return w.Data();
 }

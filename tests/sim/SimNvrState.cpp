@@ -44,4 +44,27 @@ void SimNvrState::AddSampleCameras(uint32_t n) {
     }
 }
 
+void SimNvrState::AddTrickyLists() {
+    // 120 groups of about 20 bytes each: three segments. Group 300+k hangs below 360+k for
+    // k < 60, so the first half of the list names parents that come later.
+    for (uint32_t k = 0; k < 120; ++k) {
+        const uint32_t id = 300 + k;
+        const uint32_t parent = k < 60 ? id + 60 : 1;
+        groups[id] = {id, parent, "group-" + std::to_string(id)};
+    }
+    AddSampleCameras(20);
+    for (auto& [id, camera] : cameras) camera.group = 300 + id % 120;
+    auto& zeros = cameras.rbegin()->second;
+    zeros.digest = {0x00, 0x11, 0x00, 0x22, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x33, 0x00};
+    SimCamera skipped = cameras.begin()->second;
+    skipped.id = 0;
+    cameras[0] = skipped;
+    skipped.id = nextCameraId++;
+    skipped.serial = "SHORTSERIAL";
+    cameras[skipped.id] = skipped;
+    skipped.id = nextCameraId++;
+    skipped.serial = "ZEROXXF26WXBQ0000000";  // every digit of the device number is 0
+    cameras[skipped.id] = skipped;
+}
+
 }  // namespace nvrsim

@@ -94,6 +94,11 @@ struct SimNvrState {
     static SimNvrState Sample();
     // n cameras in the root group, for lists that span several segments.
     void AddSampleCameras(uint32_t n);
+    // Lists a client must read with care: groups over several segments, children sent before
+    // their parents (ids below the parent's); cameras over several segments, one with a digest
+    // holding zero bytes, and three the client must skip (id 0, a serial under 20 characters, a
+    // serial whose device number is 0).
+    void AddTrickyLists();
 };
 
 }  // namespace nvrsim

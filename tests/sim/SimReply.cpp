@@ -1,6 +1,7 @@
 #include "SimReply.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "SimBytes.h"
 
@@ -9,6 +10,14 @@ namespace nvrsim {
 namespace {
 
 constexpr size_t kSegment = 1024;
+constexpr size_t kMaxSegments = 255;  // SegmentTotal is one byte
+
+// A reply longer than the header can number is cut, and the cut is said, never wrapped.
+void CutToMaxSegments(std::vector<Packet>& segments) {
+    if (segments.size() <= kMaxSegments) return;
+    std::fprintf(stderr, "nvrsim: a reply of %zu segments is cut to %zu\n", segments.size(), kMaxSegments);
+    segments.resize(kMaxSegments);
+}
 
 }  // namespace
 
@@ -28,6 +37,7 @@ std::vector<Packet> PackRecords(const std::function<Packet(uint32_t)>& head, con
         out.push_back(std::move(segment));
         i = j;
     } while (i < records.size());
+    CutToMaxSegments(out);
     return out;
 }
 
@@ -36,6 +46,7 @@ std::vector<Packet> PackBytes(const std::vector<uint8_t>& bytes) {
     for (size_t at = 0; at < bytes.size(); at += kSegment)
         out.emplace_back(bytes.begin() + at, bytes.begin() + std::min(bytes.size(), at + kSegment));
     if (out.empty()) out.emplace_back();
+    CutToMaxSegments(out);
     return out;
 }
 

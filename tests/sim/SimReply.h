@@ -23,7 +23,8 @@ struct SimReply {
 Packet ResultOnly(uint32_t result);
 
 // Cuts a list into segments at record boundaries; each segment carries its own head
-// (result and count of the records in that segment), as the NVR sends long lists.
+// (result and count of the records in that segment), as the NVR sends long lists. Both cutters
+// stop at 255 segments (what SegmentTotal can say) and tell so on standard error.
 std::vector<Packet> PackRecords(const std::function<Packet(uint32_t)>& head, const std::vector<Packet>& records);
 
 // Cuts opaque bytes into full segments (at least one, empty when there are no bytes).

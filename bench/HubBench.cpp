@@ -1,0 +1,133 @@
+// The hub's costs a user could feel: filling a camera tree of 1000 cameras in 50 groups (a user
+// sees no pause below 100 ms), a broadcast to 1000 sinks, and building the camera model from a
+// decoded list of 1000 cameras (the decode itself is BM_CameraListDecode of nvrlink_bench).
+// Runs offscreen.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "ApplySelectionReply.h"
+#include "CNVRCameraList.h"
+#include "CNVRCommand.h"
+#include "CToolTipTreeCtrl.h"
+#include "CameraCodecs.h"
+#include "PayloadWriter.h"
+#include "platform/windows/application.h"
+
+namespace {
+
+constexpr uint32_t kGroups = 50;
+constexpr uint32_t kCameras = 1000;
+
+void Fill(CNVRCameraList& model)
+{
+    std::list<NVRGroupRecord> groups;
+    for (uint32_t g = 1; g <= kGroups; ++g)
+        groups.push_back({0, g, "group " + std::to_string(g), {}, {}});
+    model.AddGroups(groups);
+    for (uint32_t c = 1; c <= kCameras; ++c) {
+        NVRCameraRecord camera;
+        camera.ulCameraIDFromNVR = 1000 + c;
+        camera.GroupID = 1 + c % kGroups;
+        camera.Kind = 1;
+        camera.Name = "camera at the north gate " + std::to_string(c);
+        camera.SerialNumber = "SERIAL" + std::to_string(c);
+        model.AddCamera(camera);
+        model.SetCameraStatus(camera.ulCameraIDFromNVR, {c % 3 == 0 ? 0u : 0x200u, c % 2, 0});
+    }
+}
+
+void BM_FillCamTree(benchmark::State& state)
+{
+    CWnd host;
+    host.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 600, nullptr, nullptr);
+    CToolTipTreeCtrl tree;
+    tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT, CRect(0, 0, 300, 600), &host, 1);
+    CNVRCameraList model;
+    Fill(model);
+    for (auto _ : state)
+        model.FillCamTree(&tree, static_cast<uint32_t>(state.range(0)));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kCameras));
+}
+
+struct Sink : CNVRActiveSink {
+    int calls = 0;
+    void OnActive() override { ++calls; }
+};
+
+void BM_BroadcastToSinks(benchmark::State& state)
+{
+    CNVRCommand hub;
+    std::vector<Sink> sinks(static_cast<size_t>(state.range(0)));
+    for (Sink& s : sinks)
+        hub.Advise<CNVRActiveSink>(&s);
+    for (auto _ : state)
+        hub.OnActive();
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * state.range(0)));
+}
+
+std::vector<uint8_t> CameraListPayload()
+{
+    std::vector<uint8_t> bytes(kCameras * 400 + 8);
+    Rivozor::PayloadWriter w(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    const std::string name = "camera at the north gate";
+    const auto* n = reinterpret_cast<const uint8_t*>(name.data());
+    const uint8_t digest[16] = {};
+    w.U32(3u << 16).U32(kCameras);
+    for (uint32_t i = 0; i < kCameras; ++i) {
+        char serial[21];
+        std::snprintf(serial, sizeof serial, "SIMCAM%014u", i + 1);
+        w.U8(1).U32(1 + i % kGroups).U32(i + 1).ShortText(n, static_cast<uint8_t>(name.size()));
+        w.Raw(reinterpret_cast<const uint8_t*>(serial), 20).Raw(digest, 16);
+        w.U32(0x7F000001).U16(554).U32(0);
+        for (int k = 0; k < 4; ++k) w.ShortText(n, 10);
+        w.U8(1);
+        for (int k = 0; k < 6; ++k) w.LongText(n, 8);
+    }
+    bytes.resize(w.Length());
+    return bytes;
+}
+
+void BM_CameraModelFromList(benchmark::State& state)
+{
+    const std::vector<uint8_t> payload = CameraListPayload();
+    CNVRCmdFunc_GetCameraList_Res_ex codec;
+    const void* reply = codec.Decode(payload.data(), static_cast<uint32_t>(payload.size()));
+    CNVRCommand hub;
+    hub.LastReply.RequestCommandID = 7;
+    hub.LastReply.ReplyCommandID = 131;
+    hub.LastReply.SegmentIndex = hub.LastReply.SegmentTotal = 1;
+    hub.LastReply.Reply = reply;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto model = std::make_unique<CNVRCameraList>();
+        std::list<NVRGroupRecord> groups;
+        for (uint32_t g = 1; g <= kGroups; ++g)
+            groups.push_back({0, g, "group", {}, {}});
+        model->AddGroups(groups);
+        SelectionFill fill;
+        state.ResumeTiming();
+        ApplySelectionReply(hub, *model, fill);
+        benchmark::DoNotOptimize(model->Root());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kCameras));
+}
+
+BENCHMARK(BM_FillCamTree)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BroadcastToSinks)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CameraModelFromList)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    platform::Application app(argc, argv, platform::Application::Kind::Windows);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

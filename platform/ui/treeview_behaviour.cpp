@@ -1,0 +1,859 @@
+// The tree view: items in a hierarchy, each with a label, images, a state and a value of the
+// program's, drawn one per line with buttons to expand and collapse, optional check boxes
+// (TVS_CHECKBOXES: state image 1 unchecked, 2 checked) and the parent's custom drawing.
+// TVIS_SELECTED is a state bit of each item that the program may set on many items; the caret
+// is the one item the tree itself calls selected, moved by clicks, keys and TVM_SELECTITEM with
+// TVN_SELCHANGINGW (refusable) and TVN_SELCHANGEDW. Item handles are never reused.
+
+#include "gdi/CDC.h"
+#include "ui/common_controls.h"
+#include "ui/control_behaviours.h"
+#include "ui/image_list.h"
+#include "ui/window_ops.h"
+
+#include <algorithm>
+#include <atomic>
+#include <utility>
+#include <map>
+#include <vector>
+
+namespace platform::ui {
+
+namespace {
+
+constexpr int kDefaultIndent = 19;
+constexpr int kLabelPadding = 3;
+constexpr int kWheelLines = 3;
+constexpr int kHorizontalStep = 10;
+constexpr UINT kCheckShift = 12;
+
+std::atomic<ULONG_PTR> next_item{0x100};
+
+struct Node {
+    HTREEITEM handle = nullptr;
+    Node* parent = nullptr;
+    std::vector<Node*> children;
+    std::wstring text;
+    int image = 0;
+    int selected_image = 0;
+    UINT state = 0;
+    LPARAM data = 0;
+    int has_children = 0;  // cChildren: 1 shows a button without children
+};
+
+// Geometry of one line, in client coordinates.
+struct Line {
+    int top = 0;
+    int bottom = 0;
+    int button_left = 0;  // the indent ends here; the button spans one indent
+    int state_left = 0;
+    int icon_left = 0;
+    int label_left = 0;
+    int label_right = 0;
+};
+
+class TreeViewBehaviour : public ControlBehaviour {
+public:
+    explicit TreeViewBehaviour(HWND window) : window_(window) {}
+
+    bool Handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override
+    {
+        switch (message) {
+        case TVM_INSERTITEMW: result = reinterpret_cast<LRESULT>(Insert(reinterpret_cast<const TVINSERTSTRUCTW*>(lparam))); return true;
+        case TVM_DELETEITEM: result = Delete(reinterpret_cast<HTREEITEM>(lparam)); return true;
+        case TVM_EXPAND: result = Expand(Find(reinterpret_cast<HTREEITEM>(lparam)), static_cast<UINT>(wparam)); return true;
+        case TVM_GETITEMRECT: {
+            auto* rect = reinterpret_cast<RECT*>(lparam);
+            result = rect != nullptr ? ItemRect(*reinterpret_cast<HTREEITEM*>(rect), wparam != 0, *rect) : FALSE;
+            return true;
+        }
+        case TVM_GETCOUNT: result = static_cast<LRESULT>(nodes_.size()); return true;
+        case TVM_GETINDENT: result = indent_; return true;
+        case TVM_SETINDENT: indent_ = std::max(static_cast<int>(wparam), 1); Redraw(); return true;
+        case TVM_GETIMAGELIST: result = reinterpret_cast<LRESULT>(wparam == TVSIL_STATE ? state_images_ : images_); return true;
+        case TVM_SETIMAGELIST: {
+            HIMAGELIST& slot = wparam == TVSIL_STATE ? state_images_ : images_;
+            result = reinterpret_cast<LRESULT>(std::exchange(slot, reinterpret_cast<HIMAGELIST>(lparam)));
+            Remeasure();
+            return true;
+        }
+        case TVM_GETNEXTITEM: result = reinterpret_cast<LRESULT>(Next(reinterpret_cast<HTREEITEM>(lparam), static_cast<UINT>(wparam))); return true;
+        case TVM_SELECTITEM: result = Select(static_cast<UINT>(wparam), reinterpret_cast<HTREEITEM>(lparam)); return true;
+        case TVM_GETVISIBLECOUNT: result = LinesPerPage(); return true;
+        case TVM_HITTEST: {
+            auto* info = reinterpret_cast<TVHITTESTINFO*>(lparam);
+            result = info != nullptr ? reinterpret_cast<LRESULT>(HitTest(*info)) : 0;
+            return true;
+        }
+        case TVM_ENSUREVISIBLE: result = EnsureVisible(Find(reinterpret_cast<HTREEITEM>(lparam))); return true;
+        case TVM_SETITEMHEIGHT: {
+            result = item_height_;
+            fixed_height_ = static_cast<int>(static_cast<SHORT>(LOWORD(wparam)));
+            Remeasure();
+            return true;
+        }
+        case TVM_GETITEMHEIGHT: result = item_height_; return true;
+        case TVM_SETBKCOLOR: result = static_cast<LRESULT>(std::exchange(bk_colour_, static_cast<COLORREF>(lparam))); Redraw(); return true;
+        case TVM_GETBKCOLOR: result = static_cast<LRESULT>(bk_colour_); return true;
+        case TVM_SETTEXTCOLOR: result = static_cast<LRESULT>(std::exchange(text_colour_, static_cast<COLORREF>(lparam))); Redraw(); return true;
+        case TVM_GETTEXTCOLOR: result = static_cast<LRESULT>(text_colour_); return true;
+        case TVM_GETITEMSTATE: {
+            const Node* node = Find(reinterpret_cast<HTREEITEM>(wparam));
+            result = node != nullptr ? (node->state & static_cast<UINT>(lparam)) : 0;
+            return true;
+        }
+        case TVM_GETITEMW: result = GetItem(reinterpret_cast<TVITEMW*>(lparam)); return true;
+        case TVM_SETITEMW: result = SetItem(reinterpret_cast<const TVITEMW*>(lparam)); return true;
+        case WM_SETFONT: Remeasure(); return false;
+        case WM_SIZE: Clamp(); return false;
+        case WM_LBUTTONDOWN: Press(PointOf(lparam)); return true;
+        case WM_RBUTTONDOWN: {
+            NMHDR note{};
+            NotifyParent(window, note, NM_RCLICK);
+            return true;
+        }
+        case WM_LBUTTONDBLCLK: DoubleClick(PointOf(lparam)); return true;
+        case WM_KEYDOWN: Key(static_cast<UINT>(wparam)); return true;
+        case WM_GETDLGCODE: result = DLGC_WANTARROWS | DLGC_WANTCHARS; return true;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS: Redraw(); return false;
+        case WM_VSCROLL: VScroll(LOWORD(wparam), static_cast<SHORT>(HIWORD(wparam))); return true;
+        case WM_HSCROLL: HScroll(LOWORD(wparam)); return true;
+        case WM_MOUSEWHEEL: ScrollTo(top_ - static_cast<short>(HIWORD(wparam)) / 120 * kWheelLines); return true;
+        case WM_ENABLE: Redraw(); return true;
+        case WM_ERASEBKGND: {
+            RECT client;
+            GetClientRect(window, &client);
+            CDC::FromHandle(reinterpret_cast<HDC>(wparam))->FillSolidRect(&client, bk_colour_);
+            result = TRUE;
+            return true;
+        }
+        case WM_PAINT: PaintWith(window, wparam, [&](HDC dc) { Paint(dc); }); return true;
+        default: return false;
+        }
+    }
+
+private:
+    // ---- items ----
+    Node* Find(HTREEITEM item)
+    {
+        const auto it = nodes_.find(item);
+        return it == nodes_.end() ? nullptr : it->second.get();
+    }
+
+    Node* ParentOf(HTREEITEM item)
+    {
+        return item == nullptr || item == TVI_ROOT ? &root_ : Find(item);
+    }
+
+    HTREEITEM Insert(const TVINSERTSTRUCTW* insert)
+    {
+        if (insert == nullptr)
+            return nullptr;
+        Node* parent = ParentOf(insert->hParent);
+        if (parent == nullptr)
+            return nullptr;
+        auto node = std::make_unique<Node>();
+        node->handle = reinterpret_cast<HTREEITEM>(next_item.fetch_add(1));
+        node->parent = parent;
+        if (GetWindowLongW(window_, GWL_STYLE) & TVS_CHECKBOXES)
+            node->state = 1u << kCheckShift;
+        const TVITEMW& item = insert->item;
+        if ((item.mask & TVIF_TEXT) && item.pszText != nullptr && item.pszText != LPSTR_TEXTCALLBACKW)
+            node->text = item.pszText;
+        if (item.mask & TVIF_IMAGE)
+            node->image = item.iImage;
+        if (item.mask & TVIF_SELECTEDIMAGE)
+            node->selected_image = item.iSelectedImage;
+        if (item.mask & TVIF_PARAM)
+            node->data = item.lParam;
+        if (item.mask & TVIF_STATE)
+            node->state = (node->state & ~item.stateMask) | (item.state & item.stateMask & ~TVIS_FOCUSED);
+        if (item.mask & TVIF_CHILDREN)
+            node->has_children = item.cChildren;
+        auto& siblings = parent->children;
+        auto at = siblings.end();
+        if (insert->hInsertAfter == TVI_FIRST) {
+            at = siblings.begin();
+        } else if (insert->hInsertAfter == TVI_SORT) {
+            at = std::find_if(siblings.begin(), siblings.end(), [&](const Node* n) { return n->text > node->text; });
+        } else if (insert->hInsertAfter != TVI_LAST && insert->hInsertAfter != nullptr) {
+            const auto after = std::find_if(siblings.begin(), siblings.end(),
+                                            [&](const Node* n) { return n->handle == insert->hInsertAfter; });
+            if (after != siblings.end())
+                at = after + 1;
+        }
+        Node* made = node.get();
+        siblings.insert(at, made);
+        nodes_.emplace(made->handle, std::move(node));
+        Redraw();
+        return made->handle;
+    }
+
+    LRESULT Delete(HTREEITEM item)
+    {
+        if (item == nullptr || item == TVI_ROOT) {
+            while (!root_.children.empty())
+                Remove(root_.children.back());
+        } else {
+            Node* node = Find(item);
+            if (node == nullptr)
+                return FALSE;
+            Remove(node);
+        }
+        Clamp();
+        Redraw();
+        return TRUE;
+    }
+
+    void Remove(Node* node)
+    {
+        while (!node->children.empty())
+            Remove(node->children.back());
+        NMTREEVIEWW note{};
+        note.itemOld.mask = TVIF_HANDLE | TVIF_PARAM;
+        note.itemOld.hItem = node->handle;
+        note.itemOld.lParam = node->data;
+        NotifyParent(window_, note.hdr, TVN_DELETEITEMW);
+        if (caret_ == node->handle)
+            caret_ = nullptr;
+        if (drop_ == node->handle)
+            drop_ = nullptr;
+        auto& siblings = node->parent->children;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), node));
+        nodes_.erase(node->handle);
+    }
+
+    static bool HasButton(const Node& node) { return !node.children.empty() || node.has_children == 1; }
+
+    LRESULT Expand(Node* node, UINT code)
+    {
+        if (node == nullptr || !HasButton(*node))
+            return FALSE;
+        const bool expanded = (node->state & TVIS_EXPANDED) != 0;
+        const UINT action = code & 0x3;
+        const bool expand = action == TVE_TOGGLE ? !expanded : action == TVE_EXPAND;
+        if (expand == expanded && !(code & TVE_COLLAPSERESET))
+            return TRUE;
+        NMTREEVIEWW note{};
+        note.action = expand ? TVE_EXPAND : (code & (TVE_COLLAPSE | TVE_COLLAPSERESET));
+        note.itemNew.mask = TVIF_HANDLE | TVIF_STATE | TVIF_PARAM;
+        note.itemNew.hItem = node->handle;
+        note.itemNew.state = node->state;
+        note.itemNew.lParam = node->data;
+        const HTREEITEM handle = node->handle;
+        if (NotifyParent(window_, note.hdr, TVN_ITEMEXPANDINGW) != 0 || (node = Find(handle)) == nullptr)
+            return FALSE;
+        if (expand) {
+            node->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
+        } else {
+            node->state &= ~TVIS_EXPANDED;
+            if (code & TVE_COLLAPSERESET) {
+                node->state &= ~TVIS_EXPANDEDONCE;
+                while (!node->children.empty())
+                    Remove(node->children.back());
+            }
+        }
+        Clamp();
+        Redraw();
+        NMTREEVIEWW done{};
+        done.action = note.action;
+        done.itemNew = note.itemNew;
+        if ((node = Find(handle)) != nullptr)
+            done.itemNew.state = node->state;
+        NotifyParent(window_, done.hdr, TVN_ITEMEXPANDEDW);
+        // The caret does not stay hidden: the collapsed item takes it.
+        if (!expand && caret_ != nullptr && !IsVisible(Find(caret_)) && Find(handle) != nullptr)
+            SelectCaret(handle, TVC_UNKNOWN);
+        return TRUE;
+    }
+
+    LRESULT GetItem(TVITEMW* item)
+    {
+        const Node* node = item != nullptr ? Find(item->hItem) : nullptr;
+        if (node == nullptr)
+            return FALSE;
+        if (item->mask & TVIF_TEXT)
+            CopyOut(node->text, item->pszText, item->cchTextMax);
+        if (item->mask & TVIF_IMAGE)
+            item->iImage = node->image;
+        if (item->mask & TVIF_SELECTEDIMAGE)
+            item->iSelectedImage = node->selected_image;
+        if (item->mask & TVIF_PARAM)
+            item->lParam = node->data;
+        if (item->mask & TVIF_STATE)
+            item->state = node->state & item->stateMask;
+        if (item->mask & TVIF_CHILDREN)
+            item->cChildren = node->children.empty() ? (node->has_children == 1 ? 1 : 0) : 1;
+        return TRUE;
+    }
+
+    LRESULT SetItem(const TVITEMW* item)
+    {
+        Node* node = item != nullptr ? Find(item->hItem) : nullptr;
+        if (node == nullptr)
+            return FALSE;
+        if (item->mask & TVIF_TEXT)
+            node->text = item->pszText != nullptr && item->pszText != LPSTR_TEXTCALLBACKW ? item->pszText : L"";
+        if (item->mask & TVIF_IMAGE)
+            node->image = item->iImage;
+        if (item->mask & TVIF_SELECTEDIMAGE)
+            node->selected_image = item->iSelectedImage;
+        if (item->mask & TVIF_PARAM)
+            node->data = item->lParam;
+        if (item->mask & TVIF_STATE) {
+            const UINT mask = item->stateMask & ~TVIS_FOCUSED;
+            node->state = (node->state & ~mask) | (item->state & mask);
+            Clamp();
+        }
+        if (item->mask & TVIF_CHILDREN)
+            node->has_children = item->cChildren;
+        Redraw();
+        return TRUE;
+    }
+
+    // ---- walks ----
+    bool IsVisible(const Node* node) const
+    {
+        if (node == nullptr)
+            return false;
+        for (const Node* p = node->parent; p != &root_; p = p->parent) {
+            if (!(p->state & TVIS_EXPANDED))
+                return false;
+        }
+        return true;
+    }
+
+    std::vector<Node*> Visible()
+    {
+        std::vector<Node*> out;
+        out.reserve(nodes_.size());
+        std::vector<Node*> stack(root_.children.rbegin(), root_.children.rend());
+        while (!stack.empty()) {
+            Node* node = stack.back();
+            stack.pop_back();
+            out.push_back(node);
+            if (node->state & TVIS_EXPANDED)
+                stack.insert(stack.end(), node->children.rbegin(), node->children.rend());
+        }
+        return out;
+    }
+
+    int VisibleIndex(const Node* node)
+    {
+        if (!IsVisible(node))
+            return -1;
+        const std::vector<Node*> lines = Visible();
+        const auto it = std::find(lines.begin(), lines.end(), node);
+        return it == lines.end() ? -1 : static_cast<int>(it - lines.begin());
+    }
+
+    static int Level(const Node* node)
+    {
+        int level = 0;
+        for (const Node* p = node->parent; p != nullptr && p->parent != nullptr; p = p->parent)
+            ++level;
+        return level;
+    }
+
+    HTREEITEM Next(HTREEITEM item, UINT code)
+    {
+        Node* node = Find(item);
+        auto sibling = [&](int step) -> HTREEITEM {
+            if (node == nullptr)
+                return nullptr;
+            const auto& siblings = node->parent->children;
+            const auto at = std::find(siblings.begin(), siblings.end(), node) - siblings.begin() + step;
+            return at >= 0 && at < static_cast<std::ptrdiff_t>(siblings.size()) ? siblings[static_cast<size_t>(at)]->handle : nullptr;
+        };
+        switch (code) {
+        case TVGN_ROOT: return root_.children.empty() ? nullptr : root_.children.front()->handle;
+        case TVGN_NEXT: return sibling(1);
+        case TVGN_PREVIOUS: return sibling(-1);
+        case TVGN_PARENT: return node == nullptr || node->parent == &root_ ? nullptr : node->parent->handle;
+        case TVGN_CHILD: {
+            const Node* parent = item == nullptr || item == TVI_ROOT ? &root_ : node;
+            return parent == nullptr || parent->children.empty() ? nullptr : parent->children.front()->handle;
+        }
+        case TVGN_FIRSTVISIBLE: {
+            const std::vector<Node*> lines = Visible();
+            return top_ < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(top_)]->handle : nullptr;
+        }
+        case TVGN_NEXTVISIBLE:
+        case TVGN_PREVIOUSVISIBLE: {
+            const int index = VisibleIndex(node);
+            if (index < 0)
+                return nullptr;
+            const std::vector<Node*> lines = Visible();
+            const int to = index + (code == TVGN_NEXTVISIBLE ? 1 : -1);
+            return to >= 0 && to < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(to)]->handle : nullptr;
+        }
+        case TVGN_LASTVISIBLE: {
+            const std::vector<Node*> lines = Visible();
+            return lines.empty() ? nullptr : lines.back()->handle;
+        }
+        case TVGN_CARET: return caret_;
+        case TVGN_DROPHILITE: return drop_;
+        default: return nullptr;
+        }
+    }
+
+    // ---- the caret ----
+    LRESULT Select(UINT code, HTREEITEM item)
+    {
+        switch (code) {
+        case TVGN_CARET: return SelectCaret(item, TVC_UNKNOWN);
+        case TVGN_DROPHILITE:
+            if (item != nullptr && Find(item) == nullptr)
+                return FALSE;
+            drop_ = item;
+            Redraw();
+            return TRUE;
+        case TVGN_FIRSTVISIBLE: {
+            const int index = VisibleIndex(Find(item));
+            if (index < 0)
+                return FALSE;
+            ScrollTo(index);
+            return TRUE;
+        }
+        default: return FALSE;
+        }
+    }
+
+    static TVITEMW Record(const Node* node)
+    {
+        TVITEMW record{};
+        if (node != nullptr) {
+            record.mask = TVIF_HANDLE | TVIF_STATE | TVIF_PARAM;
+            record.hItem = node->handle;
+            record.state = node->state;
+            record.lParam = node->data;
+        }
+        return record;
+    }
+
+    LRESULT SelectCaret(HTREEITEM item, UINT action)
+    {
+        Node* node = Find(item);
+        if (item != nullptr && node == nullptr)
+            return FALSE;
+        if (item == caret_)
+            return TRUE;
+        NMTREEVIEWW note{};
+        note.action = action;
+        note.itemOld = Record(Find(caret_));
+        note.itemNew = Record(node);
+        if (NotifyParent(window_, note.hdr, TVN_SELCHANGINGW) != 0)
+            return FALSE;
+        if (item != nullptr && (node = Find(item)) == nullptr)
+            return FALSE;
+        if (Node* old = Find(caret_))
+            old->state &= ~TVIS_SELECTED;
+        caret_ = item;
+        if (node != nullptr) {
+            node->state |= TVIS_SELECTED;
+            EnsureVisible(node);
+        }
+        Redraw();
+        NMTREEVIEWW done{};
+        done.action = action;
+        done.itemOld = note.itemOld;
+        done.itemNew = Record(Find(item));
+        NotifyParent(window_, done.hdr, TVN_SELCHANGEDW);
+        return TRUE;
+    }
+
+    // ---- geometry ----
+    void Remeasure()
+    {
+        int height = std::max(LineHeight(window_) + 2, 16);
+        int cx = 0, cy = 0;
+        if (images_ != nullptr && ImageList_GetIconSize(images_, &cx, &cy))
+            height = std::max(height, cy);
+        if (state_images_ != nullptr && ImageList_GetIconSize(state_images_, &cx, &cy))
+            height = std::max(height, cy);
+        item_height_ = fixed_height_ > 0 ? fixed_height_ : height;
+        Clamp();
+        Redraw();
+    }
+
+    RECT Client() const
+    {
+        RECT client;
+        GetClientRect(window_, &client);
+        return client;
+    }
+
+    int LinesPerPage() const { return std::max(1, static_cast<int>(Client().bottom) / std::max(1, item_height_)); }
+
+    bool HasVScroll() { return static_cast<int>(Visible().size()) > LinesPerPage(); }
+
+    int ContentRight() { return Client().right - (HasVScroll() ? GetSystemMetrics(SM_CXVSCROLL) : 0); }
+
+    Line LineOf(const Node& node, int index)
+    {
+        Line line;
+        line.top = (index - top_) * item_height_;
+        line.bottom = line.top + item_height_;
+        const DWORD style = static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE));
+        const int steps = Level(&node) + ((style & TVS_LINESATROOT) ? 1 : 0);
+        line.state_left = steps * indent_ - scroll_x_;
+        line.button_left = line.state_left - indent_;
+        int cx = 0, cy = 0;
+        int state_width = 0;
+        if (state_images_ != nullptr && ImageList_GetIconSize(state_images_, &cx, &cy))
+            state_width = cx;
+        else if (style & TVS_CHECKBOXES)
+            state_width = item_height_;
+        if ((node.state & TVIS_STATEIMAGEMASK) == 0)
+            state_width = 0;
+        line.icon_left = line.state_left + state_width;
+        line.label_left = line.icon_left;
+        if (images_ != nullptr && ImageList_GetIconSize(images_, &cx, &cy))
+            line.label_left += cx + 2;
+        line.label_right = line.label_left + static_cast<int>(TextSize(window_, node.text).cx) + 2 * kLabelPadding;
+        return line;
+    }
+
+    LRESULT ItemRect(HTREEITEM item, bool text_only, RECT& out)
+    {
+        Node* node = Find(item);
+        const int index = VisibleIndex(node);
+        if (index < 0)
+            return FALSE;
+        const Line line = LineOf(*node, index);
+        out = text_only ? RECT{line.label_left, line.top, line.label_right, line.bottom}
+                        : RECT{0, line.top, ContentRight(), line.bottom};
+        return TRUE;
+    }
+
+    HTREEITEM HitTest(TVHITTESTINFO& info)
+    {
+        info.flags = 0;
+        info.hItem = nullptr;
+        const RECT client = Client();
+        const POINT p = info.pt;
+        if (p.y < 0)
+            info.flags |= TVHT_ABOVE;
+        if (p.y >= client.bottom)
+            info.flags |= TVHT_BELOW;
+        if (p.x < 0)
+            info.flags |= TVHT_TOLEFT;
+        if (p.x >= client.right)
+            info.flags |= TVHT_TORIGHT;
+        if (info.flags != 0)
+            return nullptr;
+        const std::vector<Node*> lines = Visible();
+        const int index = top_ + p.y / std::max(1, item_height_);
+        if (index >= static_cast<int>(lines.size())) {
+            info.flags = TVHT_NOWHERE;
+            return nullptr;
+        }
+        Node& node = *lines[static_cast<size_t>(index)];
+        const Line line = LineOf(node, index);
+        info.hItem = node.handle;
+        if (p.x < line.button_left)
+            info.flags = TVHT_ONITEMINDENT;
+        else if (p.x < line.state_left)
+            info.flags = HasButton(node) && (GetWindowLongW(window_, GWL_STYLE) & TVS_HASBUTTONS) ? TVHT_ONITEMBUTTON : TVHT_ONITEMINDENT;
+        else if (p.x < line.icon_left)
+            info.flags = TVHT_ONITEMSTATEICON;
+        else if (p.x < line.label_left)
+            info.flags = TVHT_ONITEMICON;
+        else if (p.x < line.label_right)
+            info.flags = TVHT_ONITEMLABEL;
+        else
+            info.flags = TVHT_ONITEMRIGHT;
+        return node.handle;
+    }
+
+    // ---- scrolling ----
+    void Clamp()
+    {
+        const int last = std::max(0, static_cast<int>(Visible().size()) - LinesPerPage());
+        top_ = std::clamp(top_, 0, last);
+        SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, top_, top_};
+        const int count = static_cast<int>(Visible().size());
+        if (count > LinesPerPage()) {
+            info.nMax = count - 1;
+            info.nPage = static_cast<UINT>(LinesPerPage());
+        }
+        SetScrollInfo(window_, SB_VERT, &info, FALSE);
+        SCROLLINFO horizontal{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, scroll_x_, scroll_x_};
+        SetScrollInfo(window_, SB_HORZ, &horizontal, FALSE);
+    }
+
+    void ScrollTo(int top)
+    {
+        const int old = top_;
+        top_ = top;
+        Clamp();
+        if (top_ != old)
+            Redraw();
+    }
+
+    LRESULT EnsureVisible(Node* node)
+    {
+        if (node == nullptr)
+            return FALSE;
+        for (Node* p = node->parent; p != &root_; p = p->parent) {
+            if (!(p->state & TVIS_EXPANDED))
+                Expand(p, TVE_EXPAND);
+        }
+        const int index = VisibleIndex(node);
+        if (index < 0)
+            return FALSE;
+        if (index < top_)
+            ScrollTo(index);
+        else if (index >= top_ + LinesPerPage())
+            ScrollTo(index - LinesPerPage() + 1);
+        return TRUE;
+    }
+
+    void VScroll(UINT code, int thumb)
+    {
+        switch (code) {
+        case SB_LINEUP: ScrollTo(top_ - 1); break;
+        case SB_LINEDOWN: ScrollTo(top_ + 1); break;
+        case SB_PAGEUP: ScrollTo(top_ - LinesPerPage()); break;
+        case SB_PAGEDOWN: ScrollTo(top_ + LinesPerPage()); break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: ScrollTo(thumb); break;
+        case SB_TOP: ScrollTo(0); break;
+        case SB_BOTTOM: ScrollTo(static_cast<int>(nodes_.size())); break;
+        default: break;
+        }
+    }
+
+    void HScroll(UINT code)
+    {
+        if (GetWindowLongW(window_, GWL_STYLE) & TVS_NOHSCROLL)
+            return;
+        const int old = scroll_x_;
+        if (code == SB_LINELEFT)
+            scroll_x_ = std::max(0, scroll_x_ - kHorizontalStep);
+        else if (code == SB_LINERIGHT)
+            scroll_x_ += kHorizontalStep;
+        if (scroll_x_ != old) {
+            Clamp();
+            Redraw();
+        }
+    }
+
+    void Redraw() { InvalidateRect(window_, nullptr, TRUE); }
+
+    // ---- input ----
+    bool ToggleCheck(Node* node)
+    {
+        const UINT check = (node->state & TVIS_STATEIMAGEMASK) >> kCheckShift;
+        if (check == 0)
+            return false;
+        node->state = (node->state & ~TVIS_STATEIMAGEMASK) | ((check == 1 ? 2u : 1u) << kCheckShift);
+        Redraw();
+        return true;
+    }
+
+    void Press(POINT p)
+    {
+        if (GetFocus() != window_)
+            SetFocus(window_);
+        TVHITTESTINFO info{p, 0, nullptr};
+        const HTREEITEM item = HitTest(info);
+        if (info.flags & TVHT_ONITEMBUTTON) {
+            Expand(Find(item), TVE_TOGGLE);
+            return;
+        }
+        if (info.flags & (TVHT_ONITEMICON | TVHT_ONITEMLABEL))
+            SelectCaret(item, TVC_BYMOUSE);
+        NMHDR note{};
+        const LRESULT answer = NotifyParent(window_, note, NM_CLICK);
+        if (answer == 0 && (info.flags & TVHT_ONITEMSTATEICON) && (GetWindowLongW(window_, GWL_STYLE) & TVS_CHECKBOXES)) {
+            if (Node* node = Find(item))
+                ToggleCheck(node);
+        }
+    }
+
+    void DoubleClick(POINT p)
+    {
+        TVHITTESTINFO info{p, 0, nullptr};
+        const HTREEITEM item = HitTest(info);
+        NMHDR note{};
+        if (NotifyParent(window_, note, NM_DBLCLK) == 0 && (info.flags & (TVHT_ONITEMICON | TVHT_ONITEMLABEL)))
+            Expand(Find(item), TVE_TOGGLE);
+    }
+
+    void Key(UINT key)
+    {
+        const std::vector<Node*> lines = Visible();
+        if (lines.empty())
+            return;
+        Node* caret = Find(caret_);
+        const int index = std::max(0, VisibleIndex(caret));
+        const int last = static_cast<int>(lines.size()) - 1;
+        auto go = [&](int to) { SelectCaret(lines[static_cast<size_t>(std::clamp(to, 0, last))]->handle, TVC_BYKEYBOARD); };
+        switch (key) {
+        case VK_UP: go(caret == nullptr ? 0 : index - 1); break;
+        case VK_DOWN: go(caret == nullptr ? 0 : index + 1); break;
+        case VK_HOME: go(0); break;
+        case VK_END: go(last); break;
+        case VK_PRIOR: go(index - LinesPerPage() + 1); break;
+        case VK_NEXT: go(index + LinesPerPage() - 1); break;
+        case VK_LEFT:
+            if (caret == nullptr)
+                break;
+            if (caret->state & TVIS_EXPANDED)
+                Expand(caret, TVE_COLLAPSE);
+            else if (caret->parent != &root_)
+                SelectCaret(caret->parent->handle, TVC_BYKEYBOARD);
+            break;
+        case VK_RIGHT:
+            if (caret == nullptr || !HasButton(*caret))
+                break;
+            if (!(caret->state & TVIS_EXPANDED))
+                Expand(caret, TVE_EXPAND);
+            else if (!caret->children.empty())
+                SelectCaret(caret->children.front()->handle, TVC_BYKEYBOARD);
+            break;
+        case VK_SPACE:
+            if (caret != nullptr && (GetWindowLongW(window_, GWL_STYLE) & TVS_CHECKBOXES))
+                ToggleCheck(caret);
+            break;
+        default: break;
+        }
+    }
+
+    // ---- painting ----
+    void Paint(HDC handle)
+    {
+        CDC& dc = *CDC::FromHandle(handle);
+        const RECT client = Client();
+        const bool focused = GetFocus() == window_;
+        const DWORD style = static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE));
+        NMTVCUSTOMDRAW whole{};
+        whole.nmcd.hdc = handle;
+        whole.nmcd.rc = client;
+        whole.nmcd.dwDrawStage = CDDS_PREPAINT;
+        const LRESULT answer = NotifyParent(window_, whole.nmcd.hdr, NM_CUSTOMDRAW);
+        if (answer & CDRF_SKIPDEFAULT)
+            return;
+        const std::vector<Node*> lines = Visible();
+        const int end = std::min(static_cast<int>(lines.size()), top_ + LinesPerPage() + 1);
+        const int right = ContentRight();
+        for (int i = top_; i < end; ++i) {
+            const HTREEITEM handle_of_line = lines[static_cast<size_t>(i)]->handle;
+            Node* node = Find(handle_of_line);
+            if (node == nullptr)
+                continue;
+            const bool shown_selected = (node->state & TVIS_SELECTED) && (focused || (style & TVS_SHOWSELALWAYS));
+            NMTVCUSTOMDRAW item{};
+            item.nmcd.hdc = handle;
+            const Line line = LineOf(*node, i);
+            item.nmcd.rc = RECT{0, line.top, right, line.bottom};
+            item.nmcd.dwItemSpec = reinterpret_cast<DWORD_PTR>(node->handle);
+            item.nmcd.uItemState = (shown_selected ? CDIS_SELECTED : 0) | (focused && caret_ == node->handle ? CDIS_FOCUS : 0);
+            item.nmcd.lItemlParam = node->data;
+            item.clrText = shown_selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text_colour_;
+            item.clrTextBk = shown_selected ? GetSysColor(COLOR_HIGHLIGHT) : bk_colour_;
+            item.iLevel = Level(node);
+            LRESULT item_answer = CDRF_DODEFAULT;
+            if (answer & CDRF_NOTIFYITEMDRAW) {
+                item.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+                item_answer = NotifyParent(window_, item.nmcd.hdr, NM_CUSTOMDRAW);
+                if ((node = Find(handle_of_line)) == nullptr)
+                    continue;
+            }
+            if (!(item_answer & CDRF_SKIPDEFAULT))
+                PaintLine(dc, *node, line, item.clrText, item.clrTextBk, (item.nmcd.uItemState & CDIS_FOCUS) != 0);
+            if (item_answer & CDRF_NOTIFYPOSTPAINT) {
+                item.nmcd.dwDrawStage = CDDS_ITEMPOSTPAINT;
+                NotifyParent(window_, item.nmcd.hdr, NM_CUSTOMDRAW);
+            }
+        }
+        if (HasVScroll())
+            PaintScrollBar(dc, client, static_cast<int>(lines.size()));
+    }
+
+    void PaintLine(CDC& dc, const Node& node, const Line& line, COLORREF text, COLORREF back, bool focus)
+    {
+        const DWORD style = static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE));
+        const COLORREF ink = GetSysColor(COLOR_BTNSHADOW);
+        if ((style & TVS_HASBUTTONS) && HasButton(node) && line.button_left + indent_ > 0) {
+            const int cx = line.button_left + indent_ / 2;
+            const int cy = (line.top + line.bottom) / 2;
+            CRect box(cx - 4, cy - 4, cx + 5, cy + 5);
+            dc.FillSolidRect(&box, bk_colour_);
+            dc.Draw3dRect(&box, ink, ink);
+            dc.FillSolidRect(cx - 2, cy, 5, 1, text_colour_);
+            if (!(node.state & TVIS_EXPANDED))
+                dc.FillSolidRect(cx, cy - 2, 1, 5, text_colour_);
+        }
+        const UINT check = (node.state & TVIS_STATEIMAGEMASK) >> kCheckShift;
+        if (check != 0 && state_images_ != nullptr) {
+            ImageList_Draw(state_images_, static_cast<int>(check), dc.GetSafeHdc(), line.state_left, line.top, ILD_TRANSPARENT);
+        } else if (check != 0 && (style & TVS_CHECKBOXES)) {
+            const int size = std::min(13, item_height_ - 2);
+            const int x = line.state_left + (line.icon_left - line.state_left - size) / 2;
+            const int y = line.top + (item_height_ - size) / 2;
+            CRect box(x, y, x + size, y + size);
+            dc.FillSolidRect(&box, GetSysColor(COLOR_WINDOW));
+            dc.Draw3dRect(&box, text_colour_, text_colour_);
+            if (check == 2) {
+                for (int k = 0; k < size - 6; ++k) {
+                    const int px = x + 3 + k;
+                    const int py = k < (size - 6) / 3 ? y + size / 2 + k : y + size / 2 + (size - 6) / 3 - (k - (size - 6) / 3);
+                    dc.FillSolidRect(px, py - 1, 1, 3, text_colour_);
+                }
+            }
+        }
+        if (images_ != nullptr) {
+            const int image = (node.state & TVIS_SELECTED) ? node.selected_image : node.image;
+            ImageList_Draw(images_, image, dc.GetSafeHdc(), line.icon_left, line.top, node.state & TVIS_OVERLAYMASK);
+        }
+        CRect label(line.label_left, line.top, line.label_right, line.bottom);
+        if (back != bk_colour_ || drop_ == node.handle)
+            dc.FillSolidRect(&label, drop_ == node.handle ? GetSysColor(COLOR_HIGHLIGHT) : back);
+        if (focus) {
+            DrawFocusRect(dc.GetSafeHdc(), &label);
+        }
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(IsWindowEnabled(window_) ? text : GetSysColor(COLOR_GRAYTEXT));
+        label.DeflateRect(kLabelPadding, 0);
+        dc.DrawText(node.text, &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+
+    void PaintScrollBar(CDC& dc, const RECT& client, int lines)
+    {
+        const int width = GetSystemMetrics(SM_CXVSCROLL);
+        CRect bar(client.right - width, 0, client.right, client.bottom);
+        dc.FillSolidRect(&bar, GetSysColor(COLOR_3DLIGHT));
+        const int track = std::max(1, static_cast<int>(bar.Height()));
+        const int thumb = std::max(8, track * LinesPerPage() / std::max(1, lines));
+        const int top = (track - thumb) * top_ / std::max(1, lines - LinesPerPage());
+        CRect knob(bar.left + 2, top, bar.right - 2, top + thumb);
+        dc.FillSolidRect(&knob, GetSysColor(COLOR_BTNSHADOW));
+    }
+
+    HWND window_;
+    Node root_;
+    std::map<HTREEITEM, std::unique_ptr<Node>> nodes_;
+    HTREEITEM caret_ = nullptr;
+    HTREEITEM drop_ = nullptr;
+    HIMAGELIST images_ = nullptr;
+    HIMAGELIST state_images_ = nullptr;
+    COLORREF bk_colour_ = GetSysColor(COLOR_WINDOW);
+    COLORREF text_colour_ = GetSysColor(COLOR_WINDOWTEXT);
+    int indent_ = kDefaultIndent;
+    int item_height_ = 18;
+    int fixed_height_ = 0;
+    int top_ = 0;
+    int scroll_x_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<ControlBehaviour> MakeTreeViewBehaviour(UiWindow& window)
+{
+    return std::make_unique<TreeViewBehaviour>(window.handle);
+}
+
+}  // namespace platform::ui
