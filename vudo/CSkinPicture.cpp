@@ -1,5 +1,8 @@
 #include "CSkinPicture.h"
 
+#include "CNVRPath.h"
+#include "picture_manager.h"
+
 #include "CSkinPictureImpl.h"
 #include "gdi/CBitmap.h"
 
@@ -62,7 +65,14 @@ int CSkinPicture::GetCellPixel(int x, int y, COLORREF* colour, int cols, int col
     return m_impl->pixel(x + cell.left, y + cell.top, colour);
 }
 
-int CSkinPicture::LoadBitmapResource(UINT) { return 0; }
+// The program's bitmap resources are files of the skin: res<number>.bmp in the skin folder.
+int CSkinPicture::LoadBitmapResource(UINT id)
+{
+    const std::wstring& folder = vudo::get_picture_manager().folder();
+    if (folder.empty())
+        return 0;
+    return LoadFile(folder + vudo::CNVRPath::path_separator + L"res" + std::to_wstring(id) + L".bmp");
+}
 int CSkinPicture::LoadResource(UINT, const std::wstring&) { return 0; }
 int CSkinPicture::LoadFile(const std::wstring& path) { return m_impl->load_file(path); }
 

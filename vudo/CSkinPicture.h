@@ -34,7 +34,8 @@ public:
     int GetPixel(int x, int y, COLORREF* colour) const;
     int GetCellPixel(int x, int y, COLORREF* colour, int cols, int col, int rows, int row) const;
 
-    // Loading. Bitmap resources are not part of this platform: those two always give 0.
+    // Loading. A bitmap resource is the skin folder's res<id>.bmp (0 before the skin folder is
+    // set); other resources are not part of this platform: LoadResource always gives 0.
     int LoadBitmapResource(UINT id);
     int LoadResource(UINT id, const std::wstring& type);
     int LoadFile(const std::wstring& path);

@@ -173,6 +173,7 @@ HTREEITEM CTreeCtrl::HitTest(CPoint point, UINT* flags) const
 }
 
 HTREEITEM CTreeCtrl::HitTest(TVHITTESTINFO* info) const { return reinterpret_cast<HTREEITEM>(Send(this, TVM_HITTEST, 0, Ptr(info))); }
+BOOL CTreeCtrl::SortChildren(HTREEITEM item, BOOL recurse) { return static_cast<BOOL>(Send(this, TVM_SORTCHILDREN, static_cast<WPARAM>(recurse), Ptr(item))); }
 BOOL CTreeCtrl::EnsureVisible(HTREEITEM item) { return static_cast<BOOL>(Send(this, TVM_ENSUREVISIBLE, 0, Ptr(item))); }
 HIMAGELIST CTreeCtrl::SetImageList(HIMAGELIST list, int kind) { return reinterpret_cast<HIMAGELIST>(Send(this, TVM_SETIMAGELIST, static_cast<WPARAM>(kind), Ptr(list))); }
 HIMAGELIST CTreeCtrl::SetImageList(CImageList* list, int kind) { return SetImageList(list != nullptr ? list->GetSafeHandle() : nullptr, kind); }

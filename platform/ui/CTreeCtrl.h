@@ -53,6 +53,8 @@ public:
     HTREEITEM HitTest(CPoint point, UINT* flags = nullptr) const;
     HTREEITEM HitTest(TVHITTESTINFO* info) const;
     BOOL EnsureVisible(HTREEITEM item);
+    // Orders the item's children (TVI_ROOT: the top level) by label; `recurse` for all levels.
+    BOOL SortChildren(HTREEITEM item, BOOL recurse = FALSE);
 
     HIMAGELIST SetImageList(HIMAGELIST list, int kind);
     HIMAGELIST SetImageList(CImageList* list, int kind);

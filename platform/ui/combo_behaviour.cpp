@@ -221,6 +221,8 @@ void ComboBehaviour::Select(int index, bool notify)
     const bool changed = selection_ != index;
     selection_ = index;
     hot_ = index;  // an open list follows the selection
+    if (dropped_)
+        ShowInList(index);
     if (edit_ != nullptr && index >= 0)
         edit_->setText(QString::fromStdWString(items_[static_cast<size_t>(index)].text));
     Refresh();
@@ -560,7 +562,7 @@ void ComboBehaviour::Paint()
 
 int ComboBehaviour::ItemAt(int y) const
 {
-    int top = 0;
+    int top = -list_scroll_;
     for (size_t i = 0; i < items_.size(); ++i) {
         if (y >= top && y < top + items_[i].height)
             return static_cast<int>(i);
@@ -571,7 +573,7 @@ int ComboBehaviour::ItemAt(int y) const
 
 RECT ComboBehaviour::ItemRect(int index, int width) const
 {
-    int top = 0;
+    int top = -list_scroll_;
     for (int i = 0; i < index; ++i)
         top += items_[static_cast<size_t>(i)].height;
     return RECT{0, top, width, top + items_[static_cast<size_t>(index)].height};
@@ -605,6 +607,8 @@ void ComboBehaviour::ShowList(bool show, bool accept)
         }
         hot_ = selection_;
         dropped_ = true;
+        list_scroll_ = 0;
+        ShowInList(selection_);
         ShowWindow(list_, SW_SHOWNOACTIVATE);
     } else {
         dropped_ = false;
@@ -620,6 +624,42 @@ void ComboBehaviour::ShowList(bool show, bool accept)
             return;
     }
     Refresh();
+}
+
+int ComboBehaviour::ListContentHeight() const
+{
+    int height = 0;
+    for (const Item& item : items_)
+        height += item.height;
+    return height;
+}
+
+void ComboBehaviour::ScrollList(int pixels)
+{
+    if (list_ == nullptr || !IsWindow(list_))
+        return;
+    RECT client;
+    GetClientRect(list_, &client);
+    const int most = std::max(0, ListContentHeight() - static_cast<int>(client.bottom));
+    const int scroll = std::clamp(list_scroll_ + pixels, 0, most);
+    if (scroll != list_scroll_) {
+        list_scroll_ = scroll;
+        InvalidateRect(list_, nullptr, TRUE);
+    }
+}
+
+void ComboBehaviour::ShowInList(int index)
+{
+    if (index < 0 || index >= static_cast<int>(items_.size()) || list_ == nullptr || !IsWindow(list_))
+        return;
+    RECT client;
+    GetClientRect(list_, &client);
+    const RECT item = ItemRect(index, client.right);
+    if (item.top < 0)
+        ScrollList(item.top);
+    else if (item.bottom > client.bottom)
+        ScrollList(item.bottom - client.bottom);
+    InvalidateRect(list_, nullptr, TRUE);
 }
 
 std::unique_ptr<ControlBehaviour> MakeComboBehaviour(UiWindow& window)

@@ -31,6 +31,12 @@ public:
     void DrawItem(HDC dc, int index, RECT rect, UINT state, HWND painted_for);
     void ShowList(bool show, bool accept);
     void Key(UINT key);
+    // A list with more items than fit scrolls: by pixels, or just enough to show an item.
+    void ScrollList(int pixels);
+    void ShowInList(int index);
+    // The part of the list in view, for its scroll bar: first and last pixel row shown, total.
+    int ListScroll() const { return list_scroll_; }
+    int ListContentHeight() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,6 +76,7 @@ private:
     int item_height_ = 16;
     int field_height_ = 18;
     int dropped_height_ = 100;
+    int list_scroll_ = 0;  // pixels of the list scrolled out at the top
     bool measured_ = false;
     bool dropped_ = false;
     bool focused_ = false;

@@ -1,14 +1,21 @@
 // The drop-down list of a combo box: a pop-up window that draws the combo's items (owner-drawn
-// ones through the combo's parent), follows the pointer and picks the item clicked.
+// ones through the combo's parent), follows the pointer and picks the item clicked. A list
+// longer than the window scrolls with the wheel and follows the keys' selection, with a thin
+// bar at its right edge telling where it is.
 
 #include "gdi/CDC.h"
 #include "ui/combo_behaviour.h"
 #include "ui/paint.h"
 #include "ui/window_ops.h"
 
+#include <algorithm>
+
 namespace platform::ui {
 
 namespace {
+
+constexpr int kWheelLines = 3;
+constexpr int kBarWidth = 6;
 
 class ComboListBehaviour : public ControlBehaviour {
 public:
@@ -34,6 +41,12 @@ public:
             return true;
         }
         case WM_KEYDOWN: combo_.Key(static_cast<UINT>(wparam)); return true;
+        case WM_MOUSEWHEEL: {
+            const int notches = static_cast<short>(HIWORD(wparam)) / 120;
+            const int line = combo_.ItemCount() > 0 ? combo_.ItemRect(0, 1).bottom - combo_.ItemRect(0, 1).top : 16;
+            combo_.ScrollList(-notches * kWheelLines * line);
+            return true;
+        }
         case WM_CLOSE: combo_.ShowList(false, false); return true;
         case WM_PAINT: {
             PAINTSTRUCT paint;
@@ -42,8 +55,22 @@ public:
                 RECT client;
                 GetClientRect(window, &client);
                 FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
-                for (int i = 0; i < combo_.ItemCount(); ++i)
-                    combo_.DrawItem(dc, i, combo_.ItemRect(i, client.right), i == combo_.Hot() ? ODS_SELECTED : 0, window);
+                const int total = combo_.ListContentHeight();
+                const bool scrolls = total > client.bottom;
+                const int width = client.right - (scrolls ? kBarWidth : 0);
+                for (int i = 0; i < combo_.ItemCount(); ++i) {
+                    const RECT item = combo_.ItemRect(i, width);
+                    if (item.bottom > 0 && item.top < client.bottom)
+                        combo_.DrawItem(dc, i, item, i == combo_.Hot() ? ODS_SELECTED : 0, window);
+                }
+                if (scrolls) {
+                    const int top = client.bottom * combo_.ListScroll() / total;
+                    const int height = std::max(4, static_cast<int>(client.bottom * client.bottom / total));
+                    const RECT track{width, 0, client.right, client.bottom};
+                    const RECT thumb{width + 1, top, client.right - 1, top + height};
+                    FillRect(dc, &track, GetSysColorBrush(COLOR_3DLIGHT));
+                    FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNSHADOW));
+                }
             }
             EndPaint(window, &paint);
             return true;

@@ -350,6 +350,7 @@ constexpr UINT TVM_GETNEXTITEM = TV_FIRST + 10;
 constexpr UINT TVM_SELECTITEM = TV_FIRST + 11;
 constexpr UINT TVM_GETVISIBLECOUNT = TV_FIRST + 16;
 constexpr UINT TVM_HITTEST = TV_FIRST + 17;
+constexpr UINT TVM_SORTCHILDREN = TV_FIRST + 19;
 constexpr UINT TVM_ENSUREVISIBLE = TV_FIRST + 20;
 constexpr UINT TVM_SETITEMHEIGHT = TV_FIRST + 27;
 constexpr UINT TVM_GETITEMHEIGHT = TV_FIRST + 28;
@@ -516,3 +517,9 @@ BOOL DrawDragFrame(HDC dc, const RECT* rect);
 // Whether a key is down: the high bit set while VK_SHIFT, VK_CONTROL or VK_MENU is held
 // (from the toolkit's modifier state); 0 for other keys.
 SHORT GetKeyState(int key);
+
+// Class names of the common controls, for dialog tables.
+inline constexpr const wchar_t* WC_LISTVIEWW = L"SysListView32";
+inline constexpr const wchar_t* WC_TREEVIEWW = L"SysTreeView32";
+inline constexpr const wchar_t* WC_HEADERW = L"SysHeader32";
+inline constexpr const wchar_t* WC_SCROLLBARW = L"ScrollBar";

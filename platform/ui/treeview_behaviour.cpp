@@ -103,6 +103,7 @@ public:
             return true;
         }
         case TVM_GETITEMW: result = GetItem(reinterpret_cast<TVITEMW*>(lparam)); return true;
+        case TVM_SORTCHILDREN: result = SortChildren(ParentOf(reinterpret_cast<HTREEITEM>(lparam)), wparam != 0); return true;
         case TVM_SETITEMW: result = SetItem(reinterpret_cast<const TVITEMW*>(lparam)); return true;
         case WM_SETFONT: Remeasure(); return false;
         case WM_SIZE: Clamp(); return false;
@@ -124,7 +125,7 @@ public:
         case WM_ERASEBKGND: {
             RECT client;
             GetClientRect(window, &client);
-            CDC::FromHandle(reinterpret_cast<HDC>(wparam))->FillSolidRect(&client, bk_colour_);
+            CDC::FromHandle(reinterpret_cast<HDC>(wparam))->FillSolidRect(&client, Background());
             result = TRUE;
             return true;
         }
@@ -268,6 +269,21 @@ private:
         return TRUE;
     }
 
+    // By label, the order of equal labels kept.
+    LRESULT SortChildren(Node* parent, bool recurse)
+    {
+        if (parent == nullptr)
+            return FALSE;
+        std::stable_sort(parent->children.begin(), parent->children.end(),
+                         [](const Node* a, const Node* b) { return a->text < b->text; });
+        if (recurse) {
+            for (Node* child : parent->children)
+                SortChildren(child, true);
+        }
+        Redraw();
+        return TRUE;
+    }
+
     LRESULT GetItem(TVITEMW* item)
     {
         const Node* node = item != nullptr ? Find(item->hItem) : nullptr;
@@ -348,6 +364,35 @@ private:
         return it == lines.end() ? -1 : static_cast<int>(it - lines.begin());
     }
 
+    // The line after a visible item: its first child when expanded, else the next sibling of
+    // it or of its nearest ancestor that has one.
+    const Node* NextVisible(const Node* node) const
+    {
+        if ((node->state & TVIS_EXPANDED) && !node->children.empty())
+            return node->children.front();
+        for (const Node* n = node; n != &root_; n = n->parent) {
+            const auto& siblings = n->parent->children;
+            const auto at = std::find(siblings.begin(), siblings.end(), n);
+            if (at + 1 != siblings.end())
+                return *(at + 1);
+        }
+        return nullptr;
+    }
+
+    // The line before a visible item: the last visible line under its previous sibling, else
+    // its parent.
+    const Node* PreviousVisible(const Node* node) const
+    {
+        const auto& siblings = node->parent->children;
+        const auto at = std::find(siblings.begin(), siblings.end(), node);
+        if (at == siblings.begin())
+            return node->parent == &root_ ? nullptr : node->parent;
+        const Node* last = *(at - 1);
+        while ((last->state & TVIS_EXPANDED) && !last->children.empty())
+            last = last->children.back();
+        return last;
+    }
+
     static int Level(const Node* node)
     {
         int level = 0;
@@ -379,14 +424,13 @@ private:
             const std::vector<Node*> lines = Visible();
             return top_ < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(top_)]->handle : nullptr;
         }
-        case TVGN_NEXTVISIBLE:
+        case TVGN_NEXTVISIBLE: {
+            const Node* next = IsVisible(node) ? NextVisible(node) : nullptr;
+            return next == nullptr ? nullptr : next->handle;
+        }
         case TVGN_PREVIOUSVISIBLE: {
-            const int index = VisibleIndex(node);
-            if (index < 0)
-                return nullptr;
-            const std::vector<Node*> lines = Visible();
-            const int to = index + (code == TVGN_NEXTVISIBLE ? 1 : -1);
-            return to >= 0 && to < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(to)]->handle : nullptr;
+            const Node* previous = IsVisible(node) ? PreviousVisible(node) : nullptr;
+            return previous == nullptr ? nullptr : previous->handle;
         }
         case TVGN_LASTVISIBLE: {
             const std::vector<Node*> lines = Visible();
@@ -579,7 +623,9 @@ private:
             info.nPage = static_cast<UINT>(LinesPerPage());
         }
         SetScrollInfo(window_, SB_VERT, &info, FALSE);
-        SCROLLINFO horizontal{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, scroll_x_, scroll_x_};
+        // The range reaches as far as the present position shows; HScroll knows the longest line.
+        const int page = std::max(1, ContentRight());
+        SCROLLINFO horizontal{sizeof(SCROLLINFO), SIF_ALL, 0, scroll_x_ + page - 1, static_cast<UINT>(page), scroll_x_, scroll_x_};
         SetScrollInfo(window_, SB_HORZ, &horizontal, FALSE);
     }
 
@@ -633,14 +679,27 @@ private:
         if (code == SB_LINELEFT)
             scroll_x_ = std::max(0, scroll_x_ - kHorizontalStep);
         else if (code == SB_LINERIGHT)
-            scroll_x_ += kHorizontalStep;
+            scroll_x_ = std::min(scroll_x_ + kHorizontalStep, std::max(0, WidestLine() - ContentRight()));
         if (scroll_x_ != old) {
             Clamp();
             Redraw();
         }
     }
 
+    // The right end of the longest label, unscrolled.
+    int WidestLine()
+    {
+        int widest = 0;
+        const std::vector<Node*> lines = Visible();
+        for (size_t i = 0; i < lines.size(); ++i)
+            widest = std::max(widest, LineOf(*lines[i], static_cast<int>(i)).label_right + scroll_x_);
+        return widest;
+    }
+
     void Redraw() { InvalidateRect(window_, nullptr, TRUE); }
+
+    // A disabled tree shows its items on the button face.
+    COLORREF Background() const { return IsWindowEnabled(window_) ? bk_colour_ : GetSysColor(COLOR_BTNFACE); }
 
     // ---- input ----
     bool ToggleCheck(Node* node)
@@ -727,6 +786,7 @@ private:
     {
         CDC& dc = *CDC::FromHandle(handle);
         const RECT client = Client();
+        dc.FillSolidRect(&client, Background());  // also when painting into a caller's DC
         const bool focused = GetFocus() == window_;
         const DWORD style = static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE));
         NMTVCUSTOMDRAW whole{};
@@ -753,7 +813,7 @@ private:
             item.nmcd.uItemState = (shown_selected ? CDIS_SELECTED : 0) | (focused && caret_ == node->handle ? CDIS_FOCUS : 0);
             item.nmcd.lItemlParam = node->data;
             item.clrText = shown_selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text_colour_;
-            item.clrTextBk = shown_selected ? GetSysColor(COLOR_HIGHLIGHT) : bk_colour_;
+            item.clrTextBk = shown_selected ? GetSysColor(COLOR_HIGHLIGHT) : Background();
             item.iLevel = Level(node);
             LRESULT item_answer = CDRF_DODEFAULT;
             if (answer & CDRF_NOTIFYITEMDRAW) {
@@ -781,7 +841,7 @@ private:
             const int cx = line.button_left + indent_ / 2;
             const int cy = (line.top + line.bottom) / 2;
             CRect box(cx - 4, cy - 4, cx + 5, cy + 5);
-            dc.FillSolidRect(&box, bk_colour_);
+            dc.FillSolidRect(&box, Background());
             dc.Draw3dRect(&box, ink, ink);
             dc.FillSolidRect(cx - 2, cy, 5, 1, text_colour_);
             if (!(node.state & TVIS_EXPANDED))
@@ -810,7 +870,7 @@ private:
             ImageList_Draw(images_, image, dc.GetSafeHdc(), line.icon_left, line.top, node.state & TVIS_OVERLAYMASK);
         }
         CRect label(line.label_left, line.top, line.label_right, line.bottom);
-        if (back != bk_colour_ || drop_ == node.handle)
+        if (back != Background() || drop_ == node.handle)
             dc.FillSolidRect(&label, drop_ == node.handle ? GetSysColor(COLOR_HIGHLIGHT) : back);
         if (focus) {
             DrawFocusRect(dc.GetSafeHdc(), &label);

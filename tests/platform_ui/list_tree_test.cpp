@@ -281,6 +281,19 @@ TEST_F(TreeTest, WalksFollowTheHierarchyAndHiddenItemsAreNotVisible)
     EXPECT_EQ(tree_.GetItemText(a1_), L"");
 }
 
+TEST_F(TreeTest, SortingOrdersChildrenByLabel)
+{
+    Make(0);
+    const HTREEITEM c = tree_.InsertItem(L"c", a_, TVI_FIRST);
+    tree_.InsertItem(L"0", TVI_ROOT);
+    ASSERT_TRUE(tree_.SortChildren(a_));
+    EXPECT_EQ(tree_.GetChildItem(a_), a1_);
+    EXPECT_EQ(tree_.GetNextSiblingItem(a2_), c);
+    ASSERT_TRUE(tree_.SortChildren(TVI_ROOT));
+    EXPECT_EQ(tree_.GetItemText(tree_.GetRootItem()), L"0");
+    EXPECT_FALSE(tree_.SortChildren(reinterpret_cast<HTREEITEM>(static_cast<UINT_PTR>(1))));
+}
+
 TEST_F(TreeTest, SelectedStateOfManyItemsIsApartFromTheCaret)
 {
     Make(0);
@@ -376,6 +389,21 @@ TEST_F(TreeTest, LinesAndTheWheelScrollTheTree)
     ASSERT_TRUE(GetScrollRange(tree_.m_hWnd, SB_VERT, &min, &max));
     EXPECT_EQ(min, 0);
     EXPECT_EQ(max, 21);
+}
+
+TEST_F(TreeTest, SidewaysScrollingStopsAtTheLongestLabel)
+{
+    Make(0);
+    tree_.SendMessage(WM_HSCROLL, SB_LINERIGHT);
+    EXPECT_EQ(GetScrollPos(tree_.m_hWnd, SB_HORZ), 0);  // everything fits
+    tree_.InsertItem(L"a label far too long to fit in a tree two hundred pixels wide");
+    for (int i = 0; i < 200; ++i)
+        tree_.SendMessage(WM_HSCROLL, SB_LINERIGHT);
+    const int end = GetScrollPos(tree_.m_hWnd, SB_HORZ);
+    EXPECT_GT(end, 0);
+    EXPECT_LT(end, 1000);
+    tree_.SendMessage(WM_HSCROLL, SB_LINELEFT);
+    EXPECT_EQ(GetScrollPos(tree_.m_hWnd, SB_HORZ), end - 10);
 }
 
 TEST_F(ListTreeTest, MessagePosIsWhereThePointerWasPut)

@@ -1,5 +1,15 @@
 #include "CRivozorMan.h"
+#include "CSkinPicture.h"
+#include "CodePages.h"
 #include "ImageGridCut.h"
+#include "picture_manager.h"
+
+#include "gdi/qt_gdi.h"
+#include "ui/CListCtrl.h"
+#include "ui/CTreeCtrl.h"
+#include "ui/image_list.h"
+
+#include <QColor>
 
 #include "assert_error.h"
 
@@ -43,4 +53,121 @@ TEST(ProductInfo, StripImagesFromTheLeft)
     ASSERT_EQ(large.size(), 4u);
     EXPECT_EQ(large.back().right, 88);  // the last column is unused
     EXPECT_EQ(vudo::StripImageRects(45, 16, 11, 16).size(), 4u);
+}
+
+namespace {
+
+COLORREF Pixel(const QImage& image, int x, int y)
+{
+    const QColor c = QColor::fromRgba(image.pixel(x, y));
+    return RGB(static_cast<BYTE>(c.red()), static_cast<BYTE>(c.green()), static_cast<BYTE>(c.blue()));
+}
+
+// An image of a list drawn alone on a green canvas (green shows where it is transparent).
+QImage Drawn(HIMAGELIST list, int index, UINT style = ILD_TRANSPARENT)
+{
+    int cx = 0;
+    int cy = 0;
+    ImageList_GetIconSize(list, &cx, &cy);
+    QImage canvas(cx, cy, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(QColor(0, 255, 0));
+    HDC dc = platform::CreateImageDC(&canvas);
+    ImageList_Draw(list, index, dc, 0, 0, style);
+    DeleteDC(dc);
+    return canvas;
+}
+
+class SharedImagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vudo::get_picture_manager().set_folder(ToWString(std::string(RIVOZOR_SHIPPED_SKIN)));
+        ASSERT_TRUE(host_.CreateEx(0, nullptr, L"", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr));
+        ASSERT_TRUE(tree_.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &host_, 1));
+        ASSERT_TRUE(list_.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 100, 100), &host_, 2));
+    }
+
+    CWnd host_;
+    CTreeCtrl tree_;
+    CListCtrl list_;
+};
+
+}  // namespace
+
+TEST_F(SharedImagesTest, AttachingTellsWhetherTheControlHadAListOfThatKind)
+{
+    IRivozorMan& man = CRivozorMan::Instance();
+    EXPECT_FALSE(man.AttachTreeSmallImages(&tree_));
+    EXPECT_TRUE(man.AttachTreeSmallImages(&tree_));
+    EXPECT_FALSE(man.AttachTreeSmallStateImages(&tree_));
+    EXPECT_FALSE(man.AttachListLargeImages(&list_));
+    EXPECT_FALSE(man.AttachListSmallImages(&list_));
+    EXPECT_FALSE(man.AttachListLargeStateImages(&list_));
+    EXPECT_TRUE(man.AttachListSmallStateImages(&list_));
+    EXPECT_NE(tree_.GetImageList(TVSIL_NORMAL), tree_.GetImageList(TVSIL_STATE));
+    EXPECT_FALSE(man.AttachTreeLargeImages(nullptr));
+}
+
+TEST_F(SharedImagesTest, ListsAreCutFromTheCellCentresOfTheSkinBitmaps)
+{
+    IRivozorMan& man = CRivozorMan::Instance();
+    man.AttachListLargeImages(&list_);
+    man.AttachListSmallImages(&list_);
+    man.AttachTreeLargeStateImages(&tree_);
+    man.AttachTreeSmallImages(&tree_);
+    struct Case {
+        HIMAGELIST list;
+        int count;
+        int size_x;
+        int size_y;
+        const wchar_t* bitmap;
+        int cell;
+        int margin;
+    };
+    const Case cases[] = {
+        {list_.GetImageList(LVSIL_NORMAL), 100, 32, 32, L"res165.bmp", 48, 8},
+        {list_.GetImageList(LVSIL_SMALL), 100, 16, 16, L"res166.bmp", 24, 4},
+        {tree_.GetImageList(TVSIL_STATE), 4, 22, 32, L"res164.bmp", 22, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ImageList_GetImageCount(c.list), c.count);
+        int cx = 0;
+        int cy = 0;
+        ASSERT_TRUE(ImageList_GetIconSize(c.list, &cx, &cy));
+        EXPECT_EQ(cx, c.size_x);
+        EXPECT_EQ(cy, c.size_y);
+        // Image 11 (or 1 of a strip) matches its cell of the bitmap, white made transparent.
+        const int index = c.count == 100 ? 11 : 1;
+        const int left = (index % 10) * c.cell + c.margin;
+        const int top = (index / 10) * c.cell + (c.count == 100 ? c.margin : 0);
+        CSkinPicture source;
+        ASSERT_TRUE(source.LoadFile(ToWString(std::string(RIVOZOR_SHIPPED_SKIN)) + L"/" + c.bitmap));
+        const QImage image = Drawn(c.list, index);
+        int opaque = 0;
+        for (int y = 0; y < cy; ++y) {
+            for (int x = 0; x < cx; ++x) {
+                COLORREF expected = 0;
+                ASSERT_TRUE(source.GetPixel(left + x, top + y, &expected));
+                if (expected == RGB(255, 255, 255)) {
+                    EXPECT_EQ(Pixel(image, x, y), RGB(0, 255, 0));
+                } else {
+                    EXPECT_EQ(Pixel(image, x, y), expected);
+                    ++opaque;
+                }
+            }
+        }
+        EXPECT_GT(opaque, 0);
+    }
+}
+
+TEST_F(SharedImagesTest, Image80IsOverlayOne)
+{
+    CRivozorMan::Instance().AttachTreeSmallImages(&tree_);
+    HIMAGELIST small = tree_.GetImageList(TVSIL_NORMAL);
+    const QImage plain = Drawn(small, 3, ILD_TRANSPARENT);
+    const QImage marked = Drawn(small, 3, ILD_TRANSPARENT | INDEXTOOVERLAYMASK(1));
+    const QImage badge = Drawn(small, 80, ILD_TRANSPARENT);
+    EXPECT_NE(Pixel(badge, 14, 14), RGB(0, 255, 0));
+    EXPECT_EQ(Pixel(marked, 14, 14), Pixel(badge, 14, 14));
+    EXPECT_EQ(Pixel(marked, 4, 4), Pixel(plain, 4, 4));
 }

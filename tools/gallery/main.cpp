@@ -1,5 +1,7 @@
-// Opens the control gallery: a skinned popup with one of each control, for a person to look at.
+// Opens the control gallery: a skinned popup with one of each control, for a person to look at;
+// "gallery lists-trees [zh]" opens its page of lists and trees instead.
 #include "CGalleryPopup.h"
+#include "CListsTreesPage.h"
 #include "ControlHosts.h"
 
 #include "FileSystem.h"
@@ -8,6 +10,7 @@
 #include "framework_startup.h"
 
 #include <filesystem>
+#include <string>
 
 int main(int argc, char** argv)
 {
@@ -18,7 +21,11 @@ int main(int argc, char** argv)
     vudo::get_control_manager().load((program.parent_path() / L"gallery.xml").wstring());
     InstallControlHosts();
     int result = 0;
-    {
+    const std::string page = argc > 1 ? argv[1] : "";
+    if (page == "lists-trees") {
+        CListsTreesPage lists(argc > 2 && std::string(argv[2]) == "zh");
+        result = static_cast<int>(lists.DoModal());
+    } else {
         CGalleryPopup gallery;
         result = static_cast<int>(gallery.DoModal());
     }

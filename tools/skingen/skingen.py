@@ -289,7 +289,82 @@ def draw_icon(cell, state, row, _label):
                lambda y: (120, 200, 255))
 
 
+# ---- the shared image lists' bitmaps -------------------------------------------------------
+# Loaded by resource number and cut into image lists; white is transparent there.
+
+WHITE = (255, 255, 255)
+
+
+def hue(index):
+    """A colour of its own for each icon of a row, darker rows further down."""
+    angle = (index % 10) / 10 * 2 * math.pi
+    shade = 0.55 + 0.35 * (1 - (index // 10) / 9)
+    return tuple(max(16, min(240, round(255 * shade * (0.6 + 0.4 * math.cos(angle + k * 2.1))))) for k in range(3))
+
+
+def draw_list_icon(cell, index, size):
+    left = (cell.width - size) // 2
+    top = (cell.height - size) // 2
+    if index == 80:
+        # The overlay: a red badge in the bottom-right corner, the rest transparent.
+        badge = size // 2
+        for y in range(top + size - badge, top + size):
+            for x in range(left + size - badge, left + size):
+                cell.pixels[y * cell.width + x] = [200, 30, 30]
+        return
+    fill = hue(index)
+    border = tuple(c // 2 for c in fill)
+    for y in range(top + 1, top + size - 1):
+        for x in range(left + 1, left + size - 1):
+            edge = y in (top + 1, top + size - 2) or x in (left + 1, left + size - 2)
+            cell.pixels[y * cell.width + x] = list(border if edge else fill)
+    # A light band across the top third tells rows apart at a glance.
+    for y in range(top + 2, top + 2 + max(1, size // 6)):
+        for x in range(left + 2, left + size - 2):
+            cell.pixels[y * cell.width + x] = [min(254, c + 60) for c in fill]
+
+
+def draw_state_icon(cell, index):
+    """0 nothing, 1 an empty box, 2 a checked box, 3 a partly checked box."""
+    if index == 0:
+        return
+    box = min(cell.width, cell.height) - 4
+    left = (cell.width - box) // 2
+    top = (cell.height - box) // 2
+    for y in range(top, top + box):
+        for x in range(left, left + box):
+            edge = y in (top, top + box - 1) or x in (left, left + box - 1)
+            cell.pixels[y * cell.width + x] = list(INK if edge else (250, 250, 250))
+    if index == 2:
+        stroke(cell, [(left + box * 0.2, top + box * 0.5), (left + box * 0.45, top + box * 0.75),
+                      (left + box * 0.8, top + box * 0.25)], max(1.5, box / 7), INK)
+    elif index == 3:
+        inner = box // 4
+        for y in range(top + inner, top + box - inner):
+            for x in range(left + inner, left + box - inner):
+                cell.pixels[y * cell.width + x] = list(INK)
+
+
+def draw_resource(style, width, height, cols, rows, label):
+    """A whole bitmap of `label` size ("481x481 32": the size, then the icon size)."""
+    fields = label.split()
+    total_w, total_h = (int(v) for v in fields[0].split("x"))
+    sheet = Canvas(total_w, total_h, WHITE)
+    for row in range(rows):
+        for col in range(cols):
+            cell = Canvas(width, height, WHITE)
+            if style == "icons":
+                draw_list_icon(cell, row * cols + col, int(fields[1]))
+            else:
+                draw_state_icon(cell, row * cols + col)
+            sheet.paste(cell, col * width, row * height)
+    return sheet
+
+
+RESOURCE_STYLES = ("icons", "stateicons")
+
 STYLES = {
+    "icons": None, "stateicons": None,
     "button": draw_button, "check": draw_check, "radio": draw_radio, "arrow": draw_arrow, "close": draw_close,
     "channel": draw_channel, "thumb": draw_thumb, "panel": draw_panel, "label": draw_label,
     "frame": draw_frame, "linkpanel": draw_link_panel, "linkicon": draw_link_icon, "icon": draw_icon,
@@ -351,6 +426,8 @@ def check_layout(pictures, layout):
 
 
 def draw(style, width, height, cols, rows, label):
+    if style in RESOURCE_STYLES:
+        return draw_resource(style, width, height, cols, rows, label)
     sheet = Canvas(width * cols, height * rows, PANEL)
     for row in range(rows):
         for col in range(cols):
