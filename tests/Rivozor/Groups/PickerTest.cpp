@@ -2,9 +2,9 @@
 #include "CDlgNVRApplyToCamera.h"
 #include "CDlgNVRMoveToGroup.h"
 #include "CNVRCameraList.h"
+#include "GroupPageTools.h"
 #include "PageFixture.h"
 #include "TreeItems.h"
-#include "platform/windows/event_loop.h"
 
 #include <filesystem>
 #include <functional>
@@ -17,13 +17,7 @@ using grouptest::FindData;
 using grouptest::TreeData;
 using pagetest::PageFixture;
 
-// Runs the popup modally and acts inside its loop, as a user would once it is up.
-template <class Popup>
-INT_PTR RunModal(Popup& popup, const std::function<void(Popup&)>& act)
-{
-    platform::PostToUiThread([&] { act(popup); });
-    return popup.DoModal();
-}
+using grouptest::RunModal;
 
 // The model's groups: nvrsim's group 1 hangs below the root (depth 1), 2 below 1 (depth 2),
 // 3 below 2 (depth 3, which an NVR may hold though no client makes it), 4 below the root
