@@ -465,8 +465,8 @@ STYLES = {
     "button": draw_button, "check": draw_check, "radio": draw_radio, "arrow": draw_arrow, "close": draw_close,
     "channel": draw_channel, "thumb": draw_thumb, "panel": draw_panel, "label": draw_label,
     "frame": draw_frame, "linkpanel": draw_link_panel, "linkicon": draw_link_icon, "icon": draw_icon,
-    "glyph": draw_glyph, "tab": draw_tab, "page": draw_page,
-    "darkframe": draw_dark_frame, "picbutton": draw_picture_button, "waitgif": None,
+    "glyph": draw_glyph, "tab": draw_tab, "page": draw_page, "darkframe": draw_dark_frame,
+    "picbutton": draw_picture_button, "waitgif": None,
 }
 
 # ---- description and layout --------------------------------------------------------------
@@ -515,9 +515,11 @@ def check_layout(pictures, layout):
             if name not in pictures:
                 problems.append(f"module {module}, {element} {attributes.get('id')}: no picture {name}")
                 continue
-            _, width, height, _, _, _ = pictures[name]
-            # A check box or radio entry spans its caption; its picture is the box alone.
-            if element in ("dialog", "checkbox", "radio") or "width" not in attributes or "height" not in attributes:
+            style, width, height, _, _, _ = pictures[name]
+            # A link panel draws its icon at a fixed spot of a panel of any size; a check box or
+            # radio entry spans its caption, its picture being the box alone.
+            if (element in ("dialog", "checkbox", "radio") or style == "linkicon" or "width" not in attributes
+                    or "height" not in attributes):
                 continue
             if (int(attributes["width"]), int(attributes["height"])) != (width, height):
                 problems.append(f"module {module}, {element} {attributes.get('id')}: {name} has cells of "
