@@ -1,6 +1,8 @@
 // The group and camera tree page with its group editor and camera child, against nvrsim over
 // TCP: what each selection shows, the right-click menus, and every change in nvrsim and the model.
 #include "CDlgGrpMgrModify.h"
+#include "CDlgModifyText.h"
+#include "CDlgModifyTextEx.h"
 #include "CDlgNVRMoveToGroup.h"
 #include "CNVRCameraList.h"
 #include "CameraCodecs.h"
@@ -443,6 +445,61 @@ TEST_F(TreePage, OnvifCamerasSendAccountsAndUrlsInTheirStoredForm)
     EXPECT_EQ(LastModifyMasks().first, 0x08);
     EXPECT_EQ(state.cameras[1004].account, "");
     EXPECT_EQ(state.cameras[1004].accountPassword, "");
+}
+
+// Answers the next two-field popup with these values (OK), or the one-field popup with a name.
+void AnswerServerPopup(const std::wstring& server, const std::wstring& name)
+{
+    WhenPopupOpens<CDlgModifyTextEx>([server, name](CDlgModifyTextEx& popup) {
+        popup.GetDlgItem(CDlgModifyTextEx::kEdit1)->SetWindowText(server.c_str());
+        popup.GetDlgItem(CDlgModifyTextEx::kEdit2)->SetWindowText(name.c_str());
+        popup.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+}
+
+void AnswerNamePopup(const std::wstring& name)
+{
+    WhenPopupOpens<CDlgModifyText>([name](CDlgModifyText& popup) {
+        popup.GetDlgItem(CDlgModifyText::kNewEdit)->SetWindowText(name.c_str());
+        popup.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+}
+
+TEST_F(TreePage, ForwardingAddressesChangeLocallyAndGoWithTheNextModify)
+{
+    model.CameraListLayout = 3;
+    SelectCamera(1004);
+    AnswerServerPopup(L"rtmp://127.0.0.3/c/", L"u1");
+    Camera().SendMessage(WM_COMMAND, MAKEWPARAM(kEdit21, BN_CLICKED), 0);
+    EXPECT_EQ(Camera().Edit(kRtmp21).GetWindowText(), L"rtmp://127.0.0.3/c/u1");
+    EXPECT_EQ(Camera().Edit(kRtmp22).GetWindowText(), L"rtmp://127.0.0.3/c/t2");
+    EXPECT_EQ(nvr.lastPayloads.count(23), 0u);  // nothing is sent yet
+    Modify();
+    EXPECT_EQ(LastModifyMasks(), std::make_pair(uint8_t{0x20}, 0x10u));
+    EXPECT_EQ(state.cameras[1004].rtmp[3], "rtmp://127.0.0.3/c/");
+    EXPECT_EQ(state.cameras[1004].rtmp[4], "u1");
+    EXPECT_EQ(model.GetCameraById(1004).Rtmp2Stream1, "u1");
+
+    // Longer than the request's fields: refused at the button, nothing changes.
+    AnswerServerPopup(L"rtmp://127.0.0.3/" + std::wstring(250, L's'), L"u1");
+    Camera().SendMessage(WM_COMMAND, MAKEWPARAM(kEdit21, BN_CLICKED), 0);
+    EXPECT_EQ(balloons.Last(), FormatLangNum(IDS_NAMELEN_INVALID, 256));
+    EXPECT_EQ(Camera().Edit(kRtmp21).GetWindowText(), L"rtmp://127.0.0.3/c/u1");
+
+    // Below level 3 the first server's streams are renamed alone.
+    model.CameraListLayout = 2;
+    SelectCamera(1001);
+    SelectCamera(1004);
+    AnswerNamePopup(std::wstring(129, L'n'));
+    Camera().SendMessage(WM_COMMAND, MAKEWPARAM(kEdit12, BN_CLICKED), 0);
+    EXPECT_EQ(balloons.Last(), FormatLangNum(IDS_NAMELEN_INVALID, 128));
+    AnswerNamePopup(L"s2b");
+    Camera().SendMessage(WM_COMMAND, MAKEWPARAM(kEdit12, BN_CLICKED), 0);
+    EXPECT_EQ(Camera().Edit(kRtmp12).GetWindowText(), L"rtmp://127.0.0.1/a/s2b");
+    EXPECT_EQ(Camera().Edit(kRtmp11).GetWindowText(), L"rtmp://127.0.0.1/a/s1");
+    Modify();
+    EXPECT_EQ(LastModifyMasks().first, 0x80);
+    EXPECT_EQ(state.cameras[1004].rtmp[2], "s2b");
 }
 
 TEST_F(TreePage, RefreshSendsOnlyItsStreamBit)
