@@ -1,5 +1,6 @@
 #include "CDlgNVRCameraModify.h"
 
+#include "CDServer.h"
 #include "CDlgModifyText.h"
 #include "CDlgModifyTextEx.h"
 #include "CDlgNVRMoveToGroup.h"
@@ -219,6 +220,10 @@ void CDlgNVRCameraModify::InitControls()
     for (const KindEntry& entry : kKinds)
         m_kind.SetItemData(m_kind.AddStringW(GetLangText(*entry.text)), entry.kind);
     m_kind.SetCurSel(0);
+    std::vector<std::wstring> servers;
+    CDServer::Instance().GetNames(servers);
+    for (const std::wstring& name : servers)
+        m_server.AddStringW(name);
     m_server.SetCurSel(0);
     ClearFields();
 }
@@ -262,8 +267,10 @@ void CDlgNVRCameraModify::ShowCamera(uint32_t cameraID)
     m_buttons[kGroup].SetText(Utf8ToWide(model.GetGroupById(record.GroupID).Name));
     if (record.Kind == 2) {
         m_edits[kAccount].SetWindowText(Utf8ToWide(record.AccountName).c_str());
-        // Directory servers are shown by address: the list of their names is not in this program.
-        m_server.SetWindowText(IPToText(record.DirectoryServer).c_str());
+        // A server the list knows is shown by its name, any other by its address.
+        const std::wstring address = IPToText(record.DirectoryServer);
+        const std::wstring name = CDServer::Instance().GetNameByUrl(address);
+        m_server.SetWindowText((name.empty() ? address : name).c_str());
         m_edits[kAccountPassword].SetWindowText(kPlaceholder);
         m_edits[kAccountConfirm].SetWindowText(kPlaceholder);
     } else if (record.Kind == 16 || record.Kind == 32) {
