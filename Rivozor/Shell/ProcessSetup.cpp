@@ -1,8 +1,10 @@
 #include "ProcessSetup.h"
 
 #include "AppPaths.h"
+#include "CDlgNVRPassword.h"
 #include "FileSystem.h"
 #include "LangIdFile.h"
+#include "NVRPasswordPrompt.h"
 #include "framework_startup.h"
 #include "gdi/icons.h"
 #include "platform/net/Network.h"
@@ -132,12 +134,17 @@ void ProcessInit()
     InitUiResources();
     NetworkInit();
     network_held = true;
+    SetNVRPasswordPrompt([](CNVRCmdIntra* nvr, bool fetchDeviceCode) {
+        CDlgNVRPassword popup(nvr, fetchDeviceCode, nullptr);
+        return popup.DoModal() == IDOK;
+    });
 }
 
 void ProcessFini()
 {
     if (reference_count <= 0 || --reference_count != 0)
         return;
+    SetNVRPasswordPrompt({});
     if (std::exchange(network_held, false))
         NetworkFini();
     ResetUiResources();

@@ -97,6 +97,7 @@ struct SimSettings {
     std::string tmpUser = "tmp-user", tmpPassword = "tmp-pass";
     std::vector<uint16_t> holidays;
     std::vector<uint8_t> configBlob;
+    std::vector<uint8_t> configSegmentOrder;  // export segments sent in this order (1 = first); empty: in order
     std::vector<SimDisk> disks;
     uint8_t diskLayout = 3;  // the highest row layout this NVR answers in
     SimFirmware firmware;
