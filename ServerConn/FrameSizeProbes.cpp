@@ -9,15 +9,6 @@ namespace ServerConn {
 
 namespace {
 
-// count bits starting at bit position `bit` (bit 0 = most significant bit of byte 0).
-uint32_t BitsAt(const uint8_t* data, unsigned bit, unsigned count)
-{
-    uint32_t value = 0;
-    for (unsigned i = bit; i < bit + count; ++i)
-        value = (value << 1) | ((data[i / 8] >> (7 - i % 8)) & 1);
-    return value;
-}
-
 uint32_t BigEndian32(const uint8_t* p)
 {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
@@ -104,31 +95,101 @@ bool ReadSps(const uint8_t* unit, size_t length, int32_t& width, int32_t& height
     return StoreSize(widthInMbs * 16, h, width, height);
 }
 
+// MSB-first bits of an MPEG-4 Visual header; reading past the end yields zero bits and marks
+// the reader as overrun.
+class Mpeg4BitReader {
+public:
+    Mpeg4BitReader(const uint8_t* data, size_t length) : m_data(data), m_bits(uint64_t(length) * 8) {}
+
+    uint32_t Read(unsigned count)
+    {
+        uint32_t value = 0;
+        for (unsigned i = 0; i < count; ++i, ++m_at) {
+            if (m_at >= m_bits) {
+                m_overrun = true;
+                value <<= 1;
+                continue;
+            }
+            value = (value << 1) | ((m_data[m_at / 8] >> (7 - m_at % 8)) & 1);
+        }
+        return value;
+    }
+    bool Overrun() const { return m_overrun; }
+
+private:
+    const uint8_t* m_data;
+    uint64_t m_bits;
+    uint64_t m_at = 0;
+    bool m_overrun = false;
+};
+
+// The video object layer after its start code (ISO/IEC 14496-2, 6.2.3), as far as the size of
+// a rectangular layer; any other shape, a broken marker or a short header gives no size.
+bool ReadVol(const uint8_t* vol, size_t length, int32_t& width, int32_t& height)
+{
+    constexpr uint32_t kExtendedPar = 15;
+    constexpr uint32_t kFineGranularityScalable = 0x12;
+    constexpr uint32_t kRectangular = 0;
+    Mpeg4BitReader r(vol, length);
+    r.Read(1);  // random_accessible_vol
+    if (r.Read(8) == kFineGranularityScalable)
+        return false;  // a layer of another syntax
+    if (r.Read(1)) {  // is_object_layer_identifier
+        r.Read(4);    // video_object_layer_verid
+        r.Read(3);    // video_object_layer_priority
+    }
+    if (r.Read(4) == kExtendedPar)
+        r.Read(16);  // par_width, par_height
+    if (r.Read(1)) {  // vol_control_parameters
+        r.Read(2);    // chroma_format
+        r.Read(1);    // low_delay
+        if (r.Read(1)) {  // vbv_parameters
+            // Bit rate, buffer size and occupancy in halves, with their marker bits.
+            const unsigned fields[] = {15, 1, 15, 1, 15, 1, 3, 11, 1, 15, 1};
+            for (unsigned bits : fields)
+                r.Read(bits);
+        }
+    }
+    if (r.Read(2) != kRectangular)
+        return false;
+    if (!r.Read(1))
+        return false;
+    const uint32_t resolution = r.Read(16);
+    if (resolution == 0 || !r.Read(1))
+        return false;
+    if (r.Read(1)) {  // fixed_vop_rate
+        unsigned bits = 1;  // as many as resolution - 1 needs, at least one
+        while (bits < 16 && ((resolution - 1) >> bits) != 0)
+            ++bits;
+        r.Read(bits);  // fixed_vop_time_increment
+    }
+    if (!r.Read(1))
+        return false;
+    const uint32_t w = r.Read(13);
+    if (!r.Read(1))
+        return false;
+    const uint32_t h = r.Read(13);
+    if (!r.Read(1) || r.Overrun())
+        return false;
+    return StoreSize(w, h, width, height);
+}
+
+// How many NAL units of a frame may come before its sequence parameter set.
+constexpr unsigned kMaxUnitsBeforeSps = 16;
+
 }  // namespace
 
 bool ProbeMpeg4VolSize(const uint8_t* data, int64_t length, int32_t& width, int32_t& height)
 {
     width = height = 0;
-    if (data == nullptr || length < 29)
+    if (data == nullptr || length < 4)
         return false;
-    const uint32_t r = BitsAt(data, 169, 16);
-    if (r < 511 || r > 32766)
-        return false;
-    // fixed_vop_time_increment is as wide as r - 1 needs (9 to 15 bits here), so r = 2^k - 1
-    // and r = 2^k both take k bits.
-    unsigned bits = 0;
-    while ((r - 1) >> bits)
-        ++bits;
-    // The fixed positions hold only for the one header layout; another layout would give a
-    // size read from the wrong bits. Its start code and marker bits tell the two apart.
-    const bool volStartCode = data[14] == 0 && data[15] == 0 && data[16] == 1 && (data[17] & 0xF0) == 0x20;
-    const bool markers = BitsAt(data, 168, 1) && BitsAt(data, 185, 1) && BitsAt(data, 187 + bits, 1) &&
-                         BitsAt(data, 201 + bits, 1) && BitsAt(data, 215 + bits, 1);
-    if (!volStartCode || !markers)
-        return false;
-    width = int32_t(BitsAt(data, 188 + bits, 13));
-    height = int32_t(BitsAt(data, 202 + bits, 13));
-    return true;
+    const size_t n = size_t(length);
+    for (size_t i = 0; i + 4 <= n; ++i) {
+        if (data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 1 && (data[i + 3] & 0xF0) == 0x20)
+            return ReadVol(data + i + 4, n - i - 4, width, height);
+    }
+    return false;
 }
 
 bool ProbeH264SpsSize(const uint8_t* data, int64_t length, int32_t& width, int32_t& height)
@@ -136,15 +197,24 @@ bool ProbeH264SpsSize(const uint8_t* data, int64_t length, int32_t& width, int32
     width = height = 0;
     if (data == nullptr || length < 4)
         return false;
+    // The sequence parameter set comes before the frame's first slice; delimiters, SEI and
+    // other units may precede it.
     const size_t n = size_t(length);
-    for (size_t i = 0; i + 3 <= n; ++i) {
-        if (data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 1) {
-            const uint8_t* unit = data + i + 3;
-            const size_t unitLength = n - i - 3;
-            if (unitLength == 0 || (unit[0] & 0x1F) != 7)
-                return false;
+    unsigned units = 0;
+    for (size_t i = 0; i + 3 <= n && units < kMaxUnitsBeforeSps; ++i) {
+        if (data[i] != 0 || data[i + 1] != 0 || data[i + 2] != 1)
+            continue;
+        ++units;
+        const uint8_t* unit = data + i + 3;
+        const size_t unitLength = n - i - 3;
+        if (unitLength == 0)
+            return false;
+        const unsigned type = unit[0] & 0x1F;
+        if (type == 7)
             return ReadSps(unit, unitLength, width, height);
-        }
+        if (type >= 1 && type <= 5)
+            return false;  // a slice: the frame carries no parameter set
+        i += 2;
     }
     return false;
 }

@@ -7,13 +7,11 @@
 
 namespace ServerConn {
 
-// MPEG-4 Visual video object layer at fixed bit positions: the layout with an object layer
-// identifier, a four-bit aspect ratio, no layer control parameters, rectangular shape and a
-// fixed VOP rate. A header whose start code or marker bits are not where that layout puts
-// them gives no size.
+// The first MPEG-4 Visual video object layer header, read by its syntax: the size of a
+// rectangular layer; another shape, a broken marker bit or a cut header gives no size.
 bool ProbeMpeg4VolSize(const uint8_t* data, int64_t length, int32_t& width, int32_t& height);
-// The first NAL unit after a start code, when it is an H.264 sequence parameter set: the coded
-// size (cropping not applied), 1088 rows reported as 1080.
+// The H.264 sequence parameter set among the NAL units before the frame's first slice: the
+// coded size (cropping not applied), 1088 rows reported as 1080.
 bool ProbeH264SpsSize(const uint8_t* data, int64_t length, int32_t& width, int32_t& height);
 // Thermal-sensor frame header: sensor size times the scale.
 bool ProbeThermalSize(const uint8_t* data, int64_t length, int32_t& width, int32_t& height);

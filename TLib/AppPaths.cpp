@@ -5,17 +5,14 @@
 #include "VersionInfo.h"
 
 #include "platform/files/files.h"
+#include "platform/files/spawn.h"
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <thread>
 
-extern char** environ;
 
 namespace {
 
@@ -140,16 +137,8 @@ bool MakeFileWithFolders(const String& path)
     return true;
 }
 
-// Starts the desktop's opener with the folder as its one argument and reaps it in the background.
-bool StartFileManager(const std::string& folder)
-{
-    const std::string program = "xdg-open";
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(folder.c_str()), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-    return true;
-}
+// Starts the desktop's opener with the folder as its one argument.
+bool StartFileManager(const std::string& folder) { return platform::SpawnDetached({"xdg-open", folder}); }
 
 template <typename String>
 bool OpenFolderInExplorer(const String& path)

@@ -8,6 +8,7 @@
 #include "gdi/CFont.h"
 #include "gdi/bitmaps.h"
 #include "gdi/dc.h"
+#include "ui/cursors.h"
 #include "ui/paint.h"
 
 namespace {
@@ -159,8 +160,10 @@ void CSuperStaticView::OnMouseMove(UINT flags, CPoint point)
     int candidate = -1;
     for (Item& item : m_items) {
         item.hovered = item.enabled && Contains(item.rect, point);
-        if (item.hovered)
+        if (item.hovered) {
+            ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
             candidate = item.id;
+        }
     }
     if (candidate != m_hoveredItem) {
         m_hoveredItem = candidate;
@@ -188,8 +191,10 @@ void CSuperStaticView::OnLButtonDown(UINT flags, CPoint point)
 {
     for (Item& item : m_items) {
         item.pressed = item.enabled && Contains(item.rect, point);
-        if (item.pressed)
+        if (item.pressed) {
             item.hovered = false;
+            ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+        }
     }
     CStatic::OnLButtonDown(flags, point);
 }

@@ -1,5 +1,7 @@
 #include "framework_startup.h"
 
+#include "LangChoice.h"
+
 #include "control_manager.h"
 #include "font_manager.h"
 #include "gdi/fonts.h"
@@ -38,6 +40,7 @@ started_languages load_languages(const std::wstring& folder, int language_id, in
 started_languages start_framework(const std::wstring& program_folder, int language_id, int fallback_id,
                                   const face_chooser& face_for)
 {
+    SetCurrentLangID(language_id);
     started_languages loaded = load_languages(program_folder + L"\\..\\Lang\\Rivozor", language_id, fallback_id);
     if (loaded.current == 0 && loaded.fallback == 0)
         loaded = load_languages(program_folder + L"\\..\\Lang", language_id, fallback_id);

@@ -85,8 +85,37 @@ HBITMAP CreateCompatibleBitmap(HDC, int width, int height)
     return Insert(BlackImage(width, height), false, true);
 }
 
+namespace {
+
+// A monochrome bitmap: rows of 16-bit-aligned bits, the first pixel in the top bit, 1 white.
+HBITMAP CreateMonochromeBitmap(int width, int height, const void* bits)
+{
+    if (!SizeAllowed(width, height, 32))
+        return nullptr;
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        return nullptr;
+    image.fill(0xFF000000u);
+    if (bits != nullptr) {
+        const auto* bytes = static_cast<const unsigned char*>(bits);
+        const int stride = ((width + 15) / 16) * 2;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (bytes[y * stride + x / 8] & (0x80 >> (x % 8)))
+                    image.setPixel(x, y, 0xFFFFFFFFu);
+    }
+    HBITMAP bitmap = Insert(std::move(image), false, true);
+    if (BitmapObject* object = platform::detail::FindBitmap(bitmap))
+        object->monochrome = true;
+    return bitmap;
+}
+
+}  // namespace
+
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void* bits)
 {
+    if (planes == 1 && bits_per_pixel == 1)
+        return CreateMonochromeBitmap(width, height, bits);
     const QImage::Format format = platform::detail::FormatOfDepth(static_cast<int>(bits_per_pixel));
     if (planes != 1 || format == QImage::Format_Invalid || format == QImage::Format_Indexed8 ||
         !SizeAllowed(width, height, static_cast<int>(bits_per_pixel)))
@@ -257,9 +286,10 @@ int GetObjectW(HBITMAP bitmap, int size, LPVOID buffer)
     BITMAP description{};
     description.bmWidth = object->image.width();
     description.bmHeight = object->image.height();
-    description.bmWidthBytes = static_cast<LONG>(object->image.bytesPerLine());
+    description.bmWidthBytes = object->monochrome ? ((description.bmWidth + 15) / 16) * 2
+                                                  : static_cast<LONG>(object->image.bytesPerLine());
     description.bmPlanes = 1;
-    description.bmBitsPixel = static_cast<WORD>(object->image.depth());
+    description.bmBitsPixel = static_cast<WORD>(object->monochrome ? 1 : object->image.depth());
     description.bmBits = object->section && object->top_down ? object->image.bits() : nullptr;
     const size_t copied = std::min(static_cast<size_t>(size), sizeof(BITMAP));
     std::memcpy(buffer, &description, copied);

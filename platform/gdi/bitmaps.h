@@ -71,7 +71,9 @@ constexpr int kScreenBitsPerPixel = 32;
 // A bitmap in the screen's format, black; null for a size not above 0 or too large.
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 // A bitmap of 16, 24 or 32 bits per pixel (one plane) holding bits laid out as GetBitmapBits
-// gives them (null bits: black); null for another depth or size.
+// gives them (null bits: black); null for another depth or size. One bit per pixel makes a
+// monochrome bitmap (rows of 16-bit-aligned bits, the first pixel in the top bit, 1 white; null
+// bits: black), which blits turn into and from colour as GDI does (see BitBlt).
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void* bits);
 // A DIB section of 8, 16, 24 or 32 bits per pixel (BI_RGB), zeroed; an 8-bit section takes
 // its colour table from the description. The bits pointer is given only for top-down sections

@@ -39,12 +39,75 @@ bool ClipSource(const QImage& image, QRectF target, QRect source, Blit& blit)
     return true;
 }
 
+bool IsMonochrome(HDC dc)
+{
+    const DcObject* context = platform::detail::FindDc(dc);
+    const BitmapObject* bitmap = context != nullptr ? platform::detail::FindBitmap(context->bitmap) : nullptr;
+    return bitmap != nullptr && bitmap->monochrome;
+}
+
+QRgb Rgb(COLORREF colour) { return qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour)); }
+
+// Pixel by pixel, unscaled: the raster operations and the conversions between colour and
+// monochrome.
+BOOL RasterBlit(HDC dest, QRect target, HDC source, QPoint source_origin, DWORD rop)
+{
+    QImage* to = platform::detail::SurfaceOf(dest);
+    const QImage* from = platform::detail::SurfaceOf(source);
+    const DcObject* to_dc = platform::detail::FindDc(dest);
+    const DcObject* from_dc = platform::detail::FindDc(source);
+    if (to == nullptr || from == nullptr || to->depth() != 32 || from->depth() != 32)
+        return FALSE;
+    const bool to_mono = IsMonochrome(dest);
+    const bool from_mono = IsMonochrome(source);
+    // Reading from a copy keeps a blit onto itself right.
+    const QImage input = from == to ? from->copy() : QImage();
+    const QImage& pixels = from == to ? input : *from;
+    const QRgb source_key = Rgb(from_dc->bk_colour) & 0xFFFFFF;
+    for (int y = 0; y < target.height(); ++y) {
+        const int dy = target.top() + y;
+        const int sy = source_origin.y() + y;
+        if (dy < 0 || dy >= to->height() || sy < 0 || sy >= pixels.height())
+            continue;
+        auto* row = reinterpret_cast<QRgb*>(to->scanLine(dy));
+        const auto* source_row = reinterpret_cast<const QRgb*>(pixels.constScanLine(sy));
+        for (int x = 0; x < target.width(); ++x) {
+            const int dx = target.left() + x;
+            const int sx = source_origin.x() + x;
+            if (dx < 0 || dx >= to->width() || sx < 0 || sx >= pixels.width())
+                continue;
+            QRgb s = source_row[sx] & 0xFFFFFF;
+            if (from_mono && !to_mono)
+                s = (s == 0xFFFFFF ? Rgb(to_dc->bk_colour) : Rgb(to_dc->text_colour)) & 0xFFFFFF;
+            else if (to_mono && !from_mono)
+                s = s == source_key ? 0xFFFFFF : 0;
+            const QRgb d = row[dx] & 0xFFFFFF;
+            QRgb result = s;
+            switch (rop) {
+            case SRCAND: result = s & d; break;
+            case SRCPAINT: result = s | d; break;
+            case SRCINVERT: result = s ^ d; break;
+            default: break;
+            }
+            row[dx] = 0xFF000000u | result;
+        }
+    }
+    return TRUE;
+}
+
 BOOL Draw(HDC dest, QRect target, HDC source, QRect source_rect, DWORD rop, bool smooth)
 {
     QImage* to = platform::detail::SurfaceOf(dest);
     QImage* from = platform::detail::SurfaceOf(source);
-    if (to == nullptr || from == nullptr || rop != SRCCOPY || to->format() == QImage::Format_Indexed8)
+    if (to == nullptr || from == nullptr || to->format() == QImage::Format_Indexed8)
         return FALSE;
+    if (rop != SRCCOPY && rop != SRCAND && rop != SRCPAINT && rop != SRCINVERT)
+        return FALSE;
+    if (rop != SRCCOPY || IsMonochrome(dest) || IsMonochrome(source)) {
+        if (target.size() != source_rect.size() || target.isEmpty())
+            return FALSE;
+        return RasterBlit(dest, target, source, source_rect.topLeft(), rop);
+    }
     if (target.width() <= 0 || target.height() <= 0 || source_rect.width() <= 0 || source_rect.height() <= 0)
         return FALSE;
     Blit blit;

@@ -23,6 +23,15 @@ BOOL DeleteDC(HDC dc);
 // selected into one memory DC at a time.
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 
+constexpr DWORD SRCPAINT = 0x00EE0086;
+constexpr DWORD SRCAND = 0x008800C6;
+constexpr DWORD SRCINVERT = 0x00660046;
+
+// SRCCOPY, SRCAND (AND), SRCPAINT (OR) and SRCINVERT (XOR). Between colour and monochrome
+// bitmaps, as GDI does: colour to monochrome gives white where the source has the source DC's
+// background colour, black elsewhere; monochrome to colour gives the destination DC's text
+// colour for black and its background colour for white. Operations other than SRCCOPY, and
+// monochrome bitmaps, need equal source and destination sizes.
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int x_source, int y_source, DWORD rop);
 // Widths and heights must be positive. HALFTONE filters, the other modes pick pixels.
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int x_source, int y_source,

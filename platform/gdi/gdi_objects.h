@@ -21,6 +21,7 @@ struct BitmapObject : GdiObject {
     bool section = false;
     bool top_down = true;
     bool stock = false;
+    bool monochrome = false;  // 1 bit per pixel: the image holds only black and white
     HDC selected_in = nullptr;
 };
 

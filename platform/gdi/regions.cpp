@@ -137,3 +137,32 @@ QRegion QtRegionOf(HRGN region)
 }
 
 }  // namespace platform
+
+HRGN ExtCreateRegion(const XFORM* transform, DWORD size, const RGNDATA* data)
+{
+    if (transform != nullptr || data == nullptr || size < sizeof(RGNDATAHEADER))
+        return nullptr;
+    const RGNDATAHEADER& header = data->rdh;
+    if (header.dwSize != sizeof(RGNDATAHEADER) || header.iType != RDH_RECTANGLES ||
+        header.nCount > (size - sizeof(RGNDATAHEADER)) / sizeof(RECT))
+        return nullptr;
+    const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
+    std::vector<QRegion> parts;
+    parts.reserve(header.nCount);
+    for (DWORD i = 0; i < header.nCount; ++i) {
+        const RECT& r = rects[i];
+        if (r.right > r.left && r.bottom > r.top)
+            parts.emplace_back(Normalised(r.left, r.top, r.right, r.bottom));
+    }
+    // United pairwise, so many rectangles do not cost quadratic time.
+    while (parts.size() > 1) {
+        std::vector<QRegion> merged;
+        merged.reserve(parts.size() / 2 + 1);
+        for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
+            merged.push_back(parts[i].united(parts[i + 1]));
+        if (parts.size() % 2 != 0)
+            merged.push_back(parts.back());
+        parts = std::move(merged);
+    }
+    return Insert(parts.empty() ? QRegion() : parts.front());
+}

@@ -27,3 +27,26 @@ HRGN CreatePolygonRgn(const POINT* points, int count, int fill_mode);
 int CombineRgn(HRGN dest, HRGN source1, HRGN source2, int mode);
 BOOL PtInRegion(HRGN region, int x, int y);
 int GetRgnBox(HRGN region, LPRECT rect);
+
+constexpr DWORD RDH_RECTANGLES = 1;
+
+struct RGNDATAHEADER {
+    DWORD dwSize;  // 32
+    DWORD iType;   // RDH_RECTANGLES
+    DWORD nCount;  // rectangles that follow the header
+    DWORD nRgnSize;
+    RECT rcBound;
+};
+static_assert(sizeof(RGNDATAHEADER) == 32);
+
+struct RGNDATA {
+    RGNDATAHEADER rdh;
+    char Buffer[1];
+};
+
+struct XFORM;
+
+// The union of the rectangles that follow the header; `size` is the bytes of header and
+// rectangles. Null for a header that is not a 32-byte RDH_RECTANGLES one, a count the size does
+// not hold, or a transform (none is supported).
+HRGN ExtCreateRegion(const XFORM* transform, DWORD size, const RGNDATA* data);

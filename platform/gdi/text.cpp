@@ -77,8 +77,11 @@ std::vector<Line> LayOut(const QString& text, const QFont& font, UINT format, in
         body.replace(u'\n', u' ').remove(u'\r');
     const QStringList paragraphs = single ? QStringList{body} : body.remove(u'\r').split(u'\n');
     for (const QString& paragraph : paragraphs) {
-        if (!(format & DT_WORDBREAK) || single || paragraph.isEmpty()) {
-            lines.push_back({paragraph, metrics.horizontalAdvance(paragraph)});
+        // A line as wide as its measured extent fits: the layout's fractional advances must
+        // not break what GetTextExtent says fits.
+        const int whole = metrics.horizontalAdvance(paragraph);
+        if (!(format & DT_WORDBREAK) || single || paragraph.isEmpty() || whole <= width) {
+            lines.push_back({paragraph, whole});
             continue;
         }
         QTextLayout layout(paragraph, font);

@@ -3,6 +3,7 @@
 
 #include "gdi/dc.h"
 #include "gdi/text.h"
+#include "ui/cursors.h"
 #include "ui/paint.h"
 #include "ui/top_level.h"
 #include "ui/ui_window.h"
@@ -98,7 +99,12 @@ bool GenericDefault(UiWindow& state, UINT message, WPARAM wparam, LPARAM lparam,
         if (state.kind == WindowKind::dialog) {
             RECT client;
             GetClientRect(window, &client);
-            FillRect(reinterpret_cast<HDC>(wparam), &client, GetSysColorBrush(COLOR_BTNFACE));
+            // The dialog chooses its own background through its colour message.
+            auto brush = reinterpret_cast<HBRUSH>(
+                SendMessageW(window, WM_CTLCOLORDLG, wparam, reinterpret_cast<LPARAM>(window)));
+            if (!IsWindow(window))
+                return true;
+            FillRect(reinterpret_cast<HDC>(wparam), &client, brush != nullptr ? brush : GetSysColorBrush(COLOR_BTNFACE));
         }
         result = TRUE;
         return true;
@@ -130,6 +136,18 @@ bool GenericDefault(UiWindow& state, UINT message, WPARAM wparam, LPARAM lparam,
         return true;
     }
     case WM_NCACTIVATE: result = TRUE; return true;
+    case WM_NCCALCSIZE:
+        if (lparam != 0) {
+            RECT& proposed = reinterpret_cast<NCCALCSIZE_PARAMS*>(lparam)->rgrc[0];
+            const LONG frame = FrameWidth(static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)),
+                                          static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+            proposed = RECT{proposed.left + frame, proposed.top + frame, proposed.right - frame, proposed.bottom - frame};
+        }
+        return true;
+    case WM_SETCURSOR:
+        SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+        result = FALSE;
+        return true;
     case WM_CLOSE:
         DestroyWindow(window);
         return true;

@@ -19,6 +19,9 @@ constexpr UINT WM_SETFONT = 0x0030;
 constexpr UINT WM_GETFONT = 0x0031;
 constexpr UINT WM_COMPAREITEM = 0x0039;
 constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
+// lParam: NCCALCSIZE_PARAMS; rgrc[0] comes as the window rectangle (parent coordinates for a
+// child, screen for a top-level window) and goes back as the client rectangle.
+constexpr UINT WM_NCCALCSIZE = 0x0083;
 constexpr UINT WM_NOTIFY = 0x004E;
 constexpr UINT WM_NCHITTEST = 0x0084;
 constexpr UINT WM_NCPAINT = 0x0085;
@@ -490,3 +493,9 @@ constexpr int SM_CYBORDER = 6;
 constexpr int SM_CXHTHUMB = 10;
 constexpr int SM_CXEDGE = 45;
 constexpr int SM_CYEDGE = 46;
+
+struct WINDOWPOS;
+struct NCCALCSIZE_PARAMS {
+    RECT rgrc[3];
+    WINDOWPOS* lppos;
+};

@@ -62,6 +62,10 @@ struct UiWindow {
     HDC frame_dc = nullptr;                 // during WM_NCPAINT: the DC of the whole window
     HICON icons[2] = {nullptr, nullptr};    // ICON_SMALL, ICON_BIG: not owned
     bool tooltips = false;                  // EnableToolTips: the thread's tooltip watches it
+    bool has_client_insets = false;         // set by the window's answer to WM_NCCALCSIZE
+    RECT client_insets{0, 0, 0, 0};         // left, top, right, bottom widths of the frame
+    bool has_colour_key = false;            // a layered top-level window: this colour is see-through
+    COLORREF colour_key = 0;
 };
 
 // Null for a window not made by this layer or already destroyed.

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <map>
 
+using platform::ui::FrameWidth;
 using platform::ui::FindUiWindow;
 using platform::ui::UiWindow;
 using platform::ui::WindowWidget;
@@ -93,21 +94,55 @@ std::vector<HWND>& LeaveTrackers()
     return trackers;
 }
 
-void Place(HWND window, WindowWidget* widget, QRect geometry, bool repaint)
+// WM_NCCALCSIZE: the window says where its client area lies within its window rectangle.
+// False when the window went while it answered.
+bool AskClientArea(HWND window)
+{
+    RECT outer{0, 0, 0, 0};
+    GetWindowRect(window, &outer);
+    NCCALCSIZE_PARAMS params{};
+    params.rgrc[0] = outer;
+    params.rgrc[1] = outer;
+    params.rgrc[2] = outer;
+    SendMessageW(window, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
+    UiWindow* state = FindUiWindow(window);
+    if (state == nullptr)
+        return false;
+    const RECT& inner = params.rgrc[0];
+    const RECT insets{std::max<LONG>(0, inner.left - outer.left), std::max<LONG>(0, inner.top - outer.top),
+                      std::max<LONG>(0, outer.right - inner.right), std::max<LONG>(0, outer.bottom - inner.bottom)};
+    // The styles' own frame needs no record: it follows later style changes by itself.
+    const LONG frame = FrameWidth(static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)),
+                                  static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+    state->has_client_insets =
+        insets.left != frame || insets.top != frame || insets.right != frame || insets.bottom != frame;
+    state->client_insets = insets;
+    return true;
+}
+
+void Place(HWND window, WindowWidget* widget, QRect geometry, bool repaint, bool frame_changed = false)
 {
     if (UiWindow* state = FindUiWindow(window); state != nullptr && state->behaviour != nullptr)
         geometry.setHeight(state->behaviour->AdjustHeight(geometry.height()));
     const QRect old_geometry = widget->geometry();
+    const QSize old_client = widget->ClientSize();
     widget->setGeometry(geometry);
-    const int frame = widget->ClientOrigin().x();
+    if (UiWindow* state = FindUiWindow(window); state != nullptr && state->has_client_insets && frame_changed == false &&
+                                                old_geometry.size() != geometry.size())
+        frame_changed = true;
+    if (frame_changed && !AskClientArea(window))
+        return;
+    if ((widget = WidgetOf(window)) == nullptr)
+        return;
+    const QPoint origin = widget->ClientOrigin();
     if (old_geometry.topLeft() != geometry.topLeft()) {
-        const QPoint client = geometry.topLeft() - PlacementOrigin(window) + QPoint(frame, frame);
+        const QPoint client = geometry.topLeft() - PlacementOrigin(window) + origin;
         SendMessageW(window, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(client.x()), static_cast<WORD>(client.y())));
     }
-    if (old_geometry.size() != geometry.size()) {
-        const int width = std::max(0, geometry.width() - 2 * frame);
-        const int height = std::max(0, geometry.height() - 2 * frame);
-        SendMessageW(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
+    const QSize client_size = widget->ClientSize();
+    if (old_geometry.size() != geometry.size() || client_size != old_client) {
+        SendMessageW(window, WM_SIZE, SIZE_RESTORED,
+                     MAKELPARAM(static_cast<WORD>(client_size.width()), static_cast<WORD>(client_size.height())));
     }
     if (repaint && (widget = WidgetOf(window)) != nullptr)
         widget->update();
@@ -130,8 +165,8 @@ BOOL GetClientRect(HWND window, LPRECT rect)
     WindowWidget* widget = WidgetOf(window);
     if (widget == nullptr || rect == nullptr)
         return FALSE;
-    const int frame = widget->ClientOrigin().x();
-    *rect = RECT{0, 0, std::max(0, widget->width() - 2 * frame), std::max(0, widget->height() - 2 * frame)};
+    const QSize size = widget->ClientSize();
+    *rect = RECT{0, 0, size.width(), size.height()};
     return TRUE;
 }
 
@@ -199,7 +234,7 @@ BOOL SetWindowPos(HWND window, HWND insert_after, int x, int y, int width, int h
         geometry.moveTopLeft(QPoint(x, y) + PlacementOrigin(window));
     if (!(flags & SWP_NOSIZE))
         geometry.setSize(QSize(std::max(0, width), std::max(0, height)));
-    Place(window, widget, geometry, !(flags & SWP_NOREDRAW));
+    Place(window, widget, geometry, !(flags & SWP_NOREDRAW), (flags & SWP_FRAMECHANGED) != 0);
     if (!(flags & SWP_NOZORDER) && (widget = WidgetOf(window)) != nullptr) {
         if (insert_after == HWND_BOTTOM)
             widget->lower();

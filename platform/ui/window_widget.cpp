@@ -6,14 +6,18 @@
 #include "platform/core/dispatch_guard.h"
 #include "gdi/qt_gdi.h"
 #include "ui/CWnd.h"
+#include "ui/cursors.h"
 #include "ui/paint.h"
 #include "ui/tooltip_watch.h"
 #include "ui/ui_window.h"
 
 #include <QKeyEvent>
+#include <QMargins>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace platform::ui {
 
@@ -44,6 +48,33 @@ bool TakesInput(HWND window)
             return false;
     }
     return window != nullptr;
+}
+
+// The colour key of the layered top-level window that holds the window, if it has one.
+const UiWindow* KeyedTopLevel(HWND window)
+{
+    HWND top = window;
+    while ((GetWindowLongW(top, GWL_STYLE) & WS_CHILD) && GetParent(top) != nullptr)
+        top = GetParent(top);
+    const UiWindow* state = FindUiWindow(top);
+    return state != nullptr && state->has_colour_key ? state : nullptr;
+}
+
+// Pixels of the key colour become see-through. Children do it too, so the key works on
+// everything the window shows.
+void ApplyColourKey(HWND window, QImage& image)
+{
+    const UiWindow* keyed = KeyedTopLevel(window);
+    if (keyed == nullptr)
+        return;
+    const QRgb key = qRgb(GetRValue(keyed->colour_key), GetGValue(keyed->colour_key), GetBValue(keyed->colour_key));
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (row[x] == key)
+                row[x] = 0;
+        }
+    }
 }
 
 UINT ButtonMessage(Qt::MouseButton button, UINT left, UINT right)
@@ -95,9 +126,26 @@ void WindowWidget::StopHover()
 
 QPoint WindowWidget::ClientOrigin() const
 {
+    const QMargins margins = ClientMargins();
+    return {margins.left(), margins.top()};
+}
+
+QMargins WindowWidget::ClientMargins() const
+{
+    if (const UiWindow* state = FindUiWindow(window_); state != nullptr && state->has_client_insets) {
+        const RECT& insets = state->client_insets;
+        return QMargins(insets.left, insets.top, insets.right, insets.bottom);
+    }
     const int frame =
         FrameWidth(static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE)), static_cast<DWORD>(GetWindowLongW(window_, GWL_EXSTYLE)));
-    return {frame, frame};
+    return QMargins(frame, frame, frame, frame);
+}
+
+QSize WindowWidget::ClientSize() const
+{
+    const QMargins margins = ClientMargins();
+    return QSize(std::max(0, width() - margins.left() - margins.right()),
+                 std::max(0, height() - margins.top() - margins.bottom()));
 }
 
 void WindowWidget::paintEvent(QPaintEvent*)
@@ -109,7 +157,7 @@ void WindowWidget::paintEvent(QPaintEvent*)
     if (state->has_shape)
         painter.setClipRegion(state->shape);
     const QPoint origin = ClientOrigin();
-    if (origin.x() > 0) {
+    if (!ClientMargins().isNull()) {
         QImage whole(size(), QImage::Format_ARGB32_Premultiplied);
         whole.fill(Qt::transparent);
         HDC dc = CreateImageDC(&whole);
@@ -119,9 +167,10 @@ void WindowWidget::paintEvent(QPaintEvent*)
         if ((state = FindUiWindow(window_)) == nullptr)
             return;
         state->frame_dc = nullptr;
+        ApplyColourKey(window_, whole);
         painter.drawImage(0, 0, whole);
     }
-    const QSize client_size(width() - 2 * origin.x(), height() - 2 * origin.y());
+    const QSize client_size = ClientSize();
     if (client_size.isEmpty())
         return;
     QImage client(client_size, QImage::Format_ARGB32_Premultiplied);
@@ -134,6 +183,7 @@ void WindowWidget::paintEvent(QPaintEvent*)
     if ((state = FindUiWindow(window_)) == nullptr)
         return;
     state->paint_dc = nullptr;
+    ApplyColourKey(window_, client);
     painter.drawImage(origin, client);
 }
 
@@ -158,8 +208,10 @@ void WindowWidget::DeliverMouse(UINT message, QPoint widget_point, Qt::MouseButt
         ClientToScreen(window_, &p);
         ScreenToClient(target, &p);
     }
-    if (message == WM_MOUSEMOVE && target == window_)
+    if (message == WM_MOUSEMOVE && target == window_) {
+        SetCursorWindow(window_);
         ::SendMessageW(window_, WM_SETCURSOR, reinterpret_cast<WPARAM>(window_), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    }
     const LPARAM point = MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
     const QPoint screen = mapToGlobal(widget_point);
     SetMessagePos(POINT{screen.x(), screen.y()});

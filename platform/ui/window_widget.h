@@ -20,6 +20,9 @@ public:
     void StopHover();
     // Where the client area starts inside the widget.
     QPoint ClientOrigin() const;
+    // The frame's width on each side: from the styles, or as the window's WM_NCCALCSIZE said.
+    QMargins ClientMargins() const;
+    QSize ClientSize() const;
 
     // Delivers a mouse message for a point of this widget (capture and disabled windows
     // considered).

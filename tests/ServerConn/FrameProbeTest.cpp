@@ -132,11 +132,24 @@ TEST(FrameProbes, H264StartCodesUnitsAndEscapes)
     three.erase(three.begin());
     EXPECT_EQ(Probed(ProbeH264SpsSize, three), (Size{true, 352, 288}));
 
-    // Only the first unit counts: a picture parameter set first gives no size.
-    std::vector<uint8_t> ppsFirst = Hex("00000001 68 CE3880");
+    // The parameter set may follow other units, but not the frame's first slice.
     const std::vector<uint8_t> sps = Sps(0, 21, 17, true);
-    ppsFirst.insert(ppsFirst.end(), sps.begin(), sps.end());
-    EXPECT_FALSE(Probed(ProbeH264SpsSize, ppsFirst).ok);
+    const struct {
+        const char* first;
+        bool ok;
+    } before[] = {
+        {"00000001 09 F0", true},            // access unit delimiter
+        {"00000001 06 0501 AA 80", true},    // SEI
+        {"00000001 68 CE3880", true},        // picture parameter set
+        {"00000001 65 88 84", false},        // IDR slice
+        {"00000001 41 9A 00", false},        // non-IDR slice
+    };
+    for (const auto& b : before) {
+        SCOPED_TRACE(b.first);
+        std::vector<uint8_t> frame = Hex(b.first);
+        frame.insert(frame.end(), sps.begin(), sps.end());
+        EXPECT_EQ(Probed(ProbeH264SpsSize, frame).ok, b.ok);
+    }
 
     EXPECT_FALSE(Probed(ProbeH264SpsSize, Hex("000001")).ok);
     EXPECT_FALSE(Probed(ProbeH264SpsSize, Hex("00000001")).ok);
@@ -217,8 +230,8 @@ TEST(FrameProbes, Mpeg4ResolutionBoundaries)
         uint32_t resolution;
         Size size;
     } cases[] = {
-        {510, {false, 0, 0}},   {511, {true, 352, 288}},  {1000, {true, 352, 288}}, {30000, {true, 704, 576}},
-        {32766, {true, 1920, 1080}}, {32767, {false, 0, 0}},
+        {1, {true, 176, 144}},  {510, {true, 352, 288}},  {511, {true, 352, 288}},  {1000, {true, 352, 288}},
+        {30000, {true, 704, 576}}, {32766, {true, 1920, 1080}}, {32767, {true, 1920, 1080}},
         // Powers of two and one below them: the time increment is one bit narrower than the
         // next power of two up would suggest.
         {512, {true, 352, 288}},  {1023, {true, 640, 480}}, {1024, {true, 640, 480}}, {16383, {true, 704, 576}},
@@ -240,8 +253,74 @@ TEST(FrameProbes, Mpeg4ResolutionBoundaries)
     std::vector<uint8_t> noStartCode = Mpeg4Vol(1000, 352, 288);
     noStartCode[16] = 0x02;
     EXPECT_FALSE(Probed(ProbeMpeg4VolSize, noStartCode).ok);
-    // Another encoder's layout (a longer visual object header, layer control parameters).
-    EXPECT_FALSE(Probed(ProbeMpeg4VolSize, ReadFrameFixture("mpeg4_352x288.m4v")).ok);
+    EXPECT_FALSE(Probed(ProbeMpeg4VolSize, Mpeg4Vol(0, 352, 288)).ok);  // no time resolution
+}
+
+TEST(FrameProbes, Mpeg4HeadersReadByTheirSyntax)
+{
+    // An object layer identifier, no control parameters and no fixed VOP rate, so no time
+    // increment field (352x288 at resolution 10000).
+    const std::vector<uint8_t> noIncrement =
+        Hex("000001b0 01 000001b5 09 00000100 00000120 00c48893 8850b042 41443f");
+    EXPECT_EQ(Probed(ProbeMpeg4VolSize, noIncrement), (Size{true, 352, 288}));
+    // As an encoder that writes the layer control parameters puts it.
+    EXPECT_EQ(Probed(ProbeMpeg4VolSize, ReadFrameFixture("mpeg4_352x288.m4v")), (Size{true, 352, 288}));
+
+    // Hand-built layers: the fields before the size in each of their forms.
+    const auto vol = [](bool identifier, uint32_t aspect, bool control, bool vbv, uint32_t shape, bool fixedRate) {
+        std::vector<uint8_t> bytes = Hex("000001B0 01 00000120");
+        BitWriter w;
+        w.Bits(0, 1);
+        w.Bits(1, 8);
+        w.Bits(identifier, 1);
+        if (identifier)
+            w.Bits(0x0A, 7);
+        w.Bits(aspect, 4);
+        if (aspect == 15)
+            w.Bits(0x0B0B, 16);
+        w.Bits(control, 1);
+        if (control) {
+            w.Bits(1, 2);
+            w.Bits(1, 1);
+            w.Bits(vbv, 1);
+            if (vbv)
+                for (unsigned bits : {15, 1, 15, 1, 15, 1, 3, 11, 1, 15, 1})
+                    w.Bits(bits == 1 ? 1 : 0x15, bits);
+        }
+        w.Bits(shape, 2);
+        w.Bits(1, 1);
+        w.Bits(30000, 16);
+        w.Bits(1, 1);
+        w.Bits(fixedRate, 1);
+        if (fixedRate)
+            w.Bits(1001, 15);
+        w.Bits(1, 1);
+        w.Bits(1280, 13);
+        w.Bits(1, 1);
+        w.Bits(720, 13);
+        w.Bits(1, 1);
+        bytes.insert(bytes.end(), w.Bytes().begin(), w.Bytes().end());
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        Size size;
+    } cases[] = {
+        {"plain", vol(false, 1, false, false, 0, false), {true, 1280, 720}},
+        {"identifier", vol(true, 1, false, false, 0, true), {true, 1280, 720}},
+        {"extended aspect ratio", vol(true, 15, false, false, 0, false), {true, 1280, 720}},
+        {"control parameters", vol(false, 1, true, false, 0, true), {true, 1280, 720}},
+        {"buffer parameters", vol(true, 15, true, true, 0, true), {true, 1280, 720}},
+        {"binary shape", vol(false, 1, false, false, 1, false), {false, 0, 0}},
+        {"binary only", vol(false, 1, false, false, 2, false), {false, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Probed(ProbeMpeg4VolSize, c.bytes), c.size);
+        // Cut before the height's marker bit: no size.
+        EXPECT_FALSE(Probed(ProbeMpeg4VolSize, c.bytes, int64_t(c.bytes.size()) - 1).ok);
+    }
 }
 
 TEST(FrameProbes, ThermalHeaders)

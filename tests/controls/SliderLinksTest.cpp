@@ -2,6 +2,7 @@
 #include "CTsSliderCtrl.h"
 
 #include "CDialogBase.h"
+#include "ui/cursors.h"
 
 #include <gtest/gtest.h>
 
@@ -117,4 +118,25 @@ TEST_F(SliderAndLinks, LinksAreReportedOnceAndDisabledOnesNever)
     dialog.links.SendMessage(WM_LBUTTONUP, 0, At(5, 5));
     EXPECT_EQ(dialog.heard, std::vector<UINT>{STN_CLICKED});
     EXPECT_EQ(dialog.links.GetClickedItem(), -1);
+}
+
+TEST_F(SliderAndLinks, TheHandShowsOverEnabledLinksOnly)
+{
+    dialog.links.SetItemStyle(0, static_cast<COLORREF>(-1), static_cast<COLORREF>(-1), FALSE);
+    dialog.links.AddItem(L"Network", true);
+    dialog.links.AddItem(L"Disks", false);
+    const HCURSOR hand = ::LoadCursorW(nullptr, IDC_HAND);
+    const HCURSOR arrow = ::LoadCursorW(nullptr, IDC_ARROW);
+    const auto move = [this](int x, int y) {
+        // As the pointer moves: the shape is asked for first, then the move arrives.
+        dialog.links.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(dialog.links.GetSafeHwnd()),
+                                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        dialog.links.SendMessage(WM_MOUSEMOVE, 0, At(x, y));
+    };
+    move(90, 65);
+    EXPECT_EQ(::GetCursor(), hand);
+    move(220, 65);  // disabled
+    EXPECT_EQ(::GetCursor(), arrow);
+    move(5, 5);
+    EXPECT_EQ(::GetCursor(), arrow);
 }

@@ -1,9 +1,11 @@
 #include "gdi/CDC.h"
 #include "gdi/dc.h"
+#include "gdi/fonts.h"
 #include "gdi/text.h"
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -103,3 +105,22 @@ TEST_F(DrawTextTest, DrawsInTheTextColourAndCentresASingleLine)
 }
 
 }  // namespace
+
+TEST(DrawTextFit, ATextFitsTheWidthItsExtentGives)
+{
+    HDC dc = GetDC(nullptr);
+    LOGFONTW description{};
+    description.lfHeight = -12;
+    HFONT font = CreateFontIndirectW(&description);
+    HGDIOBJ old = SelectObject(dc, font);
+    for (const wchar_t* text : {L"https://127.0.0.1:2004/", L"Web management", L"a b c d e f g"}) {
+        SIZE extent{};
+        ASSERT_TRUE(GetTextExtentPoint32W(dc, text, static_cast<int>(std::wcslen(text)), &extent));
+        RECT fitted{0, 0, extent.cx, 100};
+        DrawTextW(dc, text, -1, &fitted, DT_CALCRECT | DT_WORDBREAK);
+        EXPECT_EQ(fitted.bottom, extent.cy) << "wrapped: " << std::wstring(text).size();
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
+}

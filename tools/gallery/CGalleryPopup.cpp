@@ -1,5 +1,9 @@
 #include "CGalleryPopup.h"
 
+#include "FontDefinitions.h"
+#include "SkinCtrlLookup.h"
+#include "SkinFont.h"
+
 namespace {
 
 enum : int {
@@ -15,11 +19,14 @@ enum : int {
     kCombo = 18,
     kSlider = 19,
     kLinks = 20,
+    kGrid = 21,
+    kPictureButton = 22,
+    kHyperlink = 23,
 };
 
 // Places as in the gallery's layout, so the popup looks the same without it.
 const DialogItem kItems[] = {
-    {kClose, WC_BUTTONW, BS_PUSHBUTTON, {392, 5, 412, 25}},
+    {kClose, WC_BUTTONW, BS_PUSHBUTTON, {612, 5, 632, 25}},
     {kMessage, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {20, 45, 100, 71}, false, L"Message"},
     {kDisabled, WC_BUTTONW, BS_PUSHBUTTON | WS_DISABLED, {110, 45, 190, 71}, false, L"Disabled"},
     {kCheck, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, {20, 85, 170, 105}},
@@ -32,8 +39,11 @@ const DialogItem kItems[] = {
      {200, 120, 380, 220}},
     {kSlider, WC_STATICW, SS_NOTIFY, {20, 200, 180, 220}},
     {kLinks, WC_STATICW, SS_NOTIFY, {196, 180, 406, 310}},
+    {kGrid, WC_STATICW, SS_LEFT, {20, 330, 620, 500}},
+    {kPictureButton, WC_BUTTONW, BS_PUSHBUTTON, {430, 45, 505, 72}, false, L"Init"},
+    {kHyperlink, WC_STATICW, SS_LEFT, {430, 90, 620, 110}, false, L"https://127.0.0.1:2004/"},
 };
-const DialogTemplateRegistration kRegistration{{CGalleryPopup::IDD, WS_POPUP, 0, {420, 330}, L"Gallery", kItems}};
+const DialogTemplateRegistration kRegistration{{CGalleryPopup::IDD, WS_POPUP, 0, {640, 520}, L"Gallery", kItems}};
 
 } // namespace
 
@@ -64,6 +74,9 @@ void CGalleryPopup::DoDataExchange(CDataExchange* dx)
     DDX_Control(dx, kCombo, m_combo);
     DDX_Control(dx, kSlider, m_slider);
     DDX_Control(dx, kLinks, m_links);
+    DDX_Control(dx, kGrid, m_grid);
+    DDX_Control(dx, kPictureButton, m_pictureButton);
+    DDX_Control(dx, kHyperlink, m_hyperlink);
 }
 
 BOOL CGalleryPopup::OnInitDialog()
@@ -105,6 +118,10 @@ BOOL CGalleryPopup::OnInitDialog()
     m_links.SetItemStyle(2, static_cast<COLORREF>(-1), static_cast<COLORREF>(-1), FALSE);
     m_links.AddItem(L"Network", true);
     m_links.AddItem(L"Disks", false);
+    m_grid.SetFont(GetSkinFont(vudo::Font_Normal_Text::kId), FALSE);
+    m_pictureButton.SetBitmap(GetSkinCtrlPicture(IDD, kPictureButton));
+    m_pictureButton.SetTextColor(0x40342C);
+    m_hyperlink.SetBackgroundColor(0xF5F2F0);  // the panel's colour
     return TRUE;
 }
 

@@ -3,9 +3,12 @@
 #include "CDialogPopup.h"
 #include "CExCheckBox.h"
 #include "CExRadio.h"
+#include "CGalleryGrid.h"
+#include "CSkinButton.h"
 #include "CSuperStaticView.h"
 #include "CTsButtonST.h"
 #include "CTsEditBase.h"
+#include "CTsHyperLink.h"
 #include "CTsSliderCtrl.h"
 #include "CTsStaticText.h"
 #include "CTsWComboBox.h"
@@ -41,4 +44,7 @@ private:
     CTsWComboBox m_combo;
     CTsSliderCtrl m_slider;
     CSuperStaticView m_links;
+    CGalleryGrid m_grid;
+    CSkinButton m_pictureButton;
+    CTsHyperLink m_hyperlink;
 };

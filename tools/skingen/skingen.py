@@ -144,6 +144,81 @@ def text(canvas, label, x0, y0, scale, colour):
 def text_width(label, scale):
     return (len(label) * 6 - 1) * scale
 
+def lzw_codes(indices):
+    """GIF picture data of 8-bit indices, a clear code before every 254 of them so that the codes
+    stay 9 bits wide: larger than compressed data, but simple and valid."""
+    clear, end = 256, 257
+    codes = []
+    for start in range(0, len(indices), 254):
+        codes.append(clear)
+        codes.extend(indices[start:start + 254])
+    codes.append(end)
+    data, bits, count = bytearray(), 0, 0
+    for code in codes:
+        bits |= code << count
+        count += 9
+        while count >= 8:
+            data.append(bits & 0xFF)
+            bits >>= 8
+            count -= 8
+    if count:
+        data.append(bits & 0xFF)
+    blocks = bytearray([8])
+    for start in range(0, len(data), 255):
+        chunk = data[start:start + 255]
+        blocks += bytes([len(chunk)]) + chunk
+    return blocks + b"\0"
+
+
+def save_gif(frames, delay, path):
+    """An endlessly looping GIF of equally sized canvases, each shown `delay` hundredths."""
+    palette = []
+    index_of = {}
+    pictures = []
+    for frame in frames:
+        indices = []
+        for p in frame.pixels:
+            colour = tuple(p)
+            if colour not in index_of:
+                if len(palette) == 256:
+                    sys.exit(f"{path}: more than 256 colours")
+                index_of[colour] = len(palette)
+                palette.append(colour)
+            indices.append(index_of[colour])
+        pictures.append(indices)
+    palette += [(0, 0, 0)] * (256 - len(palette))
+    width, height = frames[0].width, frames[0].height
+    out = bytearray(b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF7, 0, 0))
+    for colour in palette:
+        out += bytes(colour)
+    out += b"\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00"
+    for indices in pictures:
+        out += b"\x21\xF9\x04\x00" + struct.pack("<H", delay) + b"\x00\x00"
+        out += b"\x2C" + struct.pack("<HHHHB", 0, 0, width, height, 0) + lzw_codes(indices)
+    out += b"\x3B"
+    temporary = path + ".tmp"
+    with open(temporary, "wb") as file:
+        file.write(out)
+    os.replace(temporary, path)
+
+
+def wait_frames(width, height, count):
+    """A ring of dots on white (the waiting window's transparent colour), one lit per frame."""
+    frames = []
+    cx, cy = width / 2, height / 2
+    ring = min(cx, cy) - 6
+    for lit in range(count):
+        frame = Canvas(width, height, (255, 255, 255))
+        for dot in range(count):
+            angle = 2 * math.pi * dot / count
+            x, y = cx + ring * math.sin(angle), cy - ring * math.cos(angle)
+            age = (lit - dot) % count
+            colour = mix((58, 123, 213), (215, 225, 238), min(age / 4, 1))
+            frame.shape(x - 5, y - 5, x + 5, y + 5, lambda px, py, x=x, y=y: (px - x) ** 2 + (py - y) ** 2 <= 20,
+                        lambda _y, colour=colour: tuple(round(c) for c in colour))
+        frames.append(frame)
+    return frames
+
 # ---- styles: each draws one cell ---------------------------------------------------------
 
 
@@ -236,6 +311,28 @@ def draw_link_icon(cell, state, row, _label):
     dot = inner * 0.45
     cell.shape(cx - dot, cy - dot, cx + dot, cy + dot, lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= dot * dot,
                lambda y: glyph)
+
+
+def draw_dark_frame(cell, state, row, _label):
+    """The wait box: a dark panel under white texts."""
+    cell.shape(0, 0, cell.width, cell.height, lambda x, y: True,
+               lambda y: mix(TITLE_BAND, (28, 40, 60), y / max(cell.height - 1, 1)))
+
+
+MAGENTA = (255, 0, 255)          # outside a picture button's shape
+
+
+def draw_picture_button(cell, state, row, _label):
+    """One picture of a picture button's strip: a face whose corners are magenta."""
+    cell.shape(0, 0, cell.width, cell.height, lambda x, y: True, lambda y: MAGENTA)
+    top, bottom, border, _ = STATES[state]
+    cell.shape(0, 0, cell.width, cell.height, rounded(0, 0, cell.width, cell.height, 8), lambda y: border)
+    cell.shape(1, 1, cell.width - 1, cell.height - 1, rounded(1, 1, cell.width - 1, cell.height - 1, 7),
+               lambda y: mix(top, bottom, y / max(cell.height - 1, 1)))
+    # Anti-aliased edge pixels would be neither magenta nor the face: make them one or the other.
+    for p in cell.pixels:
+        if p != list(MAGENTA) and p[1] < 120 and p[0] > 150 and p[2] > 150:
+            p[:] = list(MAGENTA)
 
 
 def draw_label(cell, state, row, label):
@@ -368,7 +465,8 @@ STYLES = {
     "button": draw_button, "check": draw_check, "radio": draw_radio, "arrow": draw_arrow, "close": draw_close,
     "channel": draw_channel, "thumb": draw_thumb, "panel": draw_panel, "label": draw_label,
     "frame": draw_frame, "linkpanel": draw_link_panel, "linkicon": draw_link_icon, "icon": draw_icon,
-    "glyph": draw_glyph, "tab": draw_tab, "page": draw_page,
+    "glyph": draw_glyph, "tab": draw_tab, "page": draw_page, "darkframe": draw_dark_frame,
+    "picbutton": draw_picture_button, "waitgif": None,
 }
 
 # ---- description and layout --------------------------------------------------------------
@@ -387,6 +485,8 @@ def read_pictures(path):
             name, style = fields[0], fields[1]
             width, height, cols, rows = (int(v) for v in fields[2:6])
             pictures[name] = (style, width, height, cols, rows, fields[6] if len(fields) > 6 else "")
+            if (style == "waitgif") != name.endswith(".gif"):
+                sys.exit(f"{path}:{number}: GIF files are drawn by the waitgif style, everything else as BMP")
     return pictures
 
 
@@ -447,6 +547,9 @@ def main():
     check_layout(pictures, args.layout)
     os.makedirs(args.out, exist_ok=True)
     for name, (style, width, height, cols, rows, label) in sorted(pictures.items()):
+        if style == "waitgif":
+            save_gif(wait_frames(width, height, cols), 10, os.path.join(args.out, name))
+            continue
         draw(style, width, height, cols, rows, label).save_bmp(os.path.join(args.out, name))
 
 

@@ -31,4 +31,13 @@ ffmpeg -loglevel error -f lavfi -i "testsrc=size=320x240:rate=25" -frames:v 1 -p
 ffmpeg -loglevel error -f lavfi -i "testsrc=size=352x288:rate=25" -frames:v 1 -c:v mpeg4 \
   -f m4v mpeg4_352x288.m4v
 
+# MPEG-4 as FFmpeg writes it at VOP time resolutions 1000 and 10000 (no fixed VOP rate, so no
+# time increment field), and H.264 whose frame starts with an access unit delimiter.
+for r in 1000 10000; do
+  ffmpeg -loglevel error -f lavfi -i "testsrc=size=352x288:rate=25" -frames:v 1 -c:v mpeg4 -enc_time_base "1/$r" \
+    -f m4v "mpeg4_352x288_r$r.m4v"
+done
+ffmpeg -loglevel error -f lavfi -i "testsrc=size=640x360:rate=25" -frames:v 1 -c:v libx264 -x264-params aud=1 \
+  -f h264 aud_640x360.h264
+
 ls -l ./*.h264 ./*.m4v

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "CDialogPopup.h"
+#include "CTsButtonST.h"
+#include "CTsEditBase.h"
+#include "CTsStaticText.h"
+
+#include <string>
+
+// Changes one text: the old one read-only, the new one editable. IDOK only when the new text
+// differs from the old one; an empty new text keeps the popup open.
+class CDlgModifyText : public CDialogPopup {
+public:
+    static constexpr UINT IDD = 206;
+    enum : int { kOldLabel = 1474, kOldEdit = 1475, kNewLabel = 1476, kNewEdit = 1477, kClose = 1105 };
+
+    CDlgModifyText(const std::wstring& title, const std::wstring& oldLabel, const std::wstring& newLabel,
+                   const std::wstring& oldText, CWnd* parent);
+
+    BOOL OnInitDialog() override;
+    const std::wstring& GetNewText() const { return m_newText; }
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    void OnOK() override;
+    afx_msg void OnCloseButton();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    std::wstring m_title;
+    std::wstring m_oldLabel;
+    std::wstring m_newLabel;
+    std::wstring m_oldText;
+    std::wstring m_newText;
+    CTsStaticText m_oldLabelCtrl;
+    CTsStaticText m_newLabelCtrl;
+    CTsEditBase m_oldEdit;
+    CTsEditBase m_newEdit;
+    CTsButtonST m_ok;
+    CTsButtonST m_cancel;
+    CTsButtonST m_close;
+};

@@ -1,0 +1,91 @@
+#include "CDlgModifyTextEx.h"
+
+namespace {
+
+// Places as in the skin layout, so the popup keeps its look without a skin.
+const DialogItem kItems[] = {
+    {CDlgModifyTextEx::kLabel1, WC_STATICW, SS_LEFT, {20, 45, 130, 67}},
+    {CDlgModifyTextEx::kOldEdit, WC_EDITW, ES_AUTOHSCROLL | ES_READONLY, {140, 45, 340, 67}, false, L"", WS_EX_CLIENTEDGE},
+    {CDlgModifyTextEx::kLabel2, WC_STATICW, SS_LEFT, {20, 80, 130, 102}},
+    {CDlgModifyTextEx::kEdit1, WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, {140, 80, 340, 102}, false, L"", WS_EX_CLIENTEDGE},
+    {CDlgModifyTextEx::kLabel3, WC_STATICW, SS_LEFT, {20, 115, 130, 137}},
+    {CDlgModifyTextEx::kEdit2, WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, {140, 115, 340, 137}, false, L"", WS_EX_CLIENTEDGE},
+    {IDOK, WC_BUTTONW, BS_DEFPUSHBUTTON | WS_TABSTOP, {90, 175, 170, 201}, false, L"OK"},
+    {IDCANCEL, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {190, 175, 270, 201}, false, L"Cancel"},
+    {CDlgModifyTextEx::kClose, WC_BUTTONW, BS_PUSHBUTTON, {332, 5, 352, 25}, false, L"X"},
+};
+const DialogTemplateRegistration kRegistration{{CDlgModifyTextEx::IDD, WS_POPUP, 0, {360, 215}, L"", kItems}};
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CDlgModifyTextEx, CDialogPopup)
+    ON_BN_CLICKED(CDlgModifyTextEx::kClose, &CDlgModifyTextEx::OnCloseButton)
+END_MESSAGE_MAP()
+
+CDlgModifyTextEx::CDlgModifyTextEx(const std::wstring& title, const std::wstring& label1, const std::wstring& label2,
+                                   const std::wstring& label3, const std::wstring& oldText, const std::wstring& value1,
+                                   const std::wstring& value2, CWnd* parent)
+    : CDialogPopup(IDD, parent)
+    , m_title(title)
+    , m_label1(label1)
+    , m_label2(label2)
+    , m_label3(label3)
+    , m_oldText(oldText)
+    , m_value1(value1)
+    , m_value2(value2)
+{
+}
+
+void CDlgModifyTextEx::DoDataExchange(CDataExchange* dx)
+{
+    CDialogPopup::DoDataExchange(dx);
+    DDX_Control(dx, kLabel1, m_label1Ctrl);
+    DDX_Control(dx, kLabel2, m_label2Ctrl);
+    DDX_Control(dx, kLabel3, m_label3Ctrl);
+    DDX_Control(dx, kOldEdit, m_oldEdit);
+    DDX_Control(dx, kEdit1, m_edit1);
+    DDX_Control(dx, kEdit2, m_edit2);
+    DDX_Control(dx, IDOK, m_ok);
+    DDX_Control(dx, IDCANCEL, m_cancel);
+    DDX_Control(dx, kClose, m_close);
+}
+
+BOOL CDlgModifyTextEx::OnInitDialog()
+{
+    CDialogPopup::OnInitDialog();
+    SetTitle(m_title);
+    SkinButton(&m_close, 3, 1);
+    SkinButton(&m_ok, 4, 1);
+    SkinButton(&m_cancel, 4, 1);
+    for (CTsStaticText* label : {&m_label1Ctrl, &m_label2Ctrl, &m_label3Ctrl})
+        SkinStatic(label);
+    for (CTsEditBase* edit : {&m_oldEdit, &m_edit1, &m_edit2}) {
+        SkinEdit(edit);
+        edit->SetBorderColor(0xB3A8A4);
+    }
+    m_label1Ctrl.SetText(m_label1, 0);
+    m_label2Ctrl.SetText(m_label2, 0);
+    m_label3Ctrl.SetText(m_label3, 0);
+    m_oldEdit.SetWindowText(m_oldText.c_str());
+    m_edit1.SetWindowText(m_value1.c_str());
+    m_edit2.SetWindowText(m_value2.c_str());
+    m_edit2.SetFocus();
+    return FALSE;
+}
+
+void CDlgModifyTextEx::OnOK()
+{
+    const std::wstring first = m_edit1.GetWindowText();
+    const std::wstring second = m_edit2.GetWindowText();
+    if (first.empty() || second.empty())
+        return;
+    if (first == m_value1 && second == m_value2) {
+        EndDialog(IDCANCEL);
+        return;
+    }
+    m_value1 = first;
+    m_value2 = second;
+    EndDialog(IDOK);
+}
+
+void CDlgModifyTextEx::OnCloseButton() { OnCancel(); }
