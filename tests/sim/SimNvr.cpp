@@ -29,7 +29,7 @@ Packet CameraRecord(const SimCamera& c, uint32_t layout) {
 
 Packet PolicyRecord(uint32_t id, const SimPolicy& p, uint8_t layout) {
     SimWriter w;
-    w.Dword(id).Dword(p.retentionDays).Byte(p.recordState).Byte(p.flags);
+    w.Dword(id).Dword(p.retentionDays).Byte(p.mode).Byte(p.flags);
     w.Bytes(std::vector<uint8_t>(p.schedule.begin(), p.schedule.end()));
     if (layout == 1) w.Byte(p.preSeconds).Byte(p.postSeconds);
     return w.Data();
@@ -39,7 +39,7 @@ SimPolicy ReadPolicy(SimReader& r, uint8_t layout, uint32_t& id) {
     SimPolicy p;
     id = r.Dword();
     p.retentionDays = r.Dword();
-    p.recordState = r.Byte();
+    p.mode = r.Byte();
     p.flags = r.Byte();
     const auto schedule = r.Take(192);
     std::copy(schedule.begin(), schedule.end(), p.schedule.begin());
@@ -405,11 +405,8 @@ SimNvr::Reply SimNvr::ControlRecord(const std::vector<uint8_t>& p) {
     }
     for (const auto& [id, on] : switches)
         if (!state_.cameras.count(id)) return {42, {ResultOnly(kNotFound)}};
-    for (const auto& [id, on] : switches) {
-        SimCamera& c = state_.cameras[id];
-        c.policy.recordState = on ? 1 : 2;
-        c.recordStatus = on ? 1 : 0;
-    }
+    // Start and stop change only the record-state word; the policy's mode stays as written.
+    for (const auto& [id, on] : switches) state_.cameras[id].recordStatus = on ? 0 : kRecordStopped;
     return {42, {ResultOnly(0)}};
 }
 
