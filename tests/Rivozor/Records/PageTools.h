@@ -3,6 +3,7 @@
 // and shown by the hub as its page type.
 
 #include "CNVRCommand.h"
+#include "TreeItems.h"
 #include "ui/CWnd.h"
 #include "ui/window_ops.h"
 
@@ -10,6 +11,15 @@
 #include <memory>
 
 namespace recordtest {
+
+// The tree item of a group (images 7 and 8) or of a camera (any other image) with this data.
+inline HTREEITEM FindItem(const CTreeCtrl& tree, uint32_t data, bool camera)
+{
+    for (const grouptest::TreeEntry& entry : grouptest::ReadTree(tree))
+        if (entry.data == data && (entry.image != 7 && entry.image != 8) == camera)
+            return entry.item;
+    return nullptr;
+}
 
 template <class Page>
 class PageHolder {
