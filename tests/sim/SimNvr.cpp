@@ -125,7 +125,9 @@ std::vector<SimNvr::Reply> SimNvr::Answer(SimSession& session, uint16_t code, co
     if (knob.unanswered) return {};
     std::vector<Reply> replies;
     if (knob.refuseWith) {
-        replies = {{static_cast<uint16_t>(code + 1), {ResultOnly(*knob.refuseWith)}}};
+        // Every reply code is the request's + 1, except the extended policy write's, which shares 40.
+        const uint16_t replyCode = code == 134 ? 40 : static_cast<uint16_t>(code + 1);
+        replies = {{replyCode, {ResultOnly(*knob.refuseWith)}}};
     } else {
         const ScopedRecordsPerSegment cut(knob.recordsPerSegment);
         replies = Handle(session, code, p);
@@ -368,6 +370,7 @@ SimNvr::Reply SimNvr::GetPolicy(const std::vector<uint8_t>& p) const {
         return {38, PackRecords([](uint32_t n) { return SimWriter().Dword(0).Dword(n).Data(); }, records)};
     }
     if (result != 0) return {133, {SimWriter().Byte(layout).Dword(result).Data()}};
+    if (state_.strangePolicyForm) return {133, {SimWriter().Byte(*state_.strangePolicyForm).Dword(0).Dword(0).Data()}};
     return {133, PackRecords([layout](uint32_t n) { return SimWriter().Byte(layout).Dword(0).Dword(n).Data(); }, records)};
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,7 @@ struct SimNvrState {
     uint32_t nextGroupId = 100;
     uint32_t nextCameraId = 1000;
     uint8_t policyLayout = 1;  // 0: an older NVR that answers policies with reply 38
+    std::optional<uint8_t> strangePolicyForm;  // reply 133 with this form byte and no record
 
     uint32_t OnvifInUse() const;
     // A root group and a few cameras, enough for a first look.
