@@ -1,5 +1,7 @@
 #include "CCustomTreeChildCtrl.h"
 
+#include "OffscreenPaint.h"
+
 #include "ui/CPaintDC.h"
 
 #include <algorithm>
@@ -100,15 +102,7 @@ void CCustomTreeChildCtrl::OnPaint()
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    CDC memory;
-    if (!memory.CreateCompatibleDC(&dc))
-        return;
-    HBITMAP bitmap = CreateCompatibleBitmap(dc.GetSafeHdc(), client.Width(), client.Height());
-    if (bitmap == nullptr)
-        return;
-    HGDIOBJ old = memory.SelectObject(static_cast<HGDIOBJ>(bitmap));
-    DefWindowProc(WM_PAINT, reinterpret_cast<WPARAM>(memory.GetSafeHdc()), 0);
-    dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(old);
-    DeleteObject(bitmap);
+    PaintOffscreen(dc, client, 0, [&](CDC& memory) {
+        DefWindowProc(WM_PAINT, reinterpret_cast<WPARAM>(memory.GetSafeHdc()), 0);
+    });
 }

@@ -77,9 +77,7 @@ void CHeaderCtrlCl::OnPaint()
     CRect item;
     for (int i = 0; i < count; ++i) {
         GetItemRect(i, &item);
-        CRect band = item;
-        if (i > 0)
-            band.left += 1;
+        const CRect band = HeaderBand(item, i);
         PaintBand(dc, band);
 
         dc.SetBkMode(TRANSPARENT);

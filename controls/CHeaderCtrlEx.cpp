@@ -32,9 +32,7 @@ void CHeaderCtrlEx::OnPaint()
     CRect item;
     for (int i = 0; i < count; ++i) {
         GetItemRect(i, &item);
-        CRect band = item;
-        if (i > 0)
-            band.left += 1;
+        const CRect band = HeaderBand(item, i);
         const COLORREF start = m_pressed == 1 && item.PtInRect(pointer) ? m_pressedColor : m_bkColor;
         FillGradientRows(dc, band, start, m_gradientStep);
 

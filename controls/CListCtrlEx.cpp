@@ -1,5 +1,6 @@
 #include "CListCtrlEx.h"
 
+#include "OffscreenPaint.h"
 #include "assert_error.h"
 
 #include "ui/CPaintDC.h"
@@ -112,15 +113,8 @@ int CListCtrlEx::InsertItem(int item, LPCWSTR text, int image, COLORREF colour)
 int CListCtrlEx::InsertItem(UINT mask, int item, LPCWSTR text, UINT state, UINT state_mask, int image, LPARAM data,
                             COLORREF colour)
 {
-    LVITEMW record{};
-    record.mask = mask;
-    record.iItem = item;
     std::wstring copy = text != nullptr ? text : L"";
-    record.pszText = copy.data();
-    record.state = state;
-    record.stateMask = state_mask;
-    record.iImage = image;
-    record.lParam = data;
+    const LVITEMW record = ItemRecord(mask, item, copy, state, state_mask, image, data);
     return InsertItem(&record, colour);
 }
 
@@ -229,19 +223,11 @@ void CListCtrlEx::OnPaint()
     CRect header_rect;
     if (CWnd* header = GetDlgItem(0))
         header->GetWindowRect(&header_rect);
-    CDC memory;
-    if (!memory.CreateCompatibleDC(&dc))
-        return;
-    HBITMAP bitmap = CreateCompatibleBitmap(dc.GetSafeHdc(), client.Width(), client.Height());
-    if (bitmap == nullptr)
-        return;
-    HGDIOBJ old = memory.SelectObject(static_cast<HGDIOBJ>(bitmap));
-    memory.FillSolidRect(&client, GetBkColor());
-    DefWindowProc(WM_PAINT, reinterpret_cast<WPARAM>(memory.GetSafeHdc()), 0);
-    const int top = header_rect.Height();
-    dc.BitBlt(0, top, client.Width(), client.Height() - top, &memory, 0, top, SRCCOPY);
-    memory.SelectObject(old);
-    DeleteObject(bitmap);
+    // The header keeps its own pixels: only the rows below it are copied.
+    PaintOffscreen(dc, client, header_rect.Height(), [&](CDC& memory) {
+        memory.FillSolidRect(&client, GetBkColor());
+        DefWindowProc(WM_PAINT, reinterpret_cast<WPARAM>(memory.GetSafeHdc()), 0);
+    });
 }
 
 BOOL CListCtrlEx::OnEraseBkgnd(CDC*)

@@ -17,3 +17,10 @@ void FillGradientRows(CDC& dc, const RECT& band, COLORREF start, int step)
 {
     FillGradientRows(dc, band, GetRValue(start), GetGValue(start), GetBValue(start), step);
 }
+
+RECT HeaderBand(RECT item, int index)
+{
+    if (index > 0)
+        item.left += 1;
+    return item;
+}

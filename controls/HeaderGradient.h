@@ -7,3 +7,7 @@
 
 void FillGradientRows(CDC& dc, const RECT& band, int red, int green, int blue, int step);
 void FillGradientRows(CDC& dc, const RECT& band, COLORREF start, int step);
+
+// The band of header item `index`: its rectangle, the left edge one pixel in for every item
+// but the first.
+RECT HeaderBand(RECT item, int index);

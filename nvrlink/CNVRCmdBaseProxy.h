@@ -20,7 +20,7 @@ class CNVRCmdBaseSink;
 // is given up by a timer of its own (and, as before, by the next send after that time); a
 // reply whose code does not answer its request reaches the sink without a parsed reply and
 // leaves the request waiting.
-class CNVRCmdBaseProxy : public vtimersink {
+class CNVRCmdBaseProxy final : public vtimersink {
 public:
     explicit CNVRCmdBaseProxy(CNVRCmdBase& owner);
     ~CNVRCmdBaseProxy();

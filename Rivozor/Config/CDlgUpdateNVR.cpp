@@ -324,14 +324,11 @@ void CDlgUpdateNVR::StartNVR(CNVRCmdIntra* intra)
     }
     UpdateImageRequest request{};
     request.ImageSize = static_cast<uint32_t>(m_image.size());
-    const std::string password = intra->GetPassword();
     // The field holds 60 bytes: a longer Base64 text cannot be sent, so the NVR is not asked.
+    const std::string password = Base64EncodeString(intra->GetPassword());
     entry->second.PendingID = 0;
-    if (password.empty() || Base64Encode(nullptr, password.data(), password.size()) <= sizeof request.Password) {
-        std::string text(Base64Encode(nullptr, password.data(), password.size()) + 1, '\0');
-        if (!password.empty())
-            Base64Encode(text.data(), password.data(), password.size());
-        std::memcpy(request.Password, text.data(), text.size() - 1);
+    if (password.size() <= sizeof request.Password) {
+        std::memcpy(request.Password, password.data(), password.size());
         entry->second.PendingID = intra->SendCmd(124, &request, AUTO);
     }
     if (entry->second.PendingID == 0)

@@ -1,13 +1,9 @@
 #include "ui/CHeaderCtrl.h"
 
-namespace {
+#include "ui/control_messages.h"
 
-LRESULT Send(const CWnd* window, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    return ::SendMessageW(window->m_hWnd, message, wparam, lparam);
-}
-
-}  // namespace
+using platform::ui::Ptr;
+using platform::ui::Send;
 
 BOOL CHeaderCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {

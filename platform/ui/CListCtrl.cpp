@@ -1,19 +1,9 @@
 #include "ui/CListCtrl.h"
 
-namespace {
+#include "ui/control_messages.h"
 
-LRESULT Send(const CWnd* window, UINT message, WPARAM wparam = 0, LPARAM lparam = 0)
-{
-    return ::SendMessageW(window->m_hWnd, message, wparam, lparam);
-}
-
-template <typename T>
-LPARAM Ptr(T* p)
-{
-    return reinterpret_cast<LPARAM>(p);
-}
-
-}  // namespace
+using platform::ui::Ptr;
+using platform::ui::Send;
 
 BOOL CListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
@@ -50,17 +40,23 @@ int CListCtrl::InsertItem(const LVITEMW* item) { return static_cast<int>(Send(th
 int CListCtrl::InsertItem(int item, LPCWSTR text) { return InsertItem(LVIF_TEXT, item, text, 0, 0, 0, 0); }
 int CListCtrl::InsertItem(int item, LPCWSTR text, int image) { return InsertItem(LVIF_TEXT | LVIF_IMAGE, item, text, 0, 0, image, 0); }
 
-int CListCtrl::InsertItem(UINT mask, int item, LPCWSTR text, UINT state, UINT state_mask, int image, LPARAM data)
+LVITEMW CListCtrl::ItemRecord(UINT mask, int item, std::wstring& text, UINT state, UINT state_mask, int image, LPARAM data)
 {
     LVITEMW record{};
     record.mask = mask;
     record.iItem = item;
-    std::wstring copy = text != nullptr ? text : L"";
-    record.pszText = copy.data();
+    record.pszText = text.data();
     record.state = state;
     record.stateMask = state_mask;
     record.iImage = image;
     record.lParam = data;
+    return record;
+}
+
+int CListCtrl::InsertItem(UINT mask, int item, LPCWSTR text, UINT state, UINT state_mask, int image, LPARAM data)
+{
+    std::wstring copy = text != nullptr ? text : L"";
+    const LVITEMW record = ItemRecord(mask, item, copy, state, state_mask, image, data);
     return InsertItem(&record);
 }
 

@@ -70,4 +70,7 @@ public:
 
 protected:
     BOOL OnChildNotify(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) override;
+    // An item record of the given fields; its text points into `text`, which must outlive it.
+    static LVITEMW ItemRecord(UINT mask, int item, std::wstring& text, UINT state, UINT state_mask, int image,
+                              LPARAM data);
 };

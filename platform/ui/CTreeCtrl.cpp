@@ -1,21 +1,11 @@
 #include "ui/CTreeCtrl.h"
 
+#include "ui/control_messages.h"
+
 #include <cwchar>
 
-namespace {
-
-LRESULT Send(const CWnd* window, UINT message, WPARAM wparam = 0, LPARAM lparam = 0)
-{
-    return ::SendMessageW(window->m_hWnd, message, wparam, lparam);
-}
-
-template <typename T>
-LPARAM Ptr(T* p)
-{
-    return reinterpret_cast<LPARAM>(p);
-}
-
-}  // namespace
+using platform::ui::Ptr;
+using platform::ui::Send;
 
 BOOL CTreeCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {

@@ -515,8 +515,8 @@ int GetClipBox(HDC dc, LPRECT rect);
 // the same rectangle again erases it.
 BOOL DrawDragFrame(HDC dc, const RECT* rect);
 
-// Whether a key is down: the high bit set while VK_SHIFT, VK_CONTROL or VK_MENU is held
-// (from the toolkit's modifier state); 0 for other keys.
+// Whether a key is down: the high bit set when VK_SHIFT, VK_CONTROL or VK_MENU was held with
+// the mouse or key input being handled; 0 for other keys.
 SHORT GetKeyState(int key);
 
 // Class names of the common controls, for dialog tables.

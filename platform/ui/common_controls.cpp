@@ -5,8 +5,6 @@
 #include "ui/ui_window.h"
 #include "ui/window_ops.h"
 
-#include <QGuiApplication>
-
 #include <algorithm>
 #include <cwchar>
 
@@ -15,6 +13,13 @@ namespace platform::ui {
 namespace {
 
 thread_local POINT message_pos{0, 0};
+
+struct KeyModifiers {
+    bool shift = false;
+    bool control = false;
+    bool alt = false;
+};
+thread_local KeyModifiers key_modifiers;
 
 }  // namespace
 
@@ -87,6 +92,11 @@ void SetMessagePos(POINT screen)
     message_pos = screen;
 }
 
+void SetKeyModifiers(bool shift, bool control, bool alt)
+{
+    key_modifiers = KeyModifiers{shift, control, alt};
+}
+
 }  // namespace platform::ui
 
 DWORD GetMessagePos()
@@ -95,15 +105,16 @@ DWORD GetMessagePos()
     return static_cast<DWORD>(MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
 }
 
+// As Win32 keeps it per thread: the state that came with the input being handled.
 SHORT GetKeyState(int key)
 {
-    const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
-    Qt::KeyboardModifier wanted = Qt::NoModifier;
+    const platform::ui::KeyModifiers& held = platform::ui::key_modifiers;
+    bool down = false;
     switch (static_cast<UINT>(key)) {
-    case VK_SHIFT: wanted = Qt::ShiftModifier; break;
-    case VK_CONTROL: wanted = Qt::ControlModifier; break;
-    case VK_MENU: wanted = Qt::AltModifier; break;
-    default: return 0;
+    case VK_SHIFT: down = held.shift; break;
+    case VK_CONTROL: down = held.control; break;
+    case VK_MENU: down = held.alt; break;
+    default: break;
     }
-    return (held & wanted) ? static_cast<SHORT>(0x8000) : 0;
+    return down ? static_cast<SHORT>(0x8000) : 0;
 }

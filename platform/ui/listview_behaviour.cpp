@@ -551,7 +551,7 @@ private:
             return -1;
         const int columns = std::max(1, ColumnCount());
         for (int c = 0; c < columns; ++c) {
-            RECT r;
+            RECT r{};
             SubItemRect(row, c, LVIR_LABEL, r);
             const int left = ColumnLeft(c);
             if (info.pt.x >= left && info.pt.x < r.right) {
@@ -767,10 +767,10 @@ private:
     void PaintCell(CDC& dc, int row, int column, COLORREF text, COLORREF back)
     {
         const Row& r = rows_[static_cast<size_t>(row)];
-        RECT cell;
+        RECT cell{};
         SubItemRect(row, column, LVIR_LABEL, cell);
         if (column == 0 && images_[LVSIL_SMALL] != nullptr) {
-            RECT icon;
+            RECT icon{};
             SubItemRect(row, 0, LVIR_ICON, icon);
             ImageList_Draw(images_[LVSIL_SMALL], r.image, dc.GetSafeHdc(), icon.left + 1, icon.top, r.state & LVIS_OVERLAYMASK);
         }

@@ -750,6 +750,11 @@ private:
         const int index = std::max(0, VisibleIndex(caret));
         const int last = static_cast<int>(lines.size()) - 1;
         auto go = [&](int to) { SelectCaret(lines[static_cast<size_t>(std::clamp(to, 0, last))]->handle, TVC_BYKEYBOARD); };
+        // Ctrl with Up or Down scrolls the tree and leaves the caret where it is.
+        if ((key == VK_UP || key == VK_DOWN) && (GetKeyState(VK_CONTROL) & 0x8000)) {
+            ScrollTo(top_ + (key == VK_UP ? -1 : 1));
+            return;
+        }
         switch (key) {
         case VK_UP: go(caret == nullptr ? 0 : index - 1); break;
         case VK_DOWN: go(caret == nullptr ? 0 : index + 1); break;
@@ -837,6 +842,8 @@ private:
     {
         const DWORD style = static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE));
         const COLORREF ink = GetSysColor(COLOR_BTNSHADOW);
+        if (style & TVS_HASLINES)
+            PaintLines(dc, node, line, ink);
         if ((style & TVS_HASBUTTONS) && HasButton(node) && line.button_left + indent_ > 0) {
             const int cx = line.button_left + indent_ / 2;
             const int cy = (line.top + line.bottom) / 2;
@@ -879,6 +886,37 @@ private:
         dc.SetTextColor(IsWindowEnabled(window_) ? text : GetSysColor(COLOR_GRAYTEXT));
         label.DeflateRect(kLabelPadding, 0);
         dc.DrawText(node.text, &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+
+    static bool HasNextSibling(const Node* node)
+    {
+        return node->parent != nullptr && node->parent->children.back() != node;
+    }
+
+    // Dotted lines joining an item to its parent and siblings: across to the item, up to the
+    // line above, down when a sibling follows, and a column for every ancestor with siblings
+    // still to come. Items at the root are joined only with TVS_LINESATROOT.
+    void PaintLines(CDC& dc, const Node& node, const Line& line, COLORREF ink)
+    {
+        const bool at_root = node.parent == &root_;
+        if (at_root && !(GetWindowLongW(window_, GWL_STYLE) & TVS_LINESATROOT))
+            return;
+        auto dotted = [&](int x0, int y0, int x1, int y1) {
+            for (int x = x0; x <= x1; x += 2)
+                for (int y = y0; y <= y1; y += 2)
+                    dc.SetPixel(x, y, ink);
+        };
+        const int cx = line.button_left + indent_ / 2;
+        const int cy = (line.top + line.bottom) / 2;
+        dotted(cx, cy, line.state_left - 2, cy);
+        const bool first_at_root = at_root && root_.children.front() == &node;
+        dotted(cx, first_at_root ? cy : line.top, cx, HasNextSibling(&node) ? line.bottom - 1 : cy);
+        int x = cx;
+        for (const Node* up = node.parent; up != &root_ && up != nullptr; up = up->parent) {
+            x -= indent_;
+            if (HasNextSibling(up) && (up->parent != &root_ || (GetWindowLongW(window_, GWL_STYLE) & TVS_LINESATROOT)))
+                dotted(x, line.top, x, line.bottom - 1);
+        }
     }
 
     void PaintScrollBar(CDC& dc, const RECT& client, int lines)

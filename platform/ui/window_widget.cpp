@@ -86,6 +86,12 @@ UINT ButtonMessage(Qt::MouseButton button, UINT left, UINT right)
     }
 }
 
+// GetKeyState answers with the modifiers of the input being handled.
+void RecordModifiers(Qt::KeyboardModifiers modifiers)
+{
+    SetKeyModifiers(modifiers & Qt::ShiftModifier, modifiers & Qt::ControlModifier, modifiers & Qt::AltModifier);
+}
+
 }  // namespace
 
 WindowWidget::WindowWidget(HWND window, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), window_(window)
@@ -215,6 +221,7 @@ void WindowWidget::DeliverMouse(UINT message, QPoint widget_point, Qt::MouseButt
     const LPARAM point = MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
     const QPoint screen = mapToGlobal(widget_point);
     SetMessagePos(POINT{screen.x(), screen.y()});
+    RecordModifiers(modifiers);
     ::SendMessageW(target, message, MouseKeys(buttons, modifiers), point);
     TellWatchers(target, message, point);
     FilterToolTip(target, message, point);
@@ -281,6 +288,7 @@ void WindowWidget::leaveEvent(QEvent*)
 
 void WindowWidget::keyPressEvent(QKeyEvent* event)
 {
+    RecordModifiers(event->modifiers());
     const UINT key = VirtualKeyOf(event->key());
     const LPARAM flags = MAKELPARAM(1, 0);
     if (key != 0 && RouteKey(window_, WM_KEYDOWN, key, flags))
@@ -296,6 +304,7 @@ void WindowWidget::keyPressEvent(QKeyEvent* event)
 
 void WindowWidget::keyReleaseEvent(QKeyEvent* event)
 {
+    RecordModifiers(event->modifiers());
     if (const UINT key = VirtualKeyOf(event->key()))
         RouteKey(window_, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
 }

@@ -1,3 +1,4 @@
+#include "CHeaderCtrlEx.h"
 #include "CListCtrlCl.h"
 
 #include "ui/qt_windows.h"
@@ -24,6 +25,7 @@ COLORREF PixelAt(const QImage& image, int x, int y)
 class ColourList : public CListCtrlCl {
 public:
     HWND Header() const { return m_header.m_hWnd; }
+    CHeaderCtrlCl& HeaderObject() { return m_header; }
 };
 
 class ColourListTest : public ::testing::Test {
@@ -156,6 +158,17 @@ TEST_F(ColourListTest, ColumnsAlignTheirTitlesAndCellsByTheirCode)
     const QImage header = platform::ui::GrabWindow(list_.Header());
     const int title = FirstInk(header, CRect(202, 0, 350, 13), 40);  // above the gradient's dark rows
     EXPECT_GT(title, 240);  // "Odd" centred over the third column
+}
+
+TEST_F(ColourListTest, APageMaySubclassTheHeaderAgain)
+{
+    Fill();
+    HWND header = list_.Header();
+    ASSERT_EQ(list_.HeaderObject().UnsubclassWindow(), header);
+    CHeaderCtrlEx other;
+    ASSERT_TRUE(other.SubclassWindow(header));
+    const QImage shot = platform::ui::GrabWindow(header);
+    EXPECT_EQ(PixelAt(shot, 60, 0), RGB(249, 250, 255));  // the other header's painting
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 #include "CTsMultiTree.h"
 
 #include "platform/time/clock.h"
+#include "ui/ui_window.h"
+#include "ui/window_widget.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <list>
 #include <string>
@@ -221,6 +226,60 @@ TEST_F(MultiTreeTest, ShiftClickWithTheAnchorHiddenSelectsToTheLastVisibleItem)
     tree_.Select(items_[0], TVGN_FIRSTVISIBLE);
     Click(items_[2], MK_SHIFT);
     EXPECT_EQ(SelectedNames(), (Names{L"C", L"D", L"E", L"G"}));
+}
+
+TEST_F(MultiTreeTest, PlainDownKeyLeavesOnlyTheNewCaretSelected)
+{
+    Make();
+    Click(items_[0]);
+    Click(items_[2], MK_SHIFT);
+    ASSERT_EQ(tree_.GetSelectedCount(), 3);
+    tree_.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(SelectedNames(), Names{L"D"});
+    EXPECT_EQ(tree_.GetSelectedItem(), items_[3]);
+}
+
+TEST_F(MultiTreeTest, ShiftAndCtrlWithDownExtendTheSelectionOrMoveTheCaretAlone)
+{
+    Make();
+    Click(items_[0]);
+    platform::ui::WindowWidget* widget = platform::ui::FindUiWindow(tree_.m_hWnd)->widget;
+    auto key = [widget](Qt::KeyboardModifiers modifiers) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, modifiers);
+        QCoreApplication::sendEvent(widget, &press);
+    };
+    key(Qt::ShiftModifier);
+    EXPECT_EQ(SelectedNames(), (Names{L"A", L"B"}));
+    key(Qt::ShiftModifier);
+    EXPECT_EQ(SelectedNames(), (Names{L"A", L"B", L"C"}));
+    key(Qt::ControlModifier);
+    EXPECT_EQ(SelectedNames(), (Names{L"A", L"B", L"C"}));
+    EXPECT_EQ(tree_.GetSelectedItem(), items_[3]);
+    key(Qt::NoModifier);
+    EXPECT_EQ(SelectedNames(), Names{L"E"});
+}
+
+TEST_F(MultiTreeTest, DraggingAnItemSelectsItAndTellsTheParentWhereItStarted)
+{
+    Make();
+    Click(items_[0]);
+    host_.codes.clear();
+    const POINT at = LabelOf(items_[3]);
+    Press(at, 0, [this, at] { tree_.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(POINT{at.x + 20, at.y})); });
+    EXPECT_EQ(SelectedNames(), Names{L"D"});
+    EXPECT_EQ(tree_.GetSelectedItem(), items_[3]);
+    EXPECT_NE(std::find(host_.codes.begin(), host_.codes.end(), TVN_BEGINDRAGW), host_.codes.end());
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+TEST_F(MultiTreeTest, SwitchingMultiSelectionOffKeepsOnlyTheCaret)
+{
+    Make();
+    Click(items_[0]);
+    Click(items_[2], MK_SHIFT);
+    EXPECT_TRUE(tree_.EnableMultiSelect(FALSE));
+    EXPECT_EQ(SelectedNames(), Names{L"C"});
+    EXPECT_FALSE(tree_.EnableMultiSelect(TRUE));
 }
 
 }  // namespace

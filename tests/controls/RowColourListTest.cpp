@@ -200,4 +200,20 @@ TEST_F(RowColourListTest, SelectedRowShowsTheSelectedColourWithComplementedTextA
     EXPECT_EQ(PixelAt(shot, 280, 19), RGB(97, 98, 103));  // the filler right of the last column
 }
 
+TEST_F(RowColourListTest, HeaderColumnUnderThePointerDarkensWhileTheButtonIsHeld)
+{
+    CWnd* header = list_.GetHeaderCtrl();
+    header->MoveWindow(0, 0, 300, 20);
+    CPoint pointer(30, 5);
+    header->ClientToScreen(&pointer);
+    SetCursorPos(pointer.x, pointer.y);
+    header->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(30, 5));
+    QImage shot = platform::ui::GrabWindow(header->m_hWnd);
+    EXPECT_EQ(PixelAt(shot, 60, 0), RGB(139, 119, 101));
+    EXPECT_EQ(PixelAt(shot, 180, 0), RGB(249, 250, 255));  // the other column keeps its colour
+    header->SendMessage(WM_LBUTTONUP, 0, At(30, 5));
+    shot = platform::ui::GrabWindow(header->m_hWnd);
+    EXPECT_EQ(PixelAt(shot, 60, 0), RGB(249, 250, 255));
+}
+
 }  // namespace

@@ -131,6 +131,23 @@ TEST(ImageListTest, WhiteIsTransparentAndAnOverlayDrawsOverTheImage)
     EXPECT_EQ(ImageList_GetImageCount(list), 0);
 }
 
+TEST(DragFrameTest, DrawingTheSameFrameTwiceErasesIt)
+{
+    QImage canvas(10, 10, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(QColor(10, 200, 30));
+    HDC dc = platform::CreateImageDC(&canvas);
+    const RECT frame{2, 2, 8, 7};
+    DrawDragFrame(dc, &frame);
+    EXPECT_EQ(PixelAt(canvas, 2, 4), RGB(245, 55, 225));
+    EXPECT_EQ(PixelAt(canvas, 7, 6), RGB(245, 55, 225));
+    EXPECT_EQ(PixelAt(canvas, 4, 4), RGB(10, 200, 30));
+    DrawDragFrame(dc, &frame);
+    DeleteDC(dc);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            EXPECT_EQ(PixelAt(canvas, x, y), RGB(10, 200, 30)) << x << "," << y;
+}
+
 // ---- header and report list ----
 
 int CALLBACK ByDataDescending(LPARAM a, LPARAM b, LPARAM)

@@ -114,6 +114,7 @@ TEST_F(SharedImagesTest, ListsAreCutFromTheCellCentresOfTheSkinBitmaps)
     man.AttachListLargeImages(&list_);
     man.AttachListSmallImages(&list_);
     man.AttachTreeLargeStateImages(&tree_);
+    man.AttachListSmallStateImages(&list_);
     man.AttachTreeSmallImages(&tree_);
     struct Case {
         HIMAGELIST list;
@@ -128,6 +129,7 @@ TEST_F(SharedImagesTest, ListsAreCutFromTheCellCentresOfTheSkinBitmaps)
         {list_.GetImageList(LVSIL_NORMAL), 100, 32, 32, L"res165.bmp", 48, 8},
         {list_.GetImageList(LVSIL_SMALL), 100, 16, 16, L"res166.bmp", 24, 4},
         {tree_.GetImageList(TVSIL_STATE), 4, 22, 32, L"res164.bmp", 22, 0},
+        {list_.GetImageList(LVSIL_STATE), 4, 11, 16, L"res163.bmp", 11, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ImageList_GetImageCount(c.list), c.count);

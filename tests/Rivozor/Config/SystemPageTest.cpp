@@ -2,7 +2,10 @@
 #include "CDlgNVRSysDnyInfo.h"
 #include "LangText.h"
 #include "PageTestTools.h"
+#include "platform/windows/event_loop.h"
 #include "textkeys/LangKeys.h"
+#include "ui/CWinApp.h"
+#include "ui/window_ops.h"
 
 #include <memory>
 
@@ -176,6 +179,57 @@ TEST_F(SystemPage, ACancelledShutdownSendsNothing)
     EXPECT_EQ(server->PacketsReceived(), before);
     EXPECT_EQ(state.system.lastSysCmd, 0u);
     EXPECT_TRUE(balloons.shown.empty());
+}
+
+// Stands for the application's main window: records the shell message it is posted.
+class ShellWindow : public CWnd {
+public:
+    afx_msg LRESULT OnShell(WPARAM wParam, LPARAM lParam)
+    {
+        received.emplace_back(wParam, lParam);
+        return 0;
+    }
+    std::vector<std::pair<WPARAM, LPARAM>> received;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ShellWindow, CWnd)
+    ON_MESSAGE(WM_USER + 1, &ShellWindow::OnShell)
+END_MESSAGE_MAP()
+
+TEST_F(SystemPage, TheActiveNvrLeavingWhileTheFirmwareWindowIsOpenEndsThePageAfterIt)
+{
+    CWinApp app;
+    ShellWindow shell;
+    ASSERT_TRUE(shell.CreateEx(0, L"STATIC", L"", WS_POPUP, {0, 0, 10, 10}, nullptr, 0));
+    app.m_pMainWnd = &shell;
+    OpenSystemPage();
+    bool wasSet = false;
+    platform::PostToUiThread([&] {
+        // What the selection page does when the active NVR leaves during an update.
+        wasSet = hub.UpdateInProgress;
+        hub.UpdateInProgress = false;
+        ::SendMessageW(::GetActiveWindow(), WM_COMMAND, MAKEWPARAM(1105, BN_CLICKED), 0);
+    });
+    Click(*page, 1429);
+    EXPECT_TRUE(wasSet);
+    EXPECT_EQ(hub.ActivePage, 0);
+    EXPECT_TRUE(shell.received.empty());
+    Drain();
+    ASSERT_EQ(shell.received.size(), 1u);
+    EXPECT_EQ(shell.received[0].first, 0u);
+    EXPECT_EQ(shell.received[0].second, 4);
+    app.m_pMainWnd = nullptr;
+    shell.DestroyWindow();
+}
+
+TEST_F(SystemPage, TheFirmwareWindowClosedNormallyLeavesThePage)
+{
+    OpenSystemPage();
+    platform::PostToUiThread([] { ::SendMessageW(::GetActiveWindow(), WM_COMMAND, MAKEWPARAM(1105, BN_CLICKED), 0); });
+    Click(*page, 1429);
+    EXPECT_FALSE(hub.UpdateInProgress);
+    EXPECT_EQ(hub.ActivePage, 16);
 }
 
 TEST_F(SystemPage, PhotographsInBothLanguages)

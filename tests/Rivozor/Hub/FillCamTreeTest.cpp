@@ -6,6 +6,7 @@
 #include "LangText.h"
 #include "WindowShot.h"
 #include "assert_error.h"
+#include "ui/thread_tooltip.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,9 @@ protected:
     }
     void TearDown() override
     {
+        // The thread's tooltip, made when the pointer rested on an item, lives on otherwise.
+        if (HWND tooltip = platform::ui::ThreadToolTip())
+            DestroyWindow(tooltip);
         tree_.DestroyWindow();
         host_.DestroyWindow();
         hubtest::UseLanguage();

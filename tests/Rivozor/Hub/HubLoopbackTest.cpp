@@ -12,6 +12,7 @@
 #include "TLib/DeviceId.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <set>
@@ -161,6 +162,59 @@ TEST_F(HubReplies, TruncatedReplyHasNoParsedReply)
     EXPECT_EQ(recorder->replies[0].TransactionID, id);
     EXPECT_EQ(recorder->replies[0].ReplyCommandID, 51);
     EXPECT_EQ(recorder->replies[0].Reply, nullptr);
+}
+
+// A listener runs a modal loop inside OnCommandReply; the reply to a second request arrives in
+// it and is broadcast again; listeners detach before and during that nested broadcast.
+// Nobody detached is called afterwards, everyone else in address order.
+TEST_F(HubReplies, ModalLoopInsideAReplyWithNestedRepliesAndDetaches)
+{
+    struct Listener : CNVRCommandSink {
+        std::function<void(Listener&)> during;
+        std::vector<std::pair<int, uint16_t>>* log = nullptr;
+        CNVRCommand* hub = nullptr;
+        int id = 0;
+        void OnCommandReply() override
+        {
+            log->emplace_back(id, hub->LastReply.TransactionID);
+            if (during)
+                during(*this);
+        }
+    };
+    std::vector<std::pair<int, uint16_t>> log;
+    std::array<Listener, 3> listeners;
+    for (int i = 0; i < 3; ++i) {
+        listeners[i].id = i;
+        listeners[i].log = &log;
+        listeners[i].hub = hub.get();
+        hub->Advise<CNVRCommandSink>(&listeners[i]);
+    }
+    uint16_t second = 0;
+    bool secondSeen = false;
+    // The listener running the loop detaches itself first: the nested walk finds its entry
+    // detached while the outer walk stands on it.
+    listeners[0].during = [&](Listener& self) {
+        if (second != 0)
+            return;
+        hub->Unadvise<CNVRCommandSink>(&self);
+        second = active->SendCmd(50, &kEmpty, AUTO);
+        ASSERT_NE(second, 0);
+        ASSERT_TRUE(platform::ProcessEventsUntil([&] { return secondSeen; }, 5000));
+    };
+    listeners[1].during = [&](Listener& self) {
+        if (hub->LastReply.TransactionID != second)
+            return;
+        secondSeen = true;
+        hub->Unadvise<CNVRCommandSink>(&self);
+        hub->Unadvise<CNVRCommandSink>(&listeners[2]);
+    };
+    const uint16_t first = active->SendCmd(50, &kEmpty, AUTO);
+    ASSERT_TRUE(Settle([&] { return secondSeen; }));
+    platform::ProcessEvents(0);
+    for (auto& l : listeners)
+        hub->Unadvise<CNVRCommandSink>(&l);
+    using Call = std::pair<int, uint16_t>;
+    EXPECT_EQ(log, (std::vector<Call>{{0, first}, {1, second}}));
 }
 
 // A reply of an NVR that is not the active one is broadcast like any other, naming its NVR.

@@ -215,7 +215,17 @@ CNVRCmdIntra* PageFixture::AddAndLogIn(uint32_t ipv4, uint16_t tcp_port, const s
     loggingIn_ = nullptr;
     if (authResult_ != 0 || hub.AdoptUnicast(intra, 1) != 1)
         return nullptr;
+    // Kept in the NVR's password slot, as the add-by-address popup keeps it.
+    intra->SetPassword(password);
     return intra;
+}
+
+CNVRCmdIntra* PageFixture::AddWithoutLogIn(uint32_t ipv4, uint16_t tcp_port)
+{
+    CNVRCmdIntra* intra = hub.ConnectByAddress(ipv4, tcp_port);
+    if (intra == nullptr || !Settle([&] { return intra->GetState() == 1; }, 500))
+        return nullptr;
+    return hub.AdoptUnicast(intra, 1) == 1 ? intra : nullptr;
 }
 
 void PageFixture::OnIntraConnectNVR(int result, CNVRCmdIntra* intra)

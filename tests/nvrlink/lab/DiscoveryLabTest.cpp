@@ -9,6 +9,7 @@
 #include "CameraSearchMan/INVRLocalSearch.h"
 #include "GroupCodecs.h"
 #include "INVRCmdConnectSink.h"
+#include "LabSim.h"
 
 #include "platform/time/clock.h"
 #include "platform/net/destination_guard.h"
@@ -39,84 +40,9 @@
 
 namespace {
 
-std::vector<std::string> Words(const char* variable)
-{
-    std::vector<std::string> words;
-    std::istringstream in(std::getenv(variable) ? std::getenv(variable) : "");
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
-
-uint32_t Ip(const std::string& text)
-{
-    return ntohl(inet_addr(text.c_str()));
-}
-
-// nvrsim --lab in the lab namespace, fed commands through its standard input.
-class LabSim {
-public:
-    explicit LabSim(const std::vector<std::string>& specs)
-    {
-        int in[2], out[2];
-        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
-            return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(in[0], 0);
-            ::dup2(out[1], 1);
-            std::vector<std::string> args = {"ip", "netns", "exec", std::getenv("RIVOZOR_LAB_PEER_NS"), NVRSIM_PATH, "--lab"};
-            args.insert(args.end(), specs.begin(), specs.end());
-            std::vector<char*> argv;
-            for (auto& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execvp("ip", argv.data());
-            ::_exit(127);
-        }
-        ::close(in[0]);
-        ::close(out[1]);
-        input_ = in[1];
-        output_ = ::fdopen(out[0], "r");
-        char line[256];
-        while (output_ != nullptr && std::fgets(line, sizeof line, output_) != nullptr)
-            if (std::strncmp(line, "nvrsim: ready", 13) == 0) {
-                ready_ = true;
-                break;
-            }
-    }
-    ~LabSim()
-    {
-        if (input_ >= 0)
-            ::close(input_);  // the end of its input ends the simulator
-        if (pid_ > 0) {
-            int status = 0;
-            for (int i = 0; i < 100 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i)
-                ::usleep(20 * 1000);
-            if (::waitpid(pid_, &status, WNOHANG) == 0) {
-                ::kill(pid_, SIGTERM);
-                ::waitpid(pid_, &status, 0);
-            }
-        }
-        if (output_ != nullptr)
-            std::fclose(output_);
-    }
-    bool Ready() const { return ready_; }
-    // Sends one command and waits until the simulator has applied it.
-    void Command(const std::string& line)
-    {
-        const std::string text = line + "\n";
-        ASSERT_EQ(::write(input_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-        char reply[256];
-        ASSERT_NE(std::fgets(reply, sizeof reply, output_), nullptr);
-    }
-
-private:
-    pid_t pid_ = -1;
-    int input_ = -1;
-    FILE* output_ = nullptr;
-    bool ready_ = false;
-};
+using labtest::Ip;
+using labtest::LabSim;
+using labtest::Words;
 
 // Sends one datagram from the lab namespace, as a host of the lab would.
 void SendFromLab(uint32_t from, uint32_t to, uint16_t port, const std::vector<uint8_t>& bytes)
