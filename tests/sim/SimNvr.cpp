@@ -80,6 +80,7 @@ std::vector<Packet> SimNvr::OnPacket(SimSession& session, const uint8_t* data, s
         if (index < total) return {};
         const std::vector<uint8_t> payload = std::move(gathered);
         session.partial.erase(transactionId);
+        lastPayloads[code] = payload;
         if (faults.noAnswer) return {};
         std::vector<Packet> out;
         for (const Reply& reply : Answer(session, code, payload)) {

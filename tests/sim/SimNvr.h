@@ -50,6 +50,8 @@ public:
     SimFaults faults;
     // By request code.
     std::map<uint16_t, SimCommandKnob> knobs;
+    // The payload of the last request of each code, as it arrived.
+    std::map<uint16_t, std::vector<uint8_t>> lastPayloads;
     uint32_t deviceId = 0x00C0FFEE;
     uint32_t clientId = 0x00001234;
     uint8_t headerByte1 = 0x5A;

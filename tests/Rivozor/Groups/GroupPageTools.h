@@ -36,17 +36,22 @@ void WhenPopupOpens(std::function<void(Popup&)> act, int rounds = 2000)
     });
 }
 
-// Puts the pointer on the item and presses the right button there.
+// Puts the pointer on the item and presses the right button there; the release comes from the
+// event loop, for a tree that tracks the press in a loop of its own.
 inline void RightClick(CTreeCtrl& tree, HTREEITEM item)
 {
     RECT rect{};
     tree.GetItemRect(item, &rect, TRUE);
-    POINT point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-    const LPARAM at = MAKELPARAM(point.x, point.y);
+    POINT point{rect.left + 2, (rect.top + rect.bottom) / 2};
+    const LPARAM at = MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
     ::ClientToScreen(tree.GetSafeHwnd(), &point);
     ::SetCursorPos(point.x, point.y);
+    const HWND window = tree.GetSafeHwnd();
+    platform::PostToUiThread([window, at] {
+        if (::IsWindow(window))
+            ::SendMessageW(window, WM_RBUTTONUP, 0, at);
+    });
     tree.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, at);
-    tree.SendMessage(WM_RBUTTONUP, 0, at);
 }
 
 // Answers every tracked popup menu with `choice` and keeps the texts and commands it offered.
