@@ -8,19 +8,19 @@ namespace {
 using Dlg = CDlgNVRCameraRecordSchedule;
 
 const DialogItem kItems[] = {
-    {Dlg::kClose, WC_BUTTONW, BS_PUSHBUTTON, {672, 5, 692, 25}},
-    {Dlg::kGrid, WC_STATICW, SS_LEFT, {10, 40, 510, 440}},
-    {Dlg::kNormal, WC_BUTTONW, BS_AUTORADIOBUTTON | WS_TABSTOP, {530, 50, 690, 72}},
-    {Dlg::kEvent, WC_BUTTONW, BS_AUTORADIOBUTTON | WS_TABSTOP, {530, 80, 690, 102}},
-    {Dlg::kZone1, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, {550, 110, 690, 132}},
-    {Dlg::kZone2, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, {550, 136, 690, 158}},
-    {Dlg::kZone3, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, {550, 162, 690, 184}},
-    {Dlg::kDigitalInput, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, {550, 188, 690, 210}},
-    {Dlg::kNone, WC_BUTTONW, BS_AUTORADIOBUTTON | WS_TABSTOP, {530, 218, 690, 240}},
-    {Dlg::kOk, WC_BUTTONW, BS_DEFPUSHBUTTON | WS_TABSTOP, {520, 414, 600, 440}},
-    {Dlg::kCancel, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {610, 414, 690, 440}},
+    {Dlg::kClose, WC_BUTTONW, BS_PUSHBUTTON, {832, 5, 852, 25}},
+    {Dlg::kGrid, WC_STATICW, SS_LEFT, {10, 40, 650, 440}},
+    {Dlg::kNormal, WC_BUTTONW, BS_AUTORADIOBUTTON | WS_TABSTOP, {665, 50, 850, 72}},
+    {Dlg::kEvent, WC_BUTTONW, BS_AUTORADIOBUTTON | WS_TABSTOP, {665, 80, 850, 102}},
+    {Dlg::kZone1, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, {685, 110, 850, 132}},
+    {Dlg::kZone2, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, {685, 136, 850, 158}},
+    {Dlg::kZone3, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, {685, 162, 850, 184}},
+    {Dlg::kDigitalInput, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, {685, 188, 850, 210}},
+    {Dlg::kNone, WC_BUTTONW, BS_AUTORADIOBUTTON | WS_TABSTOP, {665, 218, 850, 240}},
+    {Dlg::kOk, WC_BUTTONW, BS_DEFPUSHBUTTON | WS_TABSTOP, {665, 414, 745, 440}},
+    {Dlg::kCancel, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {765, 414, 845, 440}},
 };
-const DialogTemplateRegistration kRegistration{{Dlg::IDD, WS_POPUP, 0, {700, 460}, L"", kItems}};
+const DialogTemplateRegistration kRegistration{{Dlg::IDD, WS_POPUP, 0, {860, 460}, L"", kItems}};
 
 bool IsOnvif(uint8_t kind) { return kind == 16 || kind == 32; }
 

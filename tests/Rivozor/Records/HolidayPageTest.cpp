@@ -158,6 +158,22 @@ TEST_F(HolidayPage, RefusedWrongAndCutReplies)
     }
 }
 
+TEST_F(HolidayPage, AnUnansweredQueryIsReportedWhenTheTransportGivesUpOnIt)
+{
+    nvr.knobs[64].unanswered = true;
+    hub.SetActivePage(0);
+    hub.SetActivePage(14);
+    Drain();
+    const size_t before = balloons.shown.size();
+    nvr.knobs.clear();
+    Advance(181'000);
+    page->OnApply();  // this request finds the query overdue
+    Drain();
+    ASSERT_GT(balloons.shown.size(), before);
+    EXPECT_EQ(balloons.Texts()[before], GetLangText(IDS_NO_RESPOND));
+    EXPECT_TRUE(Rows().empty());
+}
+
 TEST_F(HolidayPage, PhotographsWithMarkedDays)
 {
     for (pagetest::Language language : pagetest::kBothLanguages) {

@@ -255,6 +255,20 @@ TEST_F(RecordDetailPage, RefusedWrongAndCutReplies)
     }
 }
 
+TEST_F(RecordDetailPage, AnUnansweredQueryIsReportedWhenTheTransportGivesUpOnIt)
+{
+    state.settings.recordDays[kOther] = {{D1, 1}};
+    nvr.knobs[88].unanswered = true;
+    SelectCamera(kCamera);
+    const size_t before = balloons.shown.size();
+    nvr.knobs.clear();
+    Advance(181'000);
+    SelectCamera(kOther);  // this request finds the first one overdue
+    ASSERT_GT(balloons.shown.size(), before);
+    EXPECT_EQ(balloons.Texts()[before], GetLangText(IDS_NO_RESPOND));
+    EXPECT_EQ(page->Days(), (Days{{D1, 1}}));
+}
+
 TEST_F(RecordDetailPage, PhotographsWithHoursAndASelection)
 {
     state.settings.recordDays[kCamera] = {{D1, 0x00FF00}, {D2, 0xFFFFFF}, {D3, 0x0000FF}, {20240305, 0xF0000F}};
