@@ -57,7 +57,7 @@ TEST(LangKeys, KeySetRunsThroughTheAreasInTheirOrder)
         {375, IDS_SEARCH_CAM},       {517, IDS_LOGSRC_USER},
         {518, IDS_LOGEVS_CONN},      {601, IDS_LOGEVS_UNINSTALLDISKFAILED},
         {602, IDS_LOGEVS_CONN_W},    {685, IDS_LOGEVS_UNINSTALLDISKFAILED_W},
-        {686, IDS_UPDATE_IMAGEINFO1}, {752, IDS_CONFIG_NETMGRLINK},
+        {686, IDS_UPDATE_IMAGEINFO1}, {752, IDS_UPDATE_CLEARALL},
     };
     const std::vector<CompiledKey>& keys = CompiledKeys();
     for (const Row& row : rows)
