@@ -1,16 +1,19 @@
 // nvrsim --lab NVR...: one simulated NVR per NVR description, inside the lab namespace of scripts/netlab.
 //   NVR = ADDRESS[,key=value...]; keys: id=HEX device id, serial=TEXT, name=TEXT,
 //   password=TEXT, tcp=open|refuse|silent, udp=on|off, delay=MS (search socket answers),
-//   silent=on|off; what it holds: cpu=HEX, memory=HEX, uptime=S (live figures),
-//   order=2.1.3 (configuration export segments in this order), version=TEXT (firmware version
-//   it reports); its firmware upload: block=N (block size, 0 and above 65535 included),
-//   resend=K (asks again from block K-1 the first time K comes), pastend=on (names a block past
-//   the image), hold=on (a write reports progress until released), silentafter=K (no answer
-//   to blocks after K), restart=on (restarts after writing, with the image's version).
+//   silent=on|off, twin=NAME (a second NVR of that name, with its own device id and serial,
+//   answers the search from the same address: two NVRs that claim one address); what it holds:
+//   cpu=HEX, memory=HEX, uptime=S (live figures), order=2.1.3 (configuration export segments in
+//   this order), version=TEXT (firmware version it reports); its firmware upload: block=N (block
+//   size, 0 and above 65535 included), resend=K (asks again from block K-1 the first time K
+//   comes), pastend=on (names a block past the image), hold=on (a write reports progress until
+//   released), silentafter=K (no answer to blocks after K), restart=on (restarts after writing,
+//   with the image's version).
 // Every ADDRESS must lie in RIVOZOR_LAB_SUBNET and belong to an interface of this namespace.
 // Prints "nvrsim: ready N" once all listen, then takes commands on standard input, one a line:
-//   drop ADDRESS | silent ADDRESS on|off | tcp ADDRESS open|refuse|silent | delay ADDRESS MS |
-//   progress ADDRESS PERCENT | release ADDRESS (a held firmware write)
+//   drop ADDRESS | silent ADDRESS on|off | tcp ADDRESS open|refuse|silent | delay ADDRESS MS
+//   | truncate ADDRESS CODE (replies of that code lose half their payload; 0 ends it)
+//   | progress ADDRESS PERCENT | release ADDRESS (a held firmware write)
 // and ends at the end of its input.
 #include "SimLabMain.h"
 
@@ -146,6 +149,8 @@ bool ParseSpec(const std::string& spec, size_t index, SimLabNvr::Identity& ident
             identity.name = value;
         else if (key == "password")
             identity.password = value;
+        else if (key == "twin")
+            identity.twinName = value;
         else if (key == "tcp") {
             if (!ParseTcp(value, knobs.tcp))
                 return false;
@@ -185,6 +190,8 @@ void Apply(std::vector<std::unique_ptr<SimLabNvr>>& nvrs, const std::string& lin
             nvr->ReportWriteProgress(static_cast<uint16_t>(std::strtoul(value.c_str(), nullptr, 10)));
         else if (verb == "release")
             nvr->FinishWrite();
+        else if (verb == "truncate")
+            nvr->SetTruncatedReply(static_cast<uint16_t>(std::strtoul(value.c_str(), nullptr, 10)));
         std::printf("nvrsim: %s done\n", line.c_str());
         std::fflush(stdout);
     }

@@ -90,6 +90,7 @@ struct SimNvrState {
     SimSystem system;
     SimSettings settings;
     uint32_t nextGroupId = 100;
+    uint32_t verificationCodes = 0;  // ForgetPassword answers so far
     uint32_t nextCameraId = 1000;
     uint8_t policyLayout = 1;  // 0: an older NVR that answers policies with reply 38
     std::optional<uint8_t> strangePolicyForm;  // reply 133 with this form byte and no record
