@@ -175,9 +175,16 @@ TEST_F(SimExchange, RecordPoliciesAndCameraStates) {
         EXPECT_EQ(r->Entries[0].PostEventSeconds, 9);
     });
 
+    // Start and stop change the record-state word (0 recording, 0x200 stopped), never the mode.
+    const RecordSwitch start{camera, 1};
+    EXPECT_EQ(ResultOf<ControlRecordReply>(41, ControlRecordRequest{1, &start}), 0u);
+    EXPECT_EQ(state.cameras[camera].recordStatus, 0u);
+    EXPECT_EQ(state.cameras[camera].policy.mode, 1);
     const RecordSwitch stop{camera, 0};
     sink.results.clear();
     EXPECT_EQ(ResultOf<ControlRecordReply>(41, ControlRecordRequest{1, &stop}), 0u);
+    EXPECT_EQ(state.cameras[camera].recordStatus, 0x200u);
+    EXPECT_EQ(state.cameras[camera].policy.mode, 1);
     // The NVR tells of the change unasked; the status arrives with no request behind it.
     ASSERT_TRUE(platform::ProcessEventsUntil([&] { return sink.results.size() >= 2; }, kWait));
     EXPECT_EQ(sink.results.back().header.CommandID, 81);

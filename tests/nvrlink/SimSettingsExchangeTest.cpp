@@ -2,7 +2,9 @@
 // command is exchanged, and what a set command changes shows in the following get.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "HolidayCodecs.h"
 #include "LogCodecs.h"
 #include "NetworkCodecs.h"
+#include "RecordingCodecs.h"
 #include "SimExchangeFixture.h"
 #include "TLib/Base64.h"
 
@@ -445,4 +448,49 @@ TEST_F(SimExchange, RepliesWithoutResultCodeRefuseInTheirOwnForm) {
         EXPECT_EQ(static_cast<const AnalyzeServerAddress*>(reply)->Address, 0u);
     });
     for (const auto& r : sink.results) EXPECT_NE(r.header.TransactionID, setServer) << r.header.CommandID;
+}
+
+TEST_F(SettingsExchange, RecordedHoursAndTheirDeletion) {
+    const uint32_t camera = FirstCamera();
+    state.settings.recordDays[camera] = {{20240301, 0x0001C1}, {20240302, 0xFFFFFF}, {20240303, 0x800000}, {20240304, 0x1}};
+    auto days = [&] {
+        std::map<std::string, uint32_t> seen;
+        Each<RecordDetailReply>(88, RecordDetailRequest{camera}, [&](const NVRCmdHeader&, const RecordDetailReply& r) {
+            ASSERT_EQ(r.Result, 0u);
+            for (uint32_t i = 0; i < r.Count; ++i) seen[Str(r.Entries[i].Day, 8)] = r.Entries[i].HourMask;
+        });
+        return seen;
+    };
+    EXPECT_EQ(days().size(), 4u);
+
+    auto remove = [&](const char* begin, const char* end) {
+        DeleteRecordRequest request{camera, {}, {}};
+        std::memcpy(request.Start, begin, std::min<size_t>(14, std::strlen(begin)));
+        std::memcpy(request.End, end, std::min<size_t>(14, std::strlen(end)));
+        return One<DeleteRecordReply>(90, request).Result;
+    };
+    // Hours 6 to 8 of one day; then from the second day's hour 0 to the third's hour 23, which
+    // empties both: they are dropped.
+    EXPECT_EQ(remove("20240301060000", "20240301085959"), 0u);
+    EXPECT_EQ(remove("20240302000000", "20240303235959"), 0u);
+    const std::map<std::string, uint32_t> left{{"20240301", 0x000001}, {"20240304", 0x1}};
+    EXPECT_EQ(days(), left);
+
+    // Texts that are not 14 digits, an hour past 23, or an end before the beginning.
+    for (const auto& [begin, end] : std::vector<std::pair<const char*, const char*>>{
+             {"2024030106", "20240301085959"}, {"20240301060000", "2024030108595x"},
+             {"20240301240000", "20240301245959"}, {"20240304000000", "20240301235959"}})
+        EXPECT_EQ(remove(begin, end), nvrsim::kSimBadRequest) << begin << " " << end;
+    EXPECT_EQ(days(), left);
+
+    EXPECT_EQ(One<RecordDetailReply>(88, RecordDetailRequest{0xFFFF}).Result, nvrsim::kSimNotFound);
+    // Raw entries go out as they are, over several segments when they are cut.
+    state.settings.rawRecordDays[camera] = {{"20240302", 1}, {"20240301", 2}, {"2024030x", 4}};
+    nvr.knobs[88].recordsPerSegment = 2;
+    std::vector<std::string> order;
+    const int segments = Each<RecordDetailReply>(88, RecordDetailRequest{camera}, [&](const NVRCmdHeader&, const RecordDetailReply& r) {
+        for (uint32_t i = 0; i < r.Count; ++i) order.push_back(Str(r.Entries[i].Day, 8));
+    });
+    EXPECT_EQ(segments, 2);
+    EXPECT_EQ(order, (std::vector<std::string>{"20240302", "20240301", "2024030x"}));
 }

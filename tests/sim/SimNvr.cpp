@@ -30,7 +30,7 @@ Packet CameraRecord(const SimCamera& c, uint32_t layout) {
 
 Packet PolicyRecord(uint32_t id, const SimPolicy& p, uint8_t layout) {
     SimWriter w;
-    w.Dword(id).Dword(p.retentionDays).Byte(p.recordState).Byte(p.flags);
+    w.Dword(id).Dword(p.retentionDays).Byte(p.mode).Byte(p.flags);
     w.Bytes(std::vector<uint8_t>(p.schedule.begin(), p.schedule.end()));
     if (layout == 1) w.Byte(p.preSeconds).Byte(p.postSeconds);
     return w.Data();
@@ -40,7 +40,7 @@ SimPolicy ReadPolicy(SimReader& r, uint8_t layout, uint32_t& id) {
     SimPolicy p;
     id = r.Dword();
     p.retentionDays = r.Dword();
-    p.recordState = r.Byte();
+    p.mode = r.Byte();
     p.flags = r.Byte();
     const auto schedule = r.Take(192);
     std::copy(schedule.begin(), schedule.end(), p.schedule.begin());
@@ -129,7 +129,9 @@ std::vector<SimNvr::Reply> SimNvr::Answer(SimSession& session, uint16_t code, co
     if (knob.unanswered) return {};
     std::vector<Reply> replies;
     if (knob.refuseWith) {
-        replies = {{static_cast<uint16_t>(code + 1), {ResultOnly(*knob.refuseWith)}}};
+        // Every reply code is the request's + 1, except the extended policy write's, which shares 40.
+        const uint16_t replyCode = code == 134 ? 40 : static_cast<uint16_t>(code + 1);
+        replies = {{replyCode, {ResultOnly(*knob.refuseWith)}}};
     } else {
         const ScopedRecordsPerSegment cut(knob.recordsPerSegment);
         replies = Handle(session, code, p);
@@ -376,6 +378,7 @@ SimNvr::Reply SimNvr::GetPolicy(const std::vector<uint8_t>& p) const {
         return {38, PackRecords([](uint32_t n) { return SimWriter().Dword(0).Dword(n).Data(); }, records)};
     }
     if (result != 0) return {133, {SimWriter().Byte(layout).Dword(result).Data()}};
+    if (state_.strangePolicyForm) return {133, {SimWriter().Byte(*state_.strangePolicyForm).Dword(0).Dword(0).Data()}};
     return {133, PackRecords([layout](uint32_t n) { return SimWriter().Byte(layout).Dword(0).Dword(n).Data(); }, records)};
 }
 
@@ -413,11 +416,8 @@ SimNvr::Reply SimNvr::ControlRecord(const std::vector<uint8_t>& p) {
     }
     for (const auto& [id, on] : switches)
         if (!state_.cameras.count(id)) return {42, {ResultOnly(kNotFound)}};
-    for (const auto& [id, on] : switches) {
-        SimCamera& c = state_.cameras[id];
-        c.policy.recordState = on ? 1 : 2;
-        c.recordStatus = on ? 1 : 0;
-    }
+    // Start and stop change only the record-state word; the policy's mode stays as written.
+    for (const auto& [id, on] : switches) state_.cameras[id].recordStatus = on ? 0 : kRecordStopped;
     return {42, {ResultOnly(0)}};
 }
 

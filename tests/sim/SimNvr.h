@@ -25,7 +25,7 @@ struct SimFaults {
 // test can meet a refusal, silence, a wrong reply or a list cut short. Knobs of one code
 // combine: a refusal is answered under the other reply code and cut like any reply.
 struct SimCommandKnob {
-    std::optional<uint32_t> refuseWith;  // answer "code + 1" with only this result; the state stays
+    std::optional<uint32_t> refuseWith;  // answer with its reply code and only this result; the state stays
     bool unanswered = false;             // say nothing at all
     std::optional<uint16_t> replyCode;   // answer under this reply code instead
     uint32_t recordsPerSegment = 0;      // list replies: at most this many records a segment (0: as fit)

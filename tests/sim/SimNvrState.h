@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,15 @@ struct SimGroup {
 
 struct SimPolicy {
     uint32_t retentionDays = 30;
-    uint8_t recordState = 2;
+    uint8_t mode = 2;  // 1 always, 2 by schedule
     uint8_t flags = 0x01;
     std::array<uint8_t, 192> schedule{};
     uint8_t preSeconds = 5;
     uint8_t postSeconds = 10;
 };
+
+// The record-state word of a camera whose recording is stopped; 0 while it records.
+inline constexpr uint32_t kRecordStopped = 0x200;
 
 struct SimCamera {
     uint8_t kind = 1;
@@ -40,7 +44,7 @@ struct SimCamera {
     std::array<std::string, 6> rtmp;  // server, stream 1, stream 2 of two targets
     SimPolicy policy;
     uint32_t statusFlags = 0x07;
-    uint32_t recordStatus = 512;
+    uint32_t recordStatus = kRecordStopped;
     uint8_t online = 1;
     uint8_t analysis = 0;
 };
@@ -92,6 +96,7 @@ struct SimNvrState {
     uint32_t verificationCodes = 0;  // ForgetPassword answers so far
     uint32_t nextCameraId = 1000;
     uint8_t policyLayout = 1;  // 0: an older NVR that answers policies with reply 38
+    std::optional<uint8_t> strangePolicyForm;  // reply 133 with this form byte and no record
 
     uint32_t OnvifInUse() const;
     // A root group and a few cameras, enough for a first look.

@@ -102,6 +102,11 @@ struct SimSettings {
     uint32_t analysisServer = 0x7F000009;
     std::string tmpUser = "tmp-user", tmpPassword = "tmp-pass";
     std::vector<uint16_t> holidays;
+    // Recorded hours by camera id: day (yyyymmdd) -> hour mask (bit h = hour h).
+    std::map<uint32_t, std::map<uint32_t, uint32_t>> recordDays;
+    // A camera listed here is answered with exactly these entries (8-byte day text, mask), in
+    // this order, in place of its recorded hours: days out of order, repeated or not digits.
+    std::map<uint32_t, std::vector<std::pair<std::string, uint32_t>>> rawRecordDays;
     std::vector<uint8_t> configBlob;
     std::vector<uint8_t> configSegmentOrder;  // export segments sent in this order (1 = first); empty: in order
     std::vector<SimDisk> disks;

@@ -10,6 +10,7 @@
 #include "SimFirmwareCommands.h"
 #include "SimLogCommands.h"
 #include "SimNetworkCommands.h"
+#include "SimRecordCommands.h"
 #include "SimStorageCommands.h"
 
 namespace nvrsim {
@@ -26,7 +27,7 @@ constexpr Entry kCommands[] = {
     {9, SimAccountList},        {27, SimAddAccount},        {29, SimModifyAccount},     {31, SimDeleteAccounts},
     {33, SimAccountCameras},    {35, SimAssignAccount},     {60, SimSetCameraConfig},   {62, SimGetCameraConfig},
     {64, SimGetHolidays},       {66, SimSetHolidays},       {68, SimGetNetwork},        {70, SimSetNetwork},
-    {72, SimOperateRoute},      {74, SimSetTimeServer},     {78, SimFoundCameras},      {86, SimConnectCamera},
+    {72, SimOperateRoute},      {74, SimSetTimeServer},     {78, SimFoundCameras},      {86, SimConnectCamera},     {88, SimRecordDetail},      {90, SimDeleteRecord},
     {94, SimGetTimeServer},     {96, SimGetRoutes},         {100, SimSetClock},         {102, SimGetClock},
     {104, SimLogDays},          {106, SimQueryLog},         {112, SimGetLogReserve},    {114, SimSetLogReserve},
     {116, SimDiskList},         {118, SimInitDisks},        {120, SimUninstallDisks},   {124, SimOpenUpload},

@@ -1,0 +1,80 @@
+#pragma once
+// The week schedule grid: days Monday to Sunday and the holiday across, hours 0 to 23 down.
+// Dragging over day headers, hour headers or cells paints the paint value into the days, hours
+// or rectangle covered when the button is released (or the focus is lost).
+
+#include "CTsAccel.h"
+#include "CTsWTipCtrl.h"
+#include "RecordSchedule.h"
+
+#include <array>
+#include <string>
+
+class CNVRScheduleCtrl : public CTsAccel {
+public:
+    enum DragMode { kNoDrag = 0, kHours = 1, kDays = 2, kCells = 3 };
+
+    CNVRScheduleCtrl();
+    ~CNVRScheduleCtrl() override;
+
+    int GetCell(int day, int hour) const;
+    bool SetCell(int day, int hour, int value);
+    COLORREF GetMaskColor(int value) const;
+    void SetMaskColor(COLORREF colour, int value);
+
+    int GetDragMode() const { return m_dragMode; }
+    const std::wstring& GetLabel(int index) const { return m_labels[static_cast<size_t>(index)]; }
+    CTsWTipCtrl& Tooltip() { return m_tooltip; }
+
+    // The value a drag writes; the owner sets it before the operator drags.
+    int m_paintValue = 0;
+
+protected:
+    void DrawCell(CDC* dc, int column, int row, const RECT* cell) override;
+    void DrawColumnHeader(CDC* dc, int column, const RECT* header) override;
+    void DrawRowHeader(CDC* dc, int row, const RECT* header) override;
+    void DrawOverlay(CDC* dc) override;
+    virtual void Relayout(UINT type, int cx, int cy);
+
+    void PreSubclassWindow() override;
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnKillFocus(CWnd* new_window);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    struct Cell {
+        int day = 0;
+        int hour = 0;
+        bool operator==(const Cell&) const = default;
+    };
+    // The days and hours a drag covers, both ends inclusive, first <= last.
+    struct Range {
+        int firstDay, lastDay, firstHour, lastHour;
+        bool Holds(int day, int hour) const
+        {
+            return day >= firstDay && day <= lastDay && hour >= firstHour && hour <= lastHour;
+        }
+    };
+
+    void UpdateHeaderSizes();
+    void EnsureTooltip();
+    void InvalidateSelection();
+    void ApplySelection();
+    void EndDrag();
+    Range Selection() const;
+    bool Dragging() const { return m_dragMode != kNoDrag; }
+
+    std::array<std::array<int, kScheduleHours>, kScheduleDays> m_cells{};
+    std::array<std::wstring, kScheduleDays + kScheduleHours> m_labels;
+    int m_dragMode = kNoDrag;
+    Cell m_anchor;
+    Cell m_previousEnd;
+    Cell m_end;
+    CTsWTipCtrl m_tooltip;
+    COLORREF m_frameColour = RGB(255, 0, 0);
+    COLORREF m_headerShade = RGB(230, 230, 230);
+    std::array<COLORREF, 5> m_maskColours;  // values 1, 2, 4, 8, 16
+};

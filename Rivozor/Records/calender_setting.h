@@ -1,0 +1,20 @@
+#pragma once
+// Dresses a calendar with the skin pictures of its navigation buttons and the names of the
+// months and weekdays in the program's language.
+
+class CMyMonth;
+
+class calender_setting {
+public:
+    explicit calender_setting(CMyMonth* calendar) : m_calendar(calendar) {}
+    virtual ~calender_setting() = default;
+
+    bool ApplyPictures();
+    bool ApplyColours() { return true; }
+    bool ApplyFonts() { return true; }
+    bool ApplyMonthNames();
+    bool ApplyWeekdayNames();
+
+private:
+    CMyMonth* m_calendar;
+};
