@@ -66,12 +66,35 @@ int NestingDepth(std::string_view text)
 
 } // namespace
 
+// TinyXML steps over a UTF-8 character by the length its first byte announces, so a file that
+// ends inside a multi-byte character makes it read past the end of its buffer. The text is
+// parsed from memory with zero bytes after it, more than the longest step, so that every such
+// step ends inside them; line ends are made LF first, as the library's own file loading does.
+bool ParseXmlText(std::string_view text, TiXmlDocument& document)
+{
+    std::string padded;
+    padded.reserve(text.size() + kXmlPadding);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            padded.push_back(text[i]);
+            continue;
+        }
+        padded.push_back('\n');
+        if (i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+    }
+    padded.append(kXmlPadding, '\0');
+    document.Clear();
+    document.Parse(padded.data(), nullptr, TIXML_DEFAULT_ENCODING);
+    return !document.Error();
+}
+
 bool LoadXmlFile(std::FILE* file, TiXmlDocument& document)
 {
     std::string text;
     if (std::fseek(file, 0, SEEK_SET) != 0 || !ReadAll(file, text) || NestingDepth(text) > kMaxXmlDepth)
         return false;
-    return std::fseek(file, 0, SEEK_SET) == 0 && document.LoadFile(file);
+    return ParseXmlText(text, document);
 }
 
 } // namespace vudo

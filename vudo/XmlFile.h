@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 class TiXmlDocument;
@@ -8,6 +9,9 @@ namespace vudo {
 
 // Elements may nest at most this deep in a file that LoadXmlFile accepts.
 constexpr int kMaxXmlDepth = 256;
+
+// Zero bytes that follow the text the parser reads.
+constexpr size_t kXmlPadding = 16;
 
 // Loads the document from the open file, as TinyXML reads it, unless its elements nest deeper
 // than kMaxXmlDepth: the parser descends once per level on the call stack, so a file of

@@ -1,5 +1,7 @@
 #include "ui/CDialog.h"
 
+#include "ui/CWinApp.h"
+
 #include "ui/ui_window.h"
 #include "platform/windows/window_registry.h"
 
@@ -142,6 +144,7 @@ INT_PTR CDialog::DoModal()
         if (!m_ended)
             m_loop->loop.exec();
     }
+    CWinApp::RethrowLoopException();
     return m_nModalResult;
 }
 

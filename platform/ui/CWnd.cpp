@@ -1,5 +1,6 @@
 #include "ui/CWnd.h"
 
+#include "ui/top_level.h"
 #include "ui/thread_tooltip.h"
 #include "ui/ui_window.h"
 
@@ -429,6 +430,18 @@ void CWnd::OnMeasureItem(int id, LPMEASUREITEMSTRUCT)
 // ---- window operations --------------------------------------------------------------------------
 
 BOOL CWnd::ShowWindow(int command) { return ::ShowWindow(m_hWnd, command); }
+BOOL CWnd::IsIconic() const { return ::IsIconic(m_hWnd); }
+
+HICON CWnd::SetIcon(HICON icon, BOOL big)
+{
+    return reinterpret_cast<HICON>(
+        ::SendMessageW(m_hWnd, WM_SETICON, big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
+}
+
+HICON CWnd::GetIcon(BOOL big) const
+{
+    return reinterpret_cast<HICON>(::SendMessageW(m_hWnd, WM_GETICON, big ? ICON_BIG : ICON_SMALL, 0));
+}
 BOOL CWnd::IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
 BOOL CWnd::EnableWindow(BOOL enable) { return ::EnableWindow(m_hWnd, enable); }
 BOOL CWnd::IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }

@@ -72,6 +72,10 @@ public:
     // ---- state ----
     BOOL ShowWindow(int command);
     BOOL IsWindowVisible() const;
+    BOOL IsIconic() const;
+    // WM_SETICON: the big (title, task list) or small icon; returns the one set before.
+    HICON SetIcon(HICON icon, BOOL big);
+    HICON GetIcon(BOOL big) const;
     BOOL EnableWindow(BOOL enable = TRUE);
     BOOL IsWindowEnabled() const;
     DWORD GetStyle() const;

@@ -5,6 +5,7 @@
 #include "gdi/text.h"
 #include "ui/cursors.h"
 #include "ui/paint.h"
+#include "ui/top_level.h"
 #include "ui/ui_window.h"
 #include "ui/window_ops.h"
 #include "ui/window_widget.h"
@@ -70,9 +71,12 @@ LRESULT CopyText(const std::wstring& text, WPARAM size, LPARAM buffer)
 bool GenericDefault(UiWindow& state, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result)
 {
     HWND window = state.handle;
+    if (IconDefault(state, message, wparam, lparam, result))
+        return true;
     switch (message) {
     case WM_SETTEXT:
         state.text = lparam != 0 ? reinterpret_cast<LPCWSTR>(lparam) : L"";
+        ShowTitle(state);
         InvalidateRect(window, nullptr, TRUE);
         result = TRUE;
         return true;

@@ -5,6 +5,7 @@
 #include "platform/text/codepage.h"
 #include "ui/CWnd.h"
 #include "ui/control_behaviours.h"
+#include "ui/top_level.h"
 #include "ui/thread_tooltip.h"
 #include "ui/window_widget.h"
 #include "platform/windows/window_registry.h"
@@ -142,6 +143,7 @@ void BeginWindow(HWND window, const CREATESTRUCTW& create)
     widget->setGeometry(geometry.normalized().isValid() ? geometry : QRect(geometry.topLeft(), QSize(0, 0)));
     widget->hide();
     state->widget = widget;
+    ShowTitle(*state);
     UiWindow& made = *state;
     Windows()[window] = std::move(state);
     made.behaviour = MakeBehaviour(made);
@@ -208,12 +210,21 @@ int FrameWidth(DWORD style, DWORD ex_style)
 
 namespace platform::detail {
 
-void ShowWindowSurface(HWND window, bool visible)
+void ShowWindowSurface(HWND window, int command)
 {
-    if (ui::UiWindow* state = ui::FindUiWindow(window)) {
-        if (state->widget != nullptr)
-            state->widget->setVisible(visible);
-    }
+    ui::UiWindow* state = ui::FindUiWindow(window);
+    if (state == nullptr || state->widget == nullptr)
+        return;
+    QWidget* widget = state->widget;
+    const bool top_level = widget->isWindow();
+    if (command == SW_HIDE)
+        widget->hide();
+    else if (top_level && (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED))
+        widget->showMinimized();
+    else if (top_level && (command == SW_RESTORE || command == SW_SHOWNORMAL) && widget->isMinimized())
+        widget->showNormal();
+    else
+        widget->show();
 }
 
 }  // namespace platform::detail

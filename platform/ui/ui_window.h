@@ -60,6 +60,7 @@ struct UiWindow {
     bool erase_pending = true;
     HDC paint_dc = nullptr;                 // during WM_PAINT: the DC of the client area
     HDC frame_dc = nullptr;                 // during WM_NCPAINT: the DC of the whole window
+    HICON icons[2] = {nullptr, nullptr};    // ICON_SMALL, ICON_BIG: not owned
     bool tooltips = false;                  // EnableToolTips: the thread's tooltip watches it
     bool has_client_insets = false;         // set by the window's answer to WM_NCCALCSIZE
     RECT client_insets{0, 0, 0, 0};         // left, top, right, bottom widths of the frame

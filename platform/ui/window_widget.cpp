@@ -229,12 +229,17 @@ void WindowWidget::DeliverMouse(UINT message, QPoint widget_point, Qt::MouseButt
 
 void WindowWidget::mousePressEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton && TakesInput(window_) &&
+        drag_.Press(*this, event->globalPosition().toPoint()))
+        return;
     if (const UINT message = ButtonMessage(event->button(), WM_LBUTTONDOWN, WM_RBUTTONDOWN))
         DeliverMouse(message, event->position().toPoint(), event->buttons(), event->modifiers());
 }
 
 void WindowWidget::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton && drag_.Release())
+        return;
     if (const UINT message = ButtonMessage(event->button(), WM_LBUTTONUP, WM_RBUTTONUP))
         DeliverMouse(message, event->position().toPoint(), event->buttons(), event->modifiers());
 }
@@ -251,6 +256,8 @@ void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event)
 
 void WindowWidget::mouseMoveEvent(QMouseEvent* event)
 {
+    if ((event->buttons() & Qt::LeftButton) && drag_.Move(*this, event->globalPosition().toPoint()))
+        return;
     DeliverMouse(WM_MOUSEMOVE, event->position().toPoint(), event->buttons(), event->modifiers());
 }
 
@@ -312,6 +319,22 @@ void WindowWidget::closeEvent(QCloseEvent* event)
 {
     event->ignore();
     ::SendMessageW(window_, WM_CLOSE, 0, 0);
+}
+
+// Minimised and restored by the window system as much as by ShowWindow: the window hears of it
+// as WM_SIZE.
+void WindowWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isWindow())
+        return;
+    const bool was_minimised = (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) != 0;
+    if (isMinimized() == was_minimised)
+        return;
+    RECT client{};
+    GetClientRect(window_, &client);
+    ::SendMessageW(window_, WM_SIZE, isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED,
+                   isMinimized() ? 0 : MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
 }
 
 bool WindowWidget::focusNextPrevChild(bool)

@@ -3,6 +3,7 @@
 // the toolkit's input events into mouse, keyboard and focus messages.
 
 #include "ui/messages.h"
+#include "ui/top_level.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -41,6 +42,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -48,6 +50,7 @@ private:
 
     HWND window_;
     QTimer hover_;
+    CaptionDrag drag_;
 };
 
 // Keys: the virtual-key code of a toolkit key (0 when it has none).

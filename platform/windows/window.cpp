@@ -112,7 +112,7 @@ HWND Create(DWORD ex_style, const Char* class_name, const Char* window_name, DWO
                 record->style |= WS_VISIBLE;
             }
         }
-        platform::detail::ShowWindowSurface(window, true);
+        platform::detail::ShowWindowSurface(window, SW_SHOW);
     }
     return window;
 }
@@ -338,7 +338,7 @@ BOOL ShowWindow(HWND window, int command)
         record->visible = show;
         record->style = show ? (record->style | WS_VISIBLE) : (record->style & ~WS_VISIBLE);
     }
-    platform::detail::ShowWindowSurface(window, show);
+    platform::detail::ShowWindowSurface(window, command);
     return was_visible ? TRUE : FALSE;
 }
 

@@ -85,9 +85,10 @@ private:
 // Ends every timer of the window (Lock() held).
 void CancelWindowTimers(WindowRecord& record);
 
-// Shows or hides what stands for the window on the screen, when it has something (the user
-// interface layer's windows); nothing for a bare message window.
-void ShowWindowSurface(HWND window, bool visible);
+// Shows, hides, minimises or restores (the ShowWindow command) what stands for the window on
+// the screen, when it has something (the user interface layer's windows); nothing for a bare
+// message window.
+void ShowWindowSurface(HWND window, int command);
 
 // Calls the window's procedure (or nothing when the window is gone); any thread may call it
 // for a window of its own thread.

@@ -1,10 +1,12 @@
 // nvrsim --lab NVR...: one simulated NVR per NVR description, inside the lab namespace of scripts/netlab.
 //   NVR = ADDRESS[,key=value...]; keys: id=HEX device id, serial=TEXT, name=TEXT,
 //   password=TEXT, tcp=open|refuse|silent, udp=on|off, delay=MS (search socket answers),
-//   silent=on|off.
+//   silent=on|off, twin=NAME (a second NVR of that name, with its own device id and serial,
+//   answers the search from the same address: two NVRs that claim one address).
 // Every ADDRESS must lie in RIVOZOR_LAB_SUBNET and belong to an interface of this namespace.
 // Prints "nvrsim: ready N" once all listen, then takes commands on standard input, one a line:
 //   drop ADDRESS | silent ADDRESS on|off | tcp ADDRESS open|refuse|silent | delay ADDRESS MS
+//   | truncate ADDRESS CODE (replies of that code lose half their payload; 0 ends it)
 // and ends at the end of its input.
 #include "SimLabMain.h"
 
@@ -97,6 +99,8 @@ bool ParseSpec(const std::string& spec, size_t index, SimLabNvr::Identity& ident
             identity.name = value;
         else if (key == "password")
             identity.password = value;
+        else if (key == "twin")
+            identity.twinName = value;
         else if (key == "tcp") {
             if (!ParseTcp(value, knobs.tcp))
                 return false;
@@ -132,6 +136,8 @@ void Apply(std::vector<std::unique_ptr<SimLabNvr>>& nvrs, const std::string& lin
             nvr->SetTcp(tcp);
         else if (verb == "delay")
             nvr->SetDelay(static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10)));
+        else if (verb == "truncate")
+            nvr->SetTruncatedReply(static_cast<uint16_t>(std::strtoul(value.c_str(), nullptr, 10)));
         std::printf("nvrsim: %s done\n", line.c_str());
         std::fflush(stdout);
     }

@@ -36,6 +36,7 @@ public:
         std::string serial;
         std::string name;
         std::string password;
+        std::string twinName;  // not empty: a second NVR answers the search from this address
     };
 
     SimLabNvr(const Identity& identity, const SimLabKnobs& knobs);
@@ -50,6 +51,7 @@ public:
     void SetSilent(bool silent);
     void SetTcp(SimLabKnobs::Tcp tcp);
     void SetDelay(uint32_t ms) { knobs_.delayMs = ms; }
+    void SetTruncatedReply(uint16_t code) { nvr_.faults.truncateCode = code; }
 
     const Identity& GetIdentity() const { return identity_; }
 
@@ -60,7 +62,7 @@ private:
     bool StartCommandPort();
     void StopCommandPort();
     void OnDatagram(SOCKET s, const uint8_t* data, size_t size, uint32_t ip, uint16_t port);
-    std::vector<uint8_t> SearchAnswer(uint16_t transaction) const;
+    std::vector<uint8_t> SearchAnswer(uint16_t transaction, bool twin) const;
     void SendLater(SOCKET s, std::vector<uint8_t> bytes, uint32_t ip, uint16_t port);
 
     Identity identity_;

@@ -16,6 +16,7 @@ struct SimFaults {
     bool wrongClientId = false;   // replies carry another ClientID
     bool segmentIndexZero = false;
     bool truncateReply = false;   // every reply packet loses the second half of its payload
+    uint16_t truncateCode = 0;    // only the packets of replies with this code do
     bool noAnswer = false;
 };
 
@@ -70,6 +71,7 @@ private:
     Reply ControlRecord(const std::vector<uint8_t>& payload);
     Reply CameraStatus(const std::vector<uint8_t>& payload) const;
     Reply SysInfo() const;
+    Reply ForgetPassword(const std::vector<uint8_t>& payload);
     Reply SetSysInfo(const std::vector<uint8_t>& payload);
     Reply SetDSVRInfo(const std::vector<uint8_t>& payload);
     Reply SetName(const std::vector<uint8_t>& payload);

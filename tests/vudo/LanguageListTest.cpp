@@ -129,3 +129,16 @@ TEST(LangConfigMan, DestroysOnlyItsOwnObjects)
 }
 
 } // namespace
+
+// The list is parsed from memory: line ends become LF as before, and a file cut inside a
+// multi-byte character is refused like any broken file (the guard-page run shows no over-read).
+TEST(LanguageList, CutCharacterAndLineEnds)
+{
+    vudo::test::TempFolder folder;
+    folder.write("crlf.xml", "<?xml version=\"1.0\"?>\r\n<lan>\r\n<language id=\"1033\" name=\"E.txt\"/>\r</lan>\r\n");
+    folder.write("cut.xml", "<?xml version=\"1.0\"?><lan><language id=\"1033\" name=\"E.txt\"/>\xF0");
+    folder.write("plain.xml", "<lan><language id=\"1033\" name=\"E.txt\"/></lan>");
+    EXPECT_EQ(vudo::language_config(folder.wide("crlf.xml")).get_file_name(1033), L"E.txt");
+    EXPECT_TRUE(vudo::language_config(folder.wide("cut.xml")).get_file_name(1033).empty());
+    EXPECT_EQ(vudo::language_config(folder.wide("plain.xml")).get_file_name(1033), L"E.txt");
+}

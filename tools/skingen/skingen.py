@@ -42,6 +42,12 @@ GLYPHS = {
     "S": ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
     "Z": ["11111", "00001", "00010", "00100", "01000", "10000", "11111"],
     "-": ["00000", "00000", "00000", "11111", "00000", "00000", "00000"],
+    "L": ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
+    "R": ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
+    "?": ["01110", "10001", "00001", "00110", "00100", "00000", "00100"],
+    "+": ["00000", "00100", "00100", "11111", "00100", "00100", "00000"],
+    "!": ["00100", "00100", "00100", "00100", "00100", "00000", "00100"],
+    "<": ["00010", "00100", "01000", "10000", "01000", "00100", "00010"],
     " ": ["00000"] * 7,
 }
 
@@ -336,6 +342,47 @@ def draw_label(cell, state, row, label):
          STATES[state][3])
 
 
+def draw_glyph(cell, state, row, label):
+    """A small picture button: a face with one or two letters; a second row is the alert look."""
+    face(cell, 0, 0, cell.width, cell.height, 3, state)
+    colour = (200, 40, 40) if row == 1 else STATES[state][3]
+    scale = 2 if cell.height >= 20 and len(label) == 1 else 1
+    text(cell, label, (cell.width - text_width(label, scale)) // 2, (cell.height - 7 * scale) // 2, scale, colour)
+
+
+def draw_tab(cell, state, row, _label):
+    """A tab button: a dark face, lit when its page is shown (second row)."""
+    top, bottom = ((58, 123, 213), (30, 80, 160)) if row == 1 else ((70, 92, 126), (46, 64, 92))
+    if state == "hover":
+        top, bottom = mix(top, (255, 255, 255), 0.15), mix(bottom, (255, 255, 255), 0.15)
+    cell.shape(0, 0, cell.width, cell.height, rounded(0, 0, cell.width, cell.height + 4, 4),
+               lambda y: mix(top, bottom, y / cell.height))
+
+
+def draw_page(cell, state, row, _label):
+    """A page's background: white above, a light band at the bottom (its last 33 pixels)."""
+    cell.shape(0, 0, cell.width, cell.height, lambda x, y: True,
+               lambda y: (255, 255, 255) if y < cell.height - 33 else (228, 232, 238))
+
+
+def draw_program_icon(cell, state, row, _label):
+    """The program icon: a lens on a rounded dark tile; the corners are the transparent key,
+    cut without blending so that no pink fringe shows."""
+    w, h = cell.width, cell.height
+    tile = rounded(0, 0, w, h, w * 0.2)
+    for y in range(h):
+        for x in range(w):
+            colour = mix(TITLE_BAND, (70, 92, 126), y / h) if tile(x + 0.5, y + 0.5) else MAGENTA
+            cell.pixels[y * w + x] = [round(v) for v in colour]
+    cx, cy = w / 2, h / 2
+    outer, inner = w * 0.34, w * 0.22
+    cell.shape(0, 0, w, h, lambda x, y: inner * inner <= (x - cx) ** 2 + (y - cy) ** 2 <= outer * outer,
+               lambda y: (255, 255, 255))
+    dot = w * 0.1
+    cell.shape(cx - dot, cy - dot, cx + dot, cy + dot, lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= dot * dot,
+               lambda y: (120, 200, 255))
+
+
 # ---- the shared image lists' bitmaps -------------------------------------------------------
 # Loaded by resource number and cut into image lists; white is transparent there.
 
@@ -415,7 +462,8 @@ STYLES = {
     "button": draw_button, "check": draw_check, "radio": draw_radio, "arrow": draw_arrow, "close": draw_close,
     "channel": draw_channel, "thumb": draw_thumb, "panel": draw_panel, "label": draw_label,
     "frame": draw_frame, "linkpanel": draw_link_panel, "linkicon": draw_link_icon, "darkframe": draw_dark_frame,
-    "picbutton": draw_picture_button, "waitgif": None,
+    "picbutton": draw_picture_button, "waitgif": None, "icon": draw_program_icon,
+    "glyph": draw_glyph, "tab": draw_tab, "page": draw_page,
 }
 
 # ---- description and layout --------------------------------------------------------------

@@ -1,0 +1,15 @@
+#pragma once
+// The application object: starts the client, runs the start window as the program's main
+// loop and ends it again, in that order.
+
+#include "ui/CWinApp.h"
+
+class CSetupApp : public CWinApp {
+public:
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+private:
+    Gdiplus::GdiplusStartupInput* m_gdiplusInput = nullptr;
+    ULONG_PTR m_gdiplusToken = 0;
+};

@@ -1,0 +1,206 @@
+#include "CDlgNVRPassword.h"
+
+#include "CNVRCmdIntra.h"
+#include "CNVRCommand.h"
+#include "CfgErrorText.h"
+#include "FixedFieldFormat.h"
+#include "LangText.h"
+#include "LoginCodecs.h"
+#include "MainWndMgr.h"
+#include "SystemCodecs.h"
+#include "platform/text/codepage.h"
+#include "textkeys/LangKeys.h"
+#include "ui/dialog_template.h"
+
+#include <cstring>
+
+namespace {
+
+enum : int {
+    kNameLabel = 1203,
+    kName = 1204,
+    kPasswordLabel = 1202,
+    kPassword = 1201,
+    kCodeLabel = 1206,
+    kCode = 1205,
+    kForgot = 1319,
+    kClose = 1105,
+};
+
+const DialogItem kItems[] = {
+    {kClose, WC_BUTTONW, BS_PUSHBUTTON, {292, 5, 312, 25}},
+    {kNameLabel, WC_STATICW, SS_LEFT, {20, 48, 110, 70}},
+    {kName, WC_STATICW, SS_LEFT, {115, 48, 300, 70}},
+    {kPasswordLabel, WC_STATICW, SS_LEFT, {20, 80, 110, 102}},
+    {kPassword, WC_EDITW, ES_AUTOHSCROLL | ES_PASSWORD | WS_TABSTOP, {115, 80, 300, 102}},
+    {kCodeLabel, WC_STATICW, SS_LEFT, {20, 112, 110, 134}, true},
+    {kCode, WC_EDITW, ES_AUTOHSCROLL | ES_READONLY, {115, 112, 300, 134}, true},
+    {kForgot, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {20, 140, 140, 162}},
+    {IDOK, WC_BUTTONW, BS_DEFPUSHBUTTON | WS_TABSTOP, {60, 150, 140, 176}},
+    {IDCANCEL, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {180, 150, 260, 176}},
+};
+const DialogTemplateRegistration kRegistration{{CDlgNVRPassword::IDD, WS_POPUP, 0, {320, 210}, L"", kItems}};
+
+constexpr int kCodeRowShift = 20;
+constexpr uint32_t kOperateFailed = 1001;
+constexpr uint32_t kLoginRefused = 1004;
+
+template <size_t N>
+std::string FieldText(const uint8_t (&field)[N])
+{
+    const void* end = std::memchr(field, 0, N);
+    return std::string(reinterpret_cast<const char*>(field),
+                       end != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(end) - field) : N);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDlgNVRPassword, CDialogPopup)
+    ON_BN_CLICKED(kForgot, &CDlgNVRPassword::OnForgotPassword)
+    ON_BN_CLICKED(kClose, &CDlgNVRPassword::OnCancel)
+END_MESSAGE_MAP()
+
+CDlgNVRPassword::CDlgNVRPassword(CNVRCmdIntra* nvr, bool fetchDeviceCode, CWnd* parent)
+    : CDialogPopup(IDD, parent), m_nvr(nvr), m_fetchDeviceCode(fetchDeviceCode)
+{
+    CNVRCommand& hub = CNVRCommand::Instance();
+    hub.Advise<CNVRIntraRemoveSink>(this);
+    hub.Advise<CNVRCommandSink>(this);
+    hub.Advise<CNVRIntraAuthPasswordSink>(this);
+}
+
+CDlgNVRPassword::~CDlgNVRPassword()
+{
+    CNVRCommand& hub = CNVRCommand::Instance();
+    hub.Unadvise<CNVRIntraRemoveSink>(this);
+    hub.Unadvise<CNVRCommandSink>(this);
+    hub.Unadvise<CNVRIntraAuthPasswordSink>(this);
+}
+
+void CDlgNVRPassword::DoDataExchange(CDataExchange* dx)
+{
+    CDialogPopup::DoDataExchange(dx);
+    DDX_Control(dx, kNameLabel, m_nameLabel);
+    DDX_Control(dx, kName, m_name);
+    DDX_Control(dx, kPasswordLabel, m_passwordLabel);
+    DDX_Control(dx, kPassword, m_password);
+    DDX_Control(dx, kCodeLabel, m_codeLabel);
+    DDX_Control(dx, kCode, m_code);
+    DDX_Control(dx, kForgot, m_forgot);
+    DDX_Control(dx, IDOK, m_ok);
+    DDX_Control(dx, IDCANCEL, m_cancel);
+    DDX_Control(dx, kClose, m_close);
+}
+
+BOOL CDlgNVRPassword::OnInitDialog()
+{
+    CDialogPopup::OnInitDialog();
+    if (m_nvr == nullptr) {
+        EndDialog(IDCANCEL);
+        return TRUE;
+    }
+    SkinButton(&m_close, 3, 1);
+    SkinButton(&m_forgot, 3, 1);
+    SkinButton(&m_ok, 4, 1);
+    SkinButton(&m_cancel, 4, 1);
+    for (CTsStaticText* label : {&m_nameLabel, &m_name, &m_passwordLabel, &m_codeLabel})
+        SkinStatic(label);
+    for (CTsEditBase* edit : {&m_password, &m_code})
+        SkinEditEx(edit, 0xB3A8A4);
+    ApplyCtrlTips(&m_code);
+    m_codeLabel.ShowWindow(SW_HIDE);
+    m_code.ShowWindow(SW_HIDE);
+    // The name goes through the locale's code set, as it always has: characters that the code
+    // set lacks are replaced.
+    const std::string name = FieldText(m_nvr->GetRecord()->Name);
+    m_name.SetText(platform::DecodeCodePage(CP_ACP, platform::EncodeCodePage(CP_ACP, platform::DecodeCodePage(CP_UTF8, name))), 0);
+    m_password.SetPasswordChar(L'*');
+    m_password.SetWindowText(L"");
+    m_password.SetFocus();
+    return FALSE;
+}
+
+void CDlgNVRPassword::ShowOkBalloon(const std::wstring& text) { ShowCtrlBalloon(&m_ok, text, true, 0); }
+
+void CDlgNVRPassword::OnOK()
+{
+    if (m_nvr == nullptr) {
+        EndDialog(IDCANCEL);
+        return;
+    }
+    m_nvr->Login(platform::EncodeCodePage(CP_ACP, m_password.GetWindowText()));
+}
+
+void CDlgNVRPassword::OnForgotPassword()
+{
+    if (m_nvr == nullptr) {
+        EndDialog(IDCANCEL);
+        return;
+    }
+    NVRUserField user{};
+    std::memcpy(user.Bytes, "admin", 5);
+    m_transactionID = m_nvr->SendCmd(92, &user, AUTO);
+    if (m_transactionID == 0)
+        ShowOkBalloon(FormatLangText(IDS_APPLY_FAILED, GetCfgErrorText(kOperateFailed)));
+}
+
+void CDlgNVRPassword::OnIntraRemove(CNVRCmdIntra* intra)
+{
+    if (IsValidWindow(this) && intra == m_nvr)
+        m_nvr = nullptr;
+}
+
+void CDlgNVRPassword::OnIntraAuthPassword(int result, CNVRCmdIntra* intra)
+{
+    if (!IsValidWindow(this) || intra == nullptr || intra != m_nvr)
+        return;
+    if (result != 0) {
+        ShowOkBalloon(FormatLangText(IDS_APPLY_FAILED, GetCfgErrorText(kLoginRefused)));
+        return;
+    }
+    if (!m_fetchDeviceCode) {
+        EndDialog(IDOK);
+        return;
+    }
+    const EmptyRequest empty;
+    m_transactionID = m_nvr->SendCmd(50, &empty, AUTO);
+    if (m_transactionID == 0)
+        ShowOkBalloon(FormatLangText(IDS_APPLY_FAILED, GetCfgErrorText(kOperateFailed)));
+}
+
+void CDlgNVRPassword::OnCommandReply()
+{
+    if (!IsValidWindow(this) || m_nvr == nullptr)
+        return;
+    const NVRLastReply reply = CNVRCommand::Instance().LastReply;
+    if (reply.Connection != static_cast<CNVRCmdBase*>(m_nvr) || reply.TransactionID == 0 ||
+        reply.TransactionID != m_transactionID || reply.Reply == nullptr)
+        return;
+    if (reply.RequestCommandID == 92 && reply.ReplyCommandID == 93) {
+        const auto* code = static_cast<const ForgetPasswordReply*>(reply.Reply);
+        // Eight bytes with no terminator: the text is at most eight characters.
+        const std::string text = FieldText(code->Bytes);
+        m_code.SetWindowText(platform::DecodeCodePage(CP_ACP, text).c_str());
+        if (!m_code.IsWindowVisible()) {
+            m_codeLabel.ShowWindow(SW_SHOW);
+            m_code.ShowWindow(SW_SHOW);
+            OffsetChild(&m_ok, 0, kCodeRowShift);
+            OffsetChild(&m_cancel, 0, kCodeRowShift);
+        }
+        return;
+    }
+    // The device code comes only from a system-information reply; any other answer under the
+    // kept id is not one.
+    if (reply.RequestCommandID != 50 || reply.ReplyCommandID != 51)
+        return;
+    const auto* info = static_cast<const NVRSystemInfo*>(reply.Reply);
+    if (info->Result != 0) {
+        ShowOkBalloon(FormatLangText(IDS_APPLY_FAILED, GetCfgErrorText(info->Result)));
+        return;
+    }
+    if (reply.SegmentIndex != reply.SegmentTotal)
+        return;
+    m_transactionID = 0;
+    m_nvr->SetDeviceCode(std::string(reinterpret_cast<const char*>(info->DeviceCode), sizeof info->DeviceCode));
+    EndDialog(IDOK);
+}

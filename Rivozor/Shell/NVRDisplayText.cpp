@@ -1,0 +1,28 @@
+#include "NVRDisplayText.h"
+
+#include "IPv4Text.h"
+#include "NVRRecord.h"
+#include "platform/text/codepage.h"
+
+#include <cstring>
+
+namespace {
+
+template <size_t N>
+std::string FieldText(const uint8_t (&field)[N])
+{
+    const void* end = std::memchr(field, 0, N);
+    const size_t length = end != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(end) - field) : N;
+    return std::string(reinterpret_cast<const char*>(field), length);
+}
+
+}  // namespace
+
+std::wstring NVRDisplayText(const NVRRecord& record)
+{
+    if (const std::string name = FieldText(record.Name); !name.empty())
+        return platform::DecodeCodePage(CP_UTF8, name);
+    if (const std::string serial = FieldText(record.Serial); !serial.empty())
+        return platform::DecodeCodePage(CP_ACP, serial);
+    return IPToText(record.IP);
+}

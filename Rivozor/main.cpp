@@ -1,0 +1,7 @@
+#include "CSetupApp.h"
+
+namespace {
+CSetupApp the_app;
+}
+
+int main(int argc, char** argv) { return RunWinApp(argc, argv); }

@@ -1,0 +1,13 @@
+// A language choice file of any bytes.
+#include "FuzzFile.h"
+#include "LangIdFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::wstring path = vudo_fuzz::WriteInputFile("fuzz-langid", data, size);
+    if (path.empty())
+        return 0;
+    int id = 0;
+    ReadLangIdFileW(path.c_str(), &id);
+    return 0;
+}

@@ -1,0 +1,86 @@
+#include "ui/top_level.h"
+
+#include "gdi/qt_gdi.h"
+#include "ui/ui_window.h"
+#include "ui/window_ops.h"
+#include "ui/window_widget.h"
+
+#include <QIcon>
+#include <QPixmap>
+#include <QWindow>
+
+BOOL IsIconic(HWND window)
+{
+    const platform::ui::UiWindow* state = platform::ui::FindUiWindow(window);
+    return state != nullptr && state->widget != nullptr && state->widget->isWindow() && state->widget->isMinimized()
+               ? TRUE
+               : FALSE;
+}
+
+namespace platform::ui {
+
+namespace {
+
+void ShowIcons(UiWindow& window)
+{
+    QIcon icon;
+    for (HICON handle : window.icons) {
+        if (const QImage* image = QtImageOfIcon(handle))
+            icon.addPixmap(QPixmap::fromImage(*image));
+    }
+    window.widget->setWindowIcon(icon);
+}
+
+}  // namespace
+
+void ShowTitle(UiWindow& window)
+{
+    if (window.widget != nullptr && window.widget->isWindow())
+        window.widget->setWindowTitle(QString::fromStdWString(window.text));
+}
+
+bool IconDefault(UiWindow& window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result)
+{
+    if (message != WM_SETICON && message != WM_GETICON)
+        return false;
+    HICON& slot = window.icons[wparam == ICON_BIG ? 1 : 0];
+    if (message == WM_GETICON) {
+        result = reinterpret_cast<LRESULT>(slot);
+        return true;
+    }
+    result = reinterpret_cast<LRESULT>(slot);
+    slot = reinterpret_cast<HICON>(lparam);
+    if (window.widget != nullptr && window.widget->isWindow())
+        ShowIcons(window);
+    return true;
+}
+
+bool CaptionDrag::Press(WindowWidget& widget, QPoint global)
+{
+    following_ = false;
+    if (!widget.isWindow() ||
+        ::SendMessageW(widget.Handle(), WM_NCHITTEST, 0,
+                       MAKELPARAM(static_cast<WORD>(global.x()), static_cast<WORD>(global.y()))) != HTCAPTION)
+        return false;
+    QWindow* handle = widget.windowHandle();
+    if (handle != nullptr && handle->startSystemMove())
+        return true;
+    // Without a window manager that moves windows (offscreen, for one) the window follows the
+    // pointer itself.
+    following_ = true;
+    offset_ = global - widget.pos();
+    return true;
+}
+
+bool CaptionDrag::Move(WindowWidget& widget, QPoint global)
+{
+    if (!following_)
+        return false;
+    const QPoint to = global - offset_;
+    SetWindowPos(widget.Handle(), nullptr, to.x(), to.y(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
+}
+
+bool CaptionDrag::Release() { return std::exchange(following_, false); }
+
+}  // namespace platform::ui

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The demo lab ends everything it started: after "demo 2 -- COMMAND" the simulated NVRs and
+# whatever the command left running are gone, and so are the lab's namespaces.
+set -uo pipefail
+netlab=$1
+[ "$(id -u)" -eq 0 ] && command -v ip >/dev/null || exit 77
+seen=$(mktemp)
+trap 'rm -f "$seen"' EXIT
+
+failed=0
+fail() {
+  echo "FAILED: $1"
+  failed=1
+}
+# A process that ended but is not yet collected by its parent counts as gone.
+running() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null)
+  [ -n "$state" ] && [[ $state != Z* ]]
+}
+# Records the processes of both namespaces while the lab stands, after the command's own.
+record='ip netns pids "$RIVOZOR_LAB_PEER_NS" >"$0"; echo "$RIVOZOR_LAB_PEER_NS $RIVOZOR_LAB_CLIENT_NS" >"$0.ns"'
+
+"$netlab" demo 2 -- sh -c "$record" "$seen"
+[ $? -eq 0 ] || fail "demo with a command that succeeds ends with status 0"
+[ -s "$seen" ] || fail "the simulator ran in the lab namespace"
+for pid in $(cat "$seen"); do
+  ! running "$pid" || fail "process $pid of the lab is still running"
+done
+for ns in $(cat "$seen.ns"); do
+  ! ip netns list | grep -q "^$ns\b" || fail "namespace $ns is left"
+done
+
+# A command that leaves a process behind in the client namespace: the lab ends it too.
+"$netlab" demo 1 -- sh -c 'sleep 300 & echo $! >"$0"; ip netns pids "$RIVOZOR_LAB_PEER_NS" >>"$0"' "$seen"
+for pid in $(cat "$seen"); do
+  ! running "$pid" || fail "process $pid left by the command is still running"
+done
+rm -f "$seen.ns"
+exit $failed

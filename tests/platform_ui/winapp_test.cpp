@@ -1,0 +1,80 @@
+// The application object's run: status, command line, and an exception that reaches the event
+// loop inside the modal main loop unwinding InitInstance's scopes.
+#include "platform/windows/event_loop.h"
+#include "ui/CDialog.h"
+#include "ui/CWinApp.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+class App : public CWinApp {
+public:
+    bool init_result = false;
+    bool throw_in_loop = false;
+    int exit_status = 7;
+    int scope_ended = 0;
+    int exits = 0;
+    INT_PTR modal_result = 0;
+    std::wstring seen_command_line;
+
+    BOOL InitInstance() override
+    {
+        seen_command_line = m_lpCmdLine;
+        if (!throw_in_loop)
+            return init_result ? TRUE : FALSE;
+        struct Scope {
+            int& ended;
+            ~Scope() { ++ended; }
+        } scope{scope_ended};
+        CDialog main_window(0, nullptr);
+        m_pMainWnd = &main_window;
+        platform::PostToUiThread([] { throw std::runtime_error("fault in a handler"); });
+        modal_result = main_window.DoModal();
+        return FALSE;
+    }
+    int ExitInstance() override
+    {
+        ++exits;
+        return exit_status;
+    }
+};
+
+TEST(WinApp, FalseFromInitInstanceGivesExitInstanceStatus)
+{
+    App app;
+    EXPECT_EQ(AfxGetApp(), &app);
+    app.SetCommandLine(L"-l2052 x");
+    EXPECT_EQ(app.Main(), 7);
+    EXPECT_EQ(app.seen_command_line, L"-l2052 x");
+    EXPECT_EQ(app.exits, 1);
+    EXPECT_EQ(AfxGetInstanceHandle(), app.m_hInstance);
+}
+
+TEST(WinApp, RunEndsAtPostQuitMessage)
+{
+    App app;
+    app.init_result = true;
+    platform::PostToUiThread([] { PostQuitMessage(3); });
+    EXPECT_EQ(app.Main(), 7) << "ExitInstance decides the status";
+    EXPECT_EQ(app.exits, 1);
+}
+
+TEST(WinApp, ExceptionInTheModalLoopUnwindsInitInstance)
+{
+    App app;
+    app.throw_in_loop = true;
+    EXPECT_EQ(app.Main(), 1);
+    EXPECT_EQ(app.scope_ended, 1);
+    EXPECT_EQ(app.exits, 1) << "ExitInstance still runs";
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    // The handler is the default one again: the next exception would end the process, so the
+    // test only checks the application can run again.
+    App again;
+    EXPECT_EQ(again.Main(), 7);
+}
+
+}  // namespace
