@@ -2,8 +2,10 @@
 
 #include "AppPaths.h"
 #include "ControlHosts.h"
+#include "CDlgNVRPassword.h"
 #include "FileSystem.h"
 #include "LangIdFile.h"
+#include "NVRPasswordPrompt.h"
 #include "framework_startup.h"
 #include "gdi/icons.h"
 #include "platform/net/Network.h"
@@ -134,12 +136,17 @@ void ProcessInit()
     InstallControlHosts();
     NetworkInit();
     network_held = true;
+    SetNVRPasswordPrompt([](CNVRCmdIntra* nvr, bool fetchDeviceCode) {
+        CDlgNVRPassword popup(nvr, fetchDeviceCode, nullptr);
+        return popup.DoModal() == IDOK;
+    });
 }
 
 void ProcessFini()
 {
     if (reference_count <= 0 || --reference_count != 0)
         return;
+    SetNVRPasswordPrompt({});
     if (std::exchange(network_held, false))
         NetworkFini();
     RemoveControlHosts();

@@ -12,6 +12,7 @@
 // Rectangles are pixels of the dialog's client area. Every item is a child window with the
 // given style plus WS_CHILD, and WS_VISIBLE unless it is hidden.
 
+#include "ui/commctrl.h"
 #include "ui/messages.h"
 
 #include <span>
@@ -20,7 +21,6 @@ inline constexpr const wchar_t* WC_BUTTONW = L"Button";
 inline constexpr const wchar_t* WC_STATICW = L"Static";
 inline constexpr const wchar_t* WC_EDITW = L"Edit";
 inline constexpr const wchar_t* WC_COMBOBOXW = L"ComboBox";
-inline constexpr const wchar_t* WC_TREEVIEWW = L"SysTreeView32";
 // A plain window: a custom control whose object paints and handles it (attached with
 // DDX_Control or SubclassDlgItem).
 inline constexpr const wchar_t* WC_CUSTOMW = L"RivozorWnd";

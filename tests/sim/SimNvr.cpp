@@ -108,6 +108,15 @@ std::vector<Packet> SimNvr::Frame(const Reply& reply, uint16_t transactionId) co
         w.Bytes(payload);
         out.push_back(w.Data());
     }
+    // The configuration export in the order a test asked for (segment numbers from 1), each
+    // segment keeping its own index.
+    const std::vector<uint8_t>& order = state_.settings.configSegmentOrder;
+    if (reply.code == 153 && order.size() == out.size()) {
+        std::vector<Packet> sent;
+        for (uint8_t index : order)
+            if (index >= 1 && index <= out.size()) sent.push_back(out[index - 1]);
+        if (sent.size() == out.size()) out = std::move(sent);
+    }
     return out;
 }
 

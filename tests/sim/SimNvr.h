@@ -47,6 +47,8 @@ public:
     static constexpr uint32_t kNotFound = kSimNotFound;
 
     SimNvrState& State() { return state_; }
+    // A reply sent unasked (transaction id 0), framed for the wire.
+    std::vector<Packet> Unasked(const SimReply& reply) const { return Frame(reply, 0); }
 
 private:
     using Reply = SimReply;

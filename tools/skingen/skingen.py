@@ -396,7 +396,7 @@ def hue(index):
     return tuple(max(16, min(240, round(255 * shade * (0.6 + 0.4 * math.cos(angle + k * 2.1))))) for k in range(3))
 
 
-def draw_icon(cell, index, size):
+def draw_list_icon(cell, index, size):
     left = (cell.width - size) // 2
     top = (cell.height - size) // 2
     if index == 80:
@@ -448,7 +448,7 @@ def draw_resource(style, width, height, cols, rows, label):
         for col in range(cols):
             cell = Canvas(width, height, WHITE)
             if style == "icons":
-                draw_icon(cell, row * cols + col, int(fields[1]))
+                draw_list_icon(cell, row * cols + col, int(fields[1]))
             else:
                 draw_state_icon(cell, row * cols + col)
             sheet.paste(cell, col * width, row * height)
@@ -512,8 +512,9 @@ def check_layout(pictures, layout):
             if name not in pictures:
                 problems.append(f"module {module}, {element} {attributes.get('id')}: no picture {name}")
                 continue
-            _, width, height, _, _, _ = pictures[name]
-            if element == "dialog" or "width" not in attributes or "height" not in attributes:
+            style, width, height, _, _, _ = pictures[name]
+            # A link panel draws its icon at a fixed spot of a panel of any size.
+            if element == "dialog" or style == "linkicon" or "width" not in attributes or "height" not in attributes:
                 continue
             if (int(attributes["width"]), int(attributes["height"])) != (width, height):
                 problems.append(f"module {module}, {element} {attributes.get('id')}: {name} has cells of "
