@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,7 +24,6 @@ protected:
     void TearDown() override
     {
         CLogExport::SetWorkbookAvailable(true);
-        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(folder);
     }
     static std::string Bytes(const fs::path& path)
@@ -58,12 +55,8 @@ TEST_F(LogExportTest, EmptyOrUnwritablePathsOpenNothing)
     EXPECT_FALSE(writer.OpenText(""));
     EXPECT_EQ(writer.OpenExcel(""), CLogExport::OpenResult::NoFile);
     EXPECT_FALSE(writer.SaveExcel());
-    fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-    if (access(folder.c_str(), W_OK) == 0)
-        GTEST_SKIP() << "this user writes into any folder";
-    EXPECT_FALSE(writer.OpenText((folder / "log.txt").string()));
-    EXPECT_EQ(writer.OpenExcel((folder / "log.xlsx").string()), CLogExport::OpenResult::NoFile);
+    EXPECT_FALSE(writer.OpenText((folder / "missing" / "log.txt").string()));
+    EXPECT_EQ(writer.OpenExcel((folder / "missing" / "log.xlsx").string()), CLogExport::OpenResult::NoFile);
     EXPECT_EQ(writer.GetMode(), CLogExport::kNothing);
 }
 
