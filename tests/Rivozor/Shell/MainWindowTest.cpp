@@ -1,10 +1,13 @@
 // The main window manager and the main window.
 #include "CDialogChild.h"
+#include "CDlgAbout.h"
+#include "CDlgSelLang.h"
 #include "CSetupDlg.h"
 #include "LangText.h"
 #include "ShellFixture.h"
 #include "ShellMessage.h"
 #include "textkeys/LangKeys.h"
+#include "platform/windows/event_loop.h"
 #include "ui/CWnd.h"
 
 namespace shelltest {
@@ -121,6 +124,27 @@ TEST_F(MainWindowTest, ResetMakesNewPagesButKeepsTheLogPage)
     CSetupDlg& again = Open();
     EXPECT_TRUE(again.IsWindowVisible());
     EXPECT_TRUE(::IsWindow(GetTabPage(kTabConfig)->GetSafeHwnd()));
+}
+
+// "L" and "?" open the language picker and the about box, modally.
+TEST_F(MainWindowTest, LanguageAndAboutButtonsOpenTheirPopups)
+{
+    App().SetCommandLine(L"");
+    InitLanguageId();
+    CSetupDlg& window = Open();
+    ASSERT_TRUE(Child(window, 1441)->IsWindowVisible());
+    for (const int id : {1441, 1104}) {
+        bool opened = false;
+        platform::PostToUiThread([&opened, id] {
+            CDialogPopup* popup = CDialogPopup::GetModalCount() > 0 ? CDialogPopup::GetModalAt(0) : nullptr;
+            opened = popup != nullptr && (id == 1441 ? dynamic_cast<CDlgSelLang*>(popup) != nullptr
+                                                     : dynamic_cast<CDlgAbout*>(popup) != nullptr);
+            if (popup != nullptr)
+                ::SendMessageW(popup->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
+        });
+        uidrive::Click(Child(window, id)->GetSafeHwnd());
+        EXPECT_TRUE(opened) << id;
+    }
 }
 
 TEST_F(MainWindowTest, MinimiseButtonMinimises)
