@@ -7,6 +7,7 @@
 #include "PageFixture.h"
 #include "textkeys/LangKeys.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -154,6 +155,30 @@ TEST_F(DiskPage, ButtonsFollowTheBoxesAndAPathIsAdded)
     EXPECT_EQ(state.settings.disks[1].initialised, 1);
     EXPECT_EQ(nvr.lastPayloads.count(122), 1u);
     EXPECT_EQ(balloons.Texts().at(balloons.Texts().size() - 1), GetLangText(IDS_DISKOP_SUCCESS));
+}
+
+TEST_F(DiskPage, NonAsciiNameGoesBackAsItsBytes)
+{
+    if (WaitingBlocks())
+        GTEST_SKIP() << "the waiting animation's modal loop would hold the test";
+    std::string name;
+    for (int i = 0; i < 42; ++i)
+        name += "\xe7\x9b\x98";  // 126 bytes
+    name += "\xc3\xa9";           // 128
+    state.settings.diskLayout = 0;
+    state.settings.disks = {{name, 2048, 1, 0, 100, 0, 0}};
+    OpenPage();
+    ASSERT_EQ(List().GetItemCount(), 2);
+    EXPECT_EQ(List().GetItemText(0, 0), std::wstring(42, L'\u76d8') + L"\u00e9");
+    Tick(0, 4);
+    messages.answers.push_back(IDOK);
+    Press(List().UninstallButton());
+    Drain();
+    const std::vector<uint8_t>& sent = nvr.lastPayloads.at(120);
+    const std::vector<uint8_t> bytes(name.begin(), name.end());
+    EXPECT_NE(std::search(sent.begin(), sent.end(), bytes.begin(), bytes.end()), sent.end());
+    EXPECT_TRUE(state.settings.disks.empty());
+    EXPECT_EQ(nvr.lastPayloads.count(122), 1u);
 }
 
 TEST_F(DiskPage, NothingCheckedAndARefusalRestoreTheControls)
