@@ -37,13 +37,13 @@ enum : int {
 const DialogItem kItems[] = {
     {kClose, WC_BUTTONW, BS_PUSHBUTTON, {532, 5, 552, 25}},
     {kInfo, WC_STATICW, SS_LEFT, {20, 40, 540, 62}},
-    {kFolderLabel, WC_STATICW, SS_LEFT, {20, 72, 100, 96}},
-    {kFolder, WC_EDITW, ES_AUTOHSCROLL | ES_READONLY, {105, 72, 435, 96}},
+    {kFolderLabel, WC_STATICW, SS_LEFT, {20, 72, 120, 96}},
+    {kFolder, WC_EDITW, ES_AUTOHSCROLL | ES_READONLY, {125, 72, 435, 96}},
     {kBrowse, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {445, 71, 540, 97}},
     {kTree, WC_STATICW, SS_NOTIFY, {20, 106, 540, 336}, false, L"", WS_EX_CLIENTEDGE},
     {kTickAll, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {20, 350, 115, 376}},
     {kUntickAll, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {125, 350, 220, 376}},
-    {kStart, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {335, 350, 430, 376}},
+    {kStart, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {300, 350, 435, 376}},
     {kOk, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {445, 350, 540, 376}},
 };
 const DialogTemplateRegistration kRegistration{{CDlgUpdateNVR::IDD, WS_POPUP, 0, {560, 392}, L"", kItems}};

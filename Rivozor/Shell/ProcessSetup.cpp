@@ -1,8 +1,8 @@
 #include "ProcessSetup.h"
 
 #include "AppPaths.h"
-#include "ControlHosts.h"
 #include "CDlgNVRPassword.h"
+#include "ControlHosts.h"
 #include "FileSystem.h"
 #include "IServerManInst.h"
 #include "NVRPasswordPrompt.h"

@@ -57,7 +57,8 @@ TEST(LangKeys, KeySetRunsThroughTheAreasInTheirOrder)
         {374, IDS_SEARCH_CAM},       {516, IDS_LOGSRC_USER},
         {517, IDS_LOGEVS_CONN},      {600, IDS_LOGEVS_UNINSTALLDISKFAILED},
         {601, IDS_LOGEVS_CONN_W},    {684, IDS_LOGEVS_UNINSTALLDISKFAILED_W},
-        {685, IDS_UPDATE_IMAGEINFO1}, {751, IDS_CONFIG_NETMGRLINK},
+        {685, IDS_UPDATE_IMAGEINFO1}, {747, IDS_CONFIG_NETMGRLINK},
+        {748, IDS_UPDATE_FOLDER},     {751, IDS_UPDATE_CLEARALL},
     };
     const std::vector<CompiledKey>& keys = CompiledKeys();
     for (const Row& row : rows)

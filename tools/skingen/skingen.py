@@ -396,7 +396,7 @@ def hue(index):
     return tuple(max(16, min(240, round(255 * shade * (0.6 + 0.4 * math.cos(angle + k * 2.1))))) for k in range(3))
 
 
-def draw_list_icon(cell, index, size):
+def draw_icon(cell, index, size):
     left = (cell.width - size) // 2
     top = (cell.height - size) // 2
     if index == 80:
@@ -448,7 +448,7 @@ def draw_resource(style, width, height, cols, rows, label):
         for col in range(cols):
             cell = Canvas(width, height, WHITE)
             if style == "icons":
-                draw_list_icon(cell, row * cols + col, int(fields[1]))
+                draw_icon(cell, row * cols + col, int(fields[1]))
             else:
                 draw_state_icon(cell, row * cols + col)
             sheet.paste(cell, col * width, row * height)

@@ -7,6 +7,7 @@
 #include "SimFirmwareCommands.h"
 #include "TLib/Crc32.h"
 #include "TempFolder.h"
+#include "UserInput.h"
 #include "textkeys/LangKeys.h"
 #include "ui/file_dialogs.h"
 
@@ -94,6 +95,19 @@ TEST_F(ImageCheck, HeaderChecksumAndVersion)
     EXPECT_FALSE(window.CheckImage(folder.wide("absent.image"), info));
     EXPECT_EQ(info, GetLangText(IDS_UPDATE_IMAGEINFO2));
     EXPECT_EQ(window.ImageVersion(), "abc");
+}
+
+// A point of the row's check box in the tree's client area; x is -1 when there is none.
+POINT CheckBoxOf(CTreeCtrl& tree, HTREEITEM row)
+{
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 80; ++x) {
+            UINT flags = 0;
+            if (tree.HitTest(CPoint(x, y), &flags) == row && (flags & TVHT_ONITEMSTATEICON) != 0)
+                return POINT{x + 2, y + 2};
+        }
+    }
+    return POINT{-1, -1};
 }
 
 class FirmwareUpdate : public PageFixture {
@@ -300,8 +314,17 @@ TEST_F(FirmwareUpdate, TickingAnNvrNotLoggedInAsksItsPassword)
     });
     OpenWindow(MakeImage(1000, "V9.1"));
     CTreeCtrl& tree = window->Tree().GetTreeCtrl();
-    Click(*window, 1432);
+    // A click on the row's check box, as the pointer gives it: refused, the box stays empty.
+    const POINT box = CheckBoxOf(tree, window->RowOf(locked));
+    ASSERT_GE(box.x, 0);
+    uidrive::Click(tree.GetSafeHwnd(), box);
     EXPECT_EQ(asked, std::vector<CNVRCmdIntra*>{locked});
+    EXPECT_FALSE(tree.GetCheck(window->RowOf(locked)));
+    // A logged-in NVR's box ticks without a question.
+    uidrive::Click(tree.GetSafeHwnd(), CheckBoxOf(tree, window->RowOf(active)));
+    EXPECT_TRUE(tree.GetCheck(window->RowOf(active)));
+    Click(*window, 1432);
+    EXPECT_EQ(asked, (std::vector<CNVRCmdIntra*>{locked, locked}));
     EXPECT_FALSE(tree.GetCheck(window->RowOf(locked)));
     EXPECT_TRUE(tree.GetCheck(window->RowOf(active)));
     // The operator types the right password this time.
@@ -310,7 +333,7 @@ TEST_F(FirmwareUpdate, TickingAnNvrNotLoggedInAsksItsPassword)
         return intra->Login(otherState.adminPassword) && Settle([&] { return intra->IsLoggedIn(); });
     });
     Click(*window, 1432);
-    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked.size(), 3u);
     EXPECT_TRUE(tree.GetCheck(window->RowOf(locked)));
     CloseWindow();
     hub.Stop();

@@ -123,6 +123,23 @@ TEST_F(SystemPage, RunningTimes)
     EXPECT_EQ(Key(IDS_SYSINFO_WORKTIME), L"?");
 }
 
+TEST_F(SystemPage, TheFiguresColumnsCannotBeResized)
+{
+    OpenSystemPage();
+    CListCtrlCl& list = page->FigureList();
+    CWnd* header = list.GetHeaderCtrl();
+    ASSERT_NE(header, nullptr);
+    EXPECT_NE(GetPropW(header->GetSafeHwnd(), L"EthInfoHeadProc"), nullptr);
+    const int width = list.GetColumnWidth(0);
+    // A drag that starts on the divider between the two columns moves nothing.
+    const LPARAM divider = MAKELPARAM(width, 8);
+    header->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, divider);
+    header->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(width + 60, 8));
+    header->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(width + 60, 8));
+    EXPECT_EQ(list.GetColumnWidth(0), width);
+    EXPECT_EQ(header->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(header->GetSafeHwnd()), 0), 0);
+}
+
 TEST_F(SystemPage, ATruncatedReplyChangesNothing)
 {
     OpenSystemPage();

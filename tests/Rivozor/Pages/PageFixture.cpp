@@ -100,14 +100,15 @@ void PageFixture::SetUp()
 
     NetworkInit();
     network_ = true;
+    hub.Advise<CNVRIntraConnectNVRSink>(this);
+    hub.Advise<CNVRIntraAuthPasswordSink>(this);
+    if (!serveInProcess)
+        return;
+
     address = rivozor::test::LoopbackAddressValue(0);
     NetworkSetBindAddress(address);
     const uint32_t own = address;
     platform::SetLocalIPv4AddressSource([own] { return std::vector<uint32_t>{own}; });
-
-    hub.Advise<CNVRIntraConnectNVRSink>(this);
-    hub.Advise<CNVRIntraAuthPasswordSink>(this);
-
     server = std::make_unique<nvrsim::SimNvrServer>(nvr);
     port = server->StartTcp(0);
     ASSERT_NE(port, 0);

@@ -8,7 +8,8 @@
 // left beside the test binary.
 //
 // A test changes `state` (or `nvr`) in its own SetUp before calling PageFixture::SetUp, or
-// sets `logInAtSetUp` to false to start with no NVR.
+// sets `logInAtSetUp` to false to start with no NVR, or `serveInProcess` to false to reach
+// NVRs elsewhere (the network lab) through the machine's own interfaces.
 #include "CNVRCmdIntra.h"
 #include "CNVRCommand.h"
 #include "NVRCommandSinks.h"
@@ -83,6 +84,7 @@ protected:
     CNVRCameraList& model;
     CNVRCmdIntra* active = nullptr;
     bool logInAtSetUp = true;
+    bool serveInProcess = true;
 
     platform::VirtualClock clock{1000};
     RecordingMessageBox messages;
