@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev libgl-dev
   libtinyxml-dev libmbedtls-dev libjpeg62-turbo-dev
   libavcodec-dev libavutil-dev libswscale-dev
-  libcurl4-openssl-dev
+  libcurl4-openssl-dev libxlsxwriter-dev
+  python3-openpyxl
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   iproute2 tzdata fonts-dejavu-core fonts-noto-cjk

@@ -31,10 +31,17 @@ bool IsUtf8Name(const std::string& name)
     return name == "UTF-8" || name == "UTF8";
 }
 
+std::string& AcpCodeSetOverride()
+{
+    static std::string code_set;
+    return code_set;
+}
+
 const std::string& AcpCodeSet()
 {
     static const std::string code_set = EnvironmentCodeSet();
-    return code_set;
+    const std::string& override_set = AcpCodeSetOverride();
+    return override_set.empty() ? code_set : override_set;
 }
 
 struct NamedCodePage {
@@ -187,6 +194,11 @@ UINT GetACP()
 }
 
 namespace platform {
+
+void SetAnsiCodeSetForTests(const std::string& code_set)
+{
+    AcpCodeSetOverride() = code_set;
+}
 
 std::wstring DecodeCodePage(UINT code_page, const std::string& bytes)
 {

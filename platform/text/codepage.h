@@ -38,4 +38,8 @@ namespace platform {
 std::wstring DecodeCodePage(UINT code_page, const std::string& bytes);
 std::string EncodeCodePage(UINT code_page, const std::wstring& text);
 
+// Tests: makes CP_ACP stand for this code set (as a locale names it, "GBK"), as on a machine
+// whose locale uses it; empty returns to the environment's.
+void SetAnsiCodeSetForTests(const std::string& code_set);
+
 }  // namespace platform

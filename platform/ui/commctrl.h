@@ -88,6 +88,16 @@ constexpr UINT SIF_PAGE = 0x2;
 constexpr UINT SIF_POS = 0x4;
 constexpr UINT SIF_TRACKPOS = 0x10;
 constexpr UINT SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
+// Progress bars.
+constexpr UINT PBM_SETRANGE = WM_USER + 1;   // lParam: low word minimum, high word maximum
+constexpr UINT PBM_SETPOS = WM_USER + 2;
+constexpr UINT PBM_DELTAPOS = WM_USER + 3;
+constexpr UINT PBM_SETSTEP = WM_USER + 4;
+constexpr UINT PBM_STEPIT = WM_USER + 5;
+constexpr UINT PBM_SETRANGE32 = WM_USER + 6;
+constexpr UINT PBM_GETRANGE = WM_USER + 7;   // wParam TRUE: the minimum, else the maximum
+constexpr UINT PBM_GETPOS = WM_USER + 8;
+
 constexpr UINT SBM_SETPOS = 0x00E0;
 constexpr UINT SBM_GETPOS = 0x00E1;
 constexpr UINT SBM_SETRANGE = 0x00E2;
@@ -524,3 +534,4 @@ inline constexpr const wchar_t* WC_LISTVIEWW = L"SysListView32";
 inline constexpr const wchar_t* WC_TREEVIEWW = L"SysTreeView32";
 inline constexpr const wchar_t* WC_HEADERW = L"SysHeader32";
 inline constexpr const wchar_t* WC_SCROLLBARW = L"ScrollBar";
+inline constexpr const wchar_t* PROGRESS_CLASSW = L"msctls_progress32";

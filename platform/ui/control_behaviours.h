@@ -15,5 +15,6 @@ std::unique_ptr<ControlBehaviour> MakeHeaderBehaviour(UiWindow& window);
 std::unique_ptr<ControlBehaviour> MakeListViewBehaviour(UiWindow& window);
 std::unique_ptr<ControlBehaviour> MakeTreeViewBehaviour(UiWindow& window);
 std::unique_ptr<ControlBehaviour> MakeScrollBarBehaviour(UiWindow& window);
+std::unique_ptr<ControlBehaviour> MakeProgressBehaviour(UiWindow& window);
 
 }  // namespace platform::ui

@@ -36,6 +36,7 @@ constexpr ClassInfo kClasses[] = {
     {WindowKind::list_view, L"SysListView32", CS_DBLCLKS},
     {WindowKind::tree_view, L"SysTreeView32", CS_DBLCLKS},
     {WindowKind::scroll_bar, L"ScrollBar", CS_DBLCLKS},
+    {WindowKind::progress, L"msctls_progress32", 0},
 };
 
 std::map<HWND, std::unique_ptr<UiWindow>>& Windows()
@@ -166,6 +167,7 @@ std::unique_ptr<ControlBehaviour> MakeBehaviour(UiWindow& window)
     case WindowKind::list_view: return MakeListViewBehaviour(window);
     case WindowKind::tree_view: return MakeTreeViewBehaviour(window);
     case WindowKind::scroll_bar: return MakeScrollBarBehaviour(window);
+    case WindowKind::progress: return MakeProgressBehaviour(window);
     default: return nullptr;  // a drop-down list gets its behaviour from its combo box
     }
 }

@@ -40,6 +40,7 @@ enum class WindowKind {
     list_view,
     tree_view,
     scroll_bar,
+    progress,
 };
 
 struct UiWindow {

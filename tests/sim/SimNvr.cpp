@@ -125,8 +125,12 @@ std::vector<Packet> SimNvr::Frame(const Reply& reply, uint16_t transactionId) co
 std::vector<SimNvr::Reply> SimNvr::Answer(SimSession& session, uint16_t code, const std::vector<uint8_t>& p) {
     const auto found = knobs.find(code);
     if (found == knobs.end()) return Handle(session, code, p);
-    const SimCommandKnob& knob = found->second;
+    SimCommandKnob& knob = found->second;
     if (knob.unanswered) return {};
+    if (knob.answerFirst) {
+        if (*knob.answerFirst == 0) return {};
+        --*knob.answerFirst;
+    }
     std::vector<Reply> replies;
     if (knob.refuseWith) {
         // Every reply code is the request's + 1, except the extended policy write's, which shares 40.

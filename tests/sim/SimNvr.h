@@ -27,6 +27,7 @@ struct SimFaults {
 struct SimCommandKnob {
     std::optional<uint32_t> refuseWith;  // answer with its reply code and only this result; the state stays
     bool unanswered = false;             // say nothing at all
+    std::optional<uint32_t> answerFirst; // answer this many more requests, then say nothing
     std::optional<uint16_t> replyCode;   // answer under this reply code instead
     uint32_t recordsPerSegment = 0;      // list replies: at most this many records a segment (0: as fit)
     std::optional<size_t> payloadBytes;  // every segment's payload cut to this many bytes

@@ -30,18 +30,35 @@ SimSettings SimSettings::Sample() {
 }
 
 void SimSettings::AddSampleLog(uint32_t n) {
+    // One event of each type that a client names, the log-in one with its user as argument.
+    struct Kind {
+        uint32_t type, event;
+    };
+    constexpr Kind kinds[] = {{2, 0x02000001}, {4, 0x02000003}, {8, 0x08000001}, {16, 0x10000003}};
     for (uint32_t i = 0; i < n; ++i) {
         SimLogEntry e;
         char time[16];
         std::snprintf(time, sizeof time, "201212%02u%02u%02u%02u", 20 + i % 5, i % 24, i % 60, (i * 7) % 60);
         e.time = time;
-        e.type = 1u << (i % 3);
-        e.event = 100 + i % 4;
-        e.source = 1u << (i % 2);
+        e.type = kinds[i % 4].type;
+        e.event = kinds[i % 4].event;
+        e.source = 1u << (i % 3);
         e.sourceId = i % 6;
-        e.text = "arg" + std::to_string(i) + "|+|" + std::to_string(i * 3);
+        e.text = "user" + std::to_string(i) + "|+|" + std::to_string(i * 3);
         log.push_back(e);
     }
+}
+
+void SimSettings::AddHostileLog() {
+    const std::string cjk = [] {
+        std::string t;
+        for (int i = 0; i < 42; ++i) t += "\xe6\x97\xa5";  // 126 bytes
+        return t + "ab";
+    }();
+    log.push_back({"20121225010101", 2, 0x7FFFFFFF, 1, 0, "unknown"});
+    log.push_back({"20121225010102", 4, 0x02000003, 4, 1, cjk});
+    log.push_back({"20121225010103", 4, 0x02000003, 4, 2, "a\tb\nc|+|=cmd"});
+    log.push_back({"2012122X010104", 2, 0x02000001, 1, 3, ""});
 }
 
 }  // namespace nvrsim

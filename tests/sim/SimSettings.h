@@ -125,6 +125,9 @@ struct SimSettings {
     static SimSettings Sample();
     // n log entries spread over a few days, for queries that page.
     void AddSampleLog(uint32_t n);
+    // Entries a client must show without harm: an unknown event, a 128-byte CJK argument,
+    // arguments holding TAB, LF and a leading "=", and a day that is not 8 digits.
+    void AddHostileLog();
 };
 
 }  // namespace nvrsim

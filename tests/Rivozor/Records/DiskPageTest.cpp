@@ -1,0 +1,252 @@
+// The disk page against nvrsim over TCP: layouts by format and variant, the rows' texts and
+// order, operations and the reboot that follows them.
+#include "CDlgDiskinitmsg.h"
+#include "CDlgNVRDiskMgr.h"
+#include "CWndWaiting.h"
+#include "LangText.h"
+#include "PageFixture.h"
+#include "textkeys/LangKeys.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+using pagetest::PageFixture;
+
+class DiskPage : public PageFixture {
+protected:
+    void TearDown() override
+    {
+        ClosePage();
+        PageFixture::TearDown();
+    }
+    // The page made under no parent and activated as the configuration host does.
+    CDlgNVRDiskMgr& OpenPage()
+    {
+        ClosePage();
+        page = std::make_unique<CDlgNVRDiskMgr>();
+        EXPECT_TRUE(page->Create(CDlgNVRDiskMgr::IDD, nullptr));
+        hub.SetActivePage(0);
+        hub.SetActivePage(17);
+        Drain();
+        return *page;
+    }
+    void ClosePage()
+    {
+        if (page && IsValidWindow(page.get()))
+            page->DestroyWindow();
+        page.reset();
+    }
+    CDiskInfoCtrl& List() { return page->DiskList(); }
+    // Ticks a box as a click does: its state, then the list's recount.
+    void Tick(int row, int column)
+    {
+        CExCheckBox* box = List().CellCheck(row, column);
+        ASSERT_NE(box, nullptr);
+        box->SetCheck(1);
+        List().SendMessage(WM_COMMAND, MAKEWPARAM(CDiskInfoCtrl::CellId(row, column), BN_CLICKED),
+                           reinterpret_cast<LPARAM>(box->GetSafeHwnd()));
+        Drain();
+    }
+    void Press(CSkinButton* button)
+    {
+        ASSERT_NE(button, nullptr);
+        List().SendMessage(WM_COMMAND, MAKEWPARAM(button->GetDlgCtrlID(), BN_CLICKED),
+                           reinterpret_cast<LPARAM>(button->GetSafeHwnd()));
+        Drain();
+    }
+    static bool WaitingBlocks() { return std::filesystem::exists(CWndWaiting::GetPicturePath()); }
+
+    std::unique_ptr<CDlgNVRDiskMgr> page;
+};
+
+// The variant is the NVR's, read at log-in: one test a variant.
+class DiskPageOfVariant : public DiskPage, public testing::WithParamInterface<int> {
+protected:
+    DiskPageOfVariant() { nvr.variant = static_cast<uint8_t>(GetParam()); }
+};
+
+TEST_P(DiskPageOfVariant, LayoutsByFormat)
+{
+    const int variant = GetParam();
+    for (uint8_t format = 0; format <= 3; ++format) {
+        SCOPED_TRACE(testing::Message() << "format " << int{format});
+        state.settings.diskLayout = format;
+        OpenPage();
+        const int expected = format == 0 ? (variant == 2 ? 1 : 2) : (variant == 2 ? 3 : 4);
+        EXPECT_EQ(page->Layout(), expected);
+        const bool buttons = variant >= 1 && variant <= 3;
+        EXPECT_EQ(List().GetItemCount(), 3 + (buttons ? 1 : 0));
+        EXPECT_EQ(List().InitButton() != nullptr, buttons);
+        if ((format == 0 || format == 3) && (variant == 2 || variant == 1)) {
+            for (pagetest::Language language : pagetest::kBothLanguages) {
+                UseLanguage(language);
+                OpenPage();
+                EXPECT_FALSE(Shoot(*page, CDlgNVRDiskMgr::IDD, "layout" + std::to_string(expected)).empty());
+            }
+            UseLanguage(pagetest::Language::English);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, DiskPageOfVariant, testing::Values(0, 1, 2, 3, 4));
+
+TEST_F(DiskPage, RowTextsAndChannelOrder)
+{
+    state.settings.diskLayout = 3;
+    state.settings.disks = {
+        {"c3", 4194304, 0, 3, 81, 40, 1234}, {"c1a", 1023u * 1024, 1, 1, 80, 41, 0},
+        {"c2", 1024000u * 1024, 0, 2, 41, 0, 1}, {"c1b", 0, 0, 1, 40, 255, 65535},
+        {std::string(128, 'n'), 1024, 0, 4, 250, 30, 100},
+    };
+    OpenPage();
+    ASSERT_EQ(List().GetItemCount(), 6);
+    const wchar_t* names[] = {L"c1a", L"c1b", L"c2", L"c3"};
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(List().GetItemText(row, 1), names[row]) << row;
+    EXPECT_EQ(List().GetItemText(3, 5), L"4,096");
+    EXPECT_EQ(List().GetItemText(0, 5), L"1,023");
+    EXPECT_EQ(List().GetItemText(2, 5), L"1,024,000");
+    EXPECT_EQ(List().GetItemText(3, 2), GetLangText(IDS_DISKMGR_HEALTH_GOOD));
+    EXPECT_EQ(List().GetItemText(0, 2), GetLangText(IDS_DISKMGR_HEALTH_NORMAL));
+    EXPECT_EQ(List().GetItemText(2, 2), GetLangText(IDS_DISKMGR_HEALTH_NORMAL));
+    EXPECT_EQ(List().GetItemText(1, 2), GetLangText(IDS_DISKMGR_HEALTH_BAD));
+    EXPECT_EQ(List().GetItemText(4, 2), GetLangText(IDS_DISKMGR_HEALTH_GOOD));
+    EXPECT_EQ(List().GetItemText(3, 4), L"12.34%");
+    EXPECT_EQ(List().GetItemText(3, 3), L"40\u2103");
+    // In use: Init off, Uninstall on; the reverse otherwise.
+    EXPECT_FALSE(List().IsCellEnabled(0, 6));
+    EXPECT_TRUE(List().IsCellEnabled(0, 7));
+    EXPECT_TRUE(List().IsCellEnabled(1, 6));
+    EXPECT_FALSE(List().IsCellEnabled(1, 7));
+}
+
+TEST_F(DiskPage, ReplyInSegmentsListsEveryRecordWithTheButtonsLast)
+{
+    state.settings.diskLayout = 0;
+    nvr.knobs[116].recordsPerSegment = 2;
+    OpenPage();
+    ASSERT_EQ(List().GetItemCount(), 4);
+    EXPECT_EQ(List().GetItemText(2, 0), L"/rec/path1");
+    EXPECT_EQ(List().GetItemText(3, 0), L"");
+}
+
+TEST_F(DiskPage, ButtonsFollowTheBoxesAndAPathIsAdded)
+{
+    if (WaitingBlocks())
+        GTEST_SKIP() << "the waiting animation's modal loop would hold the test";
+    state.settings.diskLayout = 0;
+    OpenPage();  // variant 2: record paths
+    ASSERT_EQ(page->Layout(), 1);
+    EXPECT_FALSE(List().InitButton()->IsWindowEnabled());
+    Press(List().InitButton());
+    EXPECT_TRUE(messages.shown.empty());
+    Tick(1, 3);
+    EXPECT_TRUE(List().InitButton()->IsWindowEnabled());
+    EXPECT_FALSE(List().UninstallButton()->IsWindowEnabled());
+
+    messages.answers.push_back(IDOK);
+    Press(List().InitButton());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, GetLangText(IDS_DISKMGR_ADDPATHCOMF));
+    Drain();
+    EXPECT_EQ(state.settings.disks[1].initialised, 1);
+    EXPECT_EQ(nvr.lastPayloads.count(122), 1u);
+    EXPECT_EQ(balloons.Texts().at(balloons.Texts().size() - 1), GetLangText(IDS_DISKOP_SUCCESS));
+}
+
+TEST_F(DiskPage, NonAsciiNameGoesBackAsItsBytes)
+{
+    if (WaitingBlocks())
+        GTEST_SKIP() << "the waiting animation's modal loop would hold the test";
+    std::string name;
+    for (int i = 0; i < 42; ++i)
+        name += "\xe7\x9b\x98";  // 126 bytes
+    name += "\xc3\xa9";           // 128
+    state.settings.diskLayout = 0;
+    state.settings.disks = {{name, 2048, 1, 0, 100, 0, 0}};
+    OpenPage();
+    ASSERT_EQ(List().GetItemCount(), 2);
+    EXPECT_EQ(List().GetItemText(0, 0), std::wstring(42, L'\u76d8') + L"\u00e9");
+    Tick(0, 4);
+    messages.answers.push_back(IDOK);
+    Press(List().UninstallButton());
+    Drain();
+    const std::vector<uint8_t>& sent = nvr.lastPayloads.at(120);
+    const std::vector<uint8_t> bytes(name.begin(), name.end());
+    EXPECT_NE(std::search(sent.begin(), sent.end(), bytes.begin(), bytes.end()), sent.end());
+    EXPECT_TRUE(state.settings.disks.empty());
+    EXPECT_EQ(nvr.lastPayloads.count(122), 1u);
+}
+
+TEST_F(DiskPage, NothingCheckedAndARefusalRestoreTheControls)
+{
+    if (WaitingBlocks())
+        GTEST_SKIP() << "the waiting animation's modal loop would hold the test";
+    state.settings.diskLayout = 0;
+    OpenPage();
+    messages.answers.push_back(IDOK);
+    page->SendMessage(CDiskInfoCtrl::kOperationMessage, 2, 0);
+    EXPECT_EQ(balloons.Last(), GetLangText(IDS_NO_MODIFY));
+    EXPECT_EQ(nvr.lastPayloads.count(120), 0u);
+
+    nvr.knobs[120].refuseWith = 1001;
+    Tick(0, 4);
+    messages.answers.push_back(IDOK);
+    Press(List().UninstallButton());
+    Drain();
+    EXPECT_FALSE(page->OperationPending());
+    EXPECT_EQ(state.settings.disks.size(), 3u);
+    EXPECT_TRUE(List().IsCellEnabled(0, 4));
+    EXPECT_FALSE(List().IsCellEnabled(1, 4));
+    EXPECT_TRUE(List().UninstallButton()->IsWindowEnabled());
+    EXPECT_EQ(nvr.lastPayloads.count(122), 0u);
+}
+
+TEST_F(DiskPage, UnansweredOperationIsGivenUpAfter180Seconds)
+{
+    if (WaitingBlocks())
+        GTEST_SKIP() << "the waiting animation's modal loop would hold the test";
+    state.settings.diskLayout = 0;
+    nvr.knobs[118].unanswered = true;
+    OpenPage();
+    Tick(1, 3);
+    messages.answers.push_back(IDOK);
+    Press(List().InitButton());
+    EXPECT_TRUE(page->OperationPending());
+    EXPECT_FALSE(page->IsWindowEnabled());
+    Advance(CDlgNVRDiskMgr::kOperationGiveUpMs);
+    EXPECT_FALSE(page->OperationPending());
+    EXPECT_TRUE(page->IsWindowEnabled());
+    EXPECT_TRUE(List().IsCellEnabled(1, 3));
+    EXPECT_FALSE(List().IsCellEnabled(0, 3));
+}
+
+}  // namespace
+
+namespace {
+
+class DiskInitQuestion : public pagetest::PageFixture {
+protected:
+    DiskInitQuestion() { logInAtSetUp = false; }
+};
+
+TEST_F(DiskInitQuestion, ClearedBoxIsReadBackAfterOk)
+{
+    for (pagetest::Language language : pagetest::kBothLanguages) {
+        UseLanguage(language);
+        CDlgDiskinitmsg popup(GetLangText(IDS_DISKMGR_INITCOMF), GetLangText(IDS_CONFIRM_TITLE),
+                              GetLangText(IDS_DISKMGR_CHECKFORMAT), 1, nullptr);
+        ASSERT_TRUE(popup.Create(CDlgDiskinitmsg::IDD, nullptr));
+        EXPECT_EQ(popup.CheckBox().GetCheck(), 1);
+        EXPECT_FALSE(Shoot(popup, CDlgDiskinitmsg::IDD, "question").empty());
+        popup.CheckBox().SetCheck(0);
+        popup.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        EXPECT_EQ(popup.GetCheck(), 0);
+        popup.DestroyWindow();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+// The log export popup against nvrsim over TCP: pages fetched and written as they arrive, the
+// workbook read back cell by cell, the text route byte for byte.
+#include "CDlgLogExport.h"
+#include "CDlgNVRLog.h"
+#include "CfgErrorText.h"
+#include "CodePages.h"
+#include "LangText.h"
+#include "LogExportFields.h"
+#include "PageFixture.h"
+#include "ReadWorkbook.h"
+#include "textkeys/LangKeys.h"
+#include "ui/file_dialogs.h"
+#include "platform/text/codepage.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+using pagetest::PageFixture;
+
+class LogExportPopup : public PageFixture {
+protected:
+    using SimEntry = nvrsim::SimLogEntry;
+
+    void SetUp() override
+    {
+        state.settings.log.clear();
+        PageFixture::SetUp();
+        folder = fs::path(testing::TempDir()) /
+                 ("logexport.d." + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        if (popup && IsValidWindow(popup.get()))
+            popup->DestroyWindow();
+        popup.reset();
+        CLogExport::SetWorkbookAvailable(true);
+        platform::SetAnsiCodeSetForTests("");
+        SetFileDialogAnswerer({});
+        fs::remove_all(folder);
+        PageFixture::TearDown();
+    }
+
+    // n entries on one day, every one of them matching the export's search.
+    void AddEntries(uint32_t n)
+    {
+        state.settings.AddSampleLog(n);
+        for (auto& e : state.settings.log)
+            e.time.replace(0, 8, "20121220");
+    }
+
+    // The popup made without a modal loop, so the test can watch it between pages.
+    CDlgLogExport& StartExport(const std::string& path)
+    {
+        popup = std::make_unique<CDlgLogExport>(nullptr);
+        popup->SetQuery("20121220", "20121220", "", 0, 0, 0, path);
+        EXPECT_TRUE(popup->Create(CDlgLogExport::IDD, nullptr));
+        return *popup;
+    }
+    bool WaitForPage(uint32_t page)
+    {
+        return Settle([&] { return popup->CurrentPage() >= page || popup->Result() != 0; });
+    }
+    static std::string Bytes(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    // The text file the export must write for these entries: a header line, then a line an entry.
+    std::string ExpectedText(std::size_t entries)
+    {
+        std::string text;
+        auto line = [&](const std::vector<std::string>& fields) {
+            for (const std::string& f : fields)
+                text += f + "\t";
+            text += "\n";
+        };
+        line(LogExportHeader());
+        for (std::size_t i = 0; i < entries; ++i) {
+            const SimEntry& e = state.settings.log[i];
+            NVRLogRecord record{};
+            std::copy_n(e.time.data(), 14, record.Time);
+            record.Type = e.type;
+            record.Event = e.event;
+            record.Source = e.source;
+            record.TextLength = static_cast<uint32_t>(e.text.size());
+            record.Text = reinterpret_cast<const uint8_t*>(e.text.data());
+            line(LogExportFields(record));
+        }
+        return text;
+    }
+    fs::path folder;
+    std::unique_ptr<CDlgLogExport> popup;
+};
+
+TEST_F(LogExportPopup, ThreeHundredEntriesInTwoPagesReadBackCellByCell)
+{
+    AddEntries(300);
+    for (pagetest::Language language : pagetest::kBothLanguages) {
+        UseLanguage(language);
+        // The second page waits until the photograph is taken.
+        nvr.knobs[106].answerFirst = 1;
+        CDlgLogExport& p = StartExport((folder / "log.2024.xls").string());
+        ASSERT_TRUE(WaitForPage(2));
+        Drain();
+        EXPECT_EQ(p.Label().GetText(), L"50%");
+        EXPECT_EQ(p.Progress().GetPos(), 1);
+        EXPECT_FALSE(Shoot(p, CDlgLogExport::IDD, "exporting").empty());
+        nvr.knobs.erase(106);
+        p.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        EXPECT_EQ(p.Result(), IDCANCEL);
+        p.DestroyWindow();
+    }
+
+    UseLanguage(pagetest::Language::English);
+    CDlgLogExport& q = StartExport((folder / "log.2024.xls").string());
+    ASSERT_TRUE(Settle([&] { return q.Result() != 0; }));
+    EXPECT_EQ(q.Result(), IDOK);
+    EXPECT_EQ(q.Label().GetText(), L"100%");
+    EXPECT_EQ(q.Progress().GetPos(), 2);
+    EXPECT_EQ(q.OutputPath(), (folder / "log.2024.xlsx").string());
+
+    const recordstest::Workbook book = recordstest::ReadWorkbook(q.OutputPath());
+    ASSERT_TRUE(book.opened);
+    EXPECT_EQ(book.cells.at({1, 1}), WideToUtf8(GetLangText(IDS_LOG_DATE)));
+    EXPECT_EQ(book.cells.at({1, 5}), WideToUtf8(GetLangText(IDS_LOG_SOURCE)));
+    EXPECT_NEAR(book.widths.at("D"), 80, 1);
+    EXPECT_EQ(book.cells.at({2, 1}), "2012-12-20");
+    EXPECT_EQ(book.cells.at({301, 2}), "11:59:53");
+    EXPECT_EQ(book.cells.count({302, 1}), 0u);
+    // The log-in entry names its user.
+    EXPECT_NE(book.cells.at({3, 4}).find("user1"), std::string::npos) << book.cells.at({3, 4});
+}
+
+TEST_F(LogExportPopup, ProgressOfThreePages)
+{
+    AddEntries(301);
+    CDlgLogExport& p = StartExport((folder / "log.xls").string());
+    for (const auto& [page, label] : {std::pair{2u, L"34%"}, std::pair{3u, L"67%"}}) {
+        ASSERT_TRUE(WaitForPage(page));
+        EXPECT_EQ(p.Label().GetText(), label);
+    }
+    ASSERT_TRUE(Settle([&] { return p.Result() != 0; }));
+    EXPECT_EQ(p.Label().GetText(), L"100%");
+}
+
+TEST_F(LogExportPopup, TextRouteWithCjkUnderCodePage936)
+{
+    AddEntries(160);
+    state.settings.log[1].text = "\xe6\x97\xa5\xe5\xbf\x97\tx\ny|+|=1";
+    platform::SetAnsiCodeSetForTests("GBK");
+    ASSERT_EQ(GetACP(), 936u);
+    CLogExport::SetWorkbookAvailable(false);
+    messages.answers.push_back(IDOK);
+    CDlgLogExport& p = StartExport((folder / "log.2024.xls").string());
+    ASSERT_TRUE(Settle([&] { return p.Result() != 0; }));
+    EXPECT_EQ(p.Result(), IDOK);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, GetLangText(IDS_LOG_INITEXCELERR));
+    const fs::path text = folder / "log.2024.txt";
+    EXPECT_EQ(p.OutputPath(), text.string());
+    const std::string bytes = Bytes(text);
+    EXPECT_EQ(bytes, ExpectedText(160));
+    EXPECT_NE(bytes.find("\xe6\x97\xa5\xe5\xbf\x97 x y"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder / "log.2024.xlsx"));
+}
+
+TEST_F(LogExportPopup, NoMatchGivesAHeaderOnlyFileAndDecliningTheTextFileEndsIt)
+{
+    CLogExport::SetWorkbookAvailable(false);
+    messages.answers.push_back(IDOK);
+    CDlgLogExport& p = StartExport((folder / "log").string());
+    ASSERT_TRUE(Settle([&] { return p.Result() != 0; }));
+    EXPECT_EQ(p.Result(), IDOK);
+    EXPECT_EQ(p.Label().GetText(), L"100%");
+    EXPECT_EQ(Bytes(folder / "log.txt"), ExpectedText(0));
+    popup->DestroyWindow();
+
+    nvr.lastPayloads.erase(106);
+    messages.answers.push_back(IDCANCEL);
+    CDlgLogExport& declined = StartExport((folder / "other.xls").string());
+    Drain();
+    EXPECT_EQ(declined.Result(), IDCANCEL);
+    EXPECT_EQ(nvr.lastPayloads.count(106), 0u);
+    EXPECT_FALSE(fs::exists(folder / "other.txt"));
+}
+
+TEST_F(LogExportPopup, CancelDuringPageThreeOfTenKeepsWhatWasWritten)
+{
+    AddEntries(1500);
+    CLogExport::SetWorkbookAvailable(false);
+    messages.answers.push_back(IDOK);
+    CDlgLogExport& p = StartExport((folder / "log.xls").string());
+    ASSERT_TRUE(WaitForPage(3));
+    p.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_EQ(p.Result(), IDCANCEL);
+    Drain();
+    EXPECT_EQ(Bytes(folder / "log.txt"), ExpectedText(300));
+}
+
+TEST_F(LogExportPopup, UnwritableFolderQueriesNothing)
+{
+    AddEntries(10);
+    nvr.lastPayloads.erase(106);
+    // A folder that is not there cannot be written, whoever runs the test.
+    CDlgLogExport& p = StartExport((folder / "missing" / "log.xls").string());
+    Drain();
+    EXPECT_EQ(p.Result(), IDCANCEL);
+    EXPECT_EQ(nvr.lastPayloads.count(106), 0u);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, FormatLangText(IDS_APPLY_FAILED, GetCfgErrorText(1001)));
+}
+
+TEST_F(LogExportPopup, SilentNvrEndsByCancel)
+{
+    AddEntries(10);
+    nvr.knobs[106].unanswered = true;
+    CDlgLogExport& p = StartExport((folder / "log.xls").string());
+    Drain();
+    EXPECT_EQ(p.Result(), 0);
+    p.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_EQ(p.Result(), IDCANCEL);
+    const recordstest::Workbook book = recordstest::ReadWorkbook((folder / "log.xlsx").string());
+    ASSERT_TRUE(book.opened);
+    EXPECT_EQ(book.cells.size(), 5u);
+}
+
+TEST_F(LogExportPopup, ThePageExportsItsLastSearch)
+{
+    AddEntries(20);
+    CDlgNVRLog page;
+    ASSERT_TRUE(page.Create(CDlgNVRLog::IDD, nullptr));
+    page.ShowWindow(SW_SHOW);
+    Drain();
+    std::wstring proposed;
+    const fs::path chosen = folder / "a.b" / "log.2024.xls";
+    fs::create_directories(chosen.parent_path());
+    SetFileDialogAnswerer([&](const FileDialogQuestion& q) -> std::optional<std::wstring> {
+        proposed = q.fileName;
+        return Utf8ToWide(chosen.string());
+    });
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(1151, BN_CLICKED), reinterpret_cast<LPARAM>(page.GetDlgItem(1151)->GetSafeHwnd()));
+    EXPECT_EQ(proposed, L"nvrlog20121220-20121220.xlsx");
+    const recordstest::Workbook book = recordstest::ReadWorkbook((folder / "a.b" / "log.2024.xlsx").string());
+    ASSERT_TRUE(book.opened);
+    EXPECT_EQ(book.cells.size(), 5u * 21);
+    page.DestroyWindow();
+}
+
+}  // namespace

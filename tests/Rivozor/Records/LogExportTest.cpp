@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "CLogExport.h"
+#include "LogExportFields.h"
+#include "ReadWorkbook.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LogExportTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::path(testing::TempDir()) /
+                 ("logexport." + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        CLogExport::SetWorkbookAvailable(true);
+        fs::remove_all(folder);
+    }
+    static std::string Bytes(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    fs::path folder;
+};
+
+TEST_F(LogExportTest, TextRowsEndEveryFieldWithATab)
+{
+    CLogExport writer;
+    const fs::path path = folder / "log.txt";
+    ASSERT_TRUE(writer.OpenText(path.string()));
+    EXPECT_EQ(writer.GetMode(), CLogExport::kText);
+    EXPECT_EQ(writer.WriteTextRow({"a", "b", "c"}), 3u);
+    EXPECT_EQ(writer.WriteTextRow({}), 0u);
+    EXPECT_EQ(writer.WriteTextBytes("\xe6\x97\xa5\xe5\xbf\x97"), 6u);
+    EXPECT_TRUE(writer.CloseText());
+    EXPECT_EQ(writer.GetMode(), CLogExport::kNothing);
+    EXPECT_EQ(Bytes(path), "a\tb\tc\t\n\n\xe6\x97\xa5\xe5\xbf\x97");
+    EXPECT_FALSE(writer.CloseText());
+}
+
+TEST_F(LogExportTest, EmptyOrUnwritablePathsOpenNothing)
+{
+    CLogExport writer;
+    EXPECT_FALSE(writer.OpenText(""));
+    EXPECT_EQ(writer.OpenExcel(""), CLogExport::OpenResult::NoFile);
+    EXPECT_FALSE(writer.SaveExcel());
+    EXPECT_FALSE(writer.OpenText((folder / "missing" / "log.txt").string()));
+    EXPECT_EQ(writer.OpenExcel((folder / "missing" / "log.xlsx").string()), CLogExport::OpenResult::NoFile);
+    EXPECT_EQ(writer.GetMode(), CLogExport::kNothing);
+}
+
+TEST_F(LogExportTest, WorkbookReadsBackCellByCell)
+{
+    CLogExport writer;
+    const fs::path path = folder / "log.xlsx";
+    ASSERT_EQ(writer.OpenExcel(path.string()), CLogExport::OpenResult::Opened);
+    EXPECT_EQ(writer.GetMode(), CLogExport::kWorkbook);
+    EXPECT_EQ(writer.SetHeaderCell(0, "Date", 10), 0);
+    EXPECT_EQ(writer.SetHeaderCell(3, "\xe4\xba\x8b\xe4\xbb\xb6", 80), 3);
+    EXPECT_EQ(writer.SetHeaderCell(4, "Source", 0), 4);
+    EXPECT_EQ(writer.AddRow(0, "2024-01-02"), 0);
+    EXPECT_EQ(writer.GetRowCount(), 1);
+    EXPECT_TRUE(writer.SetCell(0, 3, "=1+1"));
+    EXPECT_TRUE(writer.SetCell(1, 1, "12:00:01"));
+    EXPECT_TRUE(writer.SaveExcel());
+    EXPECT_TRUE(writer.CloseExcel());
+    EXPECT_EQ(writer.GetRowCount(), 0);
+
+    const recordstest::Workbook book = recordstest::ReadWorkbook(path.string());
+    ASSERT_TRUE(book.opened);
+    const std::map<std::pair<int, int>, std::string> expected = {
+        {{1, 1}, "Date"}, {{1, 4}, "\xe4\xba\x8b\xe4\xbb\xb6"}, {{1, 5}, "Source"},
+        {{2, 1}, "2024-01-02"}, {{2, 4}, "=1+1"}, {{3, 2}, "12:00:01"}};
+    EXPECT_EQ(book.cells, expected);
+    // A text that looks like a formula stays text: the workbook holds no formula.
+    EXPECT_NEAR(book.widths.at("A"), 10, 1);
+    EXPECT_NEAR(book.widths.at("D"), 80, 1);
+    EXPECT_EQ(book.widths.count("E"), 0u);
+}
+
+TEST_F(LogExportTest, WithoutAWorkbookTheFileIsLeftAlone)
+{
+    const fs::path path = folder / "log.xlsx";
+    std::ofstream(path) << "kept";
+    CLogExport::SetWorkbookAvailable(false);
+    CLogExport writer;
+    EXPECT_EQ(writer.OpenExcel(path.string()), CLogExport::OpenResult::NoWorkbook);
+    EXPECT_EQ(writer.GetMode(), CLogExport::kNothing);
+    EXPECT_EQ(Bytes(path), "kept");
+}
+
+TEST(LogExportNames, ExtensionOfTheFileNameIsReplaced)
+{
+    struct Row {
+        const char* path;
+        const char* extension;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"/tmp/a.b/log.2024.xls", ".xlsx", "/tmp/a.b/log.2024.xlsx"},
+        {"/tmp/a.b/log.2024.xls", ".txt", "/tmp/a.b/log.2024.txt"},
+        {"/tmp/a.b/log", ".xlsx", "/tmp/a.b/log.xlsx"},
+        {"log", ".txt", "log.txt"},
+        {"/tmp/.hidden", ".txt", "/tmp/.txt"},
+        {"/tmp/dir/", ".txt", "/tmp/dir/.txt"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(ReplaceExtension(row.path, row.extension), row.expected) << row.path;
+}
+
+}  // namespace

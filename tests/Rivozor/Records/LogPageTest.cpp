@@ -1,0 +1,226 @@
+// The log tab page against nvrsim over TCP: days, queries and paging, reserve days.
+#include "CDlgNVRLog.h"
+#include "LangText.h"
+#include "PageFixture.h"
+#include "textkeys/LangKeys.h"
+#include "ui/window_ops.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using pagetest::PageFixture;
+
+class LogPage : public PageFixture {
+protected:
+    void SetUp() override
+    {
+        state.settings.log.clear();
+        PageFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        if (page && IsValidWindow(page.get()))
+            page->DestroyWindow();
+        page.reset();
+        PageFixture::TearDown();
+    }
+
+    // The page made and shown as the log tab shows it; its days and first page have arrived.
+    CDlgNVRLog& OpenLogPage()
+    {
+        page = std::make_unique<CDlgNVRLog>();
+        EXPECT_TRUE(page->Create(CDlgNVRLog::IDD, nullptr));
+        page->ShowWindow(SW_SHOW);
+        Drain();
+        return *page;
+    }
+
+    // The first-entry index of the last QueryLog that reached the NVR; -1 when none did.
+    int64_t LastQueryFirst()
+    {
+        const auto it = nvr.lastPayloads.find(106);
+        if (it == nvr.lastPayloads.end() || it->second.size() < 4)
+            return -1;
+        const uint8_t* p = it->second.data();
+        return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+    }
+    void PressEnterIn(CWnd& box)
+    {
+        MSG message{};
+        message.hwnd = box.GetSafeHwnd();
+        message.message = WM_KEYDOWN;
+        message.wParam = VK_RETURN;
+        EXPECT_TRUE(page->PreTranslateMessage(&message));
+        Drain();
+    }
+    std::vector<std::wstring> PageEntries()
+    {
+        std::vector<std::wstring> entries;
+        for (int i = 0; i < page->PageBox().GetCount(); ++i) {
+            std::wstring text;
+            page->PageBox().GetLBText(i, text);
+            entries.push_back(text);
+        }
+        return entries;
+    }
+    void Click(int id)
+    {
+        page->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(page->GetDlgItem(id)->GetSafeHwnd()));
+        Drain();
+    }
+
+    std::unique_ptr<CDlgNVRLog> page;
+};
+
+TEST_F(LogPage, DaysInSegmentsFillTheBoxesThenTheFirstPageIsAsked)
+{
+    state.settings.AddSampleLog(20);
+    nvr.knobs[104].recordsPerSegment = 2;
+    OpenLogPage();
+    EXPECT_EQ(page->StartBox().GetCount(), 5);
+    EXPECT_EQ(page->EndBox().GetCount(), 5);
+    EXPECT_EQ(page->StartBox().GetCurSel(), 0);
+    EXPECT_EQ(page->EndBox().GetCurSel(), 4);
+    std::wstring first;
+    page->StartBox().GetLBText(0, first);
+    EXPECT_EQ(first, L"2012-12-20");
+    EXPECT_EQ(page->TotalRecords(), 20u);
+    EXPECT_EQ(page->LogList().GetItemCount(), 20);
+    EXPECT_EQ(page->LogList().GetItemText(0, 3), GetLangText(IDS_LOGEVS_BOOT_W));
+}
+
+TEST_F(LogPage, TotalsGivePagesAndPaging)
+{
+    struct Row {
+        uint32_t entries;
+        uint32_t pages;
+        std::vector<std::wstring> box;
+        int rows;
+    };
+    const Row rows[] = {
+        {150, 1, {L"1/1"}, 150},
+        {151, 2, {L"1/2", L"2/2"}, 150},
+        {0, 0, {}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.entries);
+        state.settings.log.clear();
+        state.settings.AddSampleLog(row.entries);
+        // Every entry on one day, so the first query takes them all.
+        for (auto& e : state.settings.log)
+            e.time.replace(0, 8, "20121220");
+        if (row.entries == 0)
+            state.settings.log.push_back({"20121220000000", 2, 0x02000001, 1, 0, ""}), state.settings.log.back().type = 16;
+        OpenLogPage();
+        if (row.entries == 0) {
+            // A search that matches nothing: another type.
+            page->TypeBox().SetCurSel(1);
+            Click(1403);
+        }
+        EXPECT_EQ(page->PageCount(), row.pages);
+        EXPECT_EQ(PageEntries(), row.box);
+        EXPECT_EQ(page->LogList().GetItemCount(), row.rows);
+        EXPECT_EQ(::IsWindowEnabled(page->GetDlgItem(1313)->GetSafeHwnd()) != FALSE, row.pages > 1);
+        EXPECT_EQ(::IsWindowEnabled(page->PageBox().GetSafeHwnd()) != FALSE, row.pages > 1);
+        EXPECT_FALSE(::IsWindowEnabled(page->GetDlgItem(1312)->GetSafeHwnd()));
+        page->DestroyWindow();
+    }
+}
+
+TEST_F(LogPage, HostileEntriesAreCountedButUnknownEventsNotShown)
+{
+    state.settings.AddHostileLog();
+    for (pagetest::Language language : pagetest::kBothLanguages) {
+        UseLanguage(language);
+        OpenLogPage();
+        // The day that is not 8 digits is not offered.
+        EXPECT_EQ(page->StartBox().GetCount(), 1);
+        EXPECT_EQ(page->TotalRecords(), 3u);
+        ASSERT_EQ(page->LogList().GetItemCount(), 2);
+        const std::wstring cjk = page->LogList().GetItemText(0, 3);
+        EXPECT_NE(cjk.find(std::wstring(42, L'\u65e5') + L"ab"), std::wstring::npos) << cjk.size();
+        EXPECT_FALSE(Shoot(*page, CDlgNVRLog::IDD, "rows").empty());
+        page->DestroyWindow();
+    }
+}
+
+TEST_F(LogPage, PageBoxTakesOnlyPagesThatExist)
+{
+    state.settings.AddSampleLog(750);
+    for (auto& e : state.settings.log)
+        e.time.replace(0, 8, "20121220");
+    OpenLogPage();
+    ASSERT_EQ(page->PageCount(), 5u);
+    ASSERT_EQ(LastQueryFirst(), 0);
+
+    page->PageBox().SetCurSel(1);
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(1393, CBN_SELCHANGE), reinterpret_cast<LPARAM>(page->PageBox().GetSafeHwnd()));
+    Drain();
+    EXPECT_EQ(LastQueryFirst(), 150);
+    EXPECT_EQ(page->CurrentPage(), 2u);
+
+    Click(1396);
+    EXPECT_EQ(LastQueryFirst(), 0);
+    for (const wchar_t* refused : {L"0", L"6", L"ab", L""}) {
+        page->PageBox().SetWindowText(refused);
+        PressEnterIn(page->PageBox());
+        EXPECT_EQ(LastQueryFirst(), 0) << refused;
+        EXPECT_EQ(page->CurrentPage(), 1u) << refused;
+    }
+    page->PageBox().SetWindowText(L"2");
+    PressEnterIn(page->PageBox());
+    EXPECT_EQ(LastQueryFirst(), 150);
+    Click(1397);
+    EXPECT_EQ(LastQueryFirst(), 600);
+    EXPECT_FALSE(::IsWindowEnabled(page->GetDlgItem(1313)->GetSafeHwnd()));
+}
+
+TEST_F(LogPage, ReserveDays)
+{
+    OpenLogPage();
+    EXPECT_EQ(page->ReserveBox().GetWindowText(), L"30");
+    const struct {
+        const wchar_t* text;
+        const std::wstring& balloon;
+    } refused[] = {{L"30", IDS_NO_MODIFY}, {L"0", IDS_LOG_INVALIDDAYS}, {L"ab", IDS_LOG_INVALIDDAYS}, {L"", IDS_LOG_INVALIDDAYS}};
+    for (const auto& r : refused) {
+        page->ReserveBox().SetWindowText(r.text);
+        nvr.lastPayloads.erase(114);
+        Click(1424);
+        EXPECT_EQ(balloons.Last(), GetLangText(r.balloon)) << r.text;
+        EXPECT_EQ(nvr.lastPayloads.count(114), 0u) << r.text;
+    }
+    page->ReserveBox().SetWindowText(L"45");
+    Click(1424);
+    EXPECT_EQ(state.settings.logReserveDays, 45u);
+    EXPECT_EQ(page->ReserveBox().GetWindowText(), L"45");
+    EXPECT_EQ(balloons.Last(), GetLangText(IDS_APPLY_SUCCESS));
+}
+
+TEST_F(LogPage, LongSourceIdSendsNothing)
+{
+    state.settings.AddSampleLog(20);
+    OpenLogPage();
+    ASSERT_EQ(page->LogList().GetItemCount(), 20);
+    nvr.lastPayloads.erase(106);
+    page->SourceIDBox().SetWindowText(std::wstring(43, L'\u65e5').c_str());
+    Click(1403);
+    EXPECT_EQ(nvr.lastPayloads.count(106), 0u);
+    EXPECT_EQ(page->LogList().GetItemCount(), 0);
+    page->SourceIDBox().SetWindowText(std::wstring(42, L'\u65e5').c_str());
+    Click(1403);
+    EXPECT_EQ(nvr.lastPayloads.count(106), 1u);
+}
+
+TEST_F(LogPage, SilentDayRequestLeavesTheBoxesEmpty)
+{
+    nvr.knobs[104].unanswered = true;
+    OpenLogPage();
+    EXPECT_TRUE(page->Busy());
+    EXPECT_EQ(page->StartBox().GetCount(), 0);
+}
+
+}  // namespace
