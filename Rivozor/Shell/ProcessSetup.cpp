@@ -1,9 +1,11 @@
 #include "ProcessSetup.h"
 
 #include "AppPaths.h"
+#include "CDlgNVRPassword.h"
 #include "ControlHosts.h"
 #include "FileSystem.h"
 #include "IServerManInst.h"
+#include "NVRPasswordPrompt.h"
 #include "framework_startup.h"
 #include "gdi/icons.h"
 #include "platform/text/language_id.h"
@@ -120,12 +122,17 @@ void ProcessInit()
     InitUiResources();
     InstallControlHosts();
     server_manager = ServerMan::CreateServerManInstByKey();
+    SetNVRPasswordPrompt([](CNVRCmdIntra* nvr, bool fetchDeviceCode) {
+        CDlgNVRPassword popup(nvr, fetchDeviceCode, nullptr);
+        return popup.DoModal() == IDOK;
+    });
 }
 
 void ProcessFini()
 {
     if (reference_count <= 0 || --reference_count != 0)
         return;
+    SetNVRPasswordPrompt({});
     ServerMan::DestroyServerManInst(std::exchange(server_manager, nullptr));
     RemoveControlHosts();
     ResetUiResources();

@@ -297,3 +297,67 @@ TEST_F(SimExchange, TheSameExchangeOverUdp) {
     EXPECT_EQ(udpSink.results[0].header.CommandID, 6);
     EXPECT_TRUE(udpSink.results[0].parsed);
 }
+
+TEST_F(SimExchange, DeletingAGroupTakesItsSubTreeUnlessACameraIsInIt) {
+    state.groups[3] = {3, 2, "inner"};
+    state.groups[4] = {4, 1, "busy"};
+    state.groups[5] = {5, 4, "busy-inner"};
+    state.cameras.begin()->second.group = 5;
+    LogIn();
+    const uint32_t busy[] = {4};
+    EXPECT_EQ(ResultOf<DeleteGroupReply>(17, DeleteGroupRequest{1, busy}), nvrsim::kSimBadRequest);
+    EXPECT_EQ(state.groups.count(4) + state.groups.count(5), 2u);
+    const uint32_t lobby[] = {2};
+    EXPECT_EQ(ResultOf<DeleteGroupReply>(17, DeleteGroupRequest{1, lobby}), 0u);
+    EXPECT_EQ(state.groups.count(2) + state.groups.count(3), 0u);
+    // A camera may go to the root, which is no entry of the group list.
+    const uint32_t camera[] = {state.cameras.begin()->first};
+    EXPECT_EQ(ResultOf<MoveCameraReply>(21, MoveCameraRequest{0, 1, camera}), 0u);
+    EXPECT_EQ(state.cameras.begin()->second.group, 0u);
+}
+
+TEST_F(SimExchange, CommandKnobsRefuseSilenceRenameAndCutReplies) {
+    state.AddSampleCameras(10);
+    LogIn();
+    const std::string name = "kept";
+    const AddGroupRequest add{1, 4, Bytes(name)};
+    const size_t groups = state.groups.size();
+
+    nvr.knobs[11].refuseWith = 77;
+    EXPECT_EQ(ResultOf<AddGroupReply>(11, add), 77u);
+    EXPECT_EQ(state.groups.size(), groups);
+
+    nvr.knobs[11] = {};
+    nvr.knobs[11].replyCode = 14;
+    Exchange(11, add, [](const NVRCmdHeader& h, const void*) { EXPECT_EQ(h.CommandID, 14); });
+
+    nvr.knobs[11] = {};
+    nvr.knobs[11].unanswered = true;
+    const size_t before = server->PacketsReceived();
+    sink.results.clear();
+    ASSERT_NE(client->SendCmd(11, &add, AUTO), 0);
+    ASSERT_TRUE(platform::ProcessEventsUntil([&] { return server->PacketsReceived() > before; }, kWait));
+    platform::ProcessEvents(50);
+    EXPECT_TRUE(sink.results.empty());
+
+    nvr.knobs[7].recordsPerSegment = 4;
+    size_t cameras = 0;
+    const int segments = Exchange(7, GetCameraListRequest{0}, [&](const NVRCmdHeader&, const void* reply) {
+        ASSERT_NE(reply, nullptr);
+        const auto count = static_cast<const GetCameraListReply*>(reply)->Count;
+        EXPECT_LE(count, 4u);
+        cameras += count;
+    });
+    EXPECT_EQ(cameras, state.cameras.size());
+    EXPECT_EQ(segments, static_cast<int>((state.cameras.size() + 3) / 4));
+
+    // A deletion's reply without its third word, and one shorter than two words.
+    const uint32_t ids[] = {state.cameras.begin()->first};
+    nvr.knobs[25].payloadBytes = 8;
+    Exchange(25, DeleteCameraRequest{1, ids}, [](const NVRCmdHeader&, const void* reply) {
+        ASSERT_NE(reply, nullptr);
+        EXPECT_EQ(static_cast<const DeleteCameraReply*>(reply)->HasOnvifInUse, 0);
+    });
+    nvr.knobs[25].payloadBytes = 6;
+    Exchange(25, DeleteCameraRequest{1, ids}, [](const NVRCmdHeader&, const void* reply) { EXPECT_EQ(reply, nullptr); });
+}

@@ -1,5 +1,7 @@
 #include "SimLabNvr.h"
 
+#include "SimFirmwareCommands.h"
+
 #include "SimBytes.h"
 #include "SimPasswordSlot.h"
 #include "platform/time/clock.h"
@@ -80,6 +82,20 @@ SimLabNvr::SimLabNvr(const Identity& identity, const SimLabKnobs& knobs)
     state_.system.name = identity.name;
     state_.system.serial = identity.serial;
     nvr_.deviceId = identity.deviceId;
+    if (knobs.shape)
+        knobs.shape(state_);
+}
+
+void SimLabNvr::ReportWriteProgress(uint16_t progress)
+{
+    if (server_)
+        server_->Push(SimWriteProgress(progress));
+}
+
+void SimLabNvr::FinishWrite()
+{
+    if (server_)
+        server_->Push(SimFinishWrite(state_));
 }
 
 SimLabNvr::~SimLabNvr()

@@ -512,8 +512,11 @@ def check_layout(pictures, layout):
             if name not in pictures:
                 problems.append(f"module {module}, {element} {attributes.get('id')}: no picture {name}")
                 continue
-            _, width, height, _, _, _ = pictures[name]
-            if element == "dialog" or "width" not in attributes or "height" not in attributes:
+            style, width, height, _, _, _ = pictures[name]
+            # A link panel draws its icon at a fixed spot of a panel of any size; a check box or
+            # radio entry spans its caption, its picture being the box alone.
+            if (element in ("dialog", "checkbox", "radio") or style == "linkicon" or "width" not in attributes
+                    or "height" not in attributes):
                 continue
             if (int(attributes["width"]), int(attributes["height"])) != (width, height):
                 problems.append(f"module {module}, {element} {attributes.get('id')}: {name} has cells of "
