@@ -34,7 +34,7 @@ TEST(LangKeys, AreTheKeysOfTheDataEachHoldingItsOwnNameInDeclarationOrder)
 {
     const std::vector<KeyRecord> data = ReadKeyData();
     const std::vector<CompiledKey>& keys = CompiledKeys();
-    ASSERT_EQ(data.size(), 752u);
+    ASSERT_EQ(data.size(), 754u);
     ASSERT_EQ(keys.size(), data.size());
     std::set<std::wstring> names;
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -59,6 +59,7 @@ TEST(LangKeys, KeySetRunsThroughTheAreasInTheirOrder)
         {601, IDS_LOGEVS_CONN_W},    {684, IDS_LOGEVS_UNINSTALLDISKFAILED_W},
         {685, IDS_UPDATE_IMAGEINFO1}, {747, IDS_CONFIG_NETMGRLINK},
         {748, IDS_UPDATE_FOLDER},     {751, IDS_UPDATE_CLEARALL},
+        {752, IDS_SET_PC_TIME},      {753, IDS_SRV_MODE},
     };
     const std::vector<CompiledKey>& keys = CompiledKeys();
     for (const Row& row : rows)
