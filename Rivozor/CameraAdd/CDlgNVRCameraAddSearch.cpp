@@ -32,7 +32,7 @@ enum : int {
 };
 
 const DialogItem kItems[] = {
-    {kRefetch, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {0, 0, 80, 26}},
+    {kRefetch, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {0, 0, 135, 26}},
     {kGroupLabel, WC_STATICW, SS_LEFT, {100, 2, 200, 24}, true},
     {kGroupButton, WC_BUTTONW, BS_PUSHBUTTON, {205, 2, 370, 22}, true},
     {kList, WC_LISTVIEWW, LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, {0, 32, 559, 316}},
@@ -50,7 +50,7 @@ struct Column {
     const std::wstring* key;
     int widthDelta;
 };
-const Column kColumns[] = {{&IDS_INDEX, -50}, {&IDS_NAME, -10}, {&IDS_IP, 10}, {&IDS_SERIAL, 80}, {&IDS_OLD_GROUP, -30}};
+const Column kColumns[] = {{&IDS_INDEX, -50}, {&IDS_NAME, -10}, {&IDS_IP, -10}, {&IDS_SERIAL, 80}, {&IDS_OLD_GROUP, -10}};
 
 std::string Bytes(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
 
