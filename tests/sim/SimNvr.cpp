@@ -291,6 +291,10 @@ SimNvr::Reply SimNvr::AddCamera(const std::vector<uint8_t>& p) {
     c.url = r.ByteLengthText();
     c.onvifType = r.Byte();
     if (!state_.groups.count(c.group)) return {20, {ResultOnly(kNotFound)}};
+    // Full is full also when more cameras are in use than the NVR says it can take.
+    if (state_.cameras.size() >= state_.system.cameraCapacity) return {20, {ResultOnly(kCameraCapacity)}};
+    if ((c.kind == 16 || c.kind == 32) && state_.OnvifInUse() >= state_.system.onvifCapacity)
+        return {20, {ResultOnly(kOnvifCapacity)}};
     c.id = state_.nextCameraId++;
     c.rtmp = {"rtmp://127.0.0.1/live", "cam" + std::to_string(c.id), "", "", "", ""};
     state_.cameras[c.id] = c;

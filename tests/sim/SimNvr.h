@@ -67,6 +67,8 @@ public:
     // Result code of a refused login, and of a command before login.
     static constexpr uint32_t kRefused = kSimRefused;
     static constexpr uint32_t kNotFound = kSimNotFound;
+    static constexpr uint32_t kCameraCapacity = 18;  // add refused: as many cameras as it takes
+    static constexpr uint32_t kOnvifCapacity = 32;   // add refused: as many ONVIF cameras as it takes
 
     SimNvrState& State() { return state_; }
     // A reply sent unasked (transaction id 0), framed for the wire.
