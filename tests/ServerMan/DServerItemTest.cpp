@@ -442,5 +442,21 @@ TEST_F(DServerRoutedMediaTest, ARouteThatClosesSendsItsCamerasBackAndRetriesAfte
     ASSERT_TRUE(WaitFor([&] { return Received(32).size() > requests; }, 3000));
 }
 
+TEST_F(DServerRoutedMediaTest, ARouteWhoseLogInFailsIsAskedAgainOnlyAfterAMinute)
+{
+    RouteToZsim();
+    dstate_.routes[0].block.password = "wrong";
+    std::uint32_t server = AddAndList(0);
+    std::uint32_t camera = Camera(server, 1);
+    ASSERT_TRUE(inst_->GetMediaManage()->OpenMedia(camera, 17));
+    ASSERT_TRUE(WaitFor([&] { return !Records(1).empty(); }, 20000));
+    const std::size_t requests = Received(32).size();
+    // Well past the race's own window and the five seconds of a closed route.
+    Advance(30000);
+    EXPECT_EQ(Received(32).size(), requests);
+    EXPECT_FALSE(inst_->GetCameraManage()->IsCommandConnected(camera));
+    ASSERT_TRUE(WaitFor([&] { return Received(32).size() > requests; }, 60000));
+}
+
 } // namespace
 } // namespace rivozor::test
