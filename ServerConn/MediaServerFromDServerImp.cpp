@@ -239,6 +239,14 @@ void CMediaServerFromDServerImp::Take(RouteBlock& block, uint32_t handle, CNCSin
     TakeConnections(first, second, block.lanByte, block.reportByte, block.version, block.serverKind);
 }
 
+uint32_t CMediaServerFromDServerImp::DirectRouteGrace(uint32_t took, uint32_t elapsed)
+{
+    const uint32_t sinceReady = elapsed > took ? elapsed - took : 0;
+    const uint32_t g = std::clamp<uint32_t>(took, 3000, 15000);
+    const uint32_t grace = sinceReady < g && g - sinceReady >= 1000 ? g - sinceReady : 1000;
+    return elapsed + grace >= 16000 ? 1000 : grace;
+}
+
 void CMediaServerFromDServerImp::Decide()
 {
     if (m_currentHandle != 0) {
@@ -264,14 +272,8 @@ void CMediaServerFromDServerImp::Decide()
     }
     if (!d.answered && r.answered && r.ok) {
         // The relay is ready: the direct route gets a grace of about the relay's own time.
-        uint32_t g = r.confirmTick - r.startTick;
-        const uint32_t e = GetTickCount() - r.startTick;
-        const uint32_t h = e > g ? e - g : 0;
-        g = std::clamp<uint32_t>(g, 3000, 15000);
-        uint32_t grace = h < g && g - h >= 1000 ? g - h : 1000;
-        if (e + grace >= 16000)
-            grace = 1000;
-        m_pmsconn->SetMediaConnectionValue(m_handleDirect, grace);
+        m_pmsconn->SetMediaConnectionValue(
+            m_handleDirect, DirectRouteGrace(r.confirmTick - r.startTick, GetTickCount() - r.startTick));
     }
     if (m_decisionTimer == nullptr) {
         m_decisionTimer = CreateNetTimer(&m_decisionHook);

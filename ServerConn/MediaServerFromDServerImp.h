@@ -42,6 +42,10 @@ public:
     static constexpr uint32_t kRequest37Ms = 60000;
     static constexpr uint32_t kDecideMs = 1000;
 
+    // The time the direct route still gets once the relay is ready: `took` is how long the relay
+    // needed to log in, `elapsed` the time since the relay started.
+    static uint32_t DirectRouteGrace(uint32_t took, uint32_t elapsed);
+
     // Automatic, direct-and-relay and single-camera forms; each throws the library's exceptions.
     CMediaServerFromDServerImp(const MSConnectionContext& context, const ServerConn::MSRouteRecord& route,
                                ServerConn::IDServer* server, uint32_t mask);

@@ -202,3 +202,25 @@ TEST_F(FromDServerTest, ARelayReadyFirstGivesTheDirectRouteAGraceThenIsTaken)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DirectRouteGraceTest, FollowsTheRelaysTimeWithinItsBounds)
+{
+    struct Case {
+        uint32_t took, elapsed, grace;
+    };
+    const Case cases[] = {
+        {2000, 2000, 3000},   // a quick relay: raised to the 3000 ms floor
+        {2000, 4000, 1000},   // two seconds later only 1000 ms are left
+        {2000, 4500, 1000},   // never below 1000 ms
+        {8000, 8000, 1000},   // the 16000 ms ceiling on the whole race
+        {6000, 7000, 5000},   // the relay's own time, less the time since it was ready
+        {20000, 20000, 1000}, // capped to 15000 ms, then past the ceiling
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CMediaServerFromDServerImp::DirectRouteGrace(c.took, c.elapsed), c.grace)
+            << c.took << " " << c.elapsed;
+}
+
+} // namespace

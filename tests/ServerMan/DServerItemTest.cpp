@@ -442,5 +442,44 @@ TEST_F(DServerRoutedMediaTest, ARouteThatClosesSendsItsCamerasBackAndRetriesAfte
     ASSERT_TRUE(WaitFor([&] { return Received(32).size() > requests; }, 3000));
 }
 
+TEST_F(DServerRoutedMediaTest, ARouteWhoseLogInFailsIsAskedAgainOnlyAfterAMinute)
+{
+    RouteToZsim();
+    dstate_.routes[0].block.password = "wrong";
+    std::uint32_t server = AddAndList(0);
+    std::uint32_t camera = Camera(server, 1);
+    ASSERT_TRUE(inst_->GetMediaManage()->OpenMedia(camera, 17));
+    ASSERT_TRUE(WaitFor([&] { return !Records(1).empty(); }, 20000));
+    const std::size_t requests = Received(32).size();
+    // Well past the race's own window and the five seconds of a closed route.
+    Advance(30000);
+    EXPECT_EQ(Received(32).size(), requests);
+    EXPECT_FALSE(inst_->GetCameraManage()->IsCommandConnected(camera));
+    ASSERT_TRUE(WaitFor([&] { return Received(32).size() > requests; }, 60000));
+}
+
+TEST_F(DServerRoutedMediaTest, AClosedRouteShortensTheMinuteOfAFailedOne)
+{
+    // Two routes to the same zsim: camera 1's with a wrong password, camera 2's with the right one.
+    RouteToZsim();
+    state_.cameras.push_back({1, "Cam 2", DeviceIdOf(2), NumberOf(2)});
+    dsim::Route failing = dstate_.routes[0];
+    failing.block.password = "wrong";
+    dstate_.routes[0].cameras = {{DeviceIdOf(2), "Cam 2"}};
+    dstate_.routes.push_back(failing);
+    std::uint32_t server = AddAndList(0);
+    auto* media = inst_->GetMediaManage();
+    ASSERT_TRUE(media->OpenMedia(Camera(server, 1), 17));
+    ASSERT_TRUE(media->OpenMedia(Camera(server, 2), 17));
+    ASSERT_TRUE(WaitFor([&] { return inst_->GetCameraManage()->IsCommandConnected(Camera(server, 2)); }, 20000));
+    // Camera 1's route has failed by now and waits its minute.
+    Advance(20000);
+    const std::size_t requests = Received(32).size();
+    EXPECT_FALSE(inst_->GetCameraManage()->IsCommandConnected(Camera(server, 1)));
+    zsim_->DropLinks();
+    ASSERT_TRUE(WaitFor([&] { return inst_->GetCameraManage()->GetCameraState(Camera(server, 2)) == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return Received(32).size() > requests; }, 7000));
+}
+
 } // namespace
 } // namespace rivozor::test
