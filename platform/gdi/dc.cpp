@@ -4,6 +4,7 @@
 #include "gdi_objects.h"
 #include "qt_fonts.h"
 #include "qt_gdi.h"
+#include "text.h"
 #include "platform/windows/window.h"
 
 #include <QPainter>
@@ -191,6 +192,11 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
             old->selected_in = nullptr;
         bitmap->selected_in = dc;
         context->bitmap = static_cast<HBITMAP>(object);
+        return previous;
+    }
+    if (platform::detail::Find<platform::detail::PenObject>(object) != nullptr) {
+        HGDIOBJ previous = context->pen != nullptr ? context->pen : GetStockObject(BLACK_PEN);
+        context->pen = static_cast<HPEN>(object);
         return previous;
     }
     if (platform::QtFontOf(static_cast<HFONT>(object)) != nullptr) {

@@ -11,5 +11,7 @@ struct HDC__;
 using HDC = HDC__*;
 struct HRGN__;
 using HRGN = HRGN__*;
-// Any drawing object: a bitmap, brush, region or font handle converts to it.
+struct HPEN__;
+using HPEN = HPEN__*;
+// Any drawing object: a bitmap, brush, pen, region or font handle converts to it.
 using HGDIOBJ = void*;

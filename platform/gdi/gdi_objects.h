@@ -30,6 +30,12 @@ struct BrushObject : GdiObject {
     bool hollow = false;  // the stock NULL_BRUSH: fills nothing
 };
 
+struct PenObject : GdiObject {
+    int style = 0;  // PS_SOLID
+    int width = 1;
+    COLORREF colour = 0;
+};
+
 struct RegionObject : GdiObject {
     QRegion region;
 };
@@ -45,6 +51,8 @@ struct DcObject : GdiObject {
     COLORREF text_colour = 0x000000;
     COLORREF bk_colour = 0xFFFFFF;
     int bk_mode = 2;  // OPAQUE
+    HPEN pen = nullptr;  // null: the stock black pen of creation
+    POINT position{0, 0};
 };
 
 HGDIOBJ InsertObject(std::unique_ptr<GdiObject> object);

@@ -3,6 +3,7 @@
 #include "platform/core/color.h"
 #include "gdi/dc.h"
 #include "gdi/gdi_objects.h"
+#include "gdi/pens.h"
 #include "gdi/qt_fonts.h"
 
 #include <QFontMetrics>
@@ -273,6 +274,9 @@ HGDIOBJ GetStockObject(int index)
         object = platform::detail::InsertObject(std::move(brush));
         break;
     }
+    case WHITE_PEN: object = CreatePen(PS_SOLID, 1, RGB(255, 255, 255)); break;
+    case BLACK_PEN: object = CreatePen(PS_SOLID, 1, RGB(0, 0, 0)); break;
+    case NULL_PEN: object = CreatePen(PS_NULL, 1, 0); break;
     case DEFAULT_GUI_FONT: object = DefaultFont(); break;
     default: return nullptr;
     }

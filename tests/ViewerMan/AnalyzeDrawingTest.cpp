@@ -2,6 +2,10 @@
 // undoing, and the record's wire form for every record type.
 
 #include "Analysis/AnalyzeDrawEditor.h"
+#include "Analysis/AnalyzePaint.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/bitmaps.h"
+#include "platform/gdi/dc.h"
 #include "Analysis/AnalyzeWireForm.h"
 #include "nvrlink/CodecTestUtil.h"
 
@@ -277,6 +281,41 @@ TEST(AnalyzeDrawing, WireFormCarriesTheDrawingForEveryType)
     EXPECT_EQ(RequestFromDrawRecord(2, 1, invade, true, true).Full.Words[54], 0u);
     EXPECT_EQ(RequestFromDrawRecord(1, 1, invade, false, false).Extended.Words[54], 0u);
     EXPECT_EQ(DrawRecordFromReply(AnalyzeSettings{7, 1, {}, {}, {}}).Words[0], 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The four-click quadrilateral painted over a white 100 x 100 picture: its edges in red while it
+// is the element being drawn, in its own green once drawing ends; the inside stays white.
+TEST(AnalyzePaint, TheQuadrilateralIsPaintedInItsPenAtThePixelsClicked)
+{
+    RecordingHost host;
+    AnalyzeDrawEditor editor(host);
+    ASSERT_TRUE(editor.SetDrawRecord(Kind(kAnalyzePeople), true));
+    editor.SetShowFlags(kQuadrilateral, kQuadrilateral);
+    Clicks(editor, {{10, 10}, {90, 10}, {90, 90}, {10, 90}});
+
+    HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 100, 100);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const RECT client{0, 0, 100, 100};
+    struct Case {
+        uint32_t mode;
+        COLORREF colour;
+    };
+    for (const Case c : {Case{kQuadrilateral, RGB(255, 0, 0)}, Case{0, RGB(0, 255, 0)}}) {
+        editor.SetShowFlags(kQuadrilateral, c.mode);
+        CDC::FromHandle(dc)->FillSolidRect(0, 0, 100, 100, RGB(255, 255, 255));
+        PaintSegments(dc, client, editor.Segments());
+        for (const POINT p : {POINT{50, 10}, POINT{90, 50}, POINT{50, 90}, POINT{10, 50}})
+            EXPECT_EQ(GetPixel(dc, p.x, p.y), c.colour) << c.mode << " at " << p.x << "," << p.y;
+        EXPECT_EQ(GetPixel(dc, 50, 50), RGB(255, 255, 255));
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "gdi/CDC.h"
 #include "gdi/dc.h"
+#include "gdi/pens.h"
 #include "gdi/regions.h"
 #include "gdi/text.h"
 
@@ -111,4 +112,62 @@ TEST(Raster, RegionsFromRectangleLists)
     RECT box{};
     EXPECT_EQ(GetRgnBox(region, &box), NULLREGION);
     DeleteObject(region);
+}
+
+TEST(Pens, LinesStopBeforeTheirEndAndMoveThePosition)
+{
+    const COLORREF white = RGB(255, 255, 255);
+    const COLORREF red = RGB(255, 0, 0);
+    Surface s(10, 10, false, white);
+    HPEN pen = CreatePen(PS_SOLID, 1, red);
+    ASSERT_NE(pen, nullptr);
+    HGDIOBJ old = SelectObject(s.dc, pen);
+    EXPECT_EQ(old, GetStockObject(BLACK_PEN));
+    POINT previous{-1, -1};
+    ASSERT_TRUE(MoveToEx(s.dc, 1, 5, &previous));
+    EXPECT_EQ(previous.x, 0);
+    EXPECT_EQ(previous.y, 0);
+    ASSERT_TRUE(LineTo(s.dc, 8, 5));
+    ASSERT_TRUE(LineTo(s.dc, 8, 1));
+    EXPECT_EQ(GetPixel(s.dc, 1, 5), red);
+    EXPECT_EQ(GetPixel(s.dc, 7, 5), red);
+    EXPECT_EQ(GetPixel(s.dc, 8, 5), red);  // the second line's start
+    EXPECT_EQ(GetPixel(s.dc, 8, 2), red);
+    EXPECT_EQ(GetPixel(s.dc, 8, 1), white);  // the last end is not drawn
+    EXPECT_EQ(GetPixel(s.dc, 4, 4), white);
+    EXPECT_EQ(GetPixel(s.dc, 4, 6), white);
+    MoveToEx(s.dc, 0, 0, &previous);
+    EXPECT_EQ(previous.x, 8);
+    EXPECT_EQ(previous.y, 1);
+    MoveToEx(s.dc, 6, 9, nullptr);
+    LineTo(s.dc, 2, 7);  // leftwards and up: the start drawn, the end left out
+    EXPECT_EQ(GetPixel(s.dc, 6, 9), red);
+    EXPECT_EQ(GetPixel(s.dc, 3, 7), red);
+    EXPECT_EQ(GetPixel(s.dc, 2, 7), white);
+    EXPECT_EQ(SelectObject(s.dc, old), pen);
+    DeleteObject(pen);
+}
+
+TEST(Pens, NullPenAndWrongArgumentsDrawNothing)
+{
+    const COLORREF white = RGB(255, 255, 255);
+    Surface s(10, 10, false, white);
+    EXPECT_EQ(CreatePen(3, 1, 0), nullptr);
+    EXPECT_EQ(CreatePen(PS_SOLID, -1, 0), nullptr);
+    EXPECT_FALSE(LineTo(nullptr, 1, 1));
+    EXPECT_FALSE(MoveToEx(nullptr, 1, 1, nullptr));
+    HGDIOBJ old = SelectObject(s.dc, GetStockObject(NULL_PEN));
+    MoveToEx(s.dc, 0, 3, nullptr);
+    LineTo(s.dc, 9, 3);
+    EXPECT_EQ(GetPixel(s.dc, 4, 3), white);
+    SelectObject(s.dc, old);
+    HPEN wide = CreatePen(PS_SOLID, 3, RGB(0, 0, 255));
+    old = SelectObject(s.dc, wide);
+    MoveToEx(s.dc, 0, 5, nullptr);
+    LineTo(s.dc, 9, 5);
+    EXPECT_EQ(GetPixel(s.dc, 4, 4), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(s.dc, 4, 6), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(s.dc, 4, 8), white);
+    SelectObject(s.dc, old);
+    DeleteObject(wide);
 }
