@@ -66,3 +66,11 @@ std::string Utf8ToAnsi(const std::string& text) { return WideToAnsi(Utf8ToWide(t
 std::string Utf8ToAnsi(const char* text) { return WideToAnsi(Utf8ToWide(text)); }
 std::string AnsiToUtf8(const std::string& text) { return WideToUtf8(AnsiToWide(text)); }
 std::string AnsiToUtf8(const char* text) { return WideToUtf8(AnsiToWide(text)); }
+
+size_t Utf16Length(const std::wstring& text)
+{
+    size_t units = 0;
+    for (const wchar_t c : text)
+        units += static_cast<uint32_t>(c) > 0xFFFF ? 2 : 1;
+    return units;
+}

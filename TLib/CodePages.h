@@ -47,3 +47,7 @@ std::string Utf8ToAnsi(const std::string& text);
 std::string Utf8ToAnsi(const char* text);
 std::string AnsiToUtf8(const std::string& text);
 std::string AnsiToUtf8(const char* text);
+
+// The length of the text in UTF-16 units (a code point above U+FFFF counts two): the measure of
+// every length limit that the NVR and the operator's edit fields share.
+size_t Utf16Length(const std::wstring& text);

@@ -1,9 +1,184 @@
 #include "CDlgGrpMgrModify.h"
 
+#include "CNVRCameraList.h"
+#include "CNVRCommand.h"
+#include "CRivozorMan.h"
+#include "LangText.h"
+#include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
+#include "ui/menus.h"
+#include "ui/window_ops.h"
+
+#include <list>
 
 namespace {
-const DialogTemplateRegistration kRegistration{{CDlgGrpMgrModify::IDD, WS_CHILD, 0, {880, 440}, L"", {}}};
+
+enum : int {
+    kPlaceholder = 1247,
+    kTree = 1253,
+    kTitle = 1117,
+};
+
+const DialogItem kItems[] = {
+    {kTitle, WC_STATICW, SS_LEFT, {10, 6, 300, 28}},
+    {kTree, WC_TREEVIEWW, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_TABSTOP, {10, 30, 300, 430}},
+    {kPlaceholder, WC_STATICW, SS_LEFT, {310, 0, 880, 440}, true},
+};
+const DialogTemplateRegistration kRegistration{{CDlgGrpMgrModify::IDD, WS_CHILD, 0, {880, 440}, L"", kItems}};
+
+constexpr int kPageType = 3;
+
+int ItemImage(const CTreeCtrl& tree, HTREEITEM item)
+{
+    int image = -1;
+    int selected = -1;
+    tree.GetItemImage(item, image, selected);
+    return image;
 }
 
-CDlgGrpMgrModify::CDlgGrpMgrModify(CWnd* parent) : CPageStandIn(IDD, parent, {3}) {}
+bool IsCamera(int image) { return image == kImageCameraOnline || image == kImageCameraOffline; }
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDlgGrpMgrModify, CDialogChild)
+    ON_NOTIFY(TVN_SELCHANGEDW, kTree, &CDlgGrpMgrModify::OnTreeSelChanged)
+    ON_NOTIFY(NM_RCLICK, kTree, &CDlgGrpMgrModify::OnTreeRightClick)
+    ON_COMMAND(CDlgGrpMgrModify::kCameraMove, &CDlgGrpMgrModify::OnCameraMove)
+    ON_COMMAND(CDlgGrpMgrModify::kCameraDelete, &CDlgGrpMgrModify::OnCameraDelete)
+    ON_COMMAND(CDlgGrpMgrModify::kClear, &CDlgGrpMgrModify::OnClear)
+    ON_COMMAND(CDlgGrpMgrModify::kGroupMove, &CDlgGrpMgrModify::OnGroupMove)
+    ON_COMMAND(CDlgGrpMgrModify::kGroupDelete, &CDlgGrpMgrModify::OnGroupDelete)
+END_MESSAGE_MAP()
+
+CDlgGrpMgrModify::CDlgGrpMgrModify(CWnd* parent) : CDialogChild(IDD, parent)
+{
+    CNVRCommand::Instance().Advise<CNVRSetActiveSink>(this);
+    CNVRCameraList::Instance().Advise(this);
+    m_pDlgMgyGrp = std::make_unique<CDlgGrpMgrMdyGrp>();
+    m_pDlgMgyCam = std::make_unique<CDlgNVRCameraModify>([this] { return GetSelectedIds(); });
+}
+
+CDlgGrpMgrModify::~CDlgGrpMgrModify()
+{
+    CNVRCommand::Instance().Unadvise<CNVRSetActiveSink>(this);
+    CNVRCameraList::Instance().Unadvise(this);
+}
+
+void CDlgGrpMgrModify::DoDataExchange(CDataExchange* dx)
+{
+    CDialogChild::DoDataExchange(dx);
+    DDX_Control(dx, kPlaceholder, m_placeholder);
+    DDX_Control(dx, kTree, m_tree);
+    DDX_Control(dx, kTitle, m_title);
+}
+
+BOOL CDlgGrpMgrModify::OnInitDialog()
+{
+    CDialogChild::OnInitDialog();
+    SkinStatic(&m_title);
+    SkinGenericCtrl(&m_tree);
+    SkinStatic(&m_placeholder);
+    CRivozorMan::Instance().AttachTreeSmallImages(&m_tree);
+    const RECT area = GetChildRect(&m_placeholder);
+    m_pDlgMgyGrp->Create(CDlgGrpMgrMdyGrp::IDD, this);
+    m_pDlgMgyCam->Create(CDlgNVRCameraModify::IDD, this);
+    for (CWnd* child : std::initializer_list<CWnd*>{m_pDlgMgyGrp.get(), m_pDlgMgyCam.get()}) {
+        child->MoveWindow(area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
+        child->ShowWindow(SW_HIDE);
+    }
+    return TRUE;
+}
+
+void CDlgGrpMgrModify::OnSetActive()
+{
+    if (!IsValidWindow(this))
+        return;
+    if (CNVRCommand::Instance().ActivePage != kPageType) {
+        ShowWindow(SW_HIDE);
+        return;
+    }
+    ShowWindow(SW_SHOW);
+    CNVRCameraList::Instance().FillCamTree(&m_tree, kTreeOnline);
+}
+
+void CDlgGrpMgrModify::OnUpdateCameraList(uint32_t flags)
+{
+    if (IsValidWindow(this) && IsWindowVisible() && (flags & kTreeOnline) != 0)
+        CNVRCameraList::Instance().FillCamTree(&m_tree, kTreeOnline);
+}
+
+std::vector<uint32_t> CDlgGrpMgrModify::GetSelectedIds() const
+{
+    std::list<HTREEITEM> selected;
+    m_tree.GetSelectedList(selected);
+    std::vector<uint32_t> ids;
+    for (HTREEITEM item : selected)
+        ids.push_back(static_cast<uint32_t>(m_tree.GetItemData(item)));
+    return ids;
+}
+
+void CDlgGrpMgrModify::OnTreeSelChanged(NMHDR*, LRESULT* result)
+{
+    *result = 0;
+    std::list<HTREEITEM> selected;
+    m_tree.GetSelectedList(selected);
+    if (selected.empty())
+        return;
+    const HTREEITEM first = selected.front();
+    const int image = ItemImage(m_tree, first);
+    const auto data = static_cast<uint32_t>(m_tree.GetItemData(first));
+    if (image == kImageRootGroup || image == kImageGroup) {
+        m_pDlgMgyGrp->ShowGroup(image == kImageRootGroup ? 0 : data);
+        m_pDlgMgyGrp->ShowWindow(SW_SHOW);
+        m_pDlgMgyCam->ShowWindow(SW_HIDE);
+    } else if (IsCamera(image)) {
+        m_pDlgMgyCam->ShowCamera(data);
+        m_pDlgMgyGrp->ShowWindow(SW_HIDE);
+        m_pDlgMgyCam->ShowWindow(SW_SHOW);
+    }
+}
+
+bool CDlgGrpMgrModify::SelectionIsCameras(HTREEITEM item) const
+{
+    std::list<HTREEITEM> selected;
+    m_tree.GetSelectedList(selected);
+    if (std::find(selected.begin(), selected.end(), item) == selected.end())
+        return false;
+    return std::all_of(selected.begin(), selected.end(), [&](HTREEITEM s) { return IsCamera(ItemImage(m_tree, s)); });
+}
+
+bool CDlgGrpMgrModify::SelectionIsOneGroup(HTREEITEM item) const
+{
+    std::list<HTREEITEM> selected;
+    m_tree.GetSelectedList(selected);
+    return selected.size() == 1 && selected.front() == item && ItemImage(m_tree, item) == kImageGroup;
+}
+
+void CDlgGrpMgrModify::OnTreeRightClick(NMHDR*, LRESULT* result)
+{
+    *result = 0;
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    POINT client = cursor;
+    ::ScreenToClient(m_tree.GetSafeHwnd(), &client);
+    const HTREEITEM item = m_tree.HitTest(CPoint(client.x, client.y));
+    if (item == nullptr)
+        return;
+    const HMENU menu = ::CreatePopupMenu();
+    if (SelectionIsCameras(item)) {
+        ::AppendMenuW(menu, MF_STRING, kCameraMove, GetLangText(IDS_MOVE).c_str());
+        ::AppendMenuW(menu, MF_STRING, kCameraDelete, GetLangText(IDS_DELETE).c_str());
+    } else if (SelectionIsOneGroup(item)) {
+        ::AppendMenuW(menu, MF_STRING, kGroupMove, GetLangText(IDS_MOVE).c_str());
+        ::AppendMenuW(menu, MF_STRING, kGroupDelete, GetLangText(IDS_DELETE).c_str());
+        ::AppendMenuW(menu, MF_STRING, kClear, GetLangText(IDS_CLEAR).c_str());
+    }
+    ::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y, 0, GetSafeHwnd(), nullptr);
+    ::DestroyMenu(menu);
+}
+
+void CDlgGrpMgrModify::OnCameraMove() { m_pDlgMgyCam->MoveSelected(); }
+void CDlgGrpMgrModify::OnCameraDelete() { m_pDlgMgyCam->DeleteSelected(false); }
+void CDlgGrpMgrModify::OnClear() { m_pDlgMgyCam->DeleteSelected(true); }
+void CDlgGrpMgrModify::OnGroupMove() { m_pDlgMgyGrp->OnMoveFromMenu(); }
+void CDlgGrpMgrModify::OnGroupDelete() { m_pDlgMgyGrp->OnDelete(); }

@@ -71,3 +71,11 @@ TEST(CodePages, NumberedCodePagesGoThroughWide)
 }
 
 }  // namespace
+
+TEST(CodePages, Utf16LengthCountsCharactersAboveTheBasicPlaneTwice)
+{
+    EXPECT_EQ(Utf16Length(L""), 0u);
+    EXPECT_EQ(Utf16Length(std::wstring(20, L'x')), 20u);
+    EXPECT_EQ(Utf16Length(L"\x76D1\x63A7"), 2u);                      // CJK: one unit, three UTF-8 bytes
+    EXPECT_EQ(Utf16Length(std::wstring(19, L'y') + L"\U0001F600"), 21u);  // a surrogate pair
+}

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CameraConfigCodecs.h"
 #include "NVRCmdTrace.h"
 #include "RecordingCodecs.h"
 #include "SimExchangeFixture.h"
@@ -149,6 +150,64 @@ TEST_F(SimExchange, CameraEditsReachTheNVR) {
         EXPECT_EQ(r->HasOnvifInUse, 1);
     });
     EXPECT_FALSE(state.cameras.count(id));
+}
+
+std::string FromHex(const std::string& hex) {
+    std::string out;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+TEST_F(SimExchange, FoundCamerasCarryTheirPasswordCheckOverSegments) {
+    auto& found = state.settings.found;
+    // Given byte for byte: zeros inside the value and the key are kept.
+    const std::string value = FromHex("90936dbdcc00f1c86819d1409bf65232"), key("K3y\0-019", 8);
+    found.push_back({8, "given", "FOUNDCAM000000000003", "", 0x7F000203, 80, "", "", key, value});
+    for (int i = 0; i < 30; ++i) found.push_back({8, "more", "FOUNDCAM1000000000" + std::to_string(10 + i), "", 0x7F000300, 80, "", "", "", {}});
+    nvr.knobs[78].recordsPerSegment = 7;
+    LogIn();
+    std::map<std::string, DynCameraEntry> seen;
+    const int segments = Exchange(78, GetDynCamListRequest{8}, [&](const NVRCmdHeader& h, const void* reply) {
+        EXPECT_EQ(h.CommandID, 79);
+        const auto* list = static_cast<const GetDynCamListReply*>(reply);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->Result, 0u);
+        for (uint32_t i = 0; i < list->Count; ++i) seen[Str(list->Entries[i].Serial, 20)] = list->Entries[i];
+    });
+    EXPECT_EQ(segments, 5);
+    EXPECT_EQ(seen.size(), 32u);  // the ONVIF camera is not of this search
+    const DynCameraEntry& a = seen.at("FOUNDCAM000000000001");
+    EXPECT_EQ(Str(a.PasswordDigest, 16), FromHex("85fd34917387766b6361713f480edc6c"));
+    EXPECT_EQ(Str(a.Field8, 8), "K3y-0001");
+    const DynCameraEntry& given = seen.at("FOUNDCAM000000000003");
+    EXPECT_EQ(Str(given.PasswordDigest, 16), value);
+    EXPECT_EQ(Str(given.Field8, 8), key);
+    EXPECT_EQ(Str(seen.at("FOUNDCAM100000000010").PasswordDigest, 16), std::string(16, '\0')) << "no password, no check";
+}
+
+TEST_F(SimExchange, AddsAreRefusedAtCapacity) {
+    LogIn();
+    const std::string name = "cap", serial = "CAPCAM00000000000001";
+    AddCameraRequest add{};
+    add.GroupID = 2;
+    add.Name = {3, Bytes(name)};
+    std::memcpy(add.Serial, serial.data(), 20);
+    struct Case {
+        uint8_t kind;
+        uint32_t cameraRoom, onvifRoom, result;
+    } cases[] = {{1, 0, 5, 18}, {16, 0, 5, 18}, {16, 1, 0, 32}, {32, 1, 0, 32}, {1, 1, 0, 0}};
+    for (const Case& c : cases) {
+        const size_t before = state.cameras.size();
+        state.system.cameraCapacity = static_cast<uint32_t>(before) + c.cameraRoom;
+        state.system.onvifCapacity = state.OnvifInUse() + c.onvifRoom;
+        add.Kind = c.kind;
+        EXPECT_EQ(ResultOf<AddCameraReply>(19, add), c.result) << int(c.kind);
+        EXPECT_EQ(state.cameras.size(), before + (c.result == 0 ? 1 : 0));
+    }
+    // More in use than the NVR says it takes is full too.
+    state.system.cameraCapacity = 1;
+    add.Kind = 1;
+    EXPECT_EQ(ResultOf<AddCameraReply>(19, add), 18u);
 }
 
 TEST_F(SimExchange, RecordPoliciesAndCameraStates) {
@@ -296,4 +355,68 @@ TEST_F(SimExchange, TheSameExchangeOverUdp) {
     EXPECT_EQ(udpSink.results[0].header.TransactionID, id);
     EXPECT_EQ(udpSink.results[0].header.CommandID, 6);
     EXPECT_TRUE(udpSink.results[0].parsed);
+}
+
+TEST_F(SimExchange, DeletingAGroupTakesItsSubTreeUnlessACameraIsInIt) {
+    state.groups[3] = {3, 2, "inner"};
+    state.groups[4] = {4, 1, "busy"};
+    state.groups[5] = {5, 4, "busy-inner"};
+    state.cameras.begin()->second.group = 5;
+    LogIn();
+    const uint32_t busy[] = {4};
+    EXPECT_EQ(ResultOf<DeleteGroupReply>(17, DeleteGroupRequest{1, busy}), nvrsim::kSimBadRequest);
+    EXPECT_EQ(state.groups.count(4) + state.groups.count(5), 2u);
+    const uint32_t lobby[] = {2};
+    EXPECT_EQ(ResultOf<DeleteGroupReply>(17, DeleteGroupRequest{1, lobby}), 0u);
+    EXPECT_EQ(state.groups.count(2) + state.groups.count(3), 0u);
+    // A camera may go to the root, which is no entry of the group list.
+    const uint32_t camera[] = {state.cameras.begin()->first};
+    EXPECT_EQ(ResultOf<MoveCameraReply>(21, MoveCameraRequest{0, 1, camera}), 0u);
+    EXPECT_EQ(state.cameras.begin()->second.group, 0u);
+}
+
+TEST_F(SimExchange, CommandKnobsRefuseSilenceRenameAndCutReplies) {
+    state.AddSampleCameras(10);
+    LogIn();
+    const std::string name = "kept";
+    const AddGroupRequest add{1, 4, Bytes(name)};
+    const size_t groups = state.groups.size();
+
+    nvr.knobs[11].refuseWith = 77;
+    EXPECT_EQ(ResultOf<AddGroupReply>(11, add), 77u);
+    EXPECT_EQ(state.groups.size(), groups);
+
+    nvr.knobs[11] = {};
+    nvr.knobs[11].replyCode = 14;
+    Exchange(11, add, [](const NVRCmdHeader& h, const void*) { EXPECT_EQ(h.CommandID, 14); });
+
+    nvr.knobs[11] = {};
+    nvr.knobs[11].unanswered = true;
+    const size_t before = server->PacketsReceived();
+    sink.results.clear();
+    ASSERT_NE(client->SendCmd(11, &add, AUTO), 0);
+    ASSERT_TRUE(platform::ProcessEventsUntil([&] { return server->PacketsReceived() > before; }, kWait));
+    platform::ProcessEvents(50);
+    EXPECT_TRUE(sink.results.empty());
+
+    nvr.knobs[7].recordsPerSegment = 4;
+    size_t cameras = 0;
+    const int segments = Exchange(7, GetCameraListRequest{0}, [&](const NVRCmdHeader&, const void* reply) {
+        ASSERT_NE(reply, nullptr);
+        const auto count = static_cast<const GetCameraListReply*>(reply)->Count;
+        EXPECT_LE(count, 4u);
+        cameras += count;
+    });
+    EXPECT_EQ(cameras, state.cameras.size());
+    EXPECT_EQ(segments, static_cast<int>((state.cameras.size() + 3) / 4));
+
+    // A deletion's reply without its third word, and one shorter than two words.
+    const uint32_t ids[] = {state.cameras.begin()->first};
+    nvr.knobs[25].payloadBytes = 8;
+    Exchange(25, DeleteCameraRequest{1, ids}, [](const NVRCmdHeader&, const void* reply) {
+        ASSERT_NE(reply, nullptr);
+        EXPECT_EQ(static_cast<const DeleteCameraReply*>(reply)->HasOnvifInUse, 0);
+    });
+    nvr.knobs[25].payloadBytes = 6;
+    Exchange(25, DeleteCameraRequest{1, ids}, [](const NVRCmdHeader&, const void* reply) { EXPECT_EQ(reply, nullptr); });
 }

@@ -1,5 +1,7 @@
 #include "SimCameraSettings.h"
 
+#include <mbedtls/des.h>
+
 #include "SimBase64.h"
 #include "SimBytes.h"
 
@@ -14,9 +16,35 @@ Packet ConfigRecord(uint32_t id, const SimCameraConfig& c) {
     return w.Data();
 }
 
+// Each half of the zero-padded password, every byte doubled, keys one DES encryption of the key.
+std::string CheckValue(std::string password, std::string key) {
+    password.resize(16, '\0');
+    key.resize(8, '\0');
+    std::string value;
+    for (size_t half = 0; half < 16; half += 8) {
+        unsigned char desKey[8], out[8];
+        for (size_t i = 0; i < 8; ++i) desKey[i] = static_cast<unsigned char>(static_cast<unsigned char>(password[half + i]) << 1);
+        mbedtls_des_context des;
+        mbedtls_des_init(&des);
+        mbedtls_des_setkey_enc(&des, desKey);
+        mbedtls_des_crypt_ecb(&des, reinterpret_cast<const unsigned char*>(key.data()), out);
+        mbedtls_des_free(&des);
+        value.append(reinterpret_cast<const char*>(out), 8);
+    }
+    return value;
+}
+
 Packet FoundRecord(const SimFoundCamera& c) {
+    std::string value, key;
+    if (c.checkValue) {
+        value = *c.checkValue;
+        key = c.checkKey;
+    } else if (c.kind == 8 && !c.password.empty()) {
+        value = CheckValue(c.password, c.checkKey);
+        key = c.checkKey;
+    }
     SimWriter w;
-    w.Byte(c.kind).ByteLengthText(c.name).Fixed(c.serial, 20).Fixed("", 16 + 8 + 20);
+    w.Byte(c.kind).ByteLengthText(c.name).Fixed(c.serial, 20).Fixed(value, 16).Fixed(key, 8).Fixed("", 20);
     w.Dword(c.ip).Word(c.port).ByteLengthText(c.uuid).ByteLengthText(c.url);
     return w.Data();
 }

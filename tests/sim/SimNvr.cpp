@@ -81,10 +81,11 @@ std::vector<Packet> SimNvr::OnPacket(SimSession& session, const uint8_t* data, s
         if (index < total) return {};
         const std::vector<uint8_t> payload = std::move(gathered);
         session.partial.erase(transactionId);
+        lastPayloads[code] = payload;
         requests.push_back(code);
         if (faults.noAnswer) return {};
         std::vector<Packet> out;
-        for (const Reply& reply : Handle(session, code, payload)) {
+        for (const Reply& reply : Answer(session, code, payload)) {
             // An unasked camera status carries a number that no request has.
             const auto framed = Frame(reply, reply.code == 81 && code != 80 ? 0 : transactionId);
             out.insert(out.end(), framed.begin(), framed.end());
@@ -119,6 +120,27 @@ std::vector<Packet> SimNvr::Frame(const Reply& reply, uint16_t transactionId) co
         if (sent.size() == out.size()) out = std::move(sent);
     }
     return out;
+}
+
+std::vector<SimNvr::Reply> SimNvr::Answer(SimSession& session, uint16_t code, const std::vector<uint8_t>& p) {
+    const auto found = knobs.find(code);
+    if (found == knobs.end()) return Handle(session, code, p);
+    const SimCommandKnob& knob = found->second;
+    if (knob.unanswered) return {};
+    std::vector<Reply> replies;
+    if (knob.refuseWith) {
+        replies = {{static_cast<uint16_t>(code + 1), {ResultOnly(*knob.refuseWith)}}};
+    } else {
+        const ScopedRecordsPerSegment cut(knob.recordsPerSegment);
+        replies = Handle(session, code, p);
+    }
+    for (Reply& reply : replies) {
+        if (reply.code == 81 && code != 80) continue;  // the unasked status is not this command's reply
+        if (knob.replyCode) reply.code = *knob.replyCode;
+        if (knob.payloadBytes)
+            for (Packet& payload : reply.payloads) payload.resize(std::min(payload.size(), *knob.payloadBytes));
+    }
+    return replies;
 }
 
 std::vector<SimNvr::Reply> SimNvr::Handle(SimSession& session, uint16_t code, const std::vector<uint8_t>& p) {
@@ -232,9 +254,16 @@ SimNvr::Reply SimNvr::ModifyGroup(const std::vector<uint8_t>& p) {
 SimNvr::Reply SimNvr::DeleteGroup(const std::vector<uint8_t>& p) {
     SimReader r(p);
     const auto ids = ReadIds(r);
-    for (uint32_t id : ids)
+    std::vector<uint32_t> doomed;
+    for (uint32_t id : ids) {
         if (!state_.groups.count(id)) return {18, {ResultOnly(kNotFound)}};
-    for (uint32_t id : ids) state_.groups.erase(id);
+        const auto subTree = state_.SubTree(id);
+        doomed.insert(doomed.end(), subTree.begin(), subTree.end());
+    }
+    // A group goes with every group below it, and only while none of them holds a camera.
+    for (const auto& [cameraId, camera] : state_.cameras)
+        if (std::find(doomed.begin(), doomed.end(), camera.group) != doomed.end()) return {18, {ResultOnly(kSimBadRequest)}};
+    for (uint32_t id : doomed) state_.groups.erase(id);
     return {18, {ResultOnly(0)}};
 }
 
@@ -256,6 +285,10 @@ SimNvr::Reply SimNvr::AddCamera(const std::vector<uint8_t>& p) {
     c.url = r.ByteLengthText();
     c.onvifType = r.Byte();
     if (!state_.groups.count(c.group)) return {20, {ResultOnly(kNotFound)}};
+    // Full is full also when more cameras are in use than the NVR says it can take.
+    if (state_.cameras.size() >= state_.system.cameraCapacity) return {20, {ResultOnly(kCameraCapacity)}};
+    if ((c.kind == 16 || c.kind == 32) && state_.OnvifInUse() >= state_.system.onvifCapacity)
+        return {20, {ResultOnly(kOnvifCapacity)}};
     c.id = state_.nextCameraId++;
     c.rtmp = {"rtmp://127.0.0.1/live", "cam" + std::to_string(c.id), "", "", "", ""};
     state_.cameras[c.id] = c;
@@ -269,7 +302,7 @@ SimNvr::Reply SimNvr::MoveCamera(const std::vector<uint8_t>& p) {
     SimReader r(p);
     const uint32_t group = r.Dword();
     const auto ids = ReadIds(r);
-    if (!state_.groups.count(group)) return {22, {ResultOnly(kNotFound)}};
+    if (group != 0 && !state_.groups.count(group)) return {22, {ResultOnly(kNotFound)}};
     for (uint32_t id : ids)
         if (!state_.cameras.count(id)) return {22, {ResultOnly(kNotFound)}};
     for (uint32_t id : ids) state_.cameras[id].group = group;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,17 @@ struct SimFaults {
     bool truncateReply = false;   // every reply packet loses the second half of its payload
     uint16_t truncateCode = 0;    // only the packets of replies with this code do
     bool noAnswer = false;
+};
+
+// What the simulated NVR does with one command code in place of its usual answer, so a page
+// test can meet a refusal, silence, a wrong reply or a list cut short. Knobs of one code
+// combine: a refusal is answered under the other reply code and cut like any reply.
+struct SimCommandKnob {
+    std::optional<uint32_t> refuseWith;  // answer "code + 1" with only this result; the state stays
+    bool unanswered = false;             // say nothing at all
+    std::optional<uint16_t> replyCode;   // answer under this reply code instead
+    uint32_t recordsPerSegment = 0;      // list replies: at most this many records a segment (0: as fit)
+    std::optional<size_t> payloadBytes;  // every segment's payload cut to this many bytes
 };
 
 // One client's conversation: login progress and requests still arriving in segments.
@@ -37,6 +49,10 @@ public:
     std::vector<Packet> OnPacket(SimSession& session, const uint8_t* data, size_t size);
 
     SimFaults faults;
+    // By request code.
+    std::map<uint16_t, SimCommandKnob> knobs;
+    // The payload of the last request of each code, as it arrived.
+    std::map<uint16_t, std::vector<uint8_t>> lastPayloads;
     uint32_t deviceId = 0x00C0FFEE;
     uint32_t clientId = 0x00001234;
     uint8_t headerByte1 = 0x5A;
@@ -50,6 +66,8 @@ public:
     // Result code of a refused login, and of a command before login.
     static constexpr uint32_t kRefused = kSimRefused;
     static constexpr uint32_t kNotFound = kSimNotFound;
+    static constexpr uint32_t kCameraCapacity = 18;  // add refused: as many cameras as it takes
+    static constexpr uint32_t kOnvifCapacity = 32;   // add refused: as many ONVIF cameras as it takes
 
     SimNvrState& State() { return state_; }
     // A reply sent unasked (transaction id 0), framed for the wire.
@@ -58,6 +76,7 @@ public:
 private:
     using Reply = SimReply;
 
+    std::vector<Reply> Answer(SimSession& session, uint16_t code, const std::vector<uint8_t>& payload);
     std::vector<Reply> Handle(SimSession& session, uint16_t code, const std::vector<uint8_t>& payload);
     std::vector<Packet> Frame(const Reply& reply, uint16_t transactionId) const;
 

@@ -1,5 +1,6 @@
 #include "SimNvrState.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace nvrsim {
@@ -65,6 +66,28 @@ void SimNvrState::AddTrickyLists() {
     skipped.id = nextCameraId++;
     skipped.serial = "ZEROXXF26WXBQ0000000";  // every digit of the device number is 0
     cameras[skipped.id] = skipped;
+}
+
+std::array<uint32_t, 3> SimNvrState::AddHostileData() {
+    std::string cjk;
+    for (int i = 0; i < 20; ++i) cjk += "\xE7\x9B\x91";  // U+76D1, three bytes each
+    const uint32_t wide = nextGroupId++;
+    groups[wide] = {wide, 1, cjk};
+    const uint32_t longName = nextGroupId++;
+    groups[longName] = {longName, 1, "a-group-name-of-26-letters"};
+    AddSampleCameras(1);
+    SimCamera& odd = cameras.rbegin()->second;
+    odd.kind = 64;
+    odd.name = "unknown-kind";
+    return {wide, longName, odd.id};
+}
+
+std::vector<uint32_t> SimNvrState::SubTree(uint32_t groupId) const {
+    std::vector<uint32_t> out{groupId};
+    for (size_t i = 0; i < out.size(); ++i)
+        for (const auto& [id, group] : groups)
+            if (group.parent == out[i] && std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
+    return out;
 }
 
 }  // namespace nvrsim

@@ -103,6 +103,12 @@ struct SimNvrState {
     // holding zero bytes, and three the client must skip (id 0, a serial under 20 characters, a
     // serial whose device number is 0).
     void AddTrickyLists();
+    // Data a page must show without harm: a group whose name is 20 CJK characters (60 UTF-8
+    // bytes), one whose name is longer than the 20 UTF-16 units a client may type, and a camera
+    // of a kind the client does not know. Returns the three ids in that order.
+    std::array<uint32_t, 3> AddHostileData();
+    // The group and every group below it, the group first.
+    std::vector<uint32_t> SubTree(uint32_t groupId) const;
 };
 
 }  // namespace nvrsim

@@ -11,6 +11,7 @@ namespace {
 
 constexpr size_t kSegment = 1024;
 constexpr size_t kMaxSegments = 255;  // SegmentTotal is one byte
+thread_local uint32_t recordsPerSegment = 0;
 
 // A reply longer than the header can number is cut, and the cut is said, never wrapped.
 void CutToMaxSegments(std::vector<Packet>& segments) {
@@ -21,6 +22,12 @@ void CutToMaxSegments(std::vector<Packet>& segments) {
 
 }  // namespace
 
+ScopedRecordsPerSegment::ScopedRecordsPerSegment(uint32_t limit) : previous_(recordsPerSegment) {
+    recordsPerSegment = limit;
+}
+
+ScopedRecordsPerSegment::~ScopedRecordsPerSegment() { recordsPerSegment = previous_; }
+
 Packet ResultOnly(uint32_t result) { return SimWriter().Dword(result).Data(); }
 
 std::vector<Packet> PackRecords(const std::function<Packet(uint32_t)>& head, const std::vector<Packet>& records) {
@@ -30,7 +37,9 @@ std::vector<Packet> PackRecords(const std::function<Packet(uint32_t)>& head, con
     do {
         size_t used = headSize;
         size_t j = i;
-        while (j < records.size() && used + records[j].size() <= kSegment) used += records[j++].size();
+        while (j < records.size() && used + records[j].size() <= kSegment &&
+               (recordsPerSegment == 0 || j - i < recordsPerSegment))
+            used += records[j++].size();
         if (j == i && j < records.size()) ++j;  // a record larger than a segment goes alone
         Packet segment = head(static_cast<uint32_t>(j - i));
         for (size_t k = i; k < j; ++k) segment.insert(segment.end(), records[k].begin(), records[k].end());

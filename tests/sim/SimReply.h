@@ -27,6 +27,19 @@ Packet ResultOnly(uint32_t result);
 // stop at 255 segments (what SegmentTotal can say) and tell so on standard error.
 std::vector<Packet> PackRecords(const std::function<Packet(uint32_t)>& head, const std::vector<Packet>& records);
 
+// While one lives, PackRecords puts at most this many records in a segment (0: no limit), as an
+// NVR with small buffers does. Replies are built on one thread at a time.
+class ScopedRecordsPerSegment {
+public:
+    explicit ScopedRecordsPerSegment(uint32_t limit);
+    ~ScopedRecordsPerSegment();
+    ScopedRecordsPerSegment(const ScopedRecordsPerSegment&) = delete;
+    ScopedRecordsPerSegment& operator=(const ScopedRecordsPerSegment&) = delete;
+
+private:
+    uint32_t previous_;
+};
+
 // Cuts opaque bytes into full segments (at least one, empty when there are no bytes).
 std::vector<Packet> PackBytes(const std::vector<uint8_t>& bytes);
 

@@ -6,8 +6,8 @@ namespace nvrsim {
 
 SimSettings SimSettings::Sample() {
     SimSettings s;
-    s.found = {{8, "found-a", "FOUNDCAM000000000001", "pa55", 0x7F000201, 80, "", ""},
-               {16, "onvif-b", "FOUNDCAM000000000002", "", 0x7F000202, 8080, "urn:uuid:b", "http://127.0.0.2/onvif/device_service"}};
+    s.found = {{8, "found-a", "FOUNDCAM000000000001", "pa55", 0x7F000201, 80, "", "", "K3y-0001", {}},
+               {16, "onvif-b", "FOUNDCAM000000000002", "", 0x7F000202, 8080, "urn:uuid:b", "http://127.0.0.2/onvif/device_service", "", {}}};
     SimAccount guest;
     guest.type = 2;
     guest.name = "guest";

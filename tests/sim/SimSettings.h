@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct SimFoundCamera {
     uint32_t ip = 0;
     uint16_t port = 80;
     std::string uuid, url;
+    // The search's password check (kind 8 with a password): the NVR enciphers this key under the
+    // password and reports both; a given check value is sent byte for byte instead.
+    std::string checkKey;  // up to 8 bytes
+    std::optional<std::string> checkValue;
 };
 
 struct SimAccount {

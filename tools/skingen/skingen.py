@@ -513,8 +513,10 @@ def check_layout(pictures, layout):
                 problems.append(f"module {module}, {element} {attributes.get('id')}: no picture {name}")
                 continue
             style, width, height, _, _, _ = pictures[name]
-            # A link panel draws its icon at a fixed spot of a panel of any size.
-            if element == "dialog" or style == "linkicon" or "width" not in attributes or "height" not in attributes:
+            # A link panel draws its icon at a fixed spot of a panel of any size; a check box or
+            # radio entry spans its caption, its picture being the box alone.
+            if (element in ("dialog", "checkbox", "radio") or style == "linkicon" or "width" not in attributes
+                    or "height" not in attributes):
                 continue
             if (int(attributes["width"]), int(attributes["height"])) != (width, height):
                 problems.append(f"module {module}, {element} {attributes.get('id')}: {name} has cells of "

@@ -5,13 +5,16 @@
 #include "CameraCodecs.h"
 #include "FixedFieldFormat.h"
 #include "IdListRequest.h"
+#include "LangText.h"
 #include "TLib/AppPaths.h"
+#include "TLib/CodePages.h"
 #include "WindowShot.h"
 #include "framework_startup.h"
 #include "loopback.h"
 #include "platform/net/LocalAddresses.h"
 #include "platform/net/Network.h"
 #include "platform/windows/event_loop.h"
+#include "textkeys/LangKeys.h"
 #include "ui/CWnd.h"
 
 #include <algorithm>
@@ -166,6 +169,9 @@ void PageFixture::UseLanguage(Language language)
     framework_ = true;
     language_ = language;
     ASSERT_EQ(loaded.current, id) << "the language files beside the test program did not load";
+    // The model names its root when it is made, which in a program comes after the language
+    // was chosen; here the model outlives the switch.
+    model.RenameGroup(0, WideToUtf8(GetLangText(IDS_ROOT_GROUP)));
 }
 
 bool PageFixture::Settle(const std::function<bool()>& done, uint64_t advance_ms)
