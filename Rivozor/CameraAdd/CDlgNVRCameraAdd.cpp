@@ -1,5 +1,6 @@
 #include "CDlgNVRCameraAdd.h"
 
+#include "CDlgNVRCameraAddSearch.h"
 #include "CDlgNVRMoveToGroup.h"
 #include "CNVRCameraList.h"
 #include "CNVRCmdIntra.h"
@@ -93,7 +94,7 @@ BEGIN_MESSAGE_MAP(CDlgNVRCameraAdd, CDialogChild)
     ON_COMMAND(CDlgNVRCameraAdd::kMenuDelete, &CDlgNVRCameraAdd::OnDeleteCameras)
 END_MESSAGE_MAP()
 
-CDlgNVRCameraAdd::CDlgNVRCameraAdd(CWnd* parent) : CDialogChild(IDD, parent)
+CDlgNVRCameraAdd::CDlgNVRCameraAdd(CWnd* parent) : CDialogChild(IDD, parent), m_searchPage(std::make_unique<CDlgNVRCameraAddSearch>(this))
 {
     CNVRCommand& hub = CNVRCommand::Instance();
     hub.Advise<CNVRSetActiveSink>(this);
@@ -152,7 +153,20 @@ BOOL CDlgNVRCameraAdd::OnInitDialog()
         SkinStatic(text);
     SkinGenericCtrl(&m_tree);
     CRivozorMan::Instance().AttachTreeSmallImages(&m_tree);
+    CreateSubPages();
     return TRUE;
+}
+
+void CDlgNVRCameraAdd::CreateSubPages()
+{
+    CRect area;
+    m_subPageArea.GetWindowRect(&area);
+    ScreenToClient(&area);
+    CDialogChild* pages[] = {m_searchPage.get()};
+    for (CDialogChild* page : pages) {
+        page->Create(page->GetTemplateId(), this);
+        page->MoveWindow(&area, TRUE);
+    }
 }
 
 void CDlgNVRCameraAdd::OnSetActive()

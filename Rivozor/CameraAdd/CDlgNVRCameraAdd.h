@@ -12,7 +12,10 @@
 #include "NVRCommandSinks.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class CDlgNVRCameraAddSearch;
 
 class CDlgNVRCameraAdd : public CDialogChild,
                          public CNVRSetActiveSink,
@@ -45,6 +48,7 @@ public:
     CTsStaticText& CameraCapacity() { return m_cameraCapacity; }
     CTsStaticText& OnvifCapacity() { return m_onvifCapacity; }
     CTsButtonST& SubPageButton(int subPage);
+    CDlgNVRCameraAddSearch& SearchPage() { return *m_searchPage; }
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -58,6 +62,8 @@ private:
     std::vector<uint32_t> SelectedCameraIds() const;
     bool AllSelectedAreCameras() const;
     void ApplyReply(const NVRLastReply& reply);
+    // Every sub-page window is made here, on the area of the placeholder.
+    void CreateSubPages();
 
     CTsStaticText m_cameraCapacity;
     CTsStaticText m_onvifCapacity;
@@ -77,4 +83,5 @@ private:
     // Every move and delete is kept until its reply came, so none is left unapplied.
     PendingWrites m_pending;
     uint32_t m_selectedGroup = 0;
+    std::unique_ptr<CDlgNVRCameraAddSearch> m_searchPage;
 };
