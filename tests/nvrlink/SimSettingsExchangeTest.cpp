@@ -20,6 +20,7 @@
 #include "LogCodecs.h"
 #include "NetworkCodecs.h"
 #include "RecordingCodecs.h"
+#include "SimCameraSettings.h"
 #include "SimExchangeFixture.h"
 #include "TLib/Base64.h"
 
@@ -113,7 +114,9 @@ TEST_F(SettingsExchange, CameraConfigurationFoundCamerasAndConnection) {
     EXPECT_EQ(reply.Result, 0u);
     EXPECT_EQ(Str(reply.Serial, 20), found.serial);
     std::memcpy(connect.Password, PasswordField("wrong").Bytes, 60);
-    EXPECT_EQ(One<ConnectCameraReply>(86, connect).Result, nvrsim::kSimRefused);
+    EXPECT_EQ(One<ConnectCameraReply>(86, connect).Result, nvrsim::kConnectWrongPassword);
+    connect.Port = static_cast<uint16_t>(found.port + 1);
+    EXPECT_EQ(One<ConnectCameraReply>(86, connect).Result, nvrsim::kConnectNoCamera);
 }
 
 TEST_F(SettingsExchange, AccountsTheirCamerasAndAssignmentWord) {

@@ -105,10 +105,10 @@ std::vector<SimReply> SimConnectCamera(SimNvrState& state, const Packet& payload
     const std::string password = SimBase64Decode(r.Fixed(60));
     for (const SimFoundCamera& c : state.settings.found) {
         if (c.ip != ip || c.port != port) continue;
-        if (c.password != password) return {{87, {ResultOnly(kSimRefused)}}};
+        if (c.password != password) return {{87, {ResultOnly(kConnectWrongPassword)}}};
         return {{87, {SimWriter().Dword(0).ByteLengthText(c.name).Fixed(c.serial, 20).Data()}}};
     }
-    return {{87, {ResultOnly(kSimNotFound)}}};
+    return {{87, {ResultOnly(kConnectNoCamera)}}};
 }
 
 }  // namespace nvrsim
