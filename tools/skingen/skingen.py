@@ -516,8 +516,9 @@ def check_layout(pictures, layout):
                 problems.append(f"module {module}, {element} {attributes.get('id')}: no picture {name}")
                 continue
             _, width, height, _, _, _ = pictures[name]
-            # A check box or radio entry spans its caption; its picture is the box alone.
-            if element in ("dialog", "checkbox", "radio") or "width" not in attributes or "height" not in attributes:
+            # A check box or radio entry spans its caption; its picture is the box alone. A
+            # slider's thumb (its pin) moves along the entry.
+            if element in ("dialog", "checkbox", "radio") or key == "pin" or "width" not in attributes or "height" not in attributes:
                 continue
             if (int(attributes["width"]), int(attributes["height"])) != (width, height):
                 problems.append(f"module {module}, {element} {attributes.get('id')}: {name} has cells of "
