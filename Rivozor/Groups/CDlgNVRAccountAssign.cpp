@@ -10,6 +10,7 @@
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
 #include "ui/window_ops.h"
+#include "TreeItemImage.h"
 
 #include <array>
 
@@ -54,14 +55,6 @@ constexpr std::array<Right, 6> kRights{{
     {kPlayback, 0x04, 'P'}, {kMotion, 0x08, 'M'}, {kFast, 0x10, 'F'},
 }};
 constexpr std::array<int, 6> kBoxOrder{kFast, kMotion, kPlayback, kControl, kRealTime, kLive};
-
-int ItemImage(const CTreeCtrl& tree, HTREEITEM item)
-{
-    int image = -1;
-    int selected = -1;
-    tree.GetItemImage(item, image, selected);
-    return image;
-}
 
 bool IsCamera(const CTreeCtrl& tree, HTREEITEM item)
 {

@@ -14,6 +14,7 @@
 #include "ui/dialog_template.h"
 #include "ui/menus.h"
 #include "ui/window_ops.h"
+#include "TreeItemImage.h"
 
 namespace {
 
@@ -29,14 +30,6 @@ const DialogTemplateRegistration kRegistration{{CDlgNVRAccountSet::IDD, WS_CHILD
 enum : int { kImageAdminNode = 12, kImageCommonNode = 13, kImageAdmin = 14, kImageCommon = 15 };
 constexpr uint8_t kCommonType = 1;
 constexpr uint8_t kAdminType = 2;
-
-int ItemImage(const CTreeCtrl& tree, HTREEITEM item)
-{
-    int image = -1;
-    int selected = -1;
-    tree.GetItemImage(item, image, selected);
-    return image;
-}
 
 uint8_t ItemType(int image)
 {

@@ -14,6 +14,7 @@
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
 #include "ui/window_ops.h"
+#include "TreeItemImage.h"
 
 #include <algorithm>
 #include <vector>
@@ -103,14 +104,6 @@ constexpr int kMobileCaptionLift = 28;
 bool IsOnvifKind(uint8_t kind)
 {
     return kind == 16 || kind == 32;
-}
-
-int ItemImage(const CTreeCtrl& tree, HTREEITEM item)
-{
-    int image = -1;
-    int selected = -1;
-    tree.GetItemImage(item, image, selected);
-    return image;
 }
 
 uint32_t SelectedData(const CTsWComboBox& box)
