@@ -13,6 +13,7 @@
 #include "TreeItems.h"
 #include "textkeys/LangKeys.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -185,6 +186,25 @@ TEST_F(AccountPage, AddChecksInOrderAndTheNewAccountAppearsWithTheNvrsId)
     EXPECT_EQ(state.settings.accounts[40].password, Base64EncodeString("secret_9"));
     EXPECT_EQ(state.settings.accounts[40].level, 0);
     EXPECT_NE(FindData(page->Tree(), 40, false), nullptr);
+}
+
+TEST_F(AccountPage, AnUnansweredAddEndsWithTheTransportsReport)
+{
+    Show(9);
+    CDlgNVRAccountAttrSet& attr = page->Attributes();
+    nvr.knobs[27].unanswered = true;
+    attr.NameBox().SetWindowText(L"silent");
+    attr.PasswordBox().SetWindowText(L"pw");
+    attr.ConfirmBox().SetWindowText(L"pw");
+    attr.OnAdd();
+    Drain();
+    EXPECT_FALSE(attr.IsWindowEnabled());
+    nvr.knobs.clear();
+    Advance(181'000);
+    Show(9);  // this request finds the add overdue
+    EXPECT_TRUE(attr.IsWindowEnabled());
+    const std::vector<std::wstring> texts = balloons.Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), GetLangText(IDS_NO_RESPOND)), texts.end());
 }
 
 TEST_F(AccountPage, ChangeSendsOnlyWhatChangedAndDeletes)

@@ -319,6 +319,39 @@ TEST_F(CameraQualityPage, ApplyToWritesTheTickedCameras)
     EXPECT_EQ(state.settings.cameraConfig[kOther].option1, 1);
 }
 
+TEST_F(CameraQualityPage, ACameraTheModelLostWhileThePickerRanIsLeftOut)
+{
+    Select(kPlain);
+    WhenPopupOpens<CDlgNVRApplyToCamera>([this](CDlgNVRApplyToCamera& picker) {
+        picker.Tree().SetCheck(FindData(picker.Tree(), kOther, true));
+        picker.Tree().SetCheck(FindData(picker.Tree(), kOnvif, true));
+        model.DeleteCamera(kOther);
+        picker.OnOK();
+    });
+    nvr.lastPayloads.clear();
+    page->OnApplyTo();
+    Drain();
+    const std::vector<Written> written = ReadWrite(nvr.lastPayloads.at(60));
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].id, kOnvif);
+}
+
+TEST_F(CameraQualityPage, TheNvrsSystemInformationGivesTheCeilingAndTheStreamFlag)
+{
+    DropPage();
+    PageFixture::TearDown();
+    state.system.bitRateLimit = 6;
+    state.system.capabilities &= ~0x01u;
+    PageFixture::SetUp();
+    MakePage();
+    ASSERT_EQ(hub.NVRAbility.BitRateLimit, 6u);
+    Select(kOnvif);  // stream mode 3, but the NVR relays no ONVIF streams
+    EXPECT_EQ(page->SliderTop(), 6000);
+    EXPECT_TRUE(page->RecordStream().resolution.IsWindowEnabled());
+    EXPECT_FALSE(page->ServerStream().resolution.IsWindowEnabled());
+    EXPECT_FALSE(page->MobileStream().resolution.IsWindowEnabled());
+}
+
 TEST_F(CameraQualityPage, TheCeilingBoundsTheSlidersAndAChangeReadsAgain)
 {
     Select(kPlain);
