@@ -30,7 +30,9 @@ RunningGuard::~RunningGuard()
     ReleaseRunningMutex();
     // Nothing of the shell may outlive the set-up: the search and the NVRs' connections use the
     // network library, the windows and pages the skin.
-    CNVRCommand::Instance().Stop();
+    CNVRCommand& hub = CNVRCommand::Instance();
+    hub.Stop();
+    hub.SetActiveNVR(nullptr, 0, false);
     CMainWndMgr::Release();
     DestroyTabPages();
     ProcessFini();

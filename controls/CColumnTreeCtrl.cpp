@@ -298,7 +298,7 @@ BOOL CColumnTreeCtrl::OnNotify(WPARAM wparam, LPARAM lparam, LRESULT* result)
         case CDDS_PREPAINT: *result = CDRF_NOTIFYITEMDRAW; break;
         case CDDS_ITEMPREPAINT: *result = CDRF_NOTIFYPOSTPAINT; break;
         case CDDS_ITEMPOSTPAINT:
-            DrawItem(*draw);
+            DrawTreeItem(*draw);
             *result = 0;
             break;
         default: *result = CDRF_DODEFAULT; break;
@@ -327,7 +327,7 @@ BOOL CColumnTreeCtrl::OnNotify(WPARAM wparam, LPARAM lparam, LRESULT* result)
     return TRUE;
 }
 
-void CColumnTreeCtrl::DrawItem(NMTVCUSTOMDRAW& draw)
+void CColumnTreeCtrl::DrawTreeItem(NMTVCUSTOMDRAW& draw)
 {
     CRect line = draw.nmcd.rc;
     if (line.IsRectEmpty())

@@ -51,7 +51,7 @@ private:
     int ContentWidth() const;
     int HeaderLayoutHeight();
     LRESULT ItemChanging(const NMHEADERW& note);
-    void DrawItem(NMTVCUSTOMDRAW& draw);
+    void DrawTreeItem(NMTVCUSTOMDRAW& draw);
 
     CCustomTreeChildCtrl m_tree;
     CScrollBar m_horzScroll;

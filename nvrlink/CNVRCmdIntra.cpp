@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -106,6 +107,9 @@ void CNVRCmdIntra::OnConnectClosed(int reason, CNVRCmdConnect*)
     connector_.reset();
     state_ = 2;
     NVRCmdTrace("NVR " + std::to_string(record_.DeviceID) + " connection closed");
+    // A login in flight cannot end any more: whoever waits for it hears that it failed.
+    if (std::exchange(loginTransaction_, 0) != 0)
+        owner_->OnLoginResult(3, this);
     if (type_ == 1) {
         owner_->OnOffline(this);
         return;

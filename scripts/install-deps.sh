@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   iproute2 tzdata fonts-dejavu-core fonts-noto-cjk
+  xvfb x11-utils
 )
 
 missing=()

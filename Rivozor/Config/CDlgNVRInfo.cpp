@@ -1,12 +1,205 @@
 #include "CDlgNVRInfo.h"
 
+#include "CNVRCmdIntra.h"
+#include "CNVRCommand.h"
+#include "TLib/IPv4Text.h"
+#include "TLib/assert_error.h"
+#include "platform/text/codepage.h"
 #include "ui/dialog_template.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
-const DialogTemplateRegistration kRegistration{{CDlgNVRInfo::IDD, WS_CHILD, 0, {880, 42}, L"", {}}};
+
+enum : int {
+    kNameLabel = 1101,
+    kSerialLabel = 1102,
+    kAddressLabel = 1104,
+    kVersionLabel = 1106,
+    kName = 1107,
+    kSerial = 1109,
+    kAddress = 1111,
+    kVersion = 1112,
+};
+
+const DialogItem kItems[] = {
+    {kNameLabel, WC_STATICW, SS_RIGHT, {5, 10, 70, 32}},
+    {kName, WC_STATICW, SS_LEFT, {75, 10, 225, 32}},
+    {kSerialLabel, WC_STATICW, SS_RIGHT, {225, 10, 320, 32}},
+    {kSerial, WC_EDITW, ES_AUTOHSCROLL | ES_READONLY, {325, 11, 480, 31}},
+    {kAddressLabel, WC_STATICW, SS_RIGHT, {480, 10, 565, 32}},
+    {kAddress, WC_STATICW, SS_LEFT, {570, 10, 720, 32}},
+    {kVersionLabel, WC_STATICW, SS_RIGHT, {720, 10, 790, 32}},
+    {kVersion, WC_STATICW, SS_LEFT, {795, 10, 875, 32}},
+};
+const DialogTemplateRegistration kRegistration{{CDlgNVRInfo::IDD, WS_CHILD, 0, {880, 42}, L"", kItems}};
+
+constexpr COLORREF kTextColour = RGB(76, 86, 108);
+constexpr COLORREF kEditBackground = RGB(235, 236, 240);
+constexpr int kLabelFont = 4;
+constexpr int kValueFont = 20;
+
+// A text up to its first NUL.
+std::string UpToNul(const std::string& bytes) { return bytes.substr(0, bytes.find('\0')); }
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDlgNVRInfo, CDialogChild)
+    ON_WM_TIMER()
+    ON_WM_CTLCOLOR()
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+CDlgNVRInfo::CDlgNVRInfo(CWnd* parent) : CDialogChild(IDD, parent)
+{
+    CNVRCommand& hub = CNVRCommand::Instance();
+    hub.Advise<CNVRSetActiveSink>(this);
+    hub.Advise<CNVRActiveSink>(this);
+    hub.Advise<CNVRUpdateSystemInfoSink>(this);
 }
 
-CDlgNVRInfo::CDlgNVRInfo(CWnd* parent)
-    : CPageStandIn(IDD, parent, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18})
+CDlgNVRInfo::~CDlgNVRInfo()
 {
+    CNVRCommand& hub = CNVRCommand::Instance();
+    hub.Unadvise<CNVRSetActiveSink>(this);
+    hub.Unadvise<CNVRActiveSink>(this);
+    hub.Unadvise<CNVRUpdateSystemInfoSink>(this);
+    if (m_editBrush != nullptr)
+        ::DeleteObject(m_editBrush);
+}
+
+void CDlgNVRInfo::DoDataExchange(CDataExchange* dx)
+{
+    CDialogChild::DoDataExchange(dx);
+    DDX_Control(dx, kSerialLabel, m_serialLabel);
+    DDX_Control(dx, kSerial, m_serial);
+    DDX_Control(dx, kVersionLabel, m_versionLabel);
+    DDX_Control(dx, kVersion, m_version);
+    DDX_Control(dx, kNameLabel, m_nameLabel);
+    DDX_Control(dx, kName, m_name);
+    DDX_Control(dx, kAddressLabel, m_addressLabel);
+    DDX_Control(dx, kAddress, m_address);
+}
+
+BOOL CDlgNVRInfo::OnInitDialog()
+{
+    CDialogChild::OnInitDialog();
+    for (CTsStaticText* label : {&m_serialLabel, &m_versionLabel, &m_nameLabel, &m_addressLabel}) {
+        SkinStatic(label);
+        ApplyCtrlFont(label, kLabelFont);
+        label->SetTextColor(kTextColour);
+        label->SetText(label->GetText(), DT_RIGHT);
+    }
+    for (CTsStaticText* value : {&m_version, &m_name, &m_address}) {
+        SkinStatic(value);
+        ApplyCtrlFont(value, kValueFont);
+    }
+    ApplyCtrlRect(&m_serial);
+    ApplyCtrlFont(&m_serial, kValueFont);
+    m_editBrush = ::CreateSolidBrush(kEditBackground);
+    m_lastClient = GetClientArea();
+    Refresh();
+    SetTimer(kCheckTimer, kCheckPeriodMs, nullptr);
+    return TRUE;
+}
+
+void CDlgNVRInfo::Refresh()
+{
+    CNVRCommand& hub = CNVRCommand::Instance();
+    if (hub.AccessMode == 0 || hub.ActiveNVR == nullptr)
+        return;
+    const NVRSystemAbility* pAbility = &hub.NVRAbility;
+    if (pAbility == nullptr)
+        AssertFail("pAbility", "DlgNVRInfo", __LINE__);
+    CNVRCmdIntra* active = hub.ActiveNVR;
+    NVRRecord record = *active->GetRecord();
+    m_lastVersion = pAbility->DeviceCode;
+    // The block may still describe the NVR chosen before: its serial belongs to that one.
+    if (!pAbility->SerialNumber.empty() && pAbility->Source == static_cast<const CNVRCmdBase*>(active)) {
+        std::memset(record.Serial, 0, sizeof record.Serial);
+        std::memcpy(record.Serial, pAbility->SerialNumber.data(),
+                    std::min(pAbility->SerialNumber.size(), sizeof record.Serial));
+        active->SetRecord(record);
+    }
+    m_lastSerial.assign(reinterpret_cast<const char*>(record.Serial), sizeof record.Serial);
+    m_serial.SetWindowText(platform::DecodeCodePage(CP_ACP, UpToNul(m_lastSerial)).c_str());
+
+    m_lastName.assign(reinterpret_cast<const char*>(record.Name), sizeof record.Name);
+    m_name.SetText(platform::DecodeCodePage(CP_UTF8, UpToNul(m_lastName)), 0);
+    m_name.SetTextColor(kTextColour);
+
+    m_lastIP = record.IP;
+    m_lastPort = pAbility->MediaPort;
+    m_address.SetText(IPToText(m_lastIP) + L":" + std::to_wstring(m_lastPort), 0);
+    m_address.SetTextColor(kTextColour);
+
+    m_version.SetText(platform::DecodeCodePage(CP_ACP, UpToNul(m_lastVersion)), 0);
+    m_version.SetTextColor(kTextColour);
+    Invalidate(FALSE);
+}
+
+void CDlgNVRInfo::CheckChanged()
+{
+    CNVRCommand& hub = CNVRCommand::Instance();
+    if (hub.AccessMode == 0 || hub.ActiveNVR == nullptr)
+        return;
+    const NVRRecord* record = hub.ActiveNVR->GetRecord();
+    const std::string name(reinterpret_cast<const char*>(record->Name), sizeof record->Name);
+    std::string serial = hub.NVRAbility.SerialNumber;
+    serial.resize(sizeof record->Serial, '\0');
+    const bool serialChanged = !hub.NVRAbility.SerialNumber.empty() && serial != m_lastSerial &&
+                               hub.NVRAbility.Source == static_cast<const CNVRCmdBase*>(hub.ActiveNVR);
+    if (name != m_lastName || record->IP != m_lastIP || hub.NVRAbility.MediaPort != m_lastPort ||
+        hub.NVRAbility.DeviceCode != m_lastVersion || serialChanged)
+        Refresh();
+}
+
+void CDlgNVRInfo::OnTimer(UINT_PTR id)
+{
+    if (id == kCheckTimer)
+        CheckChanged();
+}
+
+void CDlgNVRInfo::OnUpdateSystemInfo() { CheckChanged(); }
+
+void CDlgNVRInfo::OnActive()
+{
+    if (IsValidWindow(this) && CNVRCommand::Instance().AccessMode == 1)
+        Refresh();
+}
+
+void CDlgNVRInfo::OnSetActive()
+{
+    if (IsValidWindow(this))
+        ShowWindow(CNVRCommand::Instance().ActivePage != 0 ? SW_SHOW : SW_HIDE);
+}
+
+HBRUSH CDlgNVRInfo::OnCtlColor(CDC* dc, CWnd* window, UINT kind)
+{
+    if (window != nullptr && window->GetDlgCtrlID() == kSerial && m_editBrush != nullptr) {
+        dc->SetBkMode(TRANSPARENT);
+        dc->SetTextColor(kTextColour);
+        return m_editBrush;
+    }
+    return CDialogChild::OnCtlColor(dc, window, kind);
+}
+
+void CDlgNVRInfo::OnSize(UINT type, int cx, int cy)
+{
+    CDialogBase::OnSize(type, cx, cy);
+    if (IsValidWindow(this) && !IsIconic() && !IsRectEmpty(&m_lastClient))
+        Relayout();
+}
+
+void CDlgNVRInfo::Relayout()
+{
+    const RECT client = GetClientArea();
+    const int dx = ((client.right - client.left) - (m_lastClient.right - m_lastClient.left)) / 2;
+    for (CWnd* child : {static_cast<CWnd*>(&m_serialLabel), static_cast<CWnd*>(&m_serial),
+                        static_cast<CWnd*>(&m_versionLabel), static_cast<CWnd*>(&m_version),
+                        static_cast<CWnd*>(&m_nameLabel), static_cast<CWnd*>(&m_name),
+                        static_cast<CWnd*>(&m_addressLabel), static_cast<CWnd*>(&m_address)})
+        OffsetChild(child, dx, 0);
+    m_lastClient = client;
 }

@@ -1,5 +1,7 @@
 #include "CDlgNVRCameraModify.h"
 
+#include "CDlgModifyText.h"
+#include "CDlgModifyTextEx.h"
 #include "CDlgNVRMoveToGroup.h"
 #include "CNVRCameraList.h"
 #include "CNVRCmdIntra.h"
@@ -121,6 +123,22 @@ CameraText Text(const std::string& text)
 std::string Bytes(const CameraText& text) { return std::string(reinterpret_cast<const char*>(text.Text), text.Length); }
 std::string Bytes(const uint8_t* text, uint32_t length) { return std::string(reinterpret_cast<const char*>(text), length); }
 
+// What each edit button of a forwarding address changes, and the texts of its popups.
+struct RtmpEditEntry {
+    int button;
+    int server;  // 0 or 1
+    int stream;  // 1 or 2
+    const std::wstring* title;
+    const std::wstring* serverRow;
+    const std::wstring* nameRow;
+};
+const RtmpEditEntry kRtmpEdits[] = {
+    {kEdit11, 0, 1, &IDS_1_1RTMP, &IDS_1RTMP_SERVER, &IDS_1RTMP_NAME},
+    {kEdit12, 0, 2, &IDS_1_2RTMP, &IDS_1RTMP_SERVER, &IDS_2RTMP_NAME},
+    {kEdit21, 1, 1, &IDS_2_1RTMP, &IDS_2RTMP_SERVER, &IDS_1RTMP_NAME},
+    {kEdit22, 1, 2, &IDS_2_2RTMP, &IDS_2RTMP_SERVER, &IDS_2RTMP_NAME},
+};
+
 uint8_t FeatureLevel() { return std::min<uint8_t>(CNVRCameraList::Instance().CameraListLayout, 3); }
 
 }  // namespace
@@ -131,6 +149,8 @@ BEGIN_MESSAGE_MAP(CDlgNVRCameraModify, CDialogChild)
     ON_BN_CLICKED(kDelete, &CDlgNVRCameraModify::OnDelete)
     ON_BN_CLICKED(kGroup, &CDlgNVRCameraModify::OnPickGroup)
     ON_BN_CLICKED(kMove, &CDlgNVRCameraModify::OnMove)
+    ON_BN_CLICKED_RANGE(kEdit11, kEdit12, &CDlgNVRCameraModify::OnEditRtmpAddress)
+    ON_BN_CLICKED_RANGE(kEdit21, kEdit22, &CDlgNVRCameraModify::OnEditRtmpAddress)
     ON_BN_CLICKED_RANGE(kRefresh11, kRefresh12, &CDlgNVRCameraModify::OnRefreshButton)
     ON_BN_CLICKED_RANGE(kRefresh21, kRefresh22, &CDlgNVRCameraModify::OnRefreshButton)
     ON_CONTROL_RANGE(EN_SETFOCUS, kAccountConfirm, kAccountConfirm, &CDlgNVRCameraModify::OnPasswordFocus)
@@ -200,10 +220,6 @@ void CDlgNVRCameraModify::InitControls()
         m_kind.SetItemData(m_kind.AddStringW(GetLangText(*entry.text)), entry.kind);
     m_kind.SetCurSel(0);
     m_server.SetCurSel(0);
-    // The forwarding addresses are edited in the text popups, which this program does not have
-    // yet; until then their buttons stay disabled and only a refresh can be asked for.
-    for (int id : {kEdit11, kEdit12, kEdit21, kEdit22})
-        m_buttons[id].EnableWindow(FALSE);
     ClearFields();
 }
 
@@ -530,6 +546,52 @@ bool CDlgNVRCameraModify::FillRtmpFields(const NVRCameraRecord& record, ModifyCa
         fill(request.Rtmp2, 3);
     }
     return true;
+}
+
+void CDlgNVRCameraModify::OnEditRtmpAddress(UINT id)
+{
+    const RtmpEditEntry* entry = std::find_if(std::begin(kRtmpEdits), std::end(kRtmpEdits),
+                                              [id](const RtmpEditEntry& e) { return e.button == static_cast<int>(id); });
+    if (entry == std::end(kRtmpEdits))
+        return;
+    CTsButtonST& at = m_buttons[entry->button];
+    std::string& server = m_rtmp[static_cast<size_t>(entry->server * 3)];
+    std::string& name = m_rtmp[static_cast<size_t>(entry->server * 3 + entry->stream)];
+    // Texts longer than the request's fields are refused here, before they can reach a request.
+    const auto fits = [&](const std::string& text, size_t limit) {
+        if (text.size() <= limit)
+            return true;
+        ShowCtrlBalloon(&at, FormatLangNum(IDS_NAMELEN_INVALID, static_cast<uint32_t>(limit)), true, 0);
+        return false;
+    };
+    const auto rewrite = [&](int stream) {
+        const int edit = entry->server == 0 ? (stream == 1 ? kRtmp11 : kRtmp12) : (stream == 1 ? kRtmp21 : kRtmp22);
+        m_edits[edit].SetWindowText(Utf8ToWide(server + m_rtmp[static_cast<size_t>(entry->server * 3 + stream)]).c_str());
+    };
+    if (entry->server == 0 && FeatureLevel() < 3) {
+        CDlgModifyText popup(GetLangText(*entry->title), GetLangText(IDS_RTMP_OLDNAME), GetLangText(IDS_RTMP_NEWNAME),
+                             Utf8ToWide(name), this);
+        if (popup.DoModal() != IDOK)
+            return;
+        const std::string typed = WideToUtf8(popup.GetNewText());
+        if (typed == name || !fits(typed, kStreamBytes))
+            return;
+        name = typed;
+        rewrite(entry->stream);
+        return;
+    }
+    CDlgModifyTextEx popup(GetLangText(*entry->title), GetLangText(*entry->title), GetLangText(*entry->serverRow),
+                           GetLangText(*entry->nameRow), Utf8ToWide(server + name), Utf8ToWide(server), Utf8ToWide(name), this);
+    if (popup.DoModal() != IDOK)
+        return;
+    const std::string typedServer = WideToUtf8(popup.GetValue1());
+    const std::string typedName = WideToUtf8(popup.GetValue2());
+    if ((typedServer == server && typedName == name) || !fits(typedServer, kServerBytes) || !fits(typedName, kStreamBytes))
+        return;
+    server = typedServer;
+    name = typedName;
+    rewrite(1);
+    rewrite(2);
 }
 
 void CDlgNVRCameraModify::OnRefreshButton(UINT id)

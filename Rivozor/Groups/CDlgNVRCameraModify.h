@@ -55,6 +55,7 @@ public:
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     afx_msg void OnKindChange();
+    afx_msg void OnEditRtmpAddress(UINT id);
     afx_msg void OnRefreshButton(UINT id);
     afx_msg void OnPasswordFocus(UINT id);
     DECLARE_MESSAGE_MAP()

@@ -150,6 +150,7 @@ void ApplySystemInfo(const NVRLastReply& last, CNVRCommand& hub)
     ability.OnvifCamerasInUse = info->HasOnvif != 0 ? info->OnvifInUse : 0;
     ability.Capabilities = info->HasOnvif != 0 ? info->Capabilities : 0;
     ability.AnalysisCameras = info->HasOnvif != 0 ? info->AnalysisCameras : 0;
+    ability.Source = last.Connection;
     hub.NotifySystemInfo();
     if (hub.ActiveNVR != nullptr)
         hub.ActiveNVR->SetDeviceCode(ability.DeviceCode);

@@ -6,6 +6,8 @@
 // The system information of the active NVR. The hub holds it but never fills it: the selection
 // page does from the NVR's system-information reply, other pages change single fields, and each
 // then calls the hub's NotifySystemInfo.
+class CNVRCmdBase;
+
 struct NVRSystemAbility {
     uint32_t CameraCapacity = 0;
     uint32_t CamerasInUse = 0;
@@ -18,4 +20,7 @@ struct NVRSystemAbility {
     uint32_t OnvifCamerasInUse = 0;
     uint32_t Capabilities = 0;
     uint32_t AnalysisCameras = 0;
+    // The endpoint whose system-information reply filled the block, compared as an identity
+    // only; null until a reply came.
+    const CNVRCmdBase* Source = nullptr;
 };

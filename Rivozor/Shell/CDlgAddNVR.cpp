@@ -37,7 +37,7 @@ const DialogItem kItems[] = {
     {kPasswordLabel, WC_STATICW, SS_LEFT, {20, 112, 130, 134}},
     {kPassword, WC_EDITW, ES_AUTOHSCROLL | ES_PASSWORD | WS_TABSTOP, {135, 112, 340, 134}},
     {kStatus, WC_STATICW, SS_LEFT, {20, 144, 340, 166}},
-    {IDOK, WC_BUTTONW, BS_DEFPUSHBUTTON | WS_TABSTOP, {140, 176, 220, 202}},
+    {IDOK, WC_BUTTONW, BS_DEFPUSHBUTTON | WS_TABSTOP, {110, 178, 250, 204}},
 };
 const DialogTemplateRegistration kRegistration{{CDlgAddNVR::IDD, WS_POPUP, 0, {360, 220}, L"", kItems}};
 

@@ -7,6 +7,7 @@
 #include "LangText.h"
 #include "LoginCodecs.h"
 #include "MainWndMgr.h"
+#include "NVRDisplayText.h"
 #include "SystemCodecs.h"
 #include "platform/text/codepage.h"
 #include "textkeys/LangKeys.h"
@@ -44,14 +45,6 @@ const DialogTemplateRegistration kRegistration{{CDlgNVRPassword::IDD, WS_POPUP, 
 constexpr int kCodeRowShift = 20;
 constexpr uint32_t kOperateFailed = 1001;
 constexpr uint32_t kLoginRefused = 1004;
-
-template <size_t N>
-std::string FieldText(const uint8_t (&field)[N])
-{
-    const void* end = std::memchr(field, 0, N);
-    return std::string(reinterpret_cast<const char*>(field),
-                       end != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(end) - field) : N);
-}
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "CDlgNVRVideoRealtime.h"
 
+#include "CRivozorMan.h"
 #include "PageLayout.h"
 #include "ui/dialog_template.h"
 
@@ -41,6 +42,7 @@ BOOL CDlgNVRVideoRealtime::OnInitDialog()
     SkinGenericCtrl(&m_tree);
     SkinGenericCtrl(&m_video);
     m_label.SetTextColor(0xFFFFFF);
+    CRivozorMan::Instance().AttachTreeSmallImages(&m_tree);
     GetClientRect(&m_layout);
     return TRUE;
 }

@@ -4,6 +4,7 @@
 #include "CDlgAddNVR.h"
 #include "CDlgNVRPassword.h"
 #include "CNVRCameraList.h"
+#include "CRivozorMan.h"
 #include "CNVRCmdIntra.h"
 #include "CNVRCommand.h"
 #include "CfgErrorText.h"
@@ -98,6 +99,7 @@ BOOL CDlgSelectNVR::OnInitDialog()
     SkinButton(&m_refresh, 3, 1);
     SkinButton(&m_add, 3, 1);
     SkinButton(&m_conflict, 3, 2);
+    CRivozorMan::Instance().AttachTreeSmallImages(&m_tree);
     if (m_startMode)
         CNVRCommand::Instance().Start();
     else

@@ -2,6 +2,8 @@
 
 #include "assert_error.h"
 #include "CDialogChild.h"
+#include "CDlgAbout.h"
+#include "CDlgSelLang.h"
 #include "CDlgNVRList.h"
 #include "LangText.h"
 #include "MainWndMgr.h"
@@ -218,9 +220,17 @@ void CSetupDlg::OnTabButton(UINT id)
         SetActiveTab(bit);
 }
 
-// The language picker and the about box come with the common popups.
-void CSetupDlg::OnLanguage() {}
-void CSetupDlg::OnAbout() {}
+void CSetupDlg::OnLanguage()
+{
+    CDlgSelLang picker(this);
+    picker.DoModal();
+}
+
+void CSetupDlg::OnAbout()
+{
+    CDlgAbout about(this);
+    about.DoModal();
+}
 
 CPoint CSetupDlg::NVRListPlace() const
 {

@@ -6,17 +6,12 @@
 
 #include <cstring>
 
-namespace {
-
-template <size_t N>
-std::string FieldText(const uint8_t (&field)[N])
+std::string FieldText(const uint8_t* field, size_t size)
 {
-    const void* end = std::memchr(field, 0, N);
-    const size_t length = end != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(end) - field) : N;
+    const void* end = std::memchr(field, 0, size);
+    const size_t length = end != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(end) - field) : size;
     return std::string(reinterpret_cast<const char*>(field), length);
 }
-
-}  // namespace
 
 std::wstring NVRDisplayText(const NVRRecord& record)
 {

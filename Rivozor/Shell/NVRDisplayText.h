@@ -4,6 +4,17 @@
 
 #include <string>
 
+#include <cstddef>
+#include <cstdint>
+
 struct NVRRecord;
 
 std::wstring NVRDisplayText(const NVRRecord& record);
+
+// The bytes of a fixed text field up to its first zero byte, or all of them.
+std::string FieldText(const uint8_t* field, size_t size);
+template <size_t N>
+std::string FieldText(const uint8_t (&field)[N])
+{
+    return FieldText(field, N);
+}

@@ -1,11 +1,13 @@
 #include "ProcessSetup.h"
 
 #include "AppPaths.h"
+#include "CDlgNVRPassword.h"
+#include "ControlHosts.h"
 #include "FileSystem.h"
-#include "LangIdFile.h"
+#include "IServerManInst.h"
+#include "NVRPasswordPrompt.h"
 #include "framework_startup.h"
 #include "gdi/icons.h"
-#include "platform/net/Network.h"
 #include "platform/text/language_id.h"
 #include "ui/CWinApp.h"
 
@@ -25,15 +27,13 @@ struct LanguageState {
 
 LanguageState language;
 int reference_count = 0;
-// The server manager's network library, held for the whole run.
-bool network_held = false;
+// Keeps the server manager's network library initialised on this thread for the whole run.
+ServerMan::IServerManInst* server_manager = nullptr;
 
 std::wstring ProgramFolder()
 {
     return GetParentPathW(GetModulePathW(nullptr));
 }
-
-std::wstring LangIdFilePath() { return GetAppFolderW() + L"/./RivozorCfg/LangID.ini"; }
 
 // As _wtoi reads it: leading digits (after an optional sign), 0 when there are none.
 int LeadingNumber(const std::wstring& text)
@@ -77,24 +77,13 @@ void InitLanguageId()
     language.current = GetCmdLineLangID();
     language.from_command_line = language.current != 0;
     if (language.current == 0)
-        language.current = LoadLangID();
+        language.current = vudo::LoadLangID();
     if (language.current == 0)
         language.current = GetSystemDefaultLangID();
     language.fallback = kEnglish;
+    vudo::SetCurrentLangID(language.current);
 }
 
-int LoadLangID()
-{
-    int id = 0;
-    return ReadLangIdFileW(LangIdFilePath().c_str(), &id) ? id : 0;
-}
-
-bool SaveLangID(int language_id)
-{
-    return WriteLangIdFileW(LangIdFilePath().c_str(), static_cast<unsigned>(language_id));
-}
-
-int GetCurrentLangID() { return language.current; }
 bool IsCmdLineLanguage() { return language.from_command_line; }
 
 std::wstring FaceOfLanguage(int language_id)
@@ -114,6 +103,7 @@ void InitUiResources()
                                                                  &FaceOfLanguage);
     language.current = loaded.current;
     language.fallback = loaded.fallback;
+    vudo::SetCurrentLangID(language.current);
     platform::SetIconFolder(folder + L"/RivozorSkin");
 }
 
@@ -130,16 +120,21 @@ void ProcessInit()
     CoInitialize(nullptr);
     InitLanguageId();
     InitUiResources();
-    NetworkInit();
-    network_held = true;
+    InstallControlHosts();
+    server_manager = ServerMan::CreateServerManInstByKey();
+    SetNVRPasswordPrompt([](CNVRCmdIntra* nvr, bool fetchDeviceCode) {
+        CDlgNVRPassword popup(nvr, fetchDeviceCode, nullptr);
+        return popup.DoModal() == IDOK;
+    });
 }
 
 void ProcessFini()
 {
     if (reference_count <= 0 || --reference_count != 0)
         return;
-    if (std::exchange(network_held, false))
-        NetworkFini();
+    SetNVRPasswordPrompt({});
+    ServerMan::DestroyServerManInst(std::exchange(server_manager, nullptr));
+    RemoveControlHosts();
     ResetUiResources();
     CoUninitialize();
 }

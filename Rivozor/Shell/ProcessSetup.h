@@ -1,7 +1,10 @@
 #pragma once
 // The process set-up that brackets every window: the UI language and its files, the font
-// face, the skin pictures and layout, and the network library held for the server manager.
+// face, the skin pictures and layout, and one server-manager instance, which keeps the network
+// library initialised.
 // Reference-counted; UI thread only. The language state is fixed at the first ProcessInit.
+
+#include "LangChoice.h"
 
 #include <string>
 
@@ -14,10 +17,11 @@ int GetCmdLineLangID();
 int GetCmdLineLangID(const std::wstring& arguments);
 // Command line, else the choice file, else the system's language; the fallback is 1033.
 void InitLanguageId();
-// The choice file <program folder>/RivozorCfg/LangID.ini: the id, or 0 when unreadable.
-int LoadLangID();
-bool SaveLangID(int language_id);
-int GetCurrentLangID();
+// The choice file and the current language id are the framework's (LangChoice.h): the language
+// picker below the application reads and writes them too.
+using vudo::GetCurrentLangID;
+using vudo::LoadLangID;
+using vudo::SaveLangID;
 bool IsCmdLineLanguage();
 void InitUiResources();
 void ResetUiResources();

@@ -7,7 +7,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::wstring path = vudo_fuzz::WriteInputFile("fuzz-picture", data, size);
     if (path.empty())
         return 0;
-    vudo::CSkinPicture picture;
+    CSkinPicture picture;
     picture.LoadFile(path);
     return 0;
 }

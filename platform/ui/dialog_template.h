@@ -12,6 +12,7 @@
 // Rectangles are pixels of the dialog's client area. Every item is a child window with the
 // given style plus WS_CHILD, and WS_VISIBLE unless it is hidden.
 
+#include "ui/commctrl.h"
 #include "ui/messages.h"
 
 #include <span>

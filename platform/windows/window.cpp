@@ -440,3 +440,43 @@ DWORD GetWindowThreadProcessId(HWND window, LPDWORD process_id)
         },
         DWORD{0});
 }
+
+BOOL SetPropW(HWND window, LPCWSTR name, HANDLE value)
+{
+    if (name == nullptr)
+        return FALSE;
+    return WithWindow(
+        window, [&](WindowRecord& record) -> BOOL {
+            record.properties[name] = value;
+            return TRUE;
+        },
+        BOOL{FALSE});
+}
+
+HANDLE GetPropW(HWND window, LPCWSTR name)
+{
+    if (name == nullptr)
+        return nullptr;
+    return WithWindow(
+        window, [&](WindowRecord& record) -> HANDLE {
+            const auto found = record.properties.find(name);
+            return found != record.properties.end() ? found->second : nullptr;
+        },
+        HANDLE{nullptr});
+}
+
+HANDLE RemovePropW(HWND window, LPCWSTR name)
+{
+    if (name == nullptr)
+        return nullptr;
+    return WithWindow(
+        window, [&](WindowRecord& record) -> HANDLE {
+            const auto found = record.properties.find(name);
+            if (found == record.properties.end())
+                return nullptr;
+            HANDLE value = found->second;
+            record.properties.erase(found);
+            return value;
+        },
+        HANDLE{nullptr});
+}

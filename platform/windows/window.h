@@ -116,6 +116,18 @@ LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
 LONG_PTR GetWindowLongPtrA(HWND window, int index);
 LONG_PTR GetWindowLongPtrW(HWND window, int index);
 
+// Calls a window procedure that a subclassing procedure replaced.
+inline LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    return procedure != nullptr ? procedure(window, message, wparam, lparam) : 0;
+}
+
+// Named values kept with a window until it is destroyed or they are removed. GetPropW gives
+// null for an unknown name or window; RemovePropW gives the value it removed.
+BOOL SetPropW(HWND window, LPCWSTR name, HANDLE value);
+HANDLE GetPropW(HWND window, LPCWSTR name);
+HANDLE RemovePropW(HWND window, LPCWSTR name);
+
 // WM_NCCREATE answers TRUE, WM_CLOSE destroys the window, everything else answers 0.
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

@@ -46,6 +46,7 @@ struct WindowRecord {
     DWORD thread_id = 0;
     MessageQueue* queue = nullptr;
     std::map<UINT_PTR, WindowTimer> timers;
+    std::map<std::wstring, HANDLE> properties;  // SetProp, gone with the window
 };
 
 class WindowRegistry {

@@ -8,5 +8,9 @@ namespace nvrsim {
 std::vector<SimReply> SimOpenUpload(SimNvrState& state, const Packet& payload);
 std::vector<SimReply> SimTakeBlock(SimNvrState& state, const Packet& payload);
 std::vector<SimReply> SimWriteImage(SimNvrState& state, const Packet& payload);
+// What the NVR sends unasked while a held write runs, and when it ends it (the image is then
+// written); for SimNvrServer::Push.
+SimReply SimWriteProgress(uint16_t progress);
+SimReply SimFinishWrite(SimNvrState& state);
 
 }  // namespace nvrsim

@@ -1,10 +1,19 @@
 // nvrsim --lab NVR...: one simulated NVR per NVR description, inside the lab namespace of scripts/netlab.
 //   NVR = ADDRESS[,key=value...]; keys: id=HEX device id, serial=TEXT, name=TEXT,
 //   password=TEXT, tcp=open|refuse|silent, udp=on|off, delay=MS (search socket answers),
-//   silent=on|off.
+//   silent=on|off, twin=NAME (a second NVR of that name, with its own device id and serial,
+//   answers the search from the same address: two NVRs that claim one address); what it holds:
+//   cpu=HEX, memory=HEX, uptime=S (live figures), order=2.1.3 (configuration export segments in
+//   this order), version=TEXT (firmware version it reports); its firmware upload: block=N (block
+//   size, 0 and above 65535 included), resend=K (asks again from block K-1 the first time K
+//   comes), pastend=on (names a block past the image), hold=on (a write reports progress until
+//   released), silentafter=K (no answer to blocks after K), restart=on (restarts after writing,
+//   with the image's version).
 // Every ADDRESS must lie in RIVOZOR_LAB_SUBNET and belong to an interface of this namespace.
 // Prints "nvrsim: ready N" once all listen, then takes commands on standard input, one a line:
 //   drop ADDRESS | silent ADDRESS on|off | tcp ADDRESS open|refuse|silent | delay ADDRESS MS
+//   | truncate ADDRESS CODE (replies of that code lose half their payload; 0 ends it)
+//   | progress ADDRESS PERCENT | release ADDRESS (a held firmware write)
 // and ends at the end of its input.
 #include "SimLabMain.h"
 
@@ -17,6 +26,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -69,6 +79,48 @@ bool ParseTcp(const std::string& text, SimLabKnobs::Tcp& tcp)
     return true;
 }
 
+// A knob of what the NVR holds; false for an unknown key.
+bool ParseStateKnob(const std::string& key, const std::string& value, SimLabKnobs& knobs)
+{
+    using nvrsim::SimNvrState;
+    const unsigned long number = std::strtoul(value.c_str(), nullptr, key == "cpu" || key == "memory" ? 16 : 10);
+    std::function<void(SimNvrState&)> change;
+    if (key == "cpu")
+        change = [number](SimNvrState& s) { s.system.cpuLoad = static_cast<uint16_t>(number); };
+    else if (key == "memory")
+        change = [number](SimNvrState& s) { s.system.memory = static_cast<uint32_t>(number); };
+    else if (key == "uptime")
+        change = [number](SimNvrState& s) { s.system.uptime = static_cast<uint32_t>(number); };
+    else if (key == "version")
+        change = [value](SimNvrState& s) { s.system.deviceCode = value; };
+    else if (key == "order") {
+        std::vector<uint8_t> order;
+        std::istringstream items(value);
+        for (std::string item; std::getline(items, item, '.');)
+            order.push_back(static_cast<uint8_t>(std::strtoul(item.c_str(), nullptr, 10)));
+        change = [order](SimNvrState& s) { s.settings.configSegmentOrder = order; };
+    } else if (key == "block")
+        change = [number](SimNvrState& s) { s.settings.firmware.blockSize = static_cast<uint32_t>(number); };
+    else if (key == "resend")
+        change = [number](SimNvrState& s) { s.settings.firmware.resendAtBlock = static_cast<int64_t>(number); };
+    else if (key == "pastend")
+        change = [on = value == "on"](SimNvrState& s) { s.settings.firmware.indexPastEnd = on; };
+    else if (key == "hold")
+        change = [on = value == "on"](SimNvrState& s) { s.settings.firmware.holdProgress = on; };
+    else if (key == "silentafter")
+        change = [number](SimNvrState& s) { s.settings.firmware.silentAfterBlock = static_cast<int64_t>(number); };
+    else if (key == "restart")
+        change = [on = value == "on"](SimNvrState& s) { s.settings.firmware.restartAfterWrite = on; };
+    else
+        return false;
+    knobs.shape = [earlier = std::move(knobs.shape), change](SimNvrState& s) {
+        if (earlier)
+            earlier(s);
+        change(s);
+    };
+    return true;
+}
+
 bool ParseSpec(const std::string& spec, size_t index, SimLabNvr::Identity& identity, SimLabKnobs& knobs)
 {
     std::istringstream parts(spec);
@@ -97,6 +149,8 @@ bool ParseSpec(const std::string& spec, size_t index, SimLabNvr::Identity& ident
             identity.name = value;
         else if (key == "password")
             identity.password = value;
+        else if (key == "twin")
+            identity.twinName = value;
         else if (key == "tcp") {
             if (!ParseTcp(value, knobs.tcp))
                 return false;
@@ -106,7 +160,7 @@ bool ParseSpec(const std::string& spec, size_t index, SimLabNvr::Identity& ident
             knobs.delayMs = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
         else if (key == "silent")
             knobs.silent = value == "on";
-        else
+        else if (!ParseStateKnob(key, value, knobs))
             return false;
     }
     return true;
@@ -132,6 +186,12 @@ void Apply(std::vector<std::unique_ptr<SimLabNvr>>& nvrs, const std::string& lin
             nvr->SetTcp(tcp);
         else if (verb == "delay")
             nvr->SetDelay(static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10)));
+        else if (verb == "progress")
+            nvr->ReportWriteProgress(static_cast<uint16_t>(std::strtoul(value.c_str(), nullptr, 10)));
+        else if (verb == "release")
+            nvr->FinishWrite();
+        else if (verb == "truncate")
+            nvr->SetTruncatedReply(static_cast<uint16_t>(std::strtoul(value.c_str(), nullptr, 10)));
         std::printf("nvrsim: %s done\n", line.c_str());
         std::fflush(stdout);
     }

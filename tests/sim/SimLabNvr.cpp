@@ -1,5 +1,7 @@
 #include "SimLabNvr.h"
 
+#include "SimFirmwareCommands.h"
+
 #include "SimBytes.h"
 #include "SimPasswordSlot.h"
 #include "platform/time/clock.h"
@@ -80,6 +82,20 @@ SimLabNvr::SimLabNvr(const Identity& identity, const SimLabKnobs& knobs)
     state_.system.name = identity.name;
     state_.system.serial = identity.serial;
     nvr_.deviceId = identity.deviceId;
+    if (knobs.shape)
+        knobs.shape(state_);
+}
+
+void SimLabNvr::ReportWriteProgress(uint16_t progress)
+{
+    if (server_)
+        server_->Push(SimWriteProgress(progress));
+}
+
+void SimLabNvr::FinishWrite()
+{
+    if (server_)
+        server_->Push(SimFinishWrite(state_));
 }
 
 SimLabNvr::~SimLabNvr()
@@ -219,10 +235,14 @@ void SimLabNvr::OnDatagram(SOCKET s, const uint8_t* data, size_t size, uint32_t 
     }
     if (command == kSearch) {
         // The sweep is answered to the sender, the multicast search to the answer group.
-        if (s == sweep_)
-            SendLater(sweep_, SearchAnswer(transaction), ip, port);
-        else
-            SendLater(group_, SearchAnswer(transaction), Group("236.5.7.31"), kGroupPort);
+        for (const bool twin : {false, true}) {
+            if (twin && identity_.twinName.empty())
+                break;
+            if (s == sweep_)
+                SendLater(sweep_, SearchAnswer(transaction, twin), ip, port);
+            else
+                SendLater(group_, SearchAnswer(transaction, twin), Group("236.5.7.31"), kGroupPort);
+        }
         return;
     }
     if (s != group_ || deviceId != identity_.deviceId)
@@ -232,12 +252,19 @@ void SimLabNvr::OnDatagram(SOCKET s, const uint8_t* data, size_t size, uint32_t 
         SendLater(group_, std::move(packet), Group("236.5.7.31"), kGroupPort);
 }
 
-std::vector<uint8_t> SimLabNvr::SearchAnswer(uint16_t transaction) const
+std::vector<uint8_t> SimLabNvr::SearchAnswer(uint16_t transaction, bool twin) const
 {
+    // The twin differs in device id and in a character of its serial that counts in the
+    // serial's number, so the search takes it for another NVR.
+    const uint32_t deviceId = twin ? identity_.deviceId ^ 0x00800000u : identity_.deviceId;
+    std::string serial = identity_.serial;
+    if (twin && serial.size() > 7)
+        serial[7] = serial[7] == 'T' ? 'U' : 'T';
     SimWriter w;
     w.Byte(0xB2).Byte(nvr_.headerByte1).Word(kSearchAnswer).Byte(1).Byte(1).Word(transaction);
-    w.Dword(identity_.deviceId).Dword(nvr_.clientId).Byte(nvr_.variant).Fixed("", 3);
-    w.Dword(0).Fixed(identity_.name, 60).Fixed(identity_.serial, 20).Fixed(SimPasswordSlot(state_.adminPassword), 60);
+    w.Dword(deviceId).Dword(nvr_.clientId).Byte(nvr_.variant).Fixed("", 3);
+    w.Dword(0).Fixed(twin ? identity_.twinName : identity_.name, 60).Fixed(serial, 20);
+    w.Fixed(SimPasswordSlot(state_.adminPassword), 60);
     w.Word(0x0102).Word(0x0304);
     return w.Data();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,8 @@ struct SimLabKnobs {
     bool udp = true;       // false: UDP on the command port is refused
     uint32_t delayMs = 0;  // every answer on the search sockets waits this long
     bool silent = false;   // answers nothing and accepts nothing
+    // What the NVR holds beyond its identity (figures, firmware version, upload behaviour).
+    std::function<void(SimNvrState&)> shape;
 };
 
 // One NVR on one address of the lab: it answers the multicast search (request group
@@ -36,6 +39,7 @@ public:
         std::string serial;
         std::string name;
         std::string password;
+        std::string twinName;  // not empty: a second NVR answers the search from this address
     };
 
     SimLabNvr(const Identity& identity, const SimLabKnobs& knobs);
@@ -50,6 +54,10 @@ public:
     void SetSilent(bool silent);
     void SetTcp(SimLabKnobs::Tcp tcp);
     void SetDelay(uint32_t ms) { knobs_.delayMs = ms; }
+    // A held firmware write reports progress, or ends with the image written.
+    void ReportWriteProgress(uint16_t progress);
+    void FinishWrite();
+    void SetTruncatedReply(uint16_t code) { nvr_.faults.truncateCode = code; }
 
     const Identity& GetIdentity() const { return identity_; }
 
@@ -60,7 +68,7 @@ private:
     bool StartCommandPort();
     void StopCommandPort();
     void OnDatagram(SOCKET s, const uint8_t* data, size_t size, uint32_t ip, uint16_t port);
-    std::vector<uint8_t> SearchAnswer(uint16_t transaction) const;
+    std::vector<uint8_t> SearchAnswer(uint16_t transaction, bool twin) const;
     void SendLater(SOCKET s, std::vector<uint8_t> bytes, uint32_t ip, uint16_t port);
 
     Identity identity_;

@@ -1,5 +1,6 @@
 #include "SimNvr.h"
 
+#include <cstdio>
 #include <mbedtls/md5.h>
 
 #include <algorithm>
@@ -103,9 +104,19 @@ std::vector<Packet> SimNvr::Frame(const Reply& reply, uint16_t transactionId) co
         w.Byte(faults.segmentIndexZero ? 0 : static_cast<uint8_t>(k + 1)).Word(transactionId);
         w.Dword(deviceId).Dword(faults.wrongClientId ? clientId + 1 : clientId).Byte(variant).Fixed("", 3);
         Packet payload = reply.payloads[k];
-        if (faults.truncateReply) payload.resize(payload.size() / 2);
+        if (faults.truncateReply || (faults.truncateCode != 0 && faults.truncateCode == reply.code))
+            payload.resize(payload.size() / 2);
         w.Bytes(payload);
         out.push_back(w.Data());
+    }
+    // The configuration export in the order a test asked for (segment numbers from 1), each
+    // segment keeping its own index.
+    const std::vector<uint8_t>& order = state_.settings.configSegmentOrder;
+    if (reply.code == 153 && order.size() == out.size()) {
+        std::vector<Packet> sent;
+        for (uint8_t index : order)
+            if (index >= 1 && index <= out.size()) sent.push_back(out[index - 1]);
+        if (sent.size() == out.size()) out = std::move(sent);
     }
     return out;
 }
@@ -134,6 +145,8 @@ std::vector<SimNvr::Reply> SimNvr::Answer(SimSession& session, uint16_t code, co
 std::vector<SimNvr::Reply> SimNvr::Handle(SimSession& session, uint16_t code, const std::vector<uint8_t>& p) {
     if (code == 1) return {Challenge(session, p)};
     if (code == 3) return {CheckResponse(session, p)};
+    // Asked by someone who cannot log in: answered without a login.
+    if (code == 92) return {ForgetPassword(p)};
     if (requireLogin && !session.loggedIn) return RefuseCommand(code);
     switch (code) {
         case 5: return {GroupList()};
@@ -453,6 +466,15 @@ SimNvr::Reply SimNvr::SetDSVRInfo(const std::vector<uint8_t>& p) {
     s.dsvrAccount = r.ByteLengthText();
     s.dsvrPassword = r.ByteLengthText();
     return {55, {ResultOnly(0)}};
+}
+
+// A new verification code for each request: "VC" and six digits, eight bytes, no terminator.
+SimNvr::Reply SimNvr::ForgetPassword(const std::vector<uint8_t>& p) {
+    const std::string user = SimReader(p).Fixed(20);
+    if (user != "admin") return {93, {Packet(8, 0)}};
+    char code[9];
+    std::snprintf(code, sizeof code, "VC%06u", static_cast<unsigned>(++state_.verificationCodes % 1000000));
+    return {93, {Packet(code, code + 8)}};
 }
 
 SimNvr::Reply SimNvr::SetName(const std::vector<uint8_t>& p) {

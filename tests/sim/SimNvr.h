@@ -17,6 +17,7 @@ struct SimFaults {
     bool wrongClientId = false;   // replies carry another ClientID
     bool segmentIndexZero = false;
     bool truncateReply = false;   // every reply packet loses the second half of its payload
+    uint16_t truncateCode = 0;    // only the packets of replies with this code do
     bool noAnswer = false;
 };
 
@@ -62,6 +63,8 @@ public:
     static constexpr uint32_t kNotFound = kSimNotFound;
 
     SimNvrState& State() { return state_; }
+    // A reply sent unasked (transaction id 0), framed for the wire.
+    std::vector<Packet> Unasked(const SimReply& reply) const { return Frame(reply, 0); }
 
 private:
     using Reply = SimReply;
@@ -87,6 +90,7 @@ private:
     Reply ControlRecord(const std::vector<uint8_t>& payload);
     Reply CameraStatus(const std::vector<uint8_t>& payload) const;
     Reply SysInfo() const;
+    Reply ForgetPassword(const std::vector<uint8_t>& payload);
     Reply SetSysInfo(const std::vector<uint8_t>& payload);
     Reply SetDSVRInfo(const std::vector<uint8_t>& payload);
     Reply SetName(const std::vector<uint8_t>& payload);

@@ -1,5 +1,7 @@
 #include "SimNvrServer.h"
 
+#include "platform/windows/event_loop.h"
+
 namespace nvrsim {
 
 SimNvrServer::~SimNvrServer() {
@@ -34,6 +36,28 @@ void SimNvrServer::DropLinks() {
     links_.clear();
 }
 
+void SimNvrServer::Push(const SimReply& reply) {
+    const std::vector<Packet> packets = nvr_.Unasked(reply);
+    for (auto& link : links_)
+        if (link->LoggedIn()) link->Send(packets);
+    RestartIfPending();
+}
+
+void SimNvrServer::RestartIfPending() {
+    SimFirmware& firmware = nvr_.State().settings.firmware;
+    if (!firmware.restartPending) return;
+    // The NVR restarts once its answer is out: every link drops, outside the link's callback.
+    firmware.restartPending = false;
+    platform::PostToUiThread([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (alive.lock()) DropLinks();
+    });
+}
+
+void SimNvrServer::Link::Send(const std::vector<Packet>& packets) {
+    if (connection_ == nullptr) return;
+    for (const Packet& packet : packets) connection_->Send(packet.data(), static_cast<int>(packet.size()));
+}
+
 int SimNvrServer::OnAccept(INetConnection* connection) {
     links_.push_back(std::make_unique<Link>(*this, connection));
     connection->SetSink(links_.back().get());
@@ -62,6 +86,7 @@ int SimNvrServer::Link::OnReceive(const uint8_t* data, int length, INetConnectio
     ++server_.packetsReceived_;
     for (const Packet& packet : server_.nvr_.OnPacket(session_, data, static_cast<size_t>(length)))
         connection->Send(packet.data(), static_cast<int>(packet.size()));
+    server_.RestartIfPending();
     return 0;
 }
 

@@ -26,6 +26,8 @@ public:
     uint16_t StartUdp(uint16_t port);
     // Closes every connection now; the clients see them closed.
     void DropLinks();
+    // Sends a reply unasked to every logged-in client.
+    void Push(const SimReply& reply);
     uint16_t TcpPort() const { return tcpPort_; }
     uint16_t UdpPort() const { return udpPort_; }
     size_t PacketsReceived() const { return packetsReceived_; }
@@ -33,11 +35,15 @@ public:
     int OnAccept(INetConnection* connection) override;
 
 private:
+    void RestartIfPending();
+
     class Link : public INetConnectionSink {
     public:
         Link(SimNvrServer& server, INetConnection* connection) : server_(server), connection_(connection) {}
         ~Link() override;
         void Close();
+        void Send(const std::vector<Packet>& packets);
+        bool LoggedIn() const { return session_.loggedIn; }
         int OnConnect(int, INetConnection*) override { return 0; }
         int OnClose(int reason, INetConnection* connection) override;
         int OnReceiveMedia(const uint8_t*, int, INetConnection*) override { return 0; }
@@ -57,6 +63,7 @@ private:
     uint16_t udpPort_ = 0;
     size_t packetsReceived_ = 0;
     std::vector<std::unique_ptr<Link>> links_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace nvrsim

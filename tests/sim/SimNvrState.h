@@ -86,6 +86,7 @@ struct SimNvrState {
     SimSystem system;
     SimSettings settings;
     uint32_t nextGroupId = 100;
+    uint32_t verificationCodes = 0;  // ForgetPassword answers so far
     uint32_t nextCameraId = 1000;
     uint8_t policyLayout = 1;  // 0: an older NVR that answers policies with reply 38
 

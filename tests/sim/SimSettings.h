@@ -61,10 +61,16 @@ struct SimDisk {
 struct SimFirmware {
     uint32_t blockSize = 1024;       // what reply 125 announces, 0 and > 65535 included
     bool indexPastEnd = false;       // reply 127 names a block past the last one
+    int64_t resendAtBlock = -1;      // the first time this block comes, the NVR asks again from the one before
+    int64_t silentAfterBlock = -1;   // blocks after this one get no answer
+    bool holdProgress = false;       // a write reports progress only; SimFinishWrite ends it
+    bool restartAfterWrite = false;  // a written image restarts the NVR (its links drop) with the image's version
+    bool restartPending = false;
     uint32_t transferId = 0;
     uint32_t imageSize = 0;
     uint32_t nextBlock = 0;
     std::vector<uint8_t> received;
+    std::vector<std::pair<uint32_t, uint16_t>> blocks;  // index and length of every block taken or refused
     std::vector<uint8_t> written;    // the image after a successful write
 };
 
@@ -99,6 +105,7 @@ struct SimSettings {
     std::string tmpUser = "tmp-user", tmpPassword = "tmp-pass";
     std::vector<uint16_t> holidays;
     std::vector<uint8_t> configBlob;
+    std::vector<uint8_t> configSegmentOrder;  // export segments sent in this order (1 = first); empty: in order
     std::vector<SimDisk> disks;
     uint8_t diskLayout = 3;  // the highest row layout this NVR answers in
     SimFirmware firmware;

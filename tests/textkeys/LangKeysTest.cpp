@@ -34,7 +34,7 @@ TEST(LangKeys, AreTheKeysOfTheDataEachHoldingItsOwnNameInDeclarationOrder)
 {
     const std::vector<KeyRecord> data = ReadKeyData();
     const std::vector<CompiledKey>& keys = CompiledKeys();
-    ASSERT_EQ(data.size(), 754u);
+    ASSERT_EQ(data.size(), 757u);
     ASSERT_EQ(keys.size(), data.size());
     std::set<std::wstring> names;
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -52,13 +52,14 @@ TEST(LangKeys, KeySetRunsThroughTheAreasInTheirOrder)
         const std::wstring& key;
     };
     const Row rows[] = {
-        {0, IDS_START_TITEL},        {185, IDS_SRV_MODEDSRV},
-        {186, IDS_CFGERR_SUCC},      {374, IDS_REBOOT_ENABLE_TIP},
-        {375, IDS_SEARCH_CAM},       {517, IDS_LOGSRC_USER},
-        {518, IDS_LOGEVS_CONN},      {601, IDS_LOGEVS_UNINSTALLDISKFAILED},
-        {602, IDS_LOGEVS_CONN_W},    {685, IDS_LOGEVS_UNINSTALLDISKFAILED_W},
-        {686, IDS_UPDATE_IMAGEINFO1}, {748, IDS_CONFIG_NETMGRLINK},
-        {749, IDS_TIME_SYNC},        {753, IDS_REALTIME_MODE},
+        {0, IDS_START_TITEL},        {184, IDS_SRV_MODEDSRV},
+        {185, IDS_CFGERR_SUCC},      {373, IDS_REBOOT_ENABLE_TIP},
+        {374, IDS_SEARCH_CAM},       {516, IDS_LOGSRC_USER},
+        {517, IDS_LOGEVS_CONN},      {600, IDS_LOGEVS_UNINSTALLDISKFAILED},
+        {601, IDS_LOGEVS_CONN_W},    {684, IDS_LOGEVS_UNINSTALLDISKFAILED_W},
+        {685, IDS_UPDATE_IMAGEINFO1}, {747, IDS_CONFIG_NETMGRLINK},
+        {748, IDS_UPDATE_FOLDER},     {751, IDS_UPDATE_CLEARALL},
+        {752, IDS_TIME_SYNC},         {756, IDS_REALTIME_MODE},
     };
     const std::vector<CompiledKey>& keys = CompiledKeys();
     for (const Row& row : rows)

@@ -7,6 +7,7 @@
 //
 // N defaults to the number of addresses in RIVOZOR_LAB_PEER_ADDRS. Exit status 0 when every
 // step was seen, 1 otherwise.
+#include "CDlgAddNVR.h"
 #include "CDlgNVRPassword.h"
 #include "CDlgSelectNVR.h"
 #include "CDlgStartup.h"
@@ -39,6 +40,8 @@ struct Options {
 
 Options options;
 int failures = 0;
+// When the program started: the time to every NVR listed counts from here.
+const auto program_start = std::chrono::steady_clock::now();
 
 void Fail(const char* what)
 {
@@ -82,9 +85,52 @@ void AnswerPasswordPopup()
     uidrive::Click(popup->OkButton().GetSafeHwnd());
 }
 
+// "+" as a user presses it: the popup adds the last simulated NVR by its address (the hub
+// keeps it listed once) and closes.
+void AddByAddress(CDlgSelectNVR& page)
+{
+    const char* peers = std::getenv("RIVOZOR_LAB_PEER_ADDRS");
+    std::istringstream words(peers != nullptr ? peers : "");
+    std::string address;
+    for (std::string word; words >> word;)
+        address = word;
+    if (address.empty())
+        return;
+    bool typed = false;
+    platform::PostToUiThread([&] {
+        CDlgAddNVR* popup = nullptr;
+        uidrive::WaitUntil(
+            [&] {
+                for (std::size_t i = 0; i < CDialogPopup::GetModalCount(); ++i)
+                    if (auto* found = dynamic_cast<CDlgAddNVR*>(CDialogPopup::GetModalAt(static_cast<uint32_t>(i))))
+                        popup = found;
+                return popup != nullptr;
+            },
+            5000);
+        if (popup == nullptr)
+            return;
+        uidrive::Type(popup->AddressEdit().GetSafeHwnd(), std::wstring(address.begin(), address.end()));
+        popup->PortEdit().SetWindowText(L"");
+        uidrive::Type(popup->PortEdit().GetSafeHwnd(), L"8080");
+        uidrive::Type(popup->PasswordEdit().GetSafeHwnd(), options.password);
+        uidrive::Click(popup->ConnectButton().GetSafeHwnd());
+        typed = true;
+    });
+    // Returns when the popup has closed.
+    uidrive::Click(::GetDlgItem(page.GetSafeHwnd(), 1323));
+    CNVRCommand& hub = CNVRCommand::Instance();
+    const uint32_t wanted = TextToIP(std::wstring(address.begin(), address.end()));
+    size_t listed = 0;
+    for (CNVRCmdIntra* intra : hub.GetNVRList())
+        listed += intra->GetIP() == wanted ? 1 : 0;
+    if (!typed || hub.GetUnicastNVR() != nullptr || listed != 1)
+        Fail("adding an NVR by address did not end with it listed once");
+    else
+        std::printf("labdriver: added %s by address (listed once)\n", address.c_str());
+}
+
 void Drive()
 {
-    const auto started = std::chrono::steady_clock::now();
     CDlgStartup* startup = StartWindow();
     if (startup == nullptr) {
         Fail("no start window");
@@ -95,8 +141,8 @@ void Drive()
     if (!uidrive::WaitUntil([&] { return tree.GetCount() >= expect; }, 30000))
         Fail("not every NVR was listed");
     const auto listed = std::chrono::steady_clock::now();
-    std::printf("labdriver: %u NVRs listed after %lld ms\n", tree.GetCount(),
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(listed - started).count()));
+    std::printf("labdriver: %u NVRs listed %lld ms after the start\n", tree.GetCount(),
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(listed - program_start).count()));
     for (HTREEITEM item = tree.GetRootItem(); item != nullptr; item = tree.GetNextSiblingItem(item)) {
         auto* intra = reinterpret_cast<CNVRCmdIntra*>(tree.GetItemData(item));
         std::printf("  %ls  %ls\n", tree.GetItemText(item).c_str(),
@@ -105,6 +151,8 @@ void Drive()
     std::fflush(stdout);
     if (!uidrive::SavePng(startup->GetSafeHwnd(), PngPath("159-nvrs")))
         Fail("the start window's picture was not written");
+
+    AddByAddress(startup->Page());
 
     HTREEITEM first = tree.GetRootItem();
     if (first == nullptr) {

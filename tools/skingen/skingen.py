@@ -365,17 +365,14 @@ def draw_page(cell, state, row, _label):
                lambda y: (255, 255, 255) if y < cell.height - 33 else (228, 232, 238))
 
 
-ICON_KEY = (255, 0, 255)         # an icon's transparent colour
-
-
-def draw_icon(cell, state, row, _label):
+def draw_program_icon(cell, state, row, _label):
     """The program icon: a lens on a rounded dark tile; the corners are the transparent key,
     cut without blending so that no pink fringe shows."""
     w, h = cell.width, cell.height
     tile = rounded(0, 0, w, h, w * 0.2)
     for y in range(h):
         for x in range(w):
-            colour = mix(TITLE_BAND, (70, 92, 126), y / h) if tile(x + 0.5, y + 0.5) else ICON_KEY
+            colour = mix(TITLE_BAND, (70, 92, 126), y / h) if tile(x + 0.5, y + 0.5) else MAGENTA
             cell.pixels[y * w + x] = [round(v) for v in colour]
     cx, cy = w / 2, h / 2
     outer, inner = w * 0.34, w * 0.22
@@ -399,7 +396,7 @@ def hue(index):
     return tuple(max(16, min(240, round(255 * shade * (0.6 + 0.4 * math.cos(angle + k * 2.1))))) for k in range(3))
 
 
-def draw_list_icon(cell, index, size):
+def draw_icon(cell, index, size):
     left = (cell.width - size) // 2
     top = (cell.height - size) // 2
     if index == 80:
@@ -451,7 +448,7 @@ def draw_resource(style, width, height, cols, rows, label):
         for col in range(cols):
             cell = Canvas(width, height, WHITE)
             if style == "icons":
-                draw_list_icon(cell, row * cols + col, int(fields[1]))
+                draw_icon(cell, row * cols + col, int(fields[1]))
             else:
                 draw_state_icon(cell, row * cols + col)
             sheet.paste(cell, col * width, row * height)
@@ -464,9 +461,9 @@ STYLES = {
     "icons": None, "stateicons": None,
     "button": draw_button, "check": draw_check, "radio": draw_radio, "arrow": draw_arrow, "close": draw_close,
     "channel": draw_channel, "thumb": draw_thumb, "panel": draw_panel, "label": draw_label,
-    "frame": draw_frame, "linkpanel": draw_link_panel, "linkicon": draw_link_icon, "icon": draw_icon,
+    "frame": draw_frame, "linkpanel": draw_link_panel, "linkicon": draw_link_icon, "darkframe": draw_dark_frame,
+    "picbutton": draw_picture_button, "waitgif": None, "icon": draw_program_icon,
     "glyph": draw_glyph, "tab": draw_tab, "page": draw_page,
-    "darkframe": draw_dark_frame, "picbutton": draw_picture_button, "waitgif": None,
 }
 
 # ---- description and layout --------------------------------------------------------------
@@ -515,10 +512,12 @@ def check_layout(pictures, layout):
             if name not in pictures:
                 problems.append(f"module {module}, {element} {attributes.get('id')}: no picture {name}")
                 continue
-            _, width, height, _, _, _ = pictures[name]
-            # A check box or radio entry spans its caption; its picture is the box alone. A
-            # slider's thumb (its pin) moves along the entry.
-            if element in ("dialog", "checkbox", "radio") or key == "pin" or "width" not in attributes or "height" not in attributes:
+            style, width, height, _, _, _ = pictures[name]
+            # A link panel draws its icon at a fixed spot of a panel of any size; a check box or
+            # radio entry spans its caption, its picture being the box alone; a slider's thumb (its
+            # pin) moves along the entry.
+            if (element in ("dialog", "checkbox", "radio") or style == "linkicon" or key == "pin"
+                    or "width" not in attributes or "height" not in attributes):
                 continue
             if (int(attributes["width"]), int(attributes["height"])) != (width, height):
                 problems.append(f"module {module}, {element} {attributes.get('id')}: {name} has cells of "

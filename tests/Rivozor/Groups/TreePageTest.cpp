@@ -1,6 +1,8 @@
 // The group and camera tree page with its group editor and camera child, against nvrsim over
 // TCP: what each selection shows, the right-click menus, and every change in nvrsim and the model.
 #include "CDlgGrpMgrModify.h"
+#include "CDlgModifyText.h"
+#include "CDlgModifyTextEx.h"
 #include "CDlgNVRMoveToGroup.h"
 #include "CNVRCameraList.h"
 #include "CameraCodecs.h"
@@ -14,6 +16,7 @@
 #include "TreeItems.h"
 #include "textkeys/LangKeys.h"
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -293,45 +296,54 @@ TEST_F(TreePage, TheGroupMenuMovesAndDeletesThroughTheEditor)
 
 TEST_F(TreePage, TheCameraChildShowsRowsByKindAndLevel)
 {
-    struct Case {
+    // Shown rows by kind: address (and device passwords), account (with directory server),
+    // ONVIF (account, passwords, UUID, URL).
+    struct Kind {
         uint32_t camera;
-        uint8_t level;
-        uint8_t mode;
-        bool address, account, onvif, type, rtmp1, rtmp2, capacity;
+        const char* name;
+        bool address, account, onvif;
+        std::array<uint8_t, 4> modes;  // by level 0 to 3
     };
-    const Case cases[] = {
-        {1001, 0, 0, true, false, false, false, false, false, true},
-        {1001, 1, 0, true, false, false, false, false, false, true},
-        {1001, 2, 2, true, false, false, false, true, false, true},
-        {1001, 3, 3, true, false, false, false, true, true, true},
-        {1005, 0, 0, false, true, false, false, false, false, true},
-        {1005, 3, 3, false, true, false, false, true, true, true},
-        {1006, 2, 2, true, false, false, false, true, false, true},
-        {1000, 0, 10, false, false, true, false, false, false, true},
-        {1000, 1, 11, false, false, true, true, false, false, true},
-        {1004, 2, 12, false, false, true, true, true, false, true},
-        {1004, 3, 13, false, false, true, true, true, true, false},
-        {1003, 3, 3, true, false, false, false, true, true, true},
+    const Kind kinds[] = {
+        {1001, "1", true, false, false, {0, 0, 2, 3}},
+        {1005, "2", false, true, false, {0, 0, 2, 3}},
+        {1006, "8", true, false, false, {0, 0, 2, 3}},
+        {1000, "16", false, false, true, {10, 11, 12, 13}},
+        {1004, "32", false, false, true, {10, 11, 12, 13}},
+        {1003, "unknown", true, false, false, {0, 0, 2, 3}},
     };
-    state.cameras[1003].kind = 64;  // unknown: shown as found by the NVR's search
+    state.cameras[1003].kind = 64;  // shown as found by the NVR's search
     model.ClearTree();
     ASSERT_TRUE(Activate(active));
-    for (const Case& c : cases) {
-        model.CameraListLayout = c.level;
-        SelectCamera(c.camera);
-        const std::string what = std::to_string(c.camera) + "@" + std::to_string(c.level);
-        EXPECT_EQ(Camera().LayoutMode(), c.mode) << what;
-        EXPECT_EQ(Visible(kAddress), c.address) << what;
-        EXPECT_EQ(Visible(kServer), c.account) << what;
-        EXPECT_EQ(Visible(kUuid), c.onvif) << what;
-        EXPECT_EQ(Visible(kAccount), c.account || c.onvif) << what;
-        EXPECT_EQ(Visible(kOnvifType), c.type) << what;
-        EXPECT_EQ(Visible(kRtmp11), c.rtmp1) << what;
-        EXPECT_EQ(Visible(kRtmp21), c.rtmp2) << what;
-        EXPECT_EQ(Visible(kCapacity), c.capacity) << what;
-        EXPECT_FALSE(Camera().Button(kMove).IsWindowEnabled()) << what;
+    for (const Kind& k : kinds) {
+        for (uint8_t level = 0; level <= 3; ++level) {
+            model.CameraListLayout = level;
+            SelectCamera(k.camera);
+            const std::string what = std::string("kind ") + k.name + " level " + std::to_string(level);
+            EXPECT_EQ(Camera().LayoutMode(), k.modes[level]) << what;
+            EXPECT_EQ(Visible(kAddress), k.address) << what;
+            EXPECT_EQ(Visible(kDevicePassword), k.address) << what;
+            EXPECT_EQ(Visible(kServer), k.account) << what;
+            EXPECT_EQ(Visible(kAccountPassword), k.account) << what;
+            EXPECT_EQ(Visible(kUuid), k.onvif) << what;
+            EXPECT_EQ(Visible(kOnvifPassword), k.onvif) << what;
+            EXPECT_EQ(Visible(kAccount), k.account || k.onvif) << what;
+            EXPECT_EQ(Visible(kOnvifType), k.onvif && level >= 1) << what;
+            EXPECT_EQ(Visible(kRtmp11), level >= 2) << what;
+            EXPECT_EQ(Visible(kRtmp21), level == 3) << what;
+            EXPECT_EQ(Visible(kCapacity), k.modes[level] != 13) << what;
+            EXPECT_FALSE(Camera().Button(kMove).IsWindowEnabled()) << what;
+        }
     }
     EXPECT_EQ(Camera().KindCombo().GetCurSel(), CB_ERR);  // the unknown kind selects nothing
+    // An ONVIF camera without an account shows no stored password.
+    state.cameras[1000].account.clear();
+    model.ClearTree();
+    ASSERT_TRUE(Activate(active));
+    SelectCamera(1000);
+    EXPECT_EQ(Camera().Edit(kOnvifPassword).GetWindowText(), L"");
+    SelectCamera(1004);
+    EXPECT_EQ(Camera().Edit(kOnvifPassword).GetWindowText(), L"********");
 }
 
 TEST_F(TreePage, AnAddressCameraAfterAStaticOnvifCameraMovesBackExactlyOnce)
@@ -443,6 +455,61 @@ TEST_F(TreePage, OnvifCamerasSendAccountsAndUrlsInTheirStoredForm)
     EXPECT_EQ(LastModifyMasks().first, 0x08);
     EXPECT_EQ(state.cameras[1004].account, "");
     EXPECT_EQ(state.cameras[1004].accountPassword, "");
+}
+
+// Answers the next two-field popup with these values (OK), or the one-field popup with a name.
+void AnswerServerPopup(const std::wstring& server, const std::wstring& name)
+{
+    WhenPopupOpens<CDlgModifyTextEx>([server, name](CDlgModifyTextEx& popup) {
+        popup.GetDlgItem(CDlgModifyTextEx::kEdit1)->SetWindowText(server.c_str());
+        popup.GetDlgItem(CDlgModifyTextEx::kEdit2)->SetWindowText(name.c_str());
+        popup.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+}
+
+void AnswerNamePopup(const std::wstring& name)
+{
+    WhenPopupOpens<CDlgModifyText>([name](CDlgModifyText& popup) {
+        popup.GetDlgItem(CDlgModifyText::kNewEdit)->SetWindowText(name.c_str());
+        popup.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+}
+
+TEST_F(TreePage, ForwardingAddressesChangeLocallyAndGoWithTheNextModify)
+{
+    model.CameraListLayout = 3;
+    SelectCamera(1004);
+    AnswerServerPopup(L"rtmp://127.0.0.3/c/", L"u1");
+    Camera().SendMessage(WM_COMMAND, MAKEWPARAM(kEdit21, BN_CLICKED), 0);
+    EXPECT_EQ(Camera().Edit(kRtmp21).GetWindowText(), L"rtmp://127.0.0.3/c/u1");
+    EXPECT_EQ(Camera().Edit(kRtmp22).GetWindowText(), L"rtmp://127.0.0.3/c/t2");
+    EXPECT_EQ(nvr.lastPayloads.count(23), 0u);  // nothing is sent yet
+    Modify();
+    EXPECT_EQ(LastModifyMasks(), std::make_pair(uint8_t{0x20}, 0x10u));
+    EXPECT_EQ(state.cameras[1004].rtmp[3], "rtmp://127.0.0.3/c/");
+    EXPECT_EQ(state.cameras[1004].rtmp[4], "u1");
+    EXPECT_EQ(model.GetCameraById(1004).Rtmp2Stream1, "u1");
+
+    // Longer than the request's fields: refused at the button, nothing changes.
+    AnswerServerPopup(L"rtmp://127.0.0.3/" + std::wstring(250, L's'), L"u1");
+    Camera().SendMessage(WM_COMMAND, MAKEWPARAM(kEdit21, BN_CLICKED), 0);
+    EXPECT_EQ(balloons.Last(), FormatLangNum(IDS_NAMELEN_INVALID, 256));
+    EXPECT_EQ(Camera().Edit(kRtmp21).GetWindowText(), L"rtmp://127.0.0.3/c/u1");
+
+    // Below level 3 the first server's streams are renamed alone.
+    model.CameraListLayout = 2;
+    SelectCamera(1001);
+    SelectCamera(1004);
+    AnswerNamePopup(std::wstring(129, L'n'));
+    Camera().SendMessage(WM_COMMAND, MAKEWPARAM(kEdit12, BN_CLICKED), 0);
+    EXPECT_EQ(balloons.Last(), FormatLangNum(IDS_NAMELEN_INVALID, 128));
+    AnswerNamePopup(L"s2b");
+    Camera().SendMessage(WM_COMMAND, MAKEWPARAM(kEdit12, BN_CLICKED), 0);
+    EXPECT_EQ(Camera().Edit(kRtmp12).GetWindowText(), L"rtmp://127.0.0.1/a/s2b");
+    EXPECT_EQ(Camera().Edit(kRtmp11).GetWindowText(), L"rtmp://127.0.0.1/a/s1");
+    Modify();
+    EXPECT_EQ(LastModifyMasks().first, 0x80);
+    EXPECT_EQ(state.cameras[1004].rtmp[2], "s2b");
 }
 
 TEST_F(TreePage, RefreshSendsOnlyItsStreamBit)
@@ -574,6 +641,26 @@ TEST_F(TreePage, AnUnansweredRenameEndsWithTheTransportsReport)
     EXPECT_TRUE(Editor().IsWindowEnabled());
     EXPECT_FALSE(model.GroupNameExists("lost"));
     EXPECT_EQ(model.GetCameraById(1002).Name, "later");
+}
+
+TEST_F(TreePage, HostileNamesAreShownWholeAndLongNamesCannotComeBack)
+{
+    const auto [wide, longName, odd] = state.AddHostileData();
+    model.ClearTree();
+    ASSERT_TRUE(Activate(active));
+    model.NotifyCameraList(0);
+    std::wstring cjk;
+    for (int i = 0; i < 20; ++i)
+        cjk += L'\x76D1';
+    ASSERT_NE(Item(wide, false), nullptr);
+    EXPECT_EQ(page->Tree().GetItemText(Item(wide, false)), cjk);
+    SelectGroup(longName);
+    EXPECT_EQ(Editor().NameEdit().GetWindowText(), L"a-group-name-of-26-letters");
+    Editor().OnRename();  // its own name is longer than a name may be typed
+    EXPECT_EQ(balloons.Last(), FormatLangNum(IDS_GROUPLEN_INVALID, 20));
+    SelectCamera(odd);
+    EXPECT_EQ(Camera().ShownCamera(), odd);
+    EXPECT_TRUE(Visible(kAddress));
 }
 
 TEST_F(TreePage, PhotographsInBothLanguages)

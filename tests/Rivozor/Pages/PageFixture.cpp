@@ -100,14 +100,15 @@ void PageFixture::SetUp()
 
     NetworkInit();
     network_ = true;
+    hub.Advise<CNVRIntraConnectNVRSink>(this);
+    hub.Advise<CNVRIntraAuthPasswordSink>(this);
+    if (!serveInProcess)
+        return;
+
     address = rivozor::test::LoopbackAddressValue(0);
     NetworkSetBindAddress(address);
     const uint32_t own = address;
     platform::SetLocalIPv4AddressSource([own] { return std::vector<uint32_t>{own}; });
-
-    hub.Advise<CNVRIntraConnectNVRSink>(this);
-    hub.Advise<CNVRIntraAuthPasswordSink>(this);
-
     server = std::make_unique<nvrsim::SimNvrServer>(nvr);
     port = server->StartTcp(0);
     ASSERT_NE(port, 0);
@@ -215,7 +216,17 @@ CNVRCmdIntra* PageFixture::AddAndLogIn(uint32_t ipv4, uint16_t tcp_port, const s
     loggingIn_ = nullptr;
     if (authResult_ != 0 || hub.AdoptUnicast(intra, 1) != 1)
         return nullptr;
+    // Kept in the NVR's password slot, as the add-by-address popup keeps it.
+    intra->SetPassword(password);
     return intra;
+}
+
+CNVRCmdIntra* PageFixture::AddWithoutLogIn(uint32_t ipv4, uint16_t tcp_port)
+{
+    CNVRCmdIntra* intra = hub.ConnectByAddress(ipv4, tcp_port);
+    if (intra == nullptr || !Settle([&] { return intra->GetState() == 1; }, 500))
+        return nullptr;
+    return hub.AdoptUnicast(intra, 1) == 1 ? intra : nullptr;
 }
 
 void PageFixture::OnIntraConnectNVR(int result, CNVRCmdIntra* intra)

@@ -8,7 +8,8 @@
 // left beside the test binary.
 //
 // A test changes `state` (or `nvr`) in its own SetUp before calling PageFixture::SetUp, or
-// sets `logInAtSetUp` to false to start with no NVR.
+// sets `logInAtSetUp` to false to start with no NVR, or `serveInProcess` to false to reach
+// NVRs elsewhere (the network lab) through the machine's own interfaces.
 #include "CNVRCmdIntra.h"
 #include "CNVRCommand.h"
 #include "NVRCommandSinks.h"
@@ -60,6 +61,9 @@ protected:
     // Adds the NVR at this address and port by address, logs in with the password and lists
     // it, as the add-by-address popup does; null when the log-in failed.
     CNVRCmdIntra* AddAndLogIn(uint32_t ipv4, uint16_t port, const std::string& password);
+    // Adds the NVR at this address and port by address and lists it connected but not logged
+    // in; null when it could not connect or be listed.
+    CNVRCmdIntra* AddWithoutLogIn(uint32_t ipv4, uint16_t port);
     // Makes the NVR the hub's active one in access mode 1 and fills the camera model and the
     // hub's system information from its four lists, as the selection page does; false when a
     // list did not arrive whole.
@@ -80,6 +84,7 @@ protected:
     CNVRCameraList& model;
     CNVRCmdIntra* active = nullptr;
     bool logInAtSetUp = true;
+    bool serveInProcess = true;
 
     platform::VirtualClock clock{1000};
     RecordingMessageBox messages;

@@ -1,0 +1,128 @@
+// The configuration home page inside the host: links to page types, the analysis link, the
+// reachability question; photographs of the configuration tab on its home page.
+#include "CDlgNVRConfig.h"
+#include "CDlgNVRConfigDefault.h"
+#include "CNVRCommand.h"
+#include "LangText.h"
+#include "PageTestTools.h"
+#include "SystemCodecs.h"
+#include "textkeys/LangKeys.h"
+
+#include <memory>
+#include <tuple>
+
+namespace {
+
+using pagetest::PageFixture;
+
+class HomePage : public PageFixture {
+protected:
+    void TearDown() override
+    {
+        CloseHost();
+        PageFixture::TearDown();
+    }
+
+    CDlgNVRConfigDefault& OpenHost()
+    {
+        host = std::make_unique<CDlgNVRConfig>();
+        EXPECT_TRUE(host->Create(CDlgNVRConfig::IDD, nullptr));
+        host->ShowWindow(SW_SHOW);
+        EXPECT_TRUE(Settle([&] { return hub.ActivePage == 18; }));
+        return *static_cast<CDlgNVRConfigDefault*>(host->GetPage(18));
+    }
+    void CloseHost()
+    {
+        if (host && IsValidWindow(host.get()))
+            host->DestroyWindow();
+        host.reset();
+    }
+
+    // Presses the link of a panel and reports the panel's click, as the pointer does.
+    void ClickLink(CDlgNVRConfigDefault& home, int panel_id, size_t index)
+    {
+        CSuperStaticView* panel = home.Panel(panel_id);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_LT(index, panel->GetItems().size());
+        const RECT rect = panel->GetItems()[index].rect;
+        panel->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON,
+                           MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+        home.SendMessage(WM_COMMAND, MAKEWPARAM(panel_id, STN_CLICKED),
+                         reinterpret_cast<LPARAM>(panel->GetSafeHwnd()));
+    }
+
+    std::unique_ptr<CDlgNVRConfig> host;
+};
+
+TEST_F(HomePage, EachLinkShowsItsPage)
+{
+    const struct {
+        int panel;
+        size_t link;
+        int type;
+    } links[] = {
+        {1260, 0, 1},  {1260, 1, 3},  {1260, 2, 2},  {1263, 0, 9},  {1263, 1, 10}, {1263, 2, 11},
+        {1261, 0, 7},  {1261, 1, 8},  {1261, 2, 14}, {1303, 0, 12}, {1303, 1, 15}, {1303, 2, 16},
+        {1303, 3, 17}, {1262, 0, 4},  {1262, 1, 5},
+    };
+    CDlgNVRConfigDefault& home = OpenHost();
+    for (const auto& l : links) {
+        SCOPED_TRACE(testing::Message() << l.panel << " link " << l.link);
+        host->SendMessage(CDlgNVRConfig::WM_SHOWPAGE, 18, 0);
+        ClickLink(home, l.panel, l.link);
+        EXPECT_EQ(hub.ActivePage, l.type);
+        EXPECT_TRUE(host->GetPage(l.type)->IsWindowVisible());
+        EXPECT_FALSE(home.IsWindowVisible());
+    }
+    // The forwarding link opens nothing and leaves no pressed mark behind.
+    host->SendMessage(CDlgNVRConfig::WM_SHOWPAGE, 18, 0);
+    ClickLink(home, 1265, 0);
+    EXPECT_EQ(hub.ActivePage, 18);
+    EXPECT_EQ(home.Panel(1265)->GetClickedItem(), -1);
+}
+
+TEST_F(HomePage, TheAnalysisLinkFollowsTheNvrsCapability)
+{
+    ASSERT_NE(hub.NVRAbility.Capabilities & kCapVideoAnalysis, 0u);
+    CDlgNVRConfigDefault& home = OpenHost();
+    CSuperStaticView& cameras = *home.Panel(1262);
+    EXPECT_EQ(cameras.GetItems().size(), 2u);
+    for (const auto& [capabilities, analysisCameras, links] :
+         {std::tuple{0x21u, 4u, size_t{1}}, std::tuple{0x25u, 0u, size_t{1}}, std::tuple{0x25u, 2u, size_t{2}}}) {
+        SCOPED_TRACE(testing::Message() << capabilities << "/" << analysisCameras);
+        hub.NVRAbility.Capabilities = capabilities;
+        hub.NVRAbility.AnalysisCameras = analysisCameras;
+        hub.NotifySystemInfo();
+        ASSERT_EQ(cameras.GetItems().size(), links);
+        EXPECT_EQ(cameras.GetItems()[0].text, GetLangText(IDS_QUAL_SET));
+        if (links == 2) {
+            EXPECT_EQ(cameras.GetItems()[1].text, GetLangText(IDS_PEOPLE_SET));
+        }
+    }
+    // A capability lost after the links were built: the analysis link opens nothing.
+    hub.NVRAbility.Capabilities = 0x21;
+    ClickLink(home, 1262, 1);
+    EXPECT_EQ(hub.ActivePage, 18);
+}
+
+TEST_F(HomePage, AnNvrAddedByAddressIsNotAskedAboutReachability)
+{
+    OpenHost();
+    Drain();
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(HomePage, PhotographsInBothLanguages)
+{
+    for (const pagetest::Language language : pagetest::kBothLanguages) {
+        UseLanguage(language);
+        OpenHost();
+        hub.SetActiveNVR(active, 1, false);
+        Advance(1000);
+        Shoot(*host, CDlgNVRConfig::IDD, "home");
+        CloseHost();
+        hub.SetActivePage(0);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// The password popup of a listed NVR, against nvrsim on 127.x.
+#include "CDlgAddNVR.h"
+#include "CDlgNVRPassword.h"
+#include "CfgErrorText.h"
+#include "LangText.h"
+#include "ShellFixture.h"
+#include "textkeys/LangKeys.h"
+
+namespace shelltest {
+namespace {
+
+class PasswordTest : public ShellTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override { StartShell(GetParam()); }
+    // An NVR in the hub's list, added by address.
+    CNVRCmdIntra* ListedNvr()
+    {
+        const uint16_t port = StartNvr();
+        CDlgAddNVR add(nullptr);
+        EXPECT_TRUE(add.Create(CDlgAddNVR::IDD, nullptr));
+        add.ShowWindow(SW_SHOW);
+        add.AddressEdit().SetWindowText(NvrAddressText().c_str());
+        add.PortEdit().SetWindowText(std::to_wstring(port).c_str());
+        add.PasswordEdit().SetWindowText(L"admin");
+        uidrive::Click(add.ConnectButton().GetSafeHwnd());
+        EXPECT_TRUE(Wait([&] { return !add.IsWindowVisible(); }));
+        const auto list = hub.GetNVRList();
+        return list.empty() ? nullptr : list.front();
+    }
+    std::unique_ptr<CDlgNVRPassword> Open(CNVRCmdIntra* intra, bool deviceCode)
+    {
+        auto popup = std::make_unique<CDlgNVRPassword>(intra, deviceCode, nullptr);
+        EXPECT_TRUE(popup->Create(CDlgNVRPassword::IDD, nullptr));
+        popup->ShowWindow(SW_SHOW);
+        return popup;
+    }
+    void LogIn(CDlgNVRPassword& popup, const std::wstring& password)
+    {
+        popup.PasswordEdit().SetWindowText(L"");
+        uidrive::Type(popup.PasswordEdit().GetSafeHwnd(), password);
+        uidrive::Click(popup.OkButton().GetSafeHwnd());
+    }
+    CRect OkPlace(CDlgNVRPassword& popup)
+    {
+        CRect place;
+        popup.OkButton().GetWindowRect(&place);
+        return place;
+    }
+};
+
+TEST_P(PasswordTest, WrongPasswordKeepsTheDialogTheRightOneClosesIt)
+{
+    CNVRCmdIntra* intra = ListedNvr();
+    ASSERT_NE(intra, nullptr);
+    auto popup = Open(intra, false);
+    const size_t before = balloons.texts.size();
+    LogIn(*popup, L"wrong");
+    ASSERT_TRUE(Wait([&] { return balloons.texts.size() > before; }));
+    EXPECT_EQ(balloons.texts.back(), FormatLangText(IDS_APPLY_FAILED, GetCfgErrorText(1004)));
+    EXPECT_TRUE(popup->IsWindowVisible());
+    EXPECT_EQ(popup->PasswordEdit().GetWindowText(), L"wrong");
+
+    LogIn(*popup, L"admin");
+    EXPECT_TRUE(Wait([&] { return !popup->IsWindowVisible(); }));
+}
+
+TEST_P(PasswordTest, VerificationCodeShownAndButtonsMovedOnce)
+{
+    CNVRCmdIntra* intra = ListedNvr();
+    ASSERT_NE(intra, nullptr);
+    auto popup = Open(intra, false);
+    EXPECT_FALSE(popup->CodeEdit().IsWindowVisible());
+    const CRect before = OkPlace(*popup);
+    popup->OnForgotPassword();
+    ASSERT_TRUE(Wait([&] { return popup->CodeEdit().IsWindowVisible(); }));
+    EXPECT_EQ(popup->CodeEdit().GetWindowText(), L"VC000001");
+    EXPECT_EQ(OkPlace(*popup).top, before.top + 20);
+    Shot(popup->GetSafeHwnd(), "155-code");
+
+    popup->OnForgotPassword();
+    ASSERT_TRUE(Wait([&] { return popup->CodeEdit().GetWindowText() == L"VC000002"; }));
+    EXPECT_EQ(OkPlace(*popup).top, before.top + 20) << "moved once only";
+    EXPECT_LE(popup->CodeEdit().GetWindowText().size(), 8u);
+}
+
+TEST_P(PasswordTest, DeviceCodeStepClosesOnlyAfterTheSystemInformation)
+{
+    CNVRCmdIntra* intra = ListedNvr();
+    ASSERT_NE(intra, nullptr);
+    intra->SetDeviceCode("");
+    auto popup = Open(intra, true);
+    // Logged in, but the system information cannot be read: the popup stays.
+    nvr.faults.truncateCode = 51;
+    LogIn(*popup, L"admin");
+    ASSERT_TRUE(Wait([&] { return intra->IsLoggedIn(); }));
+    platform::ProcessEvents(100);
+    EXPECT_TRUE(popup->IsWindowVisible());
+    EXPECT_TRUE(intra->GetDeviceCode().empty());
+    nvr.faults = {};
+    LogIn(*popup, L"admin");
+    ASSERT_TRUE(Wait([&] { return !popup->IsWindowVisible(); }));
+    EXPECT_EQ(intra->GetDeviceCode(), std::string("DC123456\0\0\0\0\0\0\0", 15));
+}
+
+// The connection closes while the login waits for its answer: the popup shows the failure.
+TEST_P(PasswordTest, ConnectionClosedDuringTheLoginIsAFailure)
+{
+    CNVRCmdIntra* intra = ListedNvr();
+    ASSERT_NE(intra, nullptr);
+    auto popup = Open(intra, false);
+    nvr.faults.noAnswer = true;
+    LogIn(*popup, L"admin");
+    platform::ProcessEvents(50);
+    const size_t before = balloons.texts.size();
+    server->DropLinks();
+    ASSERT_TRUE(Wait([&] { return balloons.texts.size() > before; }));
+    EXPECT_EQ(balloons.texts.back(), FormatLangText(IDS_APPLY_FAILED, GetCfgErrorText(1004)));
+}
+
+TEST_P(PasswordTest, RemovedNvrMakesTheNextActionCancel)
+{
+    CNVRCmdIntra* intra = ListedNvr();
+    ASSERT_NE(intra, nullptr);
+    auto popup = Open(intra, false);
+    popup->OnIntraRemove(intra);
+    LogIn(*popup, L"admin");
+    EXPECT_FALSE(popup->IsWindowVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PasswordTest, ::testing::Values(1033, 2052),
+                         [](const auto& info) { return info.param == 2052 ? std::string("zh") : std::string("en"); });
+
+}  // namespace
+}  // namespace shelltest

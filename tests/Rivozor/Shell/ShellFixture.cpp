@@ -1,0 +1,67 @@
+#include "ShellFixture.h"
+
+#include "IPv4Text.h"
+#include "platform/net/LocalAddresses.h"
+#include "platform/windows/event_loop.h"
+
+namespace shelltest {
+
+TestApp& App()
+{
+    static TestApp app;
+    return app;
+}
+
+void ShellTest::StartShell(int language, bool lab)
+{
+    language_ = language;
+    lab_ = lab;
+    // The search a window may start sees this test's loopback address only.
+    if (!lab)
+        platform::SetLocalIPv4AddressSource([] { return std::vector<uint32_t>{rivozor::test::LoopbackAddressValue(0)}; });
+    App().SetCommandLine(L"-l" + std::to_wstring(language));
+    ProcessInit();
+    vudo::SetBalloonHost(&balloons);
+    vudo::SetMessageBoxHost(&messages);
+    if (!lab)
+        NetworkSetBindAddress(NvrAddress());
+}
+
+void ShellTest::TearDown()
+{
+    hub.Stop();
+    hub.SetActiveNVR(nullptr, 0, false);
+    hub.NVRAbility = {};
+    hub.UpdateInProgress = false;
+    if (CNVRCmdIntra* held = hub.GetUnicastNVR())
+        hub.AdoptUnicast(held, 0);
+    platform::ProcessEvents(50);
+    CMainWndMgr::Release();
+    DestroyTabPages();
+    server.reset();
+    NetworkSetBindAddress(0);
+    ProcessFini();
+    vudo::SetBalloonHost(nullptr);
+    vudo::SetMessageBoxHost(nullptr);
+    App().m_pMainWnd = nullptr;
+    platform::SetLocalIPv4AddressSource(nullptr);
+}
+
+uint16_t ShellTest::StartNvr()
+{
+    state.adminPassword = "admin";
+    server = std::make_unique<nvrsim::SimNvrServer>(nvr);
+    const uint16_t port = server->StartTcp(0);
+    EXPECT_NE(port, 0);
+    EXPECT_EQ(server->StartUdp(port), port);
+    return port;
+}
+
+std::wstring ShellTest::NvrAddressText() const { return IPToText(NvrAddress()); }
+
+void ShellTest::Shot(HWND window, const std::string& name) const
+{
+    EXPECT_TRUE(uidrive::SavePng(window, std::string(RIVOZOR_SHOT_DIR) + "/" + name + "-" + Suffix() + ".png")) << name;
+}
+
+}  // namespace shelltest
