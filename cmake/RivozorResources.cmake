@@ -4,6 +4,7 @@
 # The skin pictures are drawn by tools/skingen into the build tree, then copied likewise.
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(RIVOZOR_TZDATA_DIR /usr/share/zoneinfo CACHE PATH "Folder of tzdata's zone.tab and iso3166.tab")
 set(RIVOZOR_SKIN_DIR ${CMAKE_BINARY_DIR}/generated/RivozorSkin)
 
 # rivozor_skin_pictures(): the target that draws the skin pictures (made once).
@@ -53,6 +54,15 @@ function(rivozor_copy_resources target)
     DEPENDS ${CMAKE_BINARY_DIR}/generated/RivozorSkin.stamp
     VERBATIM)
   list(APPEND copies ${skin_copy})
+  # The time-zone tables are Debian's tzdata tables, copied as they are.
+  foreach(table zone.tab iso3166.tab)
+    set(copy ${program_dir}/NVRTimeZones/DefSrvSysVersion/${table})
+    add_custom_command(OUTPUT ${copy}
+      COMMAND ${CMAKE_COMMAND} -E copy ${RIVOZOR_TZDATA_DIR}/${table} ${copy}
+      DEPENDS ${RIVOZOR_TZDATA_DIR}/${table}
+      VERBATIM)
+    list(APPEND copies ${copy})
+  endforeach()
   add_custom_target(${target}_resources DEPENDS ${copies})
   add_dependencies(${target}_resources rivozor_skin)
   add_dependencies(${target} ${target}_resources)

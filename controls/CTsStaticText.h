@@ -14,6 +14,7 @@ public:
     const std::wstring& GetText() const { return m_text; }
     UINT GetFormat() const { return m_format; }
     void SetTextColor(COLORREF colour);
+    COLORREF GetTextColor() const { return m_textColour; }
 
 protected:
     afx_msg BOOL OnEraseBkgnd(CDC* dc);

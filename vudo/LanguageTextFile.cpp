@@ -3,6 +3,7 @@
 #include "FileOpen.h"
 
 #include "platform/text/codepage.h"
+#include "platform/text/utf16.h"
 
 #include <cwctype>
 #include <locale.h>
@@ -13,30 +14,10 @@ namespace vudo {
 
 namespace {
 
-constexpr wchar_t kReplacement = 0xFFFD;
-
 std::wstring AnsiToWide(const std::string& line) { return platform::DecodeCodePage(CP_ACP, line); }
 std::wstring Utf8ToWide(const std::string& line) { return platform::DecodeCodePage(CP_UTF8, line); }
 
-// Little-endian UTF-16 units; surrogate pairs become one code point, a lone surrogate U+FFFD.
-std::wstring Utf16ToWide(const std::u16string& units)
-{
-    std::wstring result;
-    result.reserve(units.size());
-    for (size_t i = 0; i < units.size(); ++i) {
-        const char16_t unit = units[i];
-        const bool high = unit >= 0xD800 && unit <= 0xDBFF;
-        if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-            result.push_back(static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00)));
-            ++i;
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            result.push_back(kReplacement);
-        } else {
-            result.push_back(static_cast<wchar_t>(unit));
-        }
-    }
-    return result;
-}
+std::wstring Utf16ToWide(const std::u16string& units) { return platform::Utf16ToWide(units); }
 
 // Splits pending text at each LF; a CR before the LF belongs to the line end. Scanned counts
 // the pending units already known to hold no LF, so a long line is searched only once.

@@ -82,6 +82,7 @@ std::vector<Packet> SimNvr::OnPacket(SimSession& session, const uint8_t* data, s
         const std::vector<uint8_t> payload = std::move(gathered);
         session.partial.erase(transactionId);
         lastPayloads[code] = payload;
+        requests.push_back(code);
         if (faults.noAnswer) return {};
         std::vector<Packet> out;
         for (const Reply& reply : Answer(session, code, payload)) {
@@ -148,6 +149,8 @@ std::vector<SimNvr::Reply> SimNvr::Handle(SimSession& session, uint16_t code, co
     // Asked by someone who cannot log in: answered without a login.
     if (code == 92) return {ForgetPassword(p)};
     if (requireLogin && !session.loggedIn) return RefuseCommand(code);
+    if (const auto refused = refuse.find(code); refused != refuse.end())
+        return {{static_cast<uint16_t>(code + 1), {ResultOnly(refused->second)}}};
     switch (code) {
         case 5: return {GroupList()};
         case 7: return {CameraList(p)};
@@ -436,7 +439,8 @@ SimNvr::Reply SimNvr::SysInfo() const {
     w.Dword(s.dsvrState).Word(0).Word(s.serverFeatures);
     w.Dword(s.cameraCapacity).Dword(static_cast<uint32_t>(state_.cameras.size())).Dword(s.bitRateLimit);
     w.Fixed(s.deviceCode, 8).Dword(s.onvifCapacity).Dword(state_.OnvifInUse()).Dword(s.capabilities).Dword(s.analysisCameras);
-    for (uint32_t v : s.forwarding) w.Dword(v);
+    if (s.hasForwarding)
+        for (uint32_t v : s.forwarding) w.Dword(v);
     return {51, {w.Data()}};
 }
 
@@ -447,15 +451,19 @@ SimNvr::Reply SimNvr::SetSysInfo(const std::vector<uint8_t>& p) {
     std::map<uint8_t, uint32_t*> settings = {{1, &s.userLimit},  {2, &s.cameraLimit},       {3, &s.dsvrSwitch},
                                              {5, &s.mediaPort},  {6, &s.mobilePort},        {9, &s.featureWord},
                                              {10, &s.forwarding[0]}, {11, &s.forwarding[1]}, {12, &s.forwarding[2]},
-                                             {13, &s.forwarding[3]}};
+                                             {13, &s.forwarding[3]}, {15, &s.rtmpRefreshes}};
     std::vector<std::pair<uint8_t, uint32_t>> items;
     for (uint32_t i = 0; i < n; ++i) {
         const uint8_t key = r.Byte();
         items.emplace_back(key, r.Dword());
     }
+    s.lastSysInfoItems = items;
     for (const auto& [key, value] : items)
         if (!settings.count(key)) return {53, {ResultOnly(kNotFound)}};
-    for (const auto& [key, value] : items) *settings[key] = value;
+    for (const auto& [key, value] : items) {
+        if (key == 15) ++s.rtmpRefreshes;  // an action, not a value
+        else *settings[key] = value;
+    }
     return {53, {ResultOnly(0)}};
 }
 

@@ -58,6 +58,11 @@ public:
     uint8_t headerByte1 = 0x5A;
     uint8_t variant = 2;
     bool requireLogin = true;
+    // Requests of these codes are refused with the given result code (a reply of code + 1
+    // carrying nothing but it).
+    std::map<uint16_t, uint32_t> refuse;
+    // The command code of every whole request, in arrival order.
+    std::vector<uint16_t> requests;
     // Result code of a refused login, and of a command before login.
     static constexpr uint32_t kRefused = kSimRefused;
     static constexpr uint32_t kNotFound = kSimNotFound;

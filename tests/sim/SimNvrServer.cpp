@@ -1,6 +1,7 @@
 #include "SimNvrServer.h"
 
 #include "platform/windows/event_loop.h"
+#include <algorithm>
 
 namespace nvrsim {
 
@@ -32,6 +33,7 @@ uint16_t SimNvrServer::StartUdp(uint16_t port) {
 }
 
 void SimNvrServer::DropLinks() {
+    held_.clear();
     for (auto& link : links_) link->Close();
     links_.clear();
 }
@@ -53,9 +55,11 @@ void SimNvrServer::RestartIfPending() {
     });
 }
 
-void SimNvrServer::Link::Send(const std::vector<Packet>& packets) {
-    if (connection_ == nullptr) return;
-    for (const Packet& packet : packets) connection_->Send(packet.data(), static_cast<int>(packet.size()));
+void SimNvrServer::ReleaseHeld(bool newestFirst) {
+    std::vector<Held> held = std::move(held_);
+    held_.clear();
+    if (newestFirst) std::reverse(held.begin(), held.end());
+    for (const Held& h : held) h.link->Send(h.packets);
 }
 
 int SimNvrServer::OnAccept(INetConnection* connection) {
@@ -82,10 +86,19 @@ int SimNvrServer::Link::OnClose(int, INetConnection* connection) {
     return 0;
 }
 
+void SimNvrServer::Link::Send(const std::vector<Packet>& packets) {
+    if (connection_ == nullptr) return;
+    for (const Packet& packet : packets) connection_->Send(packet.data(), static_cast<int>(packet.size()));
+}
+
 int SimNvrServer::Link::OnReceive(const uint8_t* data, int length, INetConnection* connection) {
     ++server_.packetsReceived_;
-    for (const Packet& packet : server_.nvr_.OnPacket(session_, data, static_cast<size_t>(length)))
-        connection->Send(packet.data(), static_cast<int>(packet.size()));
+    std::vector<Packet> replies = server_.nvr_.OnPacket(session_, data, static_cast<size_t>(length));
+    if (server_.holdReplies && !replies.empty()) {
+        server_.held_.push_back({this, std::move(replies)});
+        return 0;
+    }
+    for (const Packet& packet : replies) connection->Send(packet.data(), static_cast<int>(packet.size()));
     server_.RestartIfPending();
     return 0;
 }

@@ -28,13 +28,24 @@ public:
     void DropLinks();
     // Sends a reply unasked to every logged-in client.
     void Push(const SimReply& reply);
+    // While set, the replies to each request are kept instead of sent, until ReleaseHeld sends
+    // them, request by request, in arrival order or newest first (a peer answering out of order).
+    bool holdReplies = false;
+    void ReleaseHeld(bool newestFirst);
     uint16_t TcpPort() const { return tcpPort_; }
     uint16_t UdpPort() const { return udpPort_; }
     size_t PacketsReceived() const { return packetsReceived_; }
+    size_t HeldReplies() const { return held_.size(); }
 
     int OnAccept(INetConnection* connection) override;
 
 private:
+    class Link;
+    struct Held {
+        Link* link;
+        std::vector<Packet> packets;
+    };
+    std::vector<Held> held_;
     void RestartIfPending();
 
     class Link : public INetConnectionSink {

@@ -66,6 +66,9 @@ struct SimSystem {
     uint32_t capabilities = 0x25;
     uint32_t analysisCameras = 4;
     std::array<uint32_t, 4> forwarding{0x7F000001, 1935, 0, 0};
+    uint32_t rtmpRefreshes = 0;  // 52 entries of type 15 (refresh the RTMP pull) taken
+    bool hasForwarding = true;  // false: an older NVR whose reply ends before the forwarding block
+    std::vector<std::pair<uint8_t, uint32_t>> lastSysInfoItems;  // the entries of the last 52, in order
     // Live figures.
     uint16_t cpuLoad = 0x0C05;
     uint32_t memory = 0x08000400;

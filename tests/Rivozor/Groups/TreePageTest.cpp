@@ -162,7 +162,7 @@ TEST_F(TreePage, ASelectionShowsTheGroupEditorOrTheCameraChild)
     EXPECT_EQ(Camera().ShownCamera(), 1001u);
 }
 
-TEST_F(TreePage, RightClicksOfferThePartsMenus)
+TEST_F(TreePage, RightClicksOfferTheMenuOfWhatIsSelected)
 {
     struct Case {
         const char* what;

@@ -1,0 +1,238 @@
+#include "CTimeZoneCtrl.h"
+
+#include "LanguageFileIndex.h"
+#include "TLib/AppPaths.h"
+#include "TLib/CodePages.h"
+#include "LangChoice.h"
+#include "platform/files/files.h"
+#include "platform/text/utf16.h"
+
+#include <cstdio>
+#include <ctype.h>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <wctype.h>
+
+namespace {
+
+const std::string kIso3166 = "\\iso3166.tab";
+const std::string kZoneTab = "\\zone.tab";
+const std::string kZoneFolder = "\\NVRTimeZones\\";
+const std::string kIndexFile = "timezone.xml";
+const std::string kDefaultFolder = "DefSrvSysVersion";
+
+// The tables were read line by line into a buffer of this size: a longer line reads as several.
+constexpr int kTabLineBuffer = 256;
+// Text file lines hold at most this many characters before the line goes on as a new one.
+constexpr size_t kTextLineMax = 511;
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+File OpenText(const std::string& path) { return File(std::fopen(platform::NativePath(path).c_str(), "r")); }
+
+bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
+
+// The field at the position, and the position after the separator run that follows it.
+std::string NextField(const std::string& line, size_t& at)
+{
+    const size_t start = at;
+    while (at < line.size() && !IsSeparator(line[at]))
+        ++at;
+    const std::string field = line.substr(start, at - start);
+    while (at < line.size() && IsSeparator(line[at]))
+        ++at;
+    return field;
+}
+
+}  // namespace
+
+CTimeZoneCtrl::CTimeZoneCtrl() : CTimeZoneCtrl(GetAppFolderA(), std::nullopt) {}
+
+CTimeZoneCtrl::CTimeZoneCtrl(const std::string& program_folder, std::optional<int> language_id)
+    : m_base(program_folder + kZoneFolder), m_language(language_id),
+      m_ctype(newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr)))
+{
+    // An environment naming a locale that is not installed leaves the C classification.
+    if (m_ctype == static_cast<locale_t>(nullptr))
+        m_ctype = newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(nullptr));
+}
+
+CTimeZoneCtrl::~CTimeZoneCtrl()
+{
+    if (m_ctype != static_cast<locale_t>(nullptr))
+        freelocale(m_ctype);
+}
+
+void CTimeZoneCtrl::SetLanguage(const std::string& folder)
+{
+    if (!m_folder.empty() && m_folder == folder)
+        return;
+    m_folder = !folder.empty() && FolderExistsA(m_base + folder) ? folder : kDefaultFolder;
+    LoadIso3166(m_base + m_folder + kIso3166);
+    LoadZoneTab(m_base + m_folder + kZoneTab);
+    LoadTimezoneXml();
+}
+
+template <typename OnLine>
+static void ReadTabLines(const std::string& path, locale_t ctype, const OnLine& on_line)
+{
+    const File file = OpenText(path);
+    if (!file)
+        return;
+    char buffer[kTabLineBuffer];
+    while (std::fgets(buffer, sizeof buffer, file.get()) != nullptr) {
+        std::string line(buffer);
+        size_t first = 0;
+        while (first < line.size() && isspace_l(static_cast<unsigned char>(line[first]), ctype))
+            ++first;
+        size_t last = line.size();
+        while (last > first && isspace_l(static_cast<unsigned char>(line[last - 1]), ctype))
+            --last;
+        line = line.substr(first, last - first);
+        if (line.empty() || line[0] == '#')
+            continue;
+        on_line(line);
+    }
+}
+
+void CTimeZoneCtrl::LoadIso3166(const std::string& path)
+{
+    ReadTabLines(path, m_ctype, [&](const std::string& line) {
+        size_t at = 0;
+        const std::string code = NextField(line, at);
+        m_countries.emplace(code, line.substr(at));
+    });
+}
+
+void CTimeZoneCtrl::LoadZoneTab(const std::string& path)
+{
+    ReadTabLines(path, m_ctype, [&](const std::string& line) {
+        size_t at = 0;
+        const std::string code = NextField(line, at);
+        NextField(line, at);  // coordinates
+        const std::string zone = NextField(line, at);
+        const std::string comment = line.substr(at);
+        const size_t first_slash = zone.find('/');
+        // A zone without a region part has no place in the tree.
+        if (code.empty() || zone.empty() || first_slash == std::string::npos || first_slash == 0)
+            return;
+        const std::string region = zone.substr(0, first_slash);
+        const std::string city = zone.substr(zone.rfind('/') + 1);
+        AddZone(region, GetCountryName(code), city, zone, comment);
+    });
+}
+
+void CTimeZoneCtrl::AddZone(const std::string& region, const std::string& country, const std::string& city,
+                            const std::string& zone, const std::string& comment)
+{
+    m_zones[region][country].emplace(city, TimeZoneRecord{zone, comment});
+}
+
+std::string CTimeZoneCtrl::FindTextFile() const
+{
+    const int language = m_language ? *m_language : vudo::GetCurrentLangID();
+    return ToString(FindLanguageFile(ToWString(m_base + kIndexFile), ToWString(m_base), language));
+}
+
+void CTimeZoneCtrl::LoadTimezoneXml()
+{
+    const std::string path = FindTextFile();
+    if (path.empty())
+        return;
+    std::ifstream file(platform::NativePath(path), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 2)
+        return;
+    // The first two bytes are the byte-order mark.
+    const std::wstring text = platform::Utf16ToWide(platform::Utf16LeUnits(std::string_view(bytes).substr(2)));
+    const auto trim = [&](const std::wstring& part) {
+        size_t first = 0;
+        size_t last = part.size();
+        while (first < last && iswspace_l(static_cast<wint_t>(part[first]), m_ctype))
+            ++first;
+        while (last > first && iswspace_l(static_cast<wint_t>(part[last - 1]), m_ctype))
+            --last;
+        return part.substr(first, last - first);
+    };
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(L'\n', start);
+        end = end == std::wstring::npos ? text.size() : end + 1;
+        end = std::min(end, start + kTextLineMax);
+        const std::wstring line = text.substr(start, end - start);
+        start = end;
+        const size_t equals = line.find(L"==");
+        if (equals == std::wstring::npos)
+            continue;
+        m_texts.emplace(ToString(trim(line.substr(0, equals))), ToString(trim(line.substr(equals + 2))));
+    }
+}
+
+std::string CTimeZoneCtrl::Translate(const std::string& key) const
+{
+    if (key.empty())
+        return {};
+    const auto found = m_texts.find(key);
+    return found == m_texts.end() ? key : found->second;
+}
+
+std::string CTimeZoneCtrl::GetCountryName(const std::string& code) const
+{
+    if (code.empty())
+        return {};
+    const auto found = m_countries.find(code);
+    return found == m_countries.end() ? code : found->second;
+}
+
+std::string CTimeZoneCtrl::Lower(const std::string& text) const
+{
+    std::string lowered = text;
+    for (char& c : lowered)
+        c = static_cast<char>(tolower_l(static_cast<unsigned char>(c), m_ctype));
+    return lowered;
+}
+
+bool CTimeZoneCtrl::Matches(const std::string& key, const std::string& lowered) const
+{
+    return Lower(Translate(key)).find(lowered) != std::string::npos;
+}
+
+const TimeZoneTree& CTimeZoneCtrl::Search(const std::string& text)
+{
+    m_searchResult = m_zones;
+    const std::string lowered = Lower(text);
+    for (auto region = m_searchResult.begin(); region != m_searchResult.end();) {
+        if (Matches(region->first, lowered)) {
+            ++region;
+            continue;
+        }
+        TimeZoneCountries& countries = region->second;
+        for (auto country = countries.begin(); country != countries.end();) {
+            if (Matches(country->first, lowered)) {
+                ++country;
+                continue;
+            }
+            TimeZoneCities& cities = country->second;
+            std::erase_if(cities, [&](const auto& city) {
+                return !Matches(city.first, lowered) && !Matches(city.second.comment, lowered);
+            });
+            country = cities.empty() ? countries.erase(country) : std::next(country);
+        }
+        region = countries.empty() ? m_searchResult.erase(region) : std::next(region);
+    }
+    return m_searchResult;
+}
+
+std::string CTimeZoneCtrl::GetZoneDisplayName(const std::string& zone) const
+{
+    for (const auto& [region, countries] : m_zones)
+        for (const auto& [country, cities] : countries)
+            for (const auto& [city, record] : cities)
+                if (record.zone == zone)
+                    return Translate(region) + " - " + Translate(country) + " - " + Translate(city);
+    return zone;
+}

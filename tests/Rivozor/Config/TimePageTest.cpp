@@ -1,0 +1,182 @@
+// The time tab against nvrsim: the clocks, the time server and zone with their built-in list
+// and zone tree, and the refusals.
+#include "CDlgNVRNTPSet.h"
+#include "CDlgNVRNetWorkMgr.h"
+#include "ConfigPageFixture.h"
+#include "TLib/CodePages.h"
+#include "textkeys/LangKeys.h"
+
+#include <ctime>
+#include <string>
+
+namespace {
+
+using pagetest::ConfigPage;
+
+TEST(GmtOffset, MinutesEastShowAsSignedHoursAndMinutes)
+{
+    const std::pair<int, const wchar_t*> cases[] = {
+        {330, L"(GMT+05:30)"}, {-300, L"(GMT-05:00)"}, {-30, L"(GMT-00:30)"},
+        {0, L"(GMT)"},         {480, L"(GMT+08:00)"},  {-210, L"(GMT-03:30)"},
+    };
+    for (const auto& [minutes, text] : cases)
+        EXPECT_EQ(FormatGmtOffset(minutes), text) << minutes;
+}
+
+class TimePage : public ConfigPage {
+protected:
+    void SetUp() override
+    {
+        nvr.variant = 1;
+        ConfigPage::SetUp();
+        manager = &Show<CDlgNVRNetWorkMgr>(15);
+        Click(*manager, 1331);
+        Drain();
+        page = manager->TimePage();
+        ForgetRequests();
+    }
+
+    CTreeCtrl& Tree() { return *dynamic_cast<CTreeCtrl*>(page->GetDlgItem(1411)); }
+    // The tree item whose text begins with this text, under the parent (the roots when none).
+    HTREEITEM Find(const std::wstring& text, HTREEITEM parent = nullptr)
+    {
+        for (HTREEITEM item = parent ? Tree().GetChildItem(parent) : Tree().GetRootItem(); item != nullptr;
+             item = Tree().GetNextSiblingItem(item))
+            if (Tree().GetItemText(item).rfind(text, 0) == 0)
+                return item;
+        return nullptr;
+    }
+    std::vector<std::wstring> Roots()
+    {
+        std::vector<std::wstring> roots;
+        for (HTREEITEM item = Tree().GetRootItem(); item != nullptr; item = Tree().GetNextSiblingItem(item))
+            roots.push_back(Tree().GetItemText(item));
+        return roots;
+    }
+    void PressEnter()
+    {
+        MSG key{page->GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+        EXPECT_TRUE(page->PreTranslateMessage(&key));
+    }
+
+    CDlgNVRNetWorkMgr* manager = nullptr;
+    CDlgNVRNTPSet* page = nullptr;
+};
+
+TEST_F(TimePage, ShowsTheNvrsClockZoneAndServer)
+{
+    EXPECT_EQ(Text(*page, 1363), L"2012-12-21 00:00:00");
+    EXPECT_EQ(Text(*page, 1414), L"Asia - China - Shanghai");
+    EXPECT_EQ(Label(*page, 1418), L"(GMT+08:00)");
+    EXPECT_EQ(Text(*page, 1370), L"pool.ntp.invalid");
+    // From 2038 on the clock still shows.
+    state.settings.clockSeconds = 0x80000000u;
+    Advance(1000);
+    EXPECT_EQ(Text(*page, 1363), L"2038-01-19 03:14:08");
+}
+
+TEST_F(TimePage, AReplyToAnOlderTickIsIgnored)
+{
+    server->holdReplies = true;
+    Advance(1000);  // tick 1 asks; the NVR answers with its clock of then
+    state.settings.clockSeconds += 3600;
+    Advance(1000);  // tick 2 asks; the answer holds the hour later
+    ASSERT_EQ(server->HeldReplies(), 2u);
+    server->holdReplies = false;
+    server->ReleaseHeld(true);  // the newer answer arrives first
+    Drain();
+    EXPECT_EQ(Text(*page, 1363), L"2012-12-21 01:00:00");
+    EXPECT_TRUE(balloons.shown.empty());
+}
+
+TEST_F(TimePage, ApplySendsOnlyChangesAndKeepsTheZoneWhenNoCityIsChosen)
+{
+    page->OnApply();
+    EXPECT_EQ(Balloon(), GetLangText(IDS_NO_MODIFY));
+    EXPECT_EQ(Sent(74), 0u);
+
+    // A typed text holding a built-in server's address sends that address alone.
+    Type(*page, 1370, L"see 127.0.3.123 here");
+    page->OnApply();
+    Drain();
+    EXPECT_EQ(Balloon(), GetLangText(IDS_APPLY_SUCCESS));
+    EXPECT_EQ(state.settings.timeServer, "127.0.3.123");
+    EXPECT_EQ(state.settings.zone, "Asia/Shanghai");
+    EXPECT_EQ(Sent(94), 1u);  // asked again after the change
+    EXPECT_EQ(dynamic_cast<CComboBox*>(page->GetDlgItem(1370))->GetCurSel(), 3);
+
+    // A city row chosen sends its zone; the display follows the NVR's answer.
+    const HTREEITEM paris = Find(L"Paris", Find(L"France", Find(L"Europe")));
+    ASSERT_NE(paris, nullptr);
+    Tree().SelectItem(paris);
+    page->OnApply();
+    Drain();
+    EXPECT_EQ(state.settings.zone, "Europe/Paris");
+    EXPECT_EQ(Text(*page, 1414), L"Europe - France - Paris");
+
+    // The same server and zone again: nothing to send.
+    page->OnApply();
+    EXPECT_EQ(Balloon(), GetLangText(IDS_NO_MODIFY));
+
+    // A server text the NVR could not hold is not sent.
+    dynamic_cast<CComboBox*>(page->GetDlgItem(1370))->SetCurSel(-1);
+    Type(*page, 1370, std::wstring(101, L's'));
+    ForgetRequests();
+    page->OnApply();
+    Drain();
+    EXPECT_EQ(Sent(74), 0u);
+    EXPECT_EQ(Balloon(), GetLangText(IDS_QUERY_ERROR));
+}
+
+TEST_F(TimePage, SetTimeGivesTheNvrTheComputersClock)
+{
+    const auto before = static_cast<uint32_t>(std::time(nullptr));
+    page->OnSetTime();
+    Drain();
+    EXPECT_EQ(Balloon(), GetLangText(IDS_APPLY_SUCCESS));
+    EXPECT_GE(state.settings.clockSeconds, before);
+    EXPECT_LE(state.settings.clockSeconds, before + 5);
+    EXPECT_EQ(state.settings.clockMicros % 1000, 0u);
+}
+
+TEST_F(TimePage, TextsOverTheNvrsHundredBytesAreAMalformedReply)
+{
+    state.settings.timeServer = std::string(101, 'n');
+    Click(*manager, 1330);
+    Click(*manager, 1331);
+    Drain();
+    const std::vector<std::wstring> shown = balloons.Texts();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), GetLangText(IDS_RESPOND_FORMAT_ERROR)), shown.end());
+    EXPECT_EQ(Text(*page, 1370), L"pool.ntp.invalid");  // the last good answer stays
+}
+
+TEST_F(TimePage, EnterSearchesOnlyFromTheSearchBoxAndAnEmptyBoxShowsEverything)
+{
+    const std::vector<std::wstring> all = Roots();
+    ASSERT_GE(all.size(), 9u);
+    Type(*page, 1412, L"PARIS");
+    page->GetDlgItem(1370)->SetFocus();
+    PressEnter();
+    EXPECT_EQ(Roots(), all);
+    page->GetDlgItem(1412)->SetFocus();
+    PressEnter();
+    EXPECT_EQ(Roots(), std::vector<std::wstring>{L"Europe"});
+    ASSERT_NE(Find(L"Paris", Find(L"France", Find(L"Europe"))), nullptr);
+    Type(*page, 1412, L"");
+    EXPECT_EQ(Roots(), all);
+}
+
+TEST_F(TimePage, PhotographsWithChineseZoneNames)
+{
+    for (const pagetest::Language language : pagetest::kBothLanguages) {
+        MakeHost(language);
+        manager = &Show<CDlgNVRNetWorkMgr>(15);
+        Click(*manager, 1331);
+        Drain();
+        page = manager->TimePage();
+        Tree().Expand(Find(language == pagetest::Language::Chinese ? L"\u4E9A\u6D32" : L"Asia"), TVE_EXPAND);
+        Shoot(*manager, 191, "zones");
+    }
+}
+
+}  // namespace
