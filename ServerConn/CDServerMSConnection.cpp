@@ -1,5 +1,7 @@
 #include "CDServerMSConnection.h"
 
+#include "DServerMSConnImp.h"
+
 #include "CServerConnHelper.h"
 #include "MediaConnHello.h"
 #include "platform/time/clock.h"
@@ -12,9 +14,14 @@ namespace ServerConn {
 
 namespace {
 
+IDServerMSConnImp* MakeRouteVariant(const DServerMSConnRequest& request)
+{
+    return CDServerMSConnImp::Select(request).release();
+}
+
 DServerMSConnFactory& Factory()
 {
-    static DServerMSConnFactory factory;
+    static DServerMSConnFactory factory = MakeRouteVariant;
     return factory;
 }
 
@@ -28,7 +35,7 @@ bool AcceptableType(int type)
 
 void SetDServerMSConnFactory(DServerMSConnFactory factory)
 {
-    Factory() = std::move(factory);
+    Factory() = factory ? std::move(factory) : DServerMSConnFactory(MakeRouteVariant);
 }
 
 CDServerMSConnection::CDServerMSConnection()

@@ -16,7 +16,7 @@
 namespace ServerConn {
 
 // Makes the request object of a route; null (or an exception) refuses the route. The route
-// variants install theirs (on the facades' thread); without one no request can be made.
+// variants are the default; an empty factory brings them back (on the facades' thread).
 using DServerMSConnFactory = std::function<IDServerMSConnImp*(const DServerMSConnRequest& request)>;
 void SetDServerMSConnFactory(DServerMSConnFactory factory);
 

@@ -1,6 +1,7 @@
 #include "MSCommand.h"
 
 #include "MediaServer.h"
+#include "MediaServerFromDServerImp.h"
 #include "MediaServerNormalImp.h"
 
 template <class Call>
@@ -45,24 +46,36 @@ bool CMSCommand::SetPassword(int32_t id, const char* password)
     return Forward(id, [&](CMediaServerImp& c) { return c.SetPassword(password); });
 }
 
-// Media servers behind a directory server need a connection form this build does not have
-// yet: like any connect that cannot build its connection, these use up an id and answer 0.
-int32_t CMSCommand::ConnectFromDServer(const ServerConn::MSRouteRecordSingle*, ServerConn::IDServer*, uint32_t)
+template <class Route>
+int32_t CMSCommand::ConnectThroughDServer(const Route* route, ServerConn::IDServer* server, uint32_t mask)
 {
-    m_pServer->NextConnectionId();
-    return 0;
+    const int32_t id = m_pServer->NextConnectionId();
+    if (route == nullptr)
+        return 0;
+    try {
+        m_pServer->AddConnection(id, new CMediaServerFromDServerImp(m_pServer->MakeContext(id), *route, server, mask));
+    } catch (const std::exception&) {
+        return 0;
+    }
+    return id;
 }
 
-int32_t CMSCommand::ConnectFromDServerDirectRelay(const ServerConn::MSRouteRecordDirectRelay*, ServerConn::IDServer*, uint32_t)
+int32_t CMSCommand::ConnectFromDServer(const ServerConn::MSRouteRecordSingle* route, ServerConn::IDServer* server,
+                                       uint32_t mask)
 {
-    m_pServer->NextConnectionId();
-    return 0;
+    return ConnectThroughDServer(route, server, mask);
 }
 
-int32_t CMSCommand::ConnectFromDServerAuto(const ServerConn::MSRouteRecord*, ServerConn::IDServer*, uint32_t)
+int32_t CMSCommand::ConnectFromDServerDirectRelay(const ServerConn::MSRouteRecordDirectRelay* route,
+                                                  ServerConn::IDServer* server, uint32_t mask)
 {
-    m_pServer->NextConnectionId();
-    return 0;
+    return ConnectThroughDServer(route, server, mask);
+}
+
+int32_t CMSCommand::ConnectFromDServerAuto(const ServerConn::MSRouteRecord* route, ServerConn::IDServer* server,
+                                           uint32_t mask)
+{
+    return ConnectThroughDServer(route, server, mask);
 }
 
 int32_t CMSCommand::Connect(const MSLoginParam& login, uint8_t tryPort80, uint8_t loginByte, uint32_t mask)

@@ -44,6 +44,8 @@ public:
 private:
     template <class Call>
     bool Forward(int32_t id, Call&& call);
+    template <class Route>
+    int32_t ConnectThroughDServer(const Route* route, ServerConn::IDServer* server, uint32_t mask);
 
     CMediaServer* m_pServer;
     IMSCommandSink* m_pSink;

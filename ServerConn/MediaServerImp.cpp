@@ -127,6 +127,18 @@ void CMediaServerImp::Bury(std::shared_ptr<void> object)
     m_buried.push_back(std::move(object));
 }
 
+INetConnection* CMediaServerImp::MediaConnection(uint32_t camera) const
+{
+    const auto it = m_media.find(camera);
+    return it == m_media.end() ? nullptr : it->second->connection;
+}
+
+void CMediaServerImp::SetMediaLoggedIn(uint32_t camera)
+{
+    if (MediaConnRecord* record = FindMedia(camera))
+        record->loggedIn = 1;
+}
+
 void CMediaServerImp::SetCommandConnection(INetConnection* connection)
 {
     m_pCommand = connection;

@@ -71,6 +71,10 @@ public:
     void FailMediaConnection(uint32_t camera, int32_t result);
 
     bool HasCommandConnection() const { return m_pCommand != nullptr; }
+    INetConnection* CommandConnection() const { return m_pCommand; }
+    // The camera's media connection, null without one.
+    INetConnection* MediaConnection(uint32_t camera) const;
+    void SetMediaLoggedIn(uint32_t camera);
     bool HasMediaConnection(uint32_t camera) const { return m_media.count(camera) != 0; }
     uint16_t GetProtocolVersion() const { return m_protocolVersion; }
     uint32_t GetServerKind() const { return m_serverKind; }

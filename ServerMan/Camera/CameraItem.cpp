@@ -340,6 +340,27 @@ void CCameraItem::OnCameraListEntry(const std::wstring& name, const std::string&
     SetName(name.c_str(), false);
 }
 
+void CCameraItem::OnDServerExtraInfo(const std::array<std::uint8_t, 18>& flags)
+{
+    // flags[i] is byte 8 + i: bytes 8-18 give bits 0-10, byte 22 bit 11, bytes 19-21 bits 12-14,
+    // byte 25 bit 15; bytes 23 and 24 are the private bits.
+    static constexpr std::array<std::uint8_t, 16> kByteOfBit = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 14, 11, 12, 13, 17};
+    std::uint32_t info = 0;
+    for (std::size_t bit = 0; bit < kByteOfBit.size(); ++bit) {
+        if (flags[kByteOfBit[bit]] != 0)
+            info |= 1u << bit;
+    }
+    if (info != dsExInfo_) {
+        dsExInfo_ = info;
+        Report().CameraDSExInfoChange(id_);
+    }
+    std::uint32_t privateInfo = (flags[15] != 0 ? 1u : 0u) + (flags[16] != 0 ? 2u : 0u);
+    if (privateInfo != priExInfo_) {
+        priExInfo_ = privateInfo;
+        Report().CameraPriExInfoChange(id_);
+    }
+}
+
 void CCameraItem::OnMSExtraInfo(const std::array<std::uint8_t, 12>& flags)
 {
     // flags[i] is byte 4 + i of the camera's flag record.

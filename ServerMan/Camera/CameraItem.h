@@ -130,6 +130,8 @@ public:
     void SetCameraState(std::uint32_t state);
     void OnCameraListEntry(const std::wstring& name, const std::string& serial);
     void OnMSExtraInfo(const std::array<std::uint8_t, 12>& flags);
+    // A directory server's flag bytes of the camera (bytes 8 to 25 of its record).
+    void OnDServerExtraInfo(const std::array<std::uint8_t, 18>& flags);
     void OnQualityReply(const MSQualityRecord& record);
     void OnRecordQualityReply(const ServerConn::MSRecordQuality& record);
     void OnCapabilityReply(const MSCapabilityRecord& record);

@@ -76,6 +76,8 @@ CCameraItemNormal* CMediaServerItem::Camera(std::uint32_t number) const
     return found == cameras_.end() ? nullptr : found->second.item.get();
 }
 
+CCameraItem* CMediaServerItem::RoutedCamera(std::uint32_t number) { return Camera(number); }
+
 std::uint32_t CMediaServerItem::GroupId(std::uint32_t number) const
 {
     auto found = groups_.find(number);
@@ -555,46 +557,11 @@ void CMediaServerItem::RemoveUnmarkedCameras()
         RemoveCamera(number);
 }
 
-void CMediaServerItem::OnQuality(int32_t, int32_t result, uint32_t camera, const MSQualityRecord* record)
-{
-    if (CCameraItemNormal* item = Camera(camera); item != nullptr && result == 0 && record != nullptr)
-        item->OnQualityReply(*record);
-}
 
-void CMediaServerItem::OnRecordQuality(int32_t, int32_t result, uint32_t camera, const ServerConn::MSRecordQuality* record)
-{
-    if (CCameraItemNormal* item = Camera(camera); item != nullptr && result == 0 && record != nullptr)
-        item->OnRecordQualityReply(*record);
-}
 
-void CMediaServerItem::OnRecTime(int32_t, int32_t result, uint32_t count, const ServerConn::MSRecTime* records)
-{
-    if (result != 0 || records == nullptr)
-        return;
-    for (uint32_t i = 0; i < count; ++i) {
-        if (CCameraItemNormal* item = Camera(records[i].values[0]))
-            item->OnRecTimeReply(records[i].values[1], records[i].values[2]);
-    }
-}
 
-void CMediaServerItem::OnRecDate(int32_t, int32_t result, uint32_t camera, uint32_t dayCount, const uint32_t* days)
-{
-    if (CCameraItemNormal* item = Camera(camera); item != nullptr && result == 0)
-        item->OnRecDateReply(dayCount, days);
-}
 
-void CMediaServerItem::OnRecHour(int32_t, int32_t result, uint32_t camera, uint32_t day, const uint8_t* hours)
-{
-    if (CCameraItemNormal* item = Camera(camera); item != nullptr && result == 0)
-        item->OnRecHourReply(day, hours);
-}
 
-void CMediaServerItem::OnRecMinu(int32_t, int32_t result, uint32_t camera, uint32_t day, uint32_t hour,
-                                 const uint8_t* minutes)
-{
-    if (CCameraItemNormal* item = Camera(camera); item != nullptr && result == 0)
-        item->OnRecMinuReply(day, hour, minutes);
-}
 
 void CMediaServerItem::OnLogAlarm(int32_t, const ServerConn::MSLogAlarm* record)
 {
@@ -612,30 +579,8 @@ void CMediaServerItem::OnLogItems(int32_t, uint32_t count, const ServerConn::MSL
     }
 }
 
-void CMediaServerItem::OnMSExInfo(int32_t, int32_t result, uint32_t count, const MSCameraFlagsRecord* records)
-{
-    if (result != 0 || records == nullptr)
-        return;
-    for (uint32_t i = 0; i < count; ++i) {
-        if (CCameraItemNormal* item = Camera(records[i].camera))
-            item->OnMSExtraInfo(records[i].flags);
-    }
-}
 
-void CMediaServerItem::OnUpdateImage(int32_t, int32_t result, uint32_t value2, uint32_t value1, uint8_t step)
-{
-    // Reply 40 names the camera in its first word.
-    if (CCameraItemNormal* item = Camera(value1); item != nullptr && result == 0)
-        item->OnUpdateImageReply(value2, step);
-}
 
-void CMediaServerItem::OnPresetSchedule(int32_t, uint32_t value, int32_t result, const ServerConn::MSPresetSchedule* record)
-{
-    if (result != 0 || record == nullptr)
-        return;
-    if (CCameraItemNormal* item = Camera(value))
-        item->OnPresetScheduleReply(record->operation, *record);
-}
 
 void CMediaServerItem::OnAnalyzeResult(int32_t, const ServerConn::MSAnalyzeResult* record)
 {
@@ -673,155 +618,29 @@ void CMediaServerItem::OnMSDeviceAlarm(int32_t, int32_t result, const ServerConn
     }
 }
 
-void CMediaServerItem::OnRedebugInfo(int32_t, int32_t result, uint32_t camera, const char* text)
-{
-    if (CCameraItemNormal* item = Camera(camera); item != nullptr && result == 0)
-        item->SetDebugInfo(text);
-}
 
-void CMediaServerItem::OnMediaConnect(int32_t, uint32_t camera, int32_t code)
-{
-    if (CCameraItemNormal* item = Camera(camera))
-        item->OnMediaConnectResult(code == 0);
-}
 
-void CMediaServerItem::OnMediaClose(int32_t, uint32_t camera, int32_t)
-{
-    if (CCameraItemNormal* item = Camera(camera))
-        item->OnMediaConnectionClosed();
-}
 
-void CMediaServerItem::OnResetBuffer(int32_t, uint32_t camera, uint32_t value, int32_t code)
-{
-    if (CCameraItemNormal* item = Camera(camera); item != nullptr && code == 0)
-        item->OnResetBufferReply(value);
-}
 
-void CMediaServerItem::OnMediaOpen(int32_t, uint32_t camera, int32_t code)
-{
-    if (CCameraItemNormal* item = Camera(camera))
-        item->OnStreamOpenReply(code);
-}
 
-void CMediaServerItem::OnPlaybackOpen(int32_t, uint32_t camera, int32_t code)
-{
-    if (CCameraItemNormal* item = Camera(camera))
-        item->OnStreamOpenReply(code);
-}
 
-void CMediaServerItem::OnPlaybackFinish(int32_t, uint32_t camera)
-{
-    if (CCameraItemNormal* item = Camera(camera))
-        item->OnPlaybackFinished();
-}
 
-void CMediaServerItem::OnReply61(int32_t, uint32_t camera, int32_t code)
-{
-    if (CCameraItemNormal* item = Camera(camera))
-        item->OnSpeedReply(code);
-}
 
-void CMediaServerItem::OnReply63(int32_t, uint32_t camera, int32_t code)
-{
-    if (CCameraItemNormal* item = Camera(camera))
-        item->OnOptionReply(code);
-}
 
-uint32_t CMediaServerItem::GetMediaState(int32_t, uint32_t camera)
-{
-    const CCameraItemNormal* item = Camera(camera);
-    return item == nullptr ? 0 : item->GetStreamKind();
-}
 
-void CMediaServerItem::OnMediaData(int32_t, uint32_t camera, const MSMediaFrameRecord* frame)
-{
-    if (CCameraItemNormal* item = Camera(camera); item != nullptr && frame != nullptr)
-        item->OnMediaFrame(*frame);
-}
 
-void CMediaServerItem::OnCapability(int32_t, uint32_t camera, int32_t result, const MSCapabilityRecord* record)
-{
-    if (CCameraItemNormal* item = Camera(camera); item != nullptr && result == 0 && record != nullptr)
-        item->OnCapabilityReply(*record);
-}
 
-void CMediaServerItem::OnGetVideoMode(int32_t, uint32_t camera, int32_t result, const MSVideoModeRecord* record)
-{
-    if (CCameraItemNormal* item = Camera(camera); item != nullptr && result == 0 && record != nullptr)
-        item->OnVideoModeReply(*record);
-}
 
-void CMediaServerItem::OnOnline257(int32_t, uint32_t camera, int32_t result, uint32_t value)
-{
-    if (CCameraItemNormal* item = Camera(camera); item != nullptr && result == 0)
-        item->OnOnlineStateReply(value);
-}
 
-void CMediaServerItem::OnQueryAutoScan(int32_t, uint32_t camera, int32_t result, uint32_t value)
-{
-    if (CCameraItemNormal* item = Camera(camera); item != nullptr && result == 0)
-        item->OnAutoScanReply(value);
-}
 
-void CMediaServerItem::OnGetControlDO(int32_t, uint32_t camera, int32_t result, const MSControlDORecord* record)
-{
-    if (CCameraItemNormal* item = Camera(camera); item != nullptr && result == 0 && record != nullptr)
-        item->OnControlDOReply(*record);
-}
 
-void CMediaServerItem::OnGetImageVersion(int32_t, uint32_t camera, int32_t result, const MSImageVersionRecord* record)
-{
-    if (CCameraItemNormal* item = Camera(camera); item != nullptr && result == 0 && record != nullptr)
-        item->OnImageVersionReply(*record);
-}
 
-void CMediaServerItem::OnGetSDRecordStatus(int32_t, uint32_t camera, int32_t result, const MSSDRecordStatusRecord* record)
-{
-    if (CCameraItemNormal* item = Camera(camera); item != nullptr && result == 0 && record != nullptr)
-        item->OnSDRecordStatusReply(*record);
-}
 
-void CMediaServerItem::OnGetPreset(int32_t, uint32_t camera, int32_t result, uint32_t maximum, uint32_t count,
-                                   const MSPresetRecord* entries)
-{
-    if (CCameraItemNormal* item = Camera(camera); item != nullptr && result == 0)
-        item->OnPresetListReply(maximum, count, entries);
-}
 
-void CMediaServerItem::OnGetPTZOPos(int32_t, uint32_t camera, int32_t result, const MSPtzPosition* record)
-{
-    if (CCameraItemNormal* item = Camera(camera); item != nullptr && result == 0 && record != nullptr)
-        item->OnPTZPositionReply(*record);
-}
 
-void CMediaServerItem::OnOnlineCommand(int32_t, uint32_t camera, const ServerConn::CameraCommandRecord* record)
-{
-    if (CCameraItemNormal* item = Camera(camera); item != nullptr && record != nullptr)
-        item->OnOnlineCommandReply(*record);
-}
 
-void CMediaServerItem::OnGetMailInfo(int32_t, uint32_t camera, int32_t, const ServerConn::MailInfoRecord* record)
-{
-    if (CCameraItemNormal* item = Camera(camera); item != nullptr && record != nullptr)
-        item->OnMailInfoReply(*record);
-}
 
-void CMediaServerItem::OnGetNTPInfo(int32_t, uint32_t camera, int32_t, const ServerConn::NTPInfoRecord* record)
-{
-    if (CCameraItemNormal* item = Camera(camera); item != nullptr && record != nullptr)
-        item->OnNTPInfoReply(*record);
-}
 
-void CMediaServerItem::OnCtlTMALInfo(int32_t, uint32_t camera, int32_t, const ServerConn::TMALInfoRecord* record)
-{
-    if (CCameraItemNormal* item = Camera(camera); item != nullptr && record != nullptr)
-        item->OnTMALInfoReply(*record);
-}
 
-void CMediaServerItem::OnGetLinuxTestCmd(int32_t, uint32_t camera, int32_t, const ServerConn::LinuxTestCmdRecord* record)
-{
-    if (CCameraItemNormal* item = Camera(camera); item != nullptr && record != nullptr)
-        item->OnLinuxTestCmdReply(*record);
-}
 
 } // namespace ServerMan

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Server/CameraEventRouter.h"
 #include "Server/ServerItem.h"
 
 #include "ServerConn/IMediaServer.h"
@@ -21,12 +22,7 @@ class CGroupItem;
 // A media server reached at its own address: logs in, keeps the connection up with its
 // timers, turns the camera list into camera and group items, and hands every event that
 // concerns one camera to that camera's item.
-class CMediaServerItem final : public CServerItem,
-                               public IMSCommandSink,
-                               public IMSMediaSink,
-                               public IMSOnlineCmdSink,
-                               public IMSIntraCmdSink,
-                               public IServerTimerSink {
+class CMediaServerItem final : public CServerItem, public CCameraEventRouter, public IServerTimerSink {
 public:
     CMediaServerItem(CServerManInst* owner, std::uint32_t id, std::int32_t sourceId, const wchar_t* name,
                      const wchar_t* altName, std::uint32_t state, const ServerLoginParam& login, std::uint32_t flags,
@@ -67,69 +63,15 @@ public:
     void OnClose(int32_t id, int32_t reason) override;
     void OnCameraList(int32_t id, int32_t result, uint32_t groupCount, const MSGroupRecord* groups,
                       uint32_t cameraCount, const MSCameraRecord* cameras, const MSQualityRecord* extras) override;
-    void OnQuality(int32_t id, int32_t result, uint32_t camera, const MSQualityRecord* record) override;
-    void OnRecordQuality(int32_t id, int32_t result, uint32_t camera, const ServerConn::MSRecordQuality* record) override;
-    void OnRecTime(int32_t id, int32_t result, uint32_t count, const ServerConn::MSRecTime* records) override;
-    void OnRecDate(int32_t id, int32_t result, uint32_t camera, uint32_t dayCount, const uint32_t* days) override;
-    void OnRecHour(int32_t id, int32_t result, uint32_t camera, uint32_t day, const uint8_t* hours) override;
-    void OnRecMinu(int32_t id, int32_t result, uint32_t camera, uint32_t day, uint32_t hour,
-                   const uint8_t* minutes) override;
     void OnReply103(int32_t, int32_t) override {}
     void OnLogAlarm(int32_t id, const ServerConn::MSLogAlarm* record) override;
     void OnReply35(int32_t, const ServerConn::MSNotice35*) override {}
     void OnReply107(int32_t, int32_t) override {}
     void OnReply44(int32_t, int32_t, uint32_t, const ServerConn::MSPair*) override {}
     void OnLogItems(int32_t id, uint32_t count, const ServerConn::MSLogItem* records) override;
-    void OnMSExInfo(int32_t id, int32_t result, uint32_t count, const MSCameraFlagsRecord* records) override;
-    void OnUpdateImage(int32_t id, int32_t result, uint32_t value2, uint32_t value1, uint8_t step) override;
-    void OnPresetSchedule(int32_t id, uint32_t value, int32_t result, const ServerConn::MSPresetSchedule* record) override;
     void OnAnalyzeResult(int32_t id, const ServerConn::MSAnalyzeResult* record) override;
     void OnMSDeviceInfo(int32_t id, int32_t result, const ServerConn::MSDeviceInfo* record) override;
     void OnMSDeviceAlarm(int32_t id, int32_t result, const ServerConn::MSDeviceAlarm* record) override;
-    void OnRedebugInfo(int32_t id, int32_t result, uint32_t camera, const char* text) override;
-
-    // IMSMediaSink
-    void OnMediaConnect(int32_t id, uint32_t camera, int32_t code) override;
-    void OnMediaClose(int32_t id, uint32_t camera, int32_t reason) override;
-    void OnResetBuffer(int32_t id, uint32_t camera, uint32_t value, int32_t code) override;
-    void OnMediaOpen(int32_t id, uint32_t camera, int32_t code) override;
-    void OnPlaybackOpen(int32_t id, uint32_t camera, int32_t code) override;
-    void OnReply99(int32_t, uint32_t, int32_t) override {}
-    void OnMediaClosed(int32_t, uint32_t, int32_t) override {}
-    void OnReply55(int32_t, uint32_t, int32_t) override {}
-    void OnReply57(int32_t, uint32_t, int32_t) override {}
-    void OnReply67(int32_t, uint32_t, int32_t) override {}
-    void OnPlaybackFinish(int32_t id, uint32_t camera) override;
-    void OnReply59(int32_t, uint32_t, int32_t) override {}
-    void OnReply111(int32_t, uint32_t, int32_t) override {}
-    void OnReply61(int32_t id, uint32_t camera, int32_t code) override;
-    void OnReply63(int32_t id, uint32_t camera, int32_t code) override;
-    void OnReply109(int32_t, uint32_t, int32_t) override {}
-    uint32_t GetMediaState(int32_t id, uint32_t camera) override;
-    void OnMediaData(int32_t id, uint32_t camera, const MSMediaFrameRecord* frame) override;
-
-    // IMSOnlineCmdSink
-    void OnOnline40000(int32_t, uint32_t, int32_t) override {}
-    void OnCapability(int32_t id, uint32_t camera, int32_t result, const MSCapabilityRecord* record) override;
-    void OnGetVideoMode(int32_t id, uint32_t camera, int32_t result, const MSVideoModeRecord* record) override;
-    void OnOnline257(int32_t id, uint32_t camera, int32_t result, uint32_t value) override;
-    void OnQueryAutoScan(int32_t id, uint32_t camera, int32_t result, uint32_t value) override;
-    void OnGetControlDO(int32_t id, uint32_t camera, int32_t result, const MSControlDORecord* record) override;
-    void OnGetImageVersion(int32_t id, uint32_t camera, int32_t result, const MSImageVersionRecord* record) override;
-    void OnGetSDRecordStatus(int32_t id, uint32_t camera, int32_t result, const MSSDRecordStatusRecord* record) override;
-    void OnGetPreset(int32_t id, uint32_t camera, int32_t result, uint32_t maximum, uint32_t count,
-                     const MSPresetRecord* entries) override;
-    void OnGetPTZOPos(int32_t id, uint32_t camera, int32_t result, const MSPtzPosition* record) override;
-    void OnOnlineFailed(int32_t, uint32_t, int32_t) override {}
-    void OnOnlineHeaderFailed(int32_t, uint32_t, int32_t) override {}
-    void OnOnlineCommand(int32_t id, uint32_t camera, const ServerConn::CameraCommandRecord* record) override;
-
-    // IMSIntraCmdSink
-    void OnGetMailInfo(int32_t id, uint32_t camera, int32_t result, const ServerConn::MailInfoRecord* record) override;
-    void OnGetNTPInfo(int32_t id, uint32_t camera, int32_t result, const ServerConn::NTPInfoRecord* record) override;
-    void OnCtlTMALInfo(int32_t id, uint32_t camera, int32_t result, const ServerConn::TMALInfoRecord* record) override;
-    void OnGetLinuxTestCmd(int32_t id, uint32_t camera, int32_t result,
-                           const ServerConn::LinuxTestCmdRecord* record) override;
 
     void OnServerTimer(IServerTimer* timer, uint32_t param) override;
 
@@ -147,6 +89,7 @@ private:
     void LoginFailed(std::uint32_t state);
     void CheckServerType();
     CCameraItemNormal* Camera(std::uint32_t number) const;
+    CCameraItem* RoutedCamera(std::uint32_t number) override;
     std::uint32_t GroupId(std::uint32_t number) const;
 
     void SyncCameras(uint32_t count, const MSCameraRecord* cameras, const MSQualityRecord* extras);

@@ -1,5 +1,6 @@
 #include "Server/TopServerItem.h"
 
+#include "Server/DServerItem.h"
 #include "Server/MediaServerItem.h"
 #include "Server/ServerAddressFunctions.h"
 #include "Server/ServerParserManage.h"
@@ -130,8 +131,8 @@ void CTopServerItem::CreateTypedItem(std::uint32_t type)
                                                     static_cast<std::uint32_t>(values_.size()),
                                                     values_.empty() ? nullptr : values_.data());
     } else {
-        DropRetries();
-        return;
+        typed_ = std::make_unique<CDServerItem2>(instance_, GetId(), GetSourceId(), GetName().c_str(),
+                                                 GetAltName().c_str(), CServerItem::GetState(), login, GetFlags());
     }
     typed_->SetAlarmFlag(CServerItem::GetAlarmFlag());
     typed_->SetAlarmList(CServerItem::GetAlarmCount(), CServerItem::GetAlarmList());

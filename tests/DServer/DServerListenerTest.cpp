@@ -196,9 +196,9 @@ TEST_F(DServerListenerTest, UnboundListenerLeavesOutTheTiedUdpCandidate)
     EXPECT_TRUE(ServerConn::DestroyDServer(facade));
 }
 
-TEST_F(DServerListenerTest, WithoutARouteFactoryNoRequestIsMade)
+TEST_F(DServerListenerTest, AFactoryRefusingTheRouteMakesNoRequest)
 {
-    ServerConn::SetDServerMSConnFactory({});
+    ServerConn::SetDServerMSConnFactory([](const ServerConn::DServerMSConnRequest&) { return nullptr; });
     const auto route = RouteFor(1);
     EXPECT_EQ(facade_->ConnectMediaServerA(route, &requester_, 0), 0u);
     ServerConn::MSRouteRecordSingle single;

@@ -10,31 +10,9 @@
 #include "loopback.h"
 #include "platform/windows/event_loop.h"
 
-
 using namespace ms_test;
 
 using MediaServerMedia = ZsimTest;
-
-namespace {
-
-// Streams until the recorder holds `count` frames, moving the clock one stream period a step
-// and waiting each time until the client has taken all that zsim sent.
-bool StreamFrames(ZsimTest& test, platform::VirtualClock& clock, const Recorder& rec, const zsim::ZState& state,
-                  size_t count)
-{
-    for (int step = 0; step < 200 && rec.frames.size() < count; ++step) {
-        const uint32_t sent = state.mediaSent;
-        clock.Advance(state.streamPeriodMs);
-        test.WaitUntil([&] { return state.mediaSent > sent; });
-        test.WaitUntil([&] {
-            return rec.frames.size() >= count || rec.frames.size() >= state.mediaSent ||
-                   state.acks.size() >= state.mediaSent;
-        });
-    }
-    return rec.frames.size() >= count;
-}
-
-}  // namespace
 
 TEST_F(MediaServerMedia, CameraMediaLogsInWithItsKeyAndDeliversFrames)
 {
@@ -48,7 +26,7 @@ TEST_F(MediaServerMedia, CameraMediaLogsInWithItsKeyAndDeliversFrames)
     MSMediaOpenRecord open{1, 0, 0, 0, 0, 0, 0};
     ASSERT_TRUE(ms_->GetMedia()->RequestMediaOpen(id, 2, open, 0));
     ASSERT_TRUE(WaitFor("OnMediaOpen 1 2 0"));
-    ASSERT_TRUE(StreamFrames(*this, clock_, rec_, state_, 7));
+    ASSERT_TRUE(StreamFrames(7));
     // MPEG-4 without and with the extension block, H.264 at two sizes, MPEG-4 at two more
     // time resolutions, H.264 behind an access unit delimiter.
     const std::pair<int32_t, int32_t> sizes[] = {{352, 288}, {352, 288}, {640, 480}, {1920, 1080},
@@ -183,7 +161,7 @@ TEST_F(MediaServerMedia, SegmentedFrameListsOutOfOrderAndRepeated)
     MSMediaOpenRecord open{4, 0, 0, 0, 0, 0, 0};
     ASSERT_TRUE(ms_->GetMedia()->RequestMediaOpen(id, 2, open, 0));
     ASSERT_TRUE(WaitFor("OnMediaOpen 1 2 0"));
-    ASSERT_TRUE(StreamFrames(*this, clock_, rec_, state_, 8));
+    ASSERT_TRUE(StreamFrames(8));
     EXPECT_EQ(rec_.frames[2].width, 640);
     EXPECT_EQ(rec_.frames[3].height, 1080);
     ASSERT_FALSE(state_.acks.empty());

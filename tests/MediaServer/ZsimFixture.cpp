@@ -60,6 +60,20 @@ bool ZsimTest::Wait(const std::function<bool()>& done) const
     return platform::ProcessEventsUntil(done, 5000);
 }
 
+bool ZsimTest::StreamFrames(size_t count)
+{
+    for (int step = 0; step < 200 && rec_.frames.size() < count; ++step) {
+        const uint32_t sent = state_.mediaSent;
+        clock_.Advance(state_.streamPeriodMs);
+        Wait([&] { return state_.mediaSent > sent; });
+        Wait([&] {
+            return rec_.frames.size() >= count || rec_.frames.size() >= state_.mediaSent ||
+                   state_.acks.size() >= state_.mediaSent;
+        });
+    }
+    return rec_.frames.size() >= count;
+}
+
 bool ZsimTest::WaitFor(const std::string& event) const
 {
     return Wait([&] { return rec_.Has(event); });

@@ -33,6 +33,9 @@ protected:
     // Opens the camera's media and waits for its log-in.
     bool OpenMedia(int32_t id, uint32_t camera, uint8_t transport = 1);
     bool Wait(const std::function<bool()>& done) const;
+    // Streams until the recorder holds `count` frames, moving the clock one stream period a
+    // step and waiting each time until the client has taken all that zsim sent.
+    bool StreamFrames(size_t count);
     bool WaitFor(const std::string& event) const;
     // Lets the event loop run a little, for what must not arrive.
     void Settle() const;

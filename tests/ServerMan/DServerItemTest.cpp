@@ -1,0 +1,446 @@
+#include "ZsimFixture.h"
+
+#include "DSimServer.h"
+#include "loopback.h"
+
+#include "Camera/ICameraItem.h"
+#include "Server/DServerItemHelper.h"
+#include "Server/IServerItem.h"
+#include "ServerConn/DSListRequests.h"
+#include "TLib/DeviceId.h"
+
+#include <map>
+#include <string>
+
+namespace rivozor::test {
+namespace {
+
+// A device ID whose number (as the directory server's replies derive it) is known.
+std::string DeviceIdOf(int index)
+{
+    // The number is read from the characters at 7, 12, 6, 8, 11 and 9: the index goes into
+    // 12, 11, 9 and 8.
+    std::string text = "DSCAM000000000X";
+    text[12] = static_cast<char>('0' + index % 10);
+    text[11] = static_cast<char>('0' + index / 10 % 10);
+    text[9] = static_cast<char>('0' + index / 100 % 10);
+    text[8] = static_cast<char>('0' + index / 1000 % 10);
+    return text;
+}
+
+std::uint32_t Be32(const std::vector<std::uint8_t>& bytes, std::size_t at)
+{
+    return static_cast<std::uint32_t>(bytes[at]) << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3];
+}
+
+class DServerItemTest : public ZsimTest {
+protected:
+    void SetUp() override
+    {
+        ZsimTest::SetUp();
+        dstate_.accounts["acct"] = "pw";
+        dsim_ = std::make_unique<dsim::DSimServer>(dstate_);
+        ASSERT_NE(dsim_->Start(0), 0);
+    }
+    void TearDown() override
+    {
+        log_.hook = nullptr;
+        if (inst_ != nullptr)
+            ServerMan::DestroyServerManInst(inst_);
+        inst_ = nullptr;
+        dsim_.reset();
+        ZsimTest::TearDown();
+    }
+
+    // Camera i of the account has device ID DeviceIdOf(i), number NumberOf(i), name "Cam i".
+    std::uint32_t NumberOf(int index) const { return DeviceIdToNumber(DeviceIdOf(index).c_str()); }
+    void AddCameras(int count)
+    {
+        for (int i = 1; i <= count; ++i)
+            dstate_.list67.push_back({NumberOf(i), "Cam " + std::to_string(i), DeviceIdOf(i)});
+    }
+
+    std::uint32_t Add(std::uint32_t flags = 4, const std::wstring& password = L"pw", const std::wstring& user = L"acct")
+    {
+        const std::string host = LoopbackAddress(0);
+        ServerMan::ServerLoginParam param{std::wstring(host.begin(), host.end()), dsim_->Port(), user, password};
+        return inst_->GetServerManage()->AddServer(param, 4, flags);
+    }
+    std::uint32_t AddAndList(std::uint32_t flags = 4)
+    {
+        std::uint32_t id = Add(flags);
+        EXPECT_NE(id, 0u);
+        EXPECT_TRUE(WaitFor([&] { return log_.Count("CameraList") > 0; }));
+        return id;
+    }
+    // Requests of one command the directory server received, header included.
+    std::vector<std::vector<std::uint8_t>> Received(std::uint8_t command) const
+    {
+        std::vector<std::vector<std::uint8_t>> found;
+        for (const auto& message : dstate_.received) {
+            if (message.size() >= 8 && message[1] == command)
+                found.push_back(message);
+        }
+        return found;
+    }
+    std::vector<std::uint32_t> States(std::uint32_t server) const
+    {
+        std::vector<std::uint32_t> states;
+        for (const Event& event : log_.Named("StateChange")) {
+            if (event.id == server)
+                states.push_back(event.state);
+        }
+        return states;
+    }
+    std::uint32_t Camera(std::uint32_t server, int index) const { return CameraOf(server, NumberOf(index)); }
+    std::uint32_t GroupNamed(const std::wstring& name) const
+    {
+        for (std::uint32_t id : log_.Ids("Group.Append")) {
+            if (inst_->GetGroupManage()->GetGroupName(id) == name)
+                return id;
+        }
+        return 0;
+    }
+
+    dsim::State dstate_;
+    std::unique_ptr<dsim::DSimServer> dsim_;
+};
+
+TEST_F(DServerItemTest, AccountLogsInAndBuildsItsCamerasGroupsAndPlacement)
+{
+    AddCameras(3);
+    dstate_.list100 = {{20, 10, "Hall", 2}, {10, 0, "Site", 1}}; // child listed before its parent
+    dstate_.list102 = {{NumberOf(1), 10}, {NumberOf(2), 20}, {NumberOf(2), 10}};
+    std::uint32_t server = AddAndList();
+    ASSERT_TRUE(WaitFor([&] { return log_.Count("Group.Append") == 2 && log_.Count("Camera.Move") >= 2; }));
+    Advance(1000);
+
+    EXPECT_EQ(States(server), (std::vector<std::uint32_t>{1, 5}));
+    EXPECT_EQ(inst_->GetServerManage()->GetServerType(server), 4u);
+    EXPECT_EQ(log_.Count("Camera.Append"), 3u);
+    EXPECT_EQ(log_.Count("CameraList"), 1u);
+    EXPECT_EQ(log_.Count("SubLogin"), 0u);
+    auto* cameras = inst_->GetCameraManage();
+    auto* groups = inst_->GetGroupManage();
+    std::uint32_t site = GroupNamed(L"Site");
+    std::uint32_t hall = GroupNamed(L"Hall");
+    ASSERT_NE(site, 0u);
+    ASSERT_NE(hall, 0u);
+    EXPECT_EQ(groups->GetParentGroup(hall), site);
+    EXPECT_EQ(cameras->GetCameraName(Camera(server, 1)), L"Cam 1");
+    EXPECT_EQ(cameras->GetCameraSerial(Camera(server, 1)), L"DSCAM000000010X");
+    EXPECT_EQ(cameras->GetCameraGroup(Camera(server, 1)), site);
+    // Camera 2 is linked twice: its first link counts.
+    EXPECT_EQ(cameras->GetCameraGroup(Camera(server, 2)), hall);
+    // Camera 3 has no link: it stays directly under the server.
+    EXPECT_EQ(cameras->GetCameraGroup(Camera(server, 3)), 0u);
+    // The camera list came before the groups, groups and links after it, devices too.
+    std::vector<std::uint8_t> order;
+    for (const auto& message : dstate_.received) {
+        if (message[1] == 66 || message[1] == 99 || message[1] == 101 || message[1] == 112)
+            order.push_back(message[1]);
+    }
+    EXPECT_EQ(order, (std::vector<std::uint8_t>{66, 99, 101, 112}));
+    // One status query for the three cameras.
+    ASSERT_EQ(Received(87).size(), 1u);
+    EXPECT_EQ(Be32(Received(87)[0], 8), 3u);
+}
+
+TEST_F(DServerItemTest, LogInFailuresGiveTheirStates)
+{
+    struct Case {
+        std::wstring user;
+        std::wstring password;
+        std::uint32_t state;
+    };
+    for (const Case& c : {Case{L"nobody", L"pw", 2}, Case{L"acct", L"wrong", 3}}) {
+        log_.events.clear();
+        std::uint32_t server = Add(4, c.password, c.user);
+        ASSERT_TRUE(WaitFor([&] { return ServerState(server) == c.state; })) << c.state;
+        EXPECT_EQ(States(server).front(), 1u);
+        inst_->GetServerManage()->RemoveServer(server);
+    }
+}
+
+TEST_F(DServerItemTest, VerificationIsAskedOfTheApplication)
+{
+    AddCameras(1);
+    dstate_.verification = true;
+    dstate_.verifyValue = 77;
+    dstate_.verifyText = "code";
+    std::uint32_t server = Add();
+    ASSERT_TRUE(WaitFor([&] { return log_.Count("NeedSMSCheck") == 1; }));
+    EXPECT_EQ(ServerState(server), 1u);
+    ASSERT_TRUE(inst_->GetServerManage()->AnswerSMSCheck(server, 1));
+    ASSERT_TRUE(WaitFor([&] { return log_.Count("CameraList") == 1; }));
+    EXPECT_EQ(ServerState(server), 5u);
+
+    std::uint32_t refused = Add();
+    ASSERT_TRUE(WaitFor([&] { return log_.Count("NeedSMSCheck") == 2; }));
+    ASSERT_TRUE(inst_->GetServerManage()->AnswerSMSCheck(refused, 0));
+    ASSERT_TRUE(WaitFor([&] { return ServerState(refused) == 8; }));
+}
+
+TEST_F(DServerItemTest, HeaderValueOneAsksOnlyForCameras)
+{
+    AddCameras(2);
+    dstate_.headerMark = 1;
+    dstate_.list100 = {{10, 0, "Site", 1}};
+    AddAndList();
+    Advance(1500);
+    EXPECT_EQ(Received(66).size(), 1u);
+    EXPECT_EQ(Received(99).size(), 0u);
+    EXPECT_EQ(Received(112).size(), 0u);
+    EXPECT_EQ(log_.Count("Group.Append"), 0u);
+    EXPECT_EQ(log_.Count("Camera.Append"), 2u);
+}
+
+TEST_F(DServerItemTest, StatusQueriesGoOutInBatchesOfTen)
+{
+    AddCameras(23);
+    AddAndList();
+    std::vector<std::uint32_t> counts;
+    for (const auto& message : Received(87))
+        counts.push_back(Be32(message, 8));
+    EXPECT_EQ(counts, (std::vector<std::uint32_t>{10, 10, 3}));
+}
+
+TEST_F(DServerItemTest, PagesOutOfOrderAreIgnoredAndTheListIsAskedAgainAfterAMinute)
+{
+    AddCameras(4);
+    dstate_.pageSize = 2;
+    dstate_.pageStartSkew = 1; // no page continues the list
+    std::uint32_t server = Add();
+    ASSERT_TRUE(WaitFor([&] { return Received(66).size() == 1; }));
+    Advance(59000);
+    EXPECT_EQ(Received(66).size(), 1u);
+    EXPECT_EQ(log_.Count("CameraList"), 0u);
+    dstate_.pageStartSkew = 0;
+    ASSERT_TRUE(WaitFor([&] { return log_.Count("CameraList") == 1; }, 3000));
+    EXPECT_EQ(Received(66).size(), 2u);
+    EXPECT_EQ(log_.Count("Camera.Append"), 4u);
+    EXPECT_EQ(ServerState(server), 5u);
+}
+
+TEST_F(DServerItemTest, ATimedOutGroupListIsAppliedAsFarAsItArrived)
+{
+    AddCameras(1);
+    dstate_.list100 = {{10, 0, "Site", 1}, {11, 0, "Yard", 2}};
+    dstate_.list102 = {{NumberOf(1), 10}};
+    dstate_.pageSize = 1;
+    // Once the cameras are in, the lists announce more entries than they send: they never complete.
+    log_.hook = [&](const Event& event) {
+        if (event.name == "CameraList")
+            dstate_.totalSkew = 5;
+    };
+    std::uint32_t server = AddAndList();
+    Advance(30000);
+    EXPECT_EQ(log_.Count("Group.Append"), 0u);
+    Advance(31000);
+    ASSERT_TRUE(WaitFor([&] { return log_.Count("Group.Append") == 2; }, 2000));
+    EXPECT_EQ(inst_->GetCameraManage()->GetCameraGroup(Camera(server, 1)), GroupNamed(L"Site"));
+}
+
+TEST_F(DServerItemTest, ASecondListMovesAndRemovesAndClearChildrenRemovesEverything)
+{
+    AddCameras(3);
+    dstate_.list67.push_back(dstate_.list67.front()); // a repeated number: one camera
+    dstate_.list100 = {{10, 0, "Site", 1}, {20, 10, "Hall", 2}, {30, 99, "Orphan", 3}};
+    dstate_.list102 = {{NumberOf(1), 20}, {NumberOf(2), 20}};
+    std::uint32_t server = AddAndList(4 | 8);
+    ASSERT_TRUE(WaitFor([&] { return log_.Count("Group.Append") == 2; }));
+    Advance(1000);
+    EXPECT_EQ(log_.Count("Camera.Append"), 3u);
+    EXPECT_EQ(GroupNamed(L"Orphan"), 0u);
+    std::uint32_t hall = GroupNamed(L"Hall");
+    EXPECT_EQ(inst_->GetCameraManage()->GetCameraGroup(Camera(server, 1)), hall);
+
+    // The hall and camera 3 are gone from the next lists: the hall's cameras move out first.
+    dstate_.list67.erase(dstate_.list67.begin() + 2, dstate_.list67.end());
+    dstate_.list100 = {{10, 0, "Site", 1}};
+    dstate_.list102.clear();
+    log_.events.clear();
+    log_.hook = [&](const Event& event) {
+        if (event.name == "Group.PreRemove") {
+            EXPECT_EQ(inst_->GetCameraManage()->GetCameraGroup(Camera(server, 1)), 0u);
+        }
+    };
+    ASSERT_TRUE(inst_->GetServerManage()->Reconnect(server));
+    ASSERT_TRUE(WaitFor([&] { return log_.Count("Group.Remove") == 1; }, 20000));
+    log_.hook = nullptr;
+    EXPECT_EQ(log_.Ids("Group.Remove"), (std::vector<std::uint32_t>{hall}));
+    EXPECT_EQ(log_.Count("Camera.Remove"), 1u);
+    EXPECT_EQ(log_.Count("CameraList"), 0u);
+
+    log_.events.clear();
+    ASSERT_TRUE(inst_->GetServerItem(server)->ClearChildren());
+    EXPECT_EQ(log_.Count("Camera.PreRemove"), 2u);
+    EXPECT_EQ(log_.Count("Camera.Remove"), 2u);
+    EXPECT_EQ(log_.Count("Group.PreRemove"), 1u);
+    EXPECT_EQ(log_.Count("Group.Remove"), 1u);
+    EXPECT_EQ(log_.Count("CameraList"), 0u);
+}
+
+TEST_F(DServerItemTest, RemovingTheServerRemovesItsChildrenWithoutCameraList)
+{
+    AddCameras(2);
+    dstate_.list100 = {{10, 0, "Site", 1}};
+    std::uint32_t server = AddAndList();
+    ASSERT_TRUE(WaitFor([&] { return log_.Count("Group.Append") == 1; }));
+    log_.events.clear();
+    ASSERT_TRUE(inst_->GetServerManage()->RemoveServer(server));
+    EXPECT_EQ(log_.Count("Camera.Remove"), 2u);
+    EXPECT_EQ(log_.Count("Group.Remove"), 1u);
+    EXPECT_EQ(log_.Count("CameraList"), 0u);
+}
+
+// The helper's requests as the directory server saw them: (type, count) per request 32, and
+// whether each 32 followed an 87 with the same count.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> RouteRequests(const dsim::State& state, bool& paired)
+{
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> requests;
+    paired = true;
+    const std::vector<std::uint8_t>* previous = nullptr;
+    for (const auto& message : state.received) {
+        if (message[1] == 32) {
+            std::uint32_t count = Be32(message, 13);
+            requests.emplace_back(ServerConn::DSKindFromWire(message[12]), count);
+            paired = paired && previous != nullptr && (*previous)[1] == 87 && Be32(*previous, 8) == count;
+        }
+        previous = &message;
+    }
+    return requests;
+}
+
+TEST_F(DServerItemTest, HelperBatchesPendingCamerasByKind)
+{
+    AddCameras(152);
+    std::uint32_t server = AddAndList();
+    Advance(1000);
+    dstate_.received.clear();
+    auto* media = inst_->GetMediaManage();
+    for (int i = 1; i <= 150; ++i)
+        ASSERT_TRUE(media->OpenMedia(Camera(server, i), 5));
+    ASSERT_TRUE(media->OpenMedia(Camera(server, 151), 2));
+    ASSERT_TRUE(media->OpenMedia(Camera(server, 152), 16));
+    bool five = WaitFor([&] { return Received(32).size() == 5; });
+    ASSERT_TRUE(five) << Received(32).size() << " " << Received(87).size();
+    bool paired = false;
+    auto requests = RouteRequests(dstate_, paired);
+    EXPECT_TRUE(paired);
+    EXPECT_EQ(requests, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{1, 1}, {2, 64}, {2, 64}, {2, 22}, {0, 1}}));
+}
+
+TEST_F(DServerItemTest, HelperRepliesSetCameraStates)
+{
+    AddCameras(3);
+    std::uint32_t server = AddAndList();
+    Advance(1000);
+    // A route of type 2 serves kinds 2, 5 and 6, not 8: no media connection can be made from it
+    // here, so the camera it serves waits again with state 4.
+    dsim::Route route;
+    route.block.address = 0x7F000001;
+    route.cameras = {{DeviceIdOf(1), "Cam 1"}, {DeviceIdOf(2), "Cam 2"}};
+    dstate_.routes = {route};
+    auto* media = inst_->GetMediaManage();
+    auto* cameras = inst_->GetCameraManage();
+    ASSERT_TRUE(media->OpenMedia(Camera(server, 1), 6));
+    ASSERT_TRUE(WaitFor([&] { return cameras->GetCameraState(Camera(server, 1)) == 4; }));
+
+    // Camera 2 was not requested: the route naming it changes nothing.
+    EXPECT_EQ(cameras->GetCameraState(Camera(server, 2)), 0u);
+
+    // A refusal of the directory server: status 115 (29 on the wire) is camera state 7.
+    dstate_.routes.clear();
+    ASSERT_TRUE(media->OpenMedia(Camera(server, 3), 16));
+    ASSERT_TRUE(WaitFor([&] { return Received(32).size() >= 2; }));
+    Advance(200);
+    dsim_->Broadcast(dsim_->sim().StatusPacket(ServerConn::DSKindToWire(0), {{DeviceIdOf(3), 29}}));
+    ASSERT_TRUE(WaitFor([&] { return cameras->GetCameraState(Camera(server, 3)) == 7; })) << cameras->GetCameraState(Camera(server, 3)) << " links " << dsim_->Links();
+}
+
+TEST(DServerRouteTypes, KindsAskAndAreServedByTheirTypes)
+{
+    struct Case {
+        std::uint32_t kind;
+        std::uint32_t type;         // asked with
+        std::vector<std::uint32_t> served; // route types that serve it
+    };
+    const Case cases[] = {
+        {2, 1, {1, 2, 3, 5}}, {4, 3, {3, 5}}, {5, 2, {2}}, {6, 2, {2}}, {8, 5, {3, 5}}, {16, 0, {0}}, {17, 0, {0}},
+        {9, 0, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ServerMan::RouteTypeOfKind(c.kind), c.type) << c.kind;
+        std::vector<std::uint32_t> served;
+        for (std::uint32_t type = 0; type <= 6; ++type) {
+            if (ServerMan::RouteTypeAccepts(type, c.kind))
+                served.push_back(type);
+        }
+        EXPECT_EQ(served, c.served) << c.kind;
+    }
+}
+
+} // namespace
+} // namespace rivozor::test
+
+namespace rivozor::test {
+namespace {
+
+class DServerRoutedMediaTest : public DServerItemTest {
+protected:
+    // zsim serves camera 1 of the account; the directory server routes it there.
+    void RouteToZsim()
+    {
+        AddCameras(2);
+        state_.cameras = {{0, "Cam 1", DeviceIdOf(1), NumberOf(1)}};
+        dsim::Route route;
+        route.block.address = LoopbackAddressValue(0);
+        route.block.ports[2] = zsim_->Port(); // TCP and UDP port 1
+        route.block.user = "admin";
+        route.block.password = "secret";
+        route.cameras = {{DeviceIdOf(1), "Cam 1"}};
+        dstate_.routes = {route};
+    }
+};
+
+TEST_F(DServerRoutedMediaTest, LiveFramesComeThroughARoutedConnection)
+{
+    RouteToZsim();
+    std::uint32_t server = AddAndList(0);
+    std::uint32_t camera = Camera(server, 1);
+    auto* media = inst_->GetMediaManage();
+    ASSERT_TRUE(media->OpenMedia(camera, 17));
+    ASSERT_TRUE(media->GetRealTime()->OpenRealTimeStream(camera, 0));
+    ASSERT_TRUE(WaitFor([&] { return log_.frames.size() >= 3; }, 20000));
+    EXPECT_EQ(log_.frames.front().camera, NumberOf(1));
+    EXPECT_TRUE(inst_->GetCameraManage()->IsCommandConnected(camera));
+    EXPECT_EQ(log_.Count("Camera.ConnServerParam"), 1u);
+    // The media server was reached through the route: its log-in came with connection kind 1.
+    ASSERT_FALSE(Records(1).empty());
+
+    // Releasing the last camera frees the connection.
+    ASSERT_TRUE(media->CloseMedia(camera));
+    ASSERT_TRUE(inst_->GetCameraItem(camera)->ReleaseMedia());
+    Advance(100);
+    EXPECT_EQ(log_.Count("Camera.ConnServerParam"), 2u);
+}
+
+TEST_F(DServerRoutedMediaTest, ARouteThatClosesSendsItsCamerasBackAndRetriesAfterFiveSeconds)
+{
+    RouteToZsim();
+    std::uint32_t server = AddAndList(0);
+    std::uint32_t camera = Camera(server, 1);
+    auto* media = inst_->GetMediaManage();
+    ASSERT_TRUE(media->OpenMedia(camera, 17));
+    ASSERT_TRUE(WaitFor([&] { return inst_->GetCameraManage()->IsCommandConnected(camera); }, 20000));
+    const std::size_t requests = Received(32).size();
+    zsim_->DropLinks();
+    ASSERT_TRUE(WaitFor([&] { return inst_->GetCameraManage()->GetCameraState(camera) == 2; }));
+    Advance(4000);
+    EXPECT_EQ(Received(32).size(), requests);
+    ASSERT_TRUE(WaitFor([&] { return Received(32).size() > requests; }, 3000));
+}
+
+} // namespace
+} // namespace rivozor::test
