@@ -8,6 +8,7 @@
 #include "ui/dialog_template.h"
 #include "ui/menus.h"
 #include "ui/window_ops.h"
+#include "TreeItemImage.h"
 
 #include <list>
 
@@ -27,14 +28,6 @@ const DialogItem kItems[] = {
 const DialogTemplateRegistration kRegistration{{CDlgGrpMgrModify::IDD, WS_CHILD, 0, {880, 440}, L"", kItems}};
 
 constexpr int kPageType = 3;
-
-int ItemImage(const CTreeCtrl& tree, HTREEITEM item)
-{
-    int image = -1;
-    int selected = -1;
-    tree.GetItemImage(item, image, selected);
-    return image;
-}
 
 bool IsCamera(int image) { return image == kImageCameraOnline || image == kImageCameraOffline; }
 

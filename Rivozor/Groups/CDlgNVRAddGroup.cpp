@@ -12,6 +12,7 @@
 #include "ui/dialog_template.h"
 #include "ui/menus.h"
 #include "ui/window_ops.h"
+#include "TreeItemImage.h"
 
 #include <list>
 
@@ -41,14 +42,6 @@ const DialogItem kItems[] = {
 const DialogTemplateRegistration kRegistration{{CDlgNVRAddGroup::IDD, WS_CHILD, 0, {880, 440}, L"", kItems}};
 
 constexpr int kPageType = 1;
-
-int ItemImage(const CTreeCtrl& tree, HTREEITEM item)
-{
-    int image = -1;
-    int selected = -1;
-    tree.GetItemImage(item, image, selected);
-    return image;
-}
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "Camera/DeviceTypeMatch.h"
 #include "Camera/QualityLimits.h"
+#include "StreamBitRates.h"
 
 #include <array>
 #include <bit>
@@ -129,36 +130,8 @@ std::optional<int> BitrateColumn(std::uint32_t frameRate)
     return std::nullopt;
 }
 
-using BitrateTable = std::array<std::array<std::uint32_t, 13>, 10>;
-
-constexpr BitrateTable kBitrates{{
-    {100, 100, 60, 50, 40, 35, 30, 25, 20, 16, 12, 10, 6},
-    {320, 320, 200, 200, 160, 150, 120, 100, 85, 75, 60, 40, 20},
-    {1000, 1000, 600, 600, 400, 400, 300, 250, 200, 180, 150, 100, 60},
-    {2700, 2700, 1600, 1600, 1000, 1000, 800, 650, 500, 480, 400, 250, 160},
-    {3000, 3000, 1800, 1800, 1200, 1200, 900, 750, 600, 540, 450, 300, 180},
-    {4000, 4000, 2400, 2400, 1600, 1600, 1200, 1000, 800, 720, 600, 400, 240},
-    {4500, 4500, 2800, 2800, 1800, 1800, 1350, 1125, 900, 810, 675, 450, 280},
-    {5000, 5000, 3000, 3000, 2000, 2000, 1500, 1250, 1000, 900, 750, 500, 300},
-    {6000, 6000, 3600, 3600, 2400, 2400, 1800, 1500, 1200, 1080, 900, 600, 360},
-    {3200, 3200, 1920, 1920, 1280, 1280, 960, 800, 640, 576, 480, 320, 192},
-}};
-
-constexpr BitrateTable kBitratesEx{{
-    {15, 15, 7, 7, 5, 5, 4, 3, 2, 1, 1, 1, 1},
-    {60, 60, 30, 30, 20, 20, 15, 12, 10, 7, 5, 4, 2},
-    {250, 250, 125, 125, 80, 80, 60, 50, 40, 32, 25, 16, 8},
-    {660, 660, 330, 330, 210, 210, 160, 130, 100, 85, 65, 42, 20},
-    {750, 750, 375, 375, 240, 240, 180, 150, 120, 96, 75, 48, 24},
-    {1000, 1000, 500, 500, 320, 320, 240, 200, 160, 130, 100, 64, 32},
-    {1200, 1200, 600, 600, 400, 400, 300, 250, 200, 160, 120, 80, 40},
-    {1500, 1500, 750, 750, 480, 480, 360, 300, 240, 200, 150, 100, 50},
-    {2000, 2000, 1000, 1000, 640, 640, 480, 400, 320, 260, 200, 130, 100},
-    {800, 800, 400, 400, 250, 250, 200, 160, 125, 100, 80, 50, 25},
-}};
-
 std::uint32_t RecommendedBitrate(const CameraModel& model, std::uint32_t streamKind, std::uint32_t frameRate,
-                                 const BitrateTable& table, bool scaleClass4)
+                                 const StreamBitRateTable& table, bool scaleClass4)
 {
     const std::uint32_t streamClass = ModelStreamClass(model, streamKind);
     const std::uint32_t rate = FrameRateScale30(LimitSecondQualityCode(
@@ -257,12 +230,12 @@ std::uint32_t ModelSnapFrameRate(const CameraModel& model, std::uint32_t frameRa
 
 std::uint32_t ModelRecommendedBitrate(const CameraModel& model, std::uint32_t streamKind, std::uint32_t frameRate)
 {
-    return RecommendedBitrate(model, streamKind, frameRate, kBitrates, true);
+    return RecommendedBitrate(model, streamKind, frameRate, kUpperStreamBitRates, true);
 }
 
 std::uint32_t ModelRecommendedBitrateEx(const CameraModel& model, std::uint32_t streamKind, std::uint32_t frameRate)
 {
-    return RecommendedBitrate(model, streamKind, frameRate, kBitratesEx, false);
+    return RecommendedBitrate(model, streamKind, frameRate, kLowerStreamBitRates, false);
 }
 
 } // namespace ServerMan

@@ -1,6 +1,7 @@
 #include "Camera/QualityLimits.h"
 
 #include "Camera/DeviceTypeMatch.h"
+#include "Base36.h"
 
 #include <array>
 #include <bit>
@@ -87,18 +88,6 @@ std::uint32_t OptionBitsCode(std::uint32_t deviceType, std::uint32_t code)
     default:
         return b26 ? 12 : b25 ? 11 : b24 ? 10 : fallback;
     }
-}
-
-// Serial characters count as base-36 digits; anything else is no digit.
-std::optional<std::uint32_t> Base36Digit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return static_cast<std::uint32_t>(c - '0');
-    if (c >= 'A' && c <= 'Z')
-        return static_cast<std::uint32_t>(c - 'A' + 10);
-    if (c >= 'a' && c <= 'z')
-        return static_cast<std::uint32_t>(c - 'a' + 10);
-    return std::nullopt;
 }
 
 bool IsFrameRateFamily(std::uint32_t deviceType)

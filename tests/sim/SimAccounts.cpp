@@ -2,6 +2,8 @@
 
 #include "SimBytes.h"
 
+#include <algorithm>
+
 namespace nvrsim {
 
 namespace {
@@ -19,6 +21,7 @@ std::vector<SimReply> SimAccountList(SimNvrState& state, const Packet&) {
     std::vector<Packet> records;
     for (const auto& [id, a] : state.settings.accounts)
         records.push_back(SimWriter().Dword(id).Byte(a.type).ByteLengthText(a.name).ByteLengthText(a.password).Byte(a.level).Data());
+    records.insert(records.end(), state.settings.rawAccountRecords.begin(), state.settings.rawAccountRecords.end());
     return {{10, PackRecords(Head, records)}};
 }
 
@@ -84,7 +87,15 @@ std::vector<SimReply> SimAssignAccount(SimNvrState& state, const Packet& payload
         cameras.push_back(words);
     }
     if (account == nullptr) return {{36, {ResultOnly(kSimNotFound)}}};
-    account->cameras = cameras;
+    // Only the cameras named change; the account keeps its rights on the others.
+    for (const auto& words : cameras) {
+        auto kept = std::find_if(account->cameras.begin(), account->cameras.end(),
+                                 [&](const std::array<uint32_t, 5>& k) { return k[0] == words[0]; });
+        if (kept != account->cameras.end())
+            *kept = words;
+        else
+            account->cameras.push_back(words);
+    }
     return {{36, {ResultOnly(0)}}};
 }
 

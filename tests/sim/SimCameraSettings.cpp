@@ -67,7 +67,10 @@ std::vector<SimReply> SimSetCameraConfig(SimNvrState& state, const Packet& paylo
         if (mask & 0x10) c.video[2] = video[2];
         c.option1 = r.Byte();
         c.option2 = r.Byte();
-        c.split = r.Byte();
+        // The low half (stream mode) and a lock in the high half are the camera's own; a
+        // camera in stream mode 2 takes its media-server source in the high half.
+        const uint8_t modeByte = r.Byte();
+        if ((c.split & 0x0F) == 2 && (c.split >> 4) != 15) c.split = static_cast<uint8_t>((modeByte & 0xF0) | 2);
         r.Word();  // the page sends the trailing values as 0; the NVR keeps its own
         r.Dword();
         r.Dword();

@@ -102,6 +102,8 @@ struct SimSettings {
     std::map<uint32_t, SimCameraConfig> cameraConfig;  // by camera id; missing: defaults
     std::vector<SimFoundCamera> found;
     std::map<uint32_t, SimAccount> accounts;
+    // Records sent after the accounts in the list reply as they are: repeats, lying lengths.
+    std::vector<std::vector<uint8_t>> rawAccountRecords;
     uint32_t nextAccountId = 10;
     std::map<uint32_t, SimAnalysis> analysis;  // by camera id
     uint32_t analysisServer = 0x7F000009;
