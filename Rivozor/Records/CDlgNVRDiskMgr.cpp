@@ -6,6 +6,7 @@
 #include "CfgErrorText.h"
 #include "CodePages.h"
 #include "DiskRows.h"
+#include "FixedHeader.h"
 #include "LangText.h"
 #include "SystemCodecs.h"
 #include "textkeys/LangKeys.h"
@@ -65,6 +66,13 @@ const std::wstring& HealthKey(DiskHealth health)
 
 CNVRCmdIntra* Active() { return CNVRCommand::Instance().ActiveNVR; }
 
+// The disk list's columns keep their widths: the cell boxes and buttons sit at fixed places.
+constexpr const wchar_t* kHeaderProcProperty = L"DiskCtrlHeadProc";
+
+LRESULT DiskHeaderProc(HWND header, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return FixedHeaderMessage(kHeaderProcProperty, header, message, wParam, lParam);
+}
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgNVRDiskMgr, CDialogChild)
@@ -98,6 +106,8 @@ BOOL CDlgNVRDiskMgr::OnInitDialog()
     m_list.SetHeaderBkColor(249, 250, 255, 6);
     m_list.SetRowHeight(31);
     m_list.SetFontHW(15, 0);
+    if (CWnd* header = m_list.GetHeaderCtrl(); header != nullptr)
+        FixHeaderColumns(header->GetSafeHwnd(), kHeaderProcProperty, &DiskHeaderProc);
     SetListLayout(4);
     m_list.DeleteAllRows();
     return TRUE;
