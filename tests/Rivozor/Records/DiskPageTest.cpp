@@ -5,6 +5,7 @@
 #include "CWndWaiting.h"
 #include "LangText.h"
 #include "PageFixture.h"
+#include "SkinCtrlLookup.h"
 #include "platform/windows/event_loop.h"
 #include "textkeys/LangKeys.h"
 
@@ -111,11 +112,20 @@ TEST_F(DiskPage, RowTextsAndChannelOrder)
     EXPECT_EQ(List().GetItemText(3, 5), L"4,096");
     EXPECT_EQ(List().GetItemText(0, 5), L"1,023");
     EXPECT_EQ(List().GetItemText(2, 5), L"1,024,000");
-    EXPECT_EQ(List().GetItemText(3, 2), GetLangText(IDS_DISKMGR_HEALTH_GOOD));
-    EXPECT_EQ(List().GetItemText(0, 2), GetLangText(IDS_DISKMGR_HEALTH_NORMAL));
-    EXPECT_EQ(List().GetItemText(2, 2), GetLangText(IDS_DISKMGR_HEALTH_NORMAL));
-    EXPECT_EQ(List().GetItemText(1, 2), GetLangText(IDS_DISKMGR_HEALTH_BAD));
-    EXPECT_EQ(List().GetItemText(4, 2), GetLangText(IDS_DISKMGR_HEALTH_GOOD));
+    // Health is a picture box whose tooltip names the class.
+    for (int id : {113, 115, 117, 118, 119, 120})
+        EXPECT_NE(GetSkinCtrlPicture(CDlgNVRDiskMgr::IDD, id), nullptr) << id;
+    const struct {
+        int row;
+        const std::wstring& text;
+    } health[] = {{3, IDS_DISKMGR_HEALTH_GOOD}, {0, IDS_DISKMGR_HEALTH_NORMAL}, {2, IDS_DISKMGR_HEALTH_NORMAL},
+                  {1, IDS_DISKMGR_HEALTH_BAD}, {4, IDS_DISKMGR_HEALTH_GOOD}};
+    for (const auto& h : health) {
+        CExCheckBox* box = List().CellCheck(h.row, 2);
+        ASSERT_NE(box, nullptr) << h.row;
+        EXPECT_EQ(box->GetTooltipText(), GetLangText(h.text)) << h.row;
+        EXPECT_EQ(box->GetCheck(), 1) << h.row;
+    }
     EXPECT_EQ(List().GetItemText(3, 4), L"12.34%");
     EXPECT_EQ(List().GetItemText(3, 3), L"40\u2103");
     // In use: Init off, Uninstall on; the reverse otherwise.
