@@ -2,6 +2,7 @@
 
 #include "CDlgNVRCameraAddSearch.h"
 #include "CDlgNVRCameraAddIPPort.h"
+#include "CDlgNVRCameraAddOnvifStatic.h"
 #include "CDlgNVRMoveToGroup.h"
 #include "CNVRCameraList.h"
 #include "CNVRCmdIntra.h"
@@ -96,7 +97,8 @@ BEGIN_MESSAGE_MAP(CDlgNVRCameraAdd, CDialogChild)
 END_MESSAGE_MAP()
 
 CDlgNVRCameraAdd::CDlgNVRCameraAdd(CWnd* parent) : CDialogChild(IDD, parent), m_searchPage(std::make_unique<CDlgNVRCameraAddSearch>(this)),
-      m_ipPortPage(std::make_unique<CDlgNVRCameraAddIPPort>(this))
+      m_ipPortPage(std::make_unique<CDlgNVRCameraAddIPPort>(this)),
+      m_onvifStaticPage(std::make_unique<CDlgNVRCameraAddOnvifStatic>(this))
 {
     CNVRCommand& hub = CNVRCommand::Instance();
     hub.Advise<CNVRSetActiveSink>(this);
@@ -164,7 +166,7 @@ void CDlgNVRCameraAdd::CreateSubPages()
     CRect area;
     m_subPageArea.GetWindowRect(&area);
     ScreenToClient(&area);
-    CDialogChild* pages[] = {m_searchPage.get(), m_ipPortPage.get()};
+    CDialogChild* pages[] = {m_searchPage.get(), m_ipPortPage.get(), m_onvifStaticPage.get()};
     for (CDialogChild* page : pages) {
         page->Create(page->GetTemplateId(), this);
         page->MoveWindow(&area, TRUE);

@@ -17,6 +17,7 @@
 
 class CDlgNVRCameraAddSearch;
 class CDlgNVRCameraAddIPPort;
+class CDlgNVRCameraAddOnvifStatic;
 
 class CDlgNVRCameraAdd : public CDialogChild,
                          public CNVRSetActiveSink,
@@ -51,6 +52,7 @@ public:
     CTsButtonST& SubPageButton(int subPage);
     CDlgNVRCameraAddSearch& SearchPage() { return *m_searchPage; }
     CDlgNVRCameraAddIPPort& IPPortPage() { return *m_ipPortPage; }
+    CDlgNVRCameraAddOnvifStatic& OnvifStaticPage() { return *m_onvifStaticPage; }
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -87,4 +89,5 @@ private:
     uint32_t m_selectedGroup = 0;
     std::unique_ptr<CDlgNVRCameraAddSearch> m_searchPage;
     std::unique_ptr<CDlgNVRCameraAddIPPort> m_ipPortPage;
+    std::unique_ptr<CDlgNVRCameraAddOnvifStatic> m_onvifStaticPage;
 };
