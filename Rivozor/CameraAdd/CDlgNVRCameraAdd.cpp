@@ -2,6 +2,7 @@
 
 #include "CDlgNVRCameraAddSearch.h"
 #include "CDlgNVRCameraAddIPPort.h"
+#include "CDlgNVRCameraAddRegister.h"
 #include "CDlgNVRCameraAddOnvifStatic.h"
 #include "CDlgNVRMoveToGroup.h"
 #include "CNVRCameraList.h"
@@ -97,6 +98,7 @@ BEGIN_MESSAGE_MAP(CDlgNVRCameraAdd, CDialogChild)
 END_MESSAGE_MAP()
 
 CDlgNVRCameraAdd::CDlgNVRCameraAdd(CWnd* parent) : CDialogChild(IDD, parent), m_searchPage(std::make_unique<CDlgNVRCameraAddSearch>(this)),
+      m_registerPage(std::make_unique<CDlgNVRCameraAddRegister>(this)),
       m_ipPortPage(std::make_unique<CDlgNVRCameraAddIPPort>(this)),
       m_onvifStaticPage(std::make_unique<CDlgNVRCameraAddOnvifStatic>(this))
 {
@@ -166,7 +168,7 @@ void CDlgNVRCameraAdd::CreateSubPages()
     CRect area;
     m_subPageArea.GetWindowRect(&area);
     ScreenToClient(&area);
-    CDialogChild* pages[] = {m_searchPage.get(), m_ipPortPage.get(), m_onvifStaticPage.get()};
+    CDialogChild* pages[] = {m_searchPage.get(), m_registerPage.get(), m_ipPortPage.get(), m_onvifStaticPage.get()};
     for (CDialogChild* page : pages) {
         page->Create(page->GetTemplateId(), this);
         page->MoveWindow(&area, TRUE);

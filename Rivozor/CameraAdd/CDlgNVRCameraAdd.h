@@ -17,6 +17,7 @@
 
 class CDlgNVRCameraAddSearch;
 class CDlgNVRCameraAddIPPort;
+class CDlgNVRCameraAddRegister;
 class CDlgNVRCameraAddOnvifStatic;
 
 class CDlgNVRCameraAdd : public CDialogChild,
@@ -52,6 +53,7 @@ public:
     CTsButtonST& SubPageButton(int subPage);
     CDlgNVRCameraAddSearch& SearchPage() { return *m_searchPage; }
     CDlgNVRCameraAddIPPort& IPPortPage() { return *m_ipPortPage; }
+    CDlgNVRCameraAddRegister& RegisterPage() { return *m_registerPage; }
     CDlgNVRCameraAddOnvifStatic& OnvifStaticPage() { return *m_onvifStaticPage; }
 
 protected:
@@ -88,6 +90,7 @@ private:
     PendingWrites m_pending;
     uint32_t m_selectedGroup = 0;
     std::unique_ptr<CDlgNVRCameraAddSearch> m_searchPage;
+    std::unique_ptr<CDlgNVRCameraAddRegister> m_registerPage;
     std::unique_ptr<CDlgNVRCameraAddIPPort> m_ipPortPage;
     std::unique_ptr<CDlgNVRCameraAddOnvifStatic> m_onvifStaticPage;
 };
