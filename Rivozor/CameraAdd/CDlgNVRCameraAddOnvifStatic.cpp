@@ -48,7 +48,7 @@ struct Column {
     const std::wstring* key;
     int widthDelta;
 };
-const Column kColumns[] = {{&IDS_INDEX, -50}, {&IDS_NAME, -10}, {&IDS_ACCOUNT, 10}, {&IDS_URL, 80}, {&IDS_OLD_GROUP, -30}};
+const Column kColumns[] = {{&IDS_INDEX, -50}, {&IDS_NAME, -20}, {&IDS_ACCOUNT, 10}, {&IDS_URL, 70}, {&IDS_OLD_GROUP, -10}};
 
 std::string Bytes(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
 
