@@ -7,6 +7,8 @@
 #include "CNVRCommand.h"
 #include "CRivozorMan.h"
 #include "CameraCodecs.h"
+#include "CameraListPageSinks.h"
+#include "CameraTreeRefill.h"
 #include "FoundCameras.h"
 #include "LangText.h"
 #include "textkeys/LangKeys.h"
@@ -96,18 +98,12 @@ END_MESSAGE_MAP()
 
 CDlgNVRCameraAdd::CDlgNVRCameraAdd(CWnd* parent) : CDialogChild(IDD, parent), m_searchPage(std::make_unique<CDlgNVRCameraAddSearch>(this))
 {
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Advise<CNVRSetActiveSink>(this);
-    hub.Advise<CNVRCommandSink>(this);
-    CNVRCameraList::Instance().Advise(this);
+    AdviseCameraListPage(this);
 }
 
 CDlgNVRCameraAdd::~CDlgNVRCameraAdd()
 {
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Unadvise<CNVRSetActiveSink>(this);
-    hub.Unadvise<CNVRCommandSink>(this);
-    CNVRCameraList::Instance().Unadvise(this);
+    UnadviseCameraListPage(this);
 }
 
 void CDlgNVRCameraAdd::DoDataExchange(CDataExchange* dx)
@@ -195,8 +191,7 @@ void CDlgNVRCameraAdd::OnShowWindow(BOOL show, UINT status)
 
 void CDlgNVRCameraAdd::OnUpdateCameraList(uint32_t flags)
 {
-    if (IsValidWindow(this) && IsWindowVisible() && (flags & kTreeOnline) != 0)
-        CNVRCameraList::Instance().FillCamTree(&m_tree, kTreeOnline);
+    RefillShownCameraTree(this, &m_tree, flags, kTreeOnline);
 }
 
 void CDlgNVRCameraAdd::OnButton(UINT id)
