@@ -10,6 +10,7 @@
 #include "TLib/CodePages.h"
 #include "textkeys/LangKeys.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -160,6 +161,38 @@ TEST_P(OnvifSearchPage, AListingLeftUnansweredIsReportedAfter180Seconds) {
     EXPECT_EQ(balloons.shown.size(), shown);
     Advance(2'000);
     EXPECT_EQ(balloons.Last(), GetLangText(IDS_NO_RESPOND));
+}
+
+TEST_P(OnvifSearchPage, SwitchingAwayAndBackListsAgain) {
+    hub.SetCamAddPage(CDlgNVRCameraAdd::kSubPageSearch);
+    Drain();
+    nvr.lastPayloads.clear();
+    hub.SetCamAddPage(CDlgNVRCameraAdd::kSubPageOnvifSearch);
+    Drain();
+    ASSERT_EQ(nvr.lastPayloads.count(78), 1u);
+    EXPECT_EQ(nvr.lastPayloads[78], std::vector<uint8_t>{16});
+    EXPECT_EQ(List().GetItemCount(), 3);
+}
+
+TEST_P(OnvifSearchPage, RefusalsLeaveTheRowAsItWas) {
+    struct Case {
+        std::function<void()> knob;
+        std::wstring balloon;
+    } cases[] = {
+        {[&] { nvr.knobs[19].refuseWith = 32; }, GetLangText(IDS_CFGERR_REACHMAXOVIFDEVCOUNT)},
+        {[&] { nvr.knobs[19].refuseWith = 18; }, GetLangText(IDS_SYS_CAMADDDENY)},
+        {[&] { nvr.knobs[19].unanswered = true; }, GetLangText(IDS_NO_RESPOND)},
+    };
+    page->SelectGroupInTree(2);
+    for (const Case& c : cases) {
+        nvr.knobs.clear();
+        c.knob();
+        EXPECT_EQ(AddRow(L"onvif-b", L"admin", L"onvif-pw"), 1);
+        Advance(181'000);
+        EXPECT_EQ(balloons.Last(), c.balloon);
+        EXPECT_EQ(List().GetItemColor(Row(L"onvif-b")), 0x404080u);
+        EXPECT_EQ(NvrCameraByName("onvif-b"), nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OnvifSearchPage, testing::ValuesIn(pagetest::kBothLanguages),
