@@ -1,5 +1,6 @@
 #include "CDlgNVRCameraAdd.h"
 
+#include "CDlgNVRCameraAddOnvifSearch.h"
 #include "CDlgNVRCameraAddSearch.h"
 #include "CDlgNVRMoveToGroup.h"
 #include "CNVRCameraList.h"
@@ -96,7 +97,8 @@ BEGIN_MESSAGE_MAP(CDlgNVRCameraAdd, CDialogChild)
     ON_COMMAND(CDlgNVRCameraAdd::kMenuDelete, &CDlgNVRCameraAdd::OnDeleteCameras)
 END_MESSAGE_MAP()
 
-CDlgNVRCameraAdd::CDlgNVRCameraAdd(CWnd* parent) : CDialogChild(IDD, parent), m_searchPage(std::make_unique<CDlgNVRCameraAddSearch>(this))
+CDlgNVRCameraAdd::CDlgNVRCameraAdd(CWnd* parent) : CDialogChild(IDD, parent), m_searchPage(std::make_unique<CDlgNVRCameraAddSearch>(this)),
+      m_onvifSearchPage(std::make_unique<CDlgNVRCameraAddOnvifSearch>(this))
 {
     AdviseCameraListPage(this);
 }
@@ -158,7 +160,7 @@ void CDlgNVRCameraAdd::CreateSubPages()
     CRect area;
     m_subPageArea.GetWindowRect(&area);
     ScreenToClient(&area);
-    CDialogChild* pages[] = {m_searchPage.get()};
+    CDialogChild* pages[] = {m_searchPage.get(), m_onvifSearchPage.get()};
     for (CDialogChild* page : pages) {
         page->Create(page->GetTemplateId(), this);
         page->MoveWindow(&area, TRUE);

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CDlgNVRCameraAddSearch;
+class CDlgNVRCameraAddOnvifSearch;
 
 class CDlgNVRCameraAdd : public CDialogChild,
                          public CNVRSetActiveSink,
@@ -49,6 +50,7 @@ public:
     CTsStaticText& OnvifCapacity() { return m_onvifCapacity; }
     CTsButtonST& SubPageButton(int subPage);
     CDlgNVRCameraAddSearch& SearchPage() { return *m_searchPage; }
+    CDlgNVRCameraAddOnvifSearch& OnvifSearchPage() { return *m_onvifSearchPage; }
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -84,4 +86,5 @@ private:
     PendingWrites m_pending;
     uint32_t m_selectedGroup = 0;
     std::unique_ptr<CDlgNVRCameraAddSearch> m_searchPage;
+    std::unique_ptr<CDlgNVRCameraAddOnvifSearch> m_onvifSearchPage;
 };
