@@ -19,6 +19,7 @@ class CDlgNVRCameraAddSearch;
 class CDlgNVRCameraAddIPPort;
 class CDlgNVRCameraAddRegister;
 class CDlgNVRCameraAddOnvifStatic;
+class CDlgNVRCameraAddOnvifSearch;
 
 class CDlgNVRCameraAdd : public CDialogChild,
                          public CNVRSetActiveSink,
@@ -55,6 +56,7 @@ public:
     CDlgNVRCameraAddIPPort& IPPortPage() { return *m_ipPortPage; }
     CDlgNVRCameraAddRegister& RegisterPage() { return *m_registerPage; }
     CDlgNVRCameraAddOnvifStatic& OnvifStaticPage() { return *m_onvifStaticPage; }
+    CDlgNVRCameraAddOnvifSearch& OnvifSearchPage() { return *m_onvifSearchPage; }
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -92,5 +94,6 @@ private:
     std::unique_ptr<CDlgNVRCameraAddSearch> m_searchPage;
     std::unique_ptr<CDlgNVRCameraAddRegister> m_registerPage;
     std::unique_ptr<CDlgNVRCameraAddIPPort> m_ipPortPage;
+    std::unique_ptr<CDlgNVRCameraAddOnvifSearch> m_onvifSearchPage;
     std::unique_ptr<CDlgNVRCameraAddOnvifStatic> m_onvifStaticPage;
 };
