@@ -2,6 +2,9 @@
 
 #include "CDlgNVRCameraAddOnvifSearch.h"
 #include "CDlgNVRCameraAddSearch.h"
+#include "CDlgNVRCameraAddIPPort.h"
+#include "CDlgNVRCameraAddRegister.h"
+#include "CDlgNVRCameraAddOnvifStatic.h"
 #include "CDlgNVRMoveToGroup.h"
 #include "CNVRCameraList.h"
 #include "CNVRCmdIntra.h"
@@ -98,7 +101,10 @@ BEGIN_MESSAGE_MAP(CDlgNVRCameraAdd, CDialogChild)
 END_MESSAGE_MAP()
 
 CDlgNVRCameraAdd::CDlgNVRCameraAdd(CWnd* parent) : CDialogChild(IDD, parent), m_searchPage(std::make_unique<CDlgNVRCameraAddSearch>(this)),
-      m_onvifSearchPage(std::make_unique<CDlgNVRCameraAddOnvifSearch>(this))
+      m_registerPage(std::make_unique<CDlgNVRCameraAddRegister>(this)),
+      m_ipPortPage(std::make_unique<CDlgNVRCameraAddIPPort>(this)),
+      m_onvifSearchPage(std::make_unique<CDlgNVRCameraAddOnvifSearch>(this)),
+      m_onvifStaticPage(std::make_unique<CDlgNVRCameraAddOnvifStatic>(this))
 {
     AdviseCameraListPage(this);
 }
@@ -160,7 +166,8 @@ void CDlgNVRCameraAdd::CreateSubPages()
     CRect area;
     m_subPageArea.GetWindowRect(&area);
     ScreenToClient(&area);
-    CDialogChild* pages[] = {m_searchPage.get(), m_onvifSearchPage.get()};
+    CDialogChild* pages[] = {m_searchPage.get(), m_registerPage.get(), m_ipPortPage.get(), m_onvifSearchPage.get(),
+                             m_onvifStaticPage.get()};
     for (CDialogChild* page : pages) {
         page->Create(page->GetTemplateId(), this);
         page->MoveWindow(&area, TRUE);
