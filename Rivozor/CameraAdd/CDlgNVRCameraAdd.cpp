@@ -1,12 +1,18 @@
 #include "CDlgNVRCameraAdd.h"
 
+#include "CDlgNVRCameraAddOnvifSearch.h"
 #include "CDlgNVRCameraAddSearch.h"
+#include "CDlgNVRCameraAddIPPort.h"
+#include "CDlgNVRCameraAddRegister.h"
+#include "CDlgNVRCameraAddOnvifStatic.h"
 #include "CDlgNVRMoveToGroup.h"
 #include "CNVRCameraList.h"
 #include "CNVRCmdIntra.h"
 #include "CNVRCommand.h"
 #include "CRivozorMan.h"
 #include "CameraCodecs.h"
+#include "CameraListPageSinks.h"
+#include "CameraTreeRefill.h"
 #include "FoundCameras.h"
 #include "LangText.h"
 #include "textkeys/LangKeys.h"
@@ -94,20 +100,18 @@ BEGIN_MESSAGE_MAP(CDlgNVRCameraAdd, CDialogChild)
     ON_COMMAND(CDlgNVRCameraAdd::kMenuDelete, &CDlgNVRCameraAdd::OnDeleteCameras)
 END_MESSAGE_MAP()
 
-CDlgNVRCameraAdd::CDlgNVRCameraAdd(CWnd* parent) : CDialogChild(IDD, parent), m_searchPage(std::make_unique<CDlgNVRCameraAddSearch>(this))
+CDlgNVRCameraAdd::CDlgNVRCameraAdd(CWnd* parent) : CDialogChild(IDD, parent), m_searchPage(std::make_unique<CDlgNVRCameraAddSearch>(this)),
+      m_registerPage(std::make_unique<CDlgNVRCameraAddRegister>(this)),
+      m_ipPortPage(std::make_unique<CDlgNVRCameraAddIPPort>(this)),
+      m_onvifSearchPage(std::make_unique<CDlgNVRCameraAddOnvifSearch>(this)),
+      m_onvifStaticPage(std::make_unique<CDlgNVRCameraAddOnvifStatic>(this))
 {
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Advise<CNVRSetActiveSink>(this);
-    hub.Advise<CNVRCommandSink>(this);
-    CNVRCameraList::Instance().Advise(this);
+    AdviseCameraListPage(this);
 }
 
 CDlgNVRCameraAdd::~CDlgNVRCameraAdd()
 {
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Unadvise<CNVRSetActiveSink>(this);
-    hub.Unadvise<CNVRCommandSink>(this);
-    CNVRCameraList::Instance().Unadvise(this);
+    UnadviseCameraListPage(this);
 }
 
 void CDlgNVRCameraAdd::DoDataExchange(CDataExchange* dx)
@@ -162,7 +166,8 @@ void CDlgNVRCameraAdd::CreateSubPages()
     CRect area;
     m_subPageArea.GetWindowRect(&area);
     ScreenToClient(&area);
-    CDialogChild* pages[] = {m_searchPage.get()};
+    CDialogChild* pages[] = {m_searchPage.get(), m_registerPage.get(), m_ipPortPage.get(), m_onvifSearchPage.get(),
+                             m_onvifStaticPage.get()};
     for (CDialogChild* page : pages) {
         page->Create(page->GetTemplateId(), this);
         page->MoveWindow(&area, TRUE);
@@ -195,8 +200,7 @@ void CDlgNVRCameraAdd::OnShowWindow(BOOL show, UINT status)
 
 void CDlgNVRCameraAdd::OnUpdateCameraList(uint32_t flags)
 {
-    if (IsValidWindow(this) && IsWindowVisible() && (flags & kTreeOnline) != 0)
-        CNVRCameraList::Instance().FillCamTree(&m_tree, kTreeOnline);
+    RefillShownCameraTree(this, &m_tree, flags, kTreeOnline);
 }
 
 void CDlgNVRCameraAdd::OnButton(UINT id)

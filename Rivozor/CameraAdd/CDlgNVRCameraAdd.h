@@ -16,6 +16,10 @@
 #include <vector>
 
 class CDlgNVRCameraAddSearch;
+class CDlgNVRCameraAddIPPort;
+class CDlgNVRCameraAddRegister;
+class CDlgNVRCameraAddOnvifStatic;
+class CDlgNVRCameraAddOnvifSearch;
 
 class CDlgNVRCameraAdd : public CDialogChild,
                          public CNVRSetActiveSink,
@@ -49,6 +53,10 @@ public:
     CTsStaticText& OnvifCapacity() { return m_onvifCapacity; }
     CTsButtonST& SubPageButton(int subPage);
     CDlgNVRCameraAddSearch& SearchPage() { return *m_searchPage; }
+    CDlgNVRCameraAddIPPort& IPPortPage() { return *m_ipPortPage; }
+    CDlgNVRCameraAddRegister& RegisterPage() { return *m_registerPage; }
+    CDlgNVRCameraAddOnvifStatic& OnvifStaticPage() { return *m_onvifStaticPage; }
+    CDlgNVRCameraAddOnvifSearch& OnvifSearchPage() { return *m_onvifSearchPage; }
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -84,4 +92,8 @@ private:
     PendingWrites m_pending;
     uint32_t m_selectedGroup = 0;
     std::unique_ptr<CDlgNVRCameraAddSearch> m_searchPage;
+    std::unique_ptr<CDlgNVRCameraAddRegister> m_registerPage;
+    std::unique_ptr<CDlgNVRCameraAddIPPort> m_ipPortPage;
+    std::unique_ptr<CDlgNVRCameraAddOnvifSearch> m_onvifSearchPage;
+    std::unique_ptr<CDlgNVRCameraAddOnvifStatic> m_onvifStaticPage;
 };

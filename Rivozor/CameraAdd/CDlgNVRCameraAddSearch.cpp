@@ -5,6 +5,7 @@
 #include "CDlgNVRMoveToGroup.h"
 #include "CNVRCameraList.h"
 #include "CNVRCmdIntra.h"
+#include "CamAddRows.h"
 #include "CameraCodecs.h"
 #include "CameraConfigCodecs.h"
 #include "CamPasswordCheck.h"
@@ -43,8 +44,6 @@ constexpr int kSubPage = CDlgNVRCameraAdd::kSubPageSearch;
 constexpr uint8_t kKind = 8;
 constexpr COLORREF kNewRow = 0x404080;
 constexpr COLORREF kOnNvrRow = 0xC0C0C0;
-constexpr uint32_t kCameraCapacityFull = 18;
-constexpr uint32_t kOnvifCapacityFull = 32;
 
 struct Column {
     const std::wstring* key;
@@ -171,15 +170,7 @@ void CDlgNVRCameraAddSearch::OnCamAddNumActive()
     CNVRCommand& hub = CNVRCommand::Instance();
     if (!IsValidWindow(this) || hub.CamAddPage != kSubPage)
         return;
-    std::vector<int> rows;
-    if (hub.CamAddNum == 1) {
-        for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED))
-            rows.push_back(row);
-    } else if (hub.CamAddNum == 2) {
-        for (int row = 0; row < m_list.GetItemCount(); ++row)
-            rows.push_back(row);
-    }
-    AddRows(rows);
+    AddRows(RowsToAdd(m_list, hub.CamAddNum));
 }
 
 bool CDlgNVRCameraAddSearch::CheckRowPassword(const NVRCameraRecord& record, std::string& password)
@@ -290,16 +281,8 @@ void CDlgNVRCameraAddSearch::ListReply(const NVRLastReply& reply)
 void CDlgNVRCameraAddSearch::AddReply(const NVRLastReply& reply)
 {
     const auto* added = static_cast<const AddCameraReply*>(reply.Reply);
-    if (added->Result == kCameraCapacityFull) {
-        Balloon(GetLangText(IDS_SYS_CAMADDDENY));
-        return;
-    }
-    if (added->Result == kOnvifCapacityFull) {
-        Balloon(GetLangText(IDS_CFGERR_REACHMAXOVIFDEVCOUNT));
-        return;
-    }
     if (added->Result != 0) {
-        Balloon(FormatLangText(IDS_APPLY_FAILED, GetCfgErrorText(added->Result)));
+        Balloon(AddRefusalText(added->Result));
         return;
     }
     const auto* request = static_cast<const AddCameraRequest*>(reply.KeptRequest);

@@ -1,8 +1,10 @@
 #include "CDlgGrpMgrModify.h"
 
+#include "ActivePageShow.h"
 #include "CNVRCameraList.h"
 #include "CNVRCommand.h"
 #include "CRivozorMan.h"
+#include "CameraTreeRefill.h"
 #include "LangText.h"
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
@@ -84,20 +86,14 @@ BOOL CDlgGrpMgrModify::OnInitDialog()
 
 void CDlgGrpMgrModify::OnSetActive()
 {
-    if (!IsValidWindow(this))
+    if (!ShowIfActivePage(this, kPageType))
         return;
-    if (CNVRCommand::Instance().ActivePage != kPageType) {
-        ShowWindow(SW_HIDE);
-        return;
-    }
-    ShowWindow(SW_SHOW);
     CNVRCameraList::Instance().FillCamTree(&m_tree, kTreeOnline);
 }
 
 void CDlgGrpMgrModify::OnUpdateCameraList(uint32_t flags)
 {
-    if (IsValidWindow(this) && IsWindowVisible() && (flags & kTreeOnline) != 0)
-        CNVRCameraList::Instance().FillCamTree(&m_tree, kTreeOnline);
+    RefillShownCameraTree(this, &m_tree, flags, kTreeOnline);
 }
 
 std::vector<uint32_t> CDlgGrpMgrModify::GetSelectedIds() const

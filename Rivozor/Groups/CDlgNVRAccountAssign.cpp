@@ -1,6 +1,7 @@
 #include "CDlgNVRAccountAssign.h"
 
 #include "AccountCodecs.h"
+#include "ActivePageShow.h"
 #include "CNVRCameraList.h"
 #include "CNVRCmdIntra.h"
 #include "CNVRCommand.h"
@@ -134,13 +135,8 @@ BOOL CDlgNVRAccountAssign::OnInitDialog()
 
 void CDlgNVRAccountAssign::OnSetActive()
 {
-    if (!IsValidWindow(this))
+    if (!ShowIfActivePage(this, kPageType))
         return;
-    if (CNVRCommand::Instance().ActivePage != kPageType) {
-        ShowWindow(SW_HIDE);
-        return;
-    }
-    ShowWindow(SW_SHOW);
     m_highlighted.clear();
     CNVRCameraList::Instance().FillCamTree(&m_tree.GetTreeCtrl(), kTreeOnline);
 }

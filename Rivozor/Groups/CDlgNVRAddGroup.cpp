@@ -1,9 +1,12 @@
 #include "CDlgNVRAddGroup.h"
 
+#include "ActivePageShow.h"
 #include "CDlgNVRMoveToGroup.h"
 #include "CNVRCameraList.h"
 #include "CNVRCmdIntra.h"
 #include "CRivozorMan.h"
+#include "CameraListPageSinks.h"
+#include "CameraTreeRefill.h"
 #include "GroupCodecs.h"
 #include "LangText.h"
 #include "TLib/CodePages.h"
@@ -56,18 +59,12 @@ END_MESSAGE_MAP()
 
 CDlgNVRAddGroup::CDlgNVRAddGroup(CWnd* parent) : CDialogChild(IDD, parent)
 {
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Advise<CNVRSetActiveSink>(this);
-    hub.Advise<CNVRCommandSink>(this);
-    CNVRCameraList::Instance().Advise(this);
+    AdviseCameraListPage(this);
 }
 
 CDlgNVRAddGroup::~CDlgNVRAddGroup()
 {
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Unadvise<CNVRSetActiveSink>(this);
-    hub.Unadvise<CNVRCommandSink>(this);
-    CNVRCameraList::Instance().Unadvise(this);
+    UnadviseCameraListPage(this);
 }
 
 void CDlgNVRAddGroup::DoDataExchange(CDataExchange* dx)
@@ -100,20 +97,14 @@ BOOL CDlgNVRAddGroup::OnInitDialog()
 
 void CDlgNVRAddGroup::OnSetActive()
 {
-    if (!IsValidWindow(this))
+    if (!ShowIfActivePage(this, kPageType))
         return;
-    if (CNVRCommand::Instance().ActivePage != kPageType) {
-        ShowWindow(SW_HIDE);
-        return;
-    }
-    ShowWindow(SW_SHOW);
     CNVRCameraList::Instance().FillCamTree(&m_tree, kTreeOnline);
 }
 
 void CDlgNVRAddGroup::OnUpdateCameraList(uint32_t flags)
 {
-    if (IsValidWindow(this) && IsWindowVisible() && (flags & kTreeOnline) != 0)
-        CNVRCameraList::Instance().FillCamTree(&m_tree, kTreeOnline);
+    RefillShownCameraTree(this, &m_tree, flags, kTreeOnline);
 }
 
 void CDlgNVRAddGroup::OnTreeSelChanged(NMHDR*, LRESULT* result)

@@ -1,11 +1,13 @@
 #include "CDlgNVRCameraCommonSet.h"
 
+#include "ActivePageShow.h"
 #include "CDlgNVRApplyToCamera.h"
 #include "CNVRCameraList.h"
 #include "CNVRCmdIntra.h"
 #include "CNVRCommand.h"
 #include "CRivozorMan.h"
 #include "CameraConfigCodecs.h"
+#include "CameraTreeRefill.h"
 #include "GroupWrites.h"
 #include "LangText.h"
 #include "SkinCtrlLookup.h"
@@ -263,13 +265,8 @@ void CDlgNVRCameraCommonSet::ResetState()
 
 void CDlgNVRCameraCommonSet::OnSetActive()
 {
-    if (!IsValidWindow(this))
+    if (!ShowIfActivePage(this, kPageType))
         return;
-    if (CNVRCommand::Instance().ActivePage != kPageType) {
-        ShowWindow(SW_HIDE);
-        return;
-    }
-    ShowWindow(SW_SHOW);
     ResetState();
     RefreshControls(0);
     QueryCameraCfg();
@@ -278,8 +275,7 @@ void CDlgNVRCameraCommonSet::OnSetActive()
 
 void CDlgNVRCameraCommonSet::OnUpdateCameraList(uint32_t flags)
 {
-    if (IsValidWindow(this) && IsWindowVisible() && (flags & kTreeOnline) != 0)
-        CNVRCameraList::Instance().FillCamTree(&m_tree, kTreeOnline);
+    RefillShownCameraTree(this, &m_tree, flags, kTreeOnline);
 }
 
 void CDlgNVRCameraCommonSet::OnUpdateSystemInfo()

@@ -5,6 +5,8 @@
 #include "CNVRCameraList.h"
 #include "CNVRCmdIntra.h"
 #include "CRivozorMan.h"
+#include "CameraListPageSinks.h"
+#include "CameraTreeRefill.h"
 #include "CfgErrorText.h"
 #include "DecimalPrefix.h"
 #include "LangText.h"
@@ -97,18 +99,12 @@ END_MESSAGE_MAP()
 
 CDlgNVRCameraRecordSet::CDlgNVRCameraRecordSet(CWnd* parent) : CDialogChild(IDD, parent)
 {
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Advise<CNVRSetActiveSink>(this);
-    hub.Advise<CNVRCommandSink>(this);
-    CNVRCameraList::Instance().Advise(this);
+    AdviseCameraListPage(this);
 }
 
 CDlgNVRCameraRecordSet::~CDlgNVRCameraRecordSet()
 {
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Unadvise<CNVRSetActiveSink>(this);
-    hub.Unadvise<CNVRCommandSink>(this);
-    CNVRCameraList::Instance().Unadvise(this);
+    UnadviseCameraListPage(this);
 }
 
 void CDlgNVRCameraRecordSet::DoDataExchange(CDataExchange* dx)
@@ -185,8 +181,7 @@ void CDlgNVRCameraRecordSet::OnSetActive()
 
 void CDlgNVRCameraRecordSet::OnUpdateCameraList(uint32_t flags)
 {
-    if (IsValidWindow(this) && IsWindowVisible() && (flags & kTreeRecordSettings) != 0)
-        CNVRCameraList::Instance().FillCamTree(&m_tree, kTreeRecordSettings);
+    RefillShownCameraTree(this, &m_tree, flags, kTreeRecordSettings);
 }
 
 void CDlgNVRCameraRecordSet::SetPolicyForm(int form)

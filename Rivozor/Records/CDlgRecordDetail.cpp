@@ -1,8 +1,11 @@
 #include "CDlgRecordDetail.h"
 
+#include "ActivePageShow.h"
 #include "CNVRCameraList.h"
 #include "CNVRCmdIntra.h"
 #include "CRivozorMan.h"
+#include "CameraListPageSinks.h"
+#include "CameraTreeRefill.h"
 #include "CfgErrorText.h"
 #include "DecimalPrefix.h"
 #include "LangText.h"
@@ -81,18 +84,12 @@ END_MESSAGE_MAP()
 
 CDlgRecordDetail::CDlgRecordDetail(CWnd* parent) : CDialogChild(IDD, parent)
 {
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Advise<CNVRSetActiveSink>(this);
-    hub.Advise<CNVRCommandSink>(this);
-    CNVRCameraList::Instance().Advise(this);
+    AdviseCameraListPage(this);
 }
 
 CDlgRecordDetail::~CDlgRecordDetail()
 {
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Unadvise<CNVRSetActiveSink>(this);
-    hub.Unadvise<CNVRCommandSink>(this);
-    CNVRCameraList::Instance().Unadvise(this);
+    UnadviseCameraListPage(this);
 }
 
 void CDlgRecordDetail::DoDataExchange(CDataExchange* dx)
@@ -140,20 +137,14 @@ void CDlgRecordDetail::EnablePaging(bool enable)
 
 void CDlgRecordDetail::OnSetActive()
 {
-    if (!IsValidWindow(this))
+    if (!ShowIfActivePage(this, kPageType))
         return;
-    if (CNVRCommand::Instance().ActivePage != kPageType) {
-        ShowWindow(SW_HIDE);
-        return;
-    }
-    ShowWindow(SW_SHOW);
     CNVRCameraList::Instance().FillCamTree(&m_tree, kTreeRecordStatus);
 }
 
 void CDlgRecordDetail::OnUpdateCameraList(uint32_t flags)
 {
-    if (IsValidWindow(this) && IsWindowVisible() && (flags & kTreeRecordStatus) != 0)
-        CNVRCameraList::Instance().FillCamTree(&m_tree, kTreeRecordStatus);
+    RefillShownCameraTree(this, &m_tree, flags, kTreeRecordStatus);
 }
 
 void CDlgRecordDetail::OnTreeSelChanged(NMHDR*, LRESULT* result)

@@ -1,5 +1,6 @@
 #include "Camera/CameraManage.h"
 
+#include "Server/EndpointRecordCopy.h"
 #include "Server/IServerItem.h"
 #include "Server/ServerManage.h"
 #include "ServerManInst.h"
@@ -199,12 +200,7 @@ bool CCameraManage::IsMediaConnected(std::uint32_t cameraId) const
 
 const EndpointRecordW* CCameraManage::ConvertParam(const EndpointRecordA* endpoint)
 {
-    if (endpoint == nullptr)
-        return nullptr;
-    endpoint_.host = ToWString(endpoint->address);
-    endpoint_.port = endpoint->port;
-    endpoint_.transport = endpoint->transport;
-    return &endpoint_;
+    return CopyEndpointRecord(endpoint, endpoint_);
 }
 
 const EndpointRecordW* CCameraManage::GetCameraAddrA(std::uint32_t cameraId)

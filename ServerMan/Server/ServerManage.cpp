@@ -1,11 +1,10 @@
 #include "Server/ServerManage.h"
 
+#include "Server/EndpointRecordCopy.h"
 #include "Server/ServerParserManage.h"
 #include "Server/TopServerItem.h"
 #include "ServerManInst.h"
 #include "ServerManTree.h"
-
-#include "TLib/CodePages.h"
 
 namespace ServerMan {
 
@@ -246,12 +245,7 @@ const ServerLoginInfo* CServerManage::GetLoginInfo(std::uint32_t serverId) const
 
 const EndpointRecordW* CServerManage::CacheEndpoint(const EndpointRecordA* endpoint)
 {
-    if (endpoint == nullptr)
-        return nullptr;
-    endpoint_.host = ToWString(endpoint->address);
-    endpoint_.port = endpoint->port;
-    endpoint_.transport = endpoint->transport;
-    return &endpoint_;
+    return CopyEndpointRecord(endpoint, endpoint_);
 }
 
 const EndpointRecordW* CServerManage::GetServerAddrA(std::uint32_t serverId)

@@ -154,6 +154,17 @@ TEST_P(SearchPage, ListFaultsAreShownAndListNothing) {
     }
 }
 
+TEST_P(SearchPage, AListingLeftUnansweredIsReportedAfter180Seconds) {
+    nvr.knobs[78].unanswered = true;
+    const size_t shown = balloons.shown.size();
+    page->SearchPage().Fetch();
+    Advance(179'000);
+    EXPECT_EQ(balloons.shown.size(), shown);
+    Advance(2'000);
+    EXPECT_EQ(balloons.Last(), GetLangText(IDS_NO_RESPOND));
+    EXPECT_EQ(List().GetItemCount(), 0);
+}
+
 TEST_P(SearchPage, AddingChecksThePasswordThenAddsOrMoves) {
     TargetGroup(2);
     // found-a reports a check value: Cancel sends nothing.
