@@ -123,7 +123,7 @@ void CDlgNVRSysDnyInfo::InitFigureList()
     m_list.SetHeaderFontHW(16, 0);
     m_list.SetFontHW(15, 0);
     if (CWnd* header = m_list.GetHeaderCtrl())
-        FixHeaderColumns(header->GetSafeHwnd());
+        FixSysInfoHeader(header->GetSafeHwnd());
     InsertPlaceholderRows();
 }
 

@@ -1,5 +1,6 @@
 #include "CDiskInfoCtrl.h"
 
+#include "ui/dialog_template.h"
 #include "ui/window_ops.h"
 
 #include <algorithm>
@@ -16,6 +17,22 @@ CDiskInfoCtrl::~CDiskInfoCtrl()
     DestroyCellChecks();
     DestroyOpButtons();
 }
+
+namespace {
+// The skinned buttons draw themselves once they are subclassed (that is where they take the
+// owner-drawn style); a window made through Create would keep the plain look.
+bool MakeSkinnedButton(CWnd& button, const wchar_t* caption, DWORD style, CWnd* parent, uint32_t id)
+{
+    const HWND window = CreateWindowExW(0, WC_BUTTONW, caption, style, 0, 0, 1, 1, parent->GetSafeHwnd(),
+                                        reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), nullptr, nullptr);
+    if (window == nullptr)
+        return false;
+    if (button.SubclassWindow(window))
+        return true;
+    ::DestroyWindow(window);
+    return false;
+}
+}  // namespace
 
 CExCheckBox* CDiskInfoCtrl::CellCheck(int row, int column) const
 {
@@ -34,7 +51,7 @@ void CDiskInfoCtrl::SetCellCheck(int row, int column, HBITMAP picture, int check
     }
     if (box == nullptr) {
         auto made = std::make_unique<CExCheckBox>();
-        if (!made->Create(L"", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, RECT{0, 0, 1, 1}, this, id))
+        if (!MakeSkinnedButton(*made, L"", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, this, id))
             return;
         if (picture != nullptr)
             made->SetPicture(picture, pictureColumns, pictureRows);
@@ -55,9 +72,9 @@ int CDiskInfoCtrl::CreateOpButtons(int row, int initColumn, int uninstallColumn,
     m_init = std::make_unique<CSkinButton>();
     m_uninstall = std::make_unique<CSkinButton>();
     constexpr DWORD style = WS_CHILD | WS_VISIBLE | WS_DISABLED;
-    const bool made = m_init->Create(initCaption.c_str(), style, RECT{0, 0, 1, 1}, this, CellId(row, initColumn)) &&
-                      m_uninstall->Create(uninstallCaption.c_str(), style, RECT{0, 0, 1, 1}, this,
-                                          CellId(row, uninstallColumn));
+    const bool made = MakeSkinnedButton(*m_init, initCaption.c_str(), style, this, CellId(row, initColumn)) &&
+                      MakeSkinnedButton(*m_uninstall, uninstallCaption.c_str(), style, this,
+                                        CellId(row, uninstallColumn));
     if (made) {
         if (initBitmap != nullptr)
             m_init->SetBitmap(initBitmap);

@@ -6,7 +6,9 @@
 #include "CfgErrorText.h"
 #include "CodePages.h"
 #include "DiskRows.h"
+#include "FixedHeader.h"
 #include "LangText.h"
+#include "SkinCtrlLookup.h"
 #include "SystemCodecs.h"
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
@@ -65,6 +67,27 @@ const std::wstring& HealthKey(DiskHealth health)
 
 CNVRCmdIntra* Active() { return CNVRCommand::Instance().ActiveNVR; }
 
+// The page's pictures by id: the cells' boxes, the button row's faces, the health pictures.
+enum : int { kBoxPicture = 117, kInitPicture = 113, kUninstallPicture = 115 };
+
+HBITMAP Picture(int id) { return GetSkinCtrlPicture(CDlgNVRDiskMgr::IDD, id); }
+
+int HealthPicture(DiskHealth health)
+{
+    switch (health) {
+    case DiskHealth::Good: return 118;
+    case DiskHealth::Normal: return 119;
+    default: return 120;
+    }
+}
+
+// The disk list's columns keep their widths: the cell boxes and buttons sit at fixed places.
+constexpr const wchar_t* kHeaderProcProperty = L"DiskCtrlHeadProc";
+
+LRESULT DiskHeaderProc(HWND header, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return FixedHeaderMessage(kHeaderProcProperty, header, message, wParam, lParam);
+}
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgNVRDiskMgr, CDialogChild)
@@ -98,6 +121,8 @@ BOOL CDlgNVRDiskMgr::OnInitDialog()
     m_list.SetHeaderBkColor(249, 250, 255, 6);
     m_list.SetRowHeight(31);
     m_list.SetFontHW(15, 0);
+    if (CWnd* header = m_list.GetHeaderCtrl(); header != nullptr)
+        FixHeaderColumns(header->GetSafeHwnd(), kHeaderProcProperty, &DiskHeaderProc);
     SetListLayout(4);
     m_list.DeleteAllRows();
     return TRUE;
@@ -171,13 +196,15 @@ void CDlgNVRDiskMgr::FillDiskList(bool last)
             m_list.SetItemText(row, 2, GetLangText(d.inUse ? IDS_DISKMGR_INIT_T : IDS_DISKMGR_INIT_F).c_str());
         } else {
             m_list.SetItemText(row, 0, std::to_wstring(d.channel).c_str());
-            m_list.SetItemText(row, 2, GetLangText(HealthKey(DiskHealthOf(d.health))).c_str());
+            const DiskHealth health = DiskHealthOf(d.health);
+            m_list.SetCellCheck(row, 2, Picture(HealthPicture(health)), 1, TRUE, GetLangText(HealthKey(health)).c_str(),
+                                1, 1, 41, 24);
             m_list.SetItemText(row, 3, DiskTemperatureText(m_format, d.temperature).c_str());
             m_list.SetItemText(row, 4, DiskLoadText(m_format, d.load).c_str());
             m_list.SetItemText(row, 5, DiskSizeText(d.size).c_str());
         }
-        m_list.SetCellCheck(row, InitColumn(), nullptr, 0, !d.inUse, nullptr, 4, 2, 18, 18);
-        m_list.SetCellCheck(row, UninstallColumn(), nullptr, 0, d.inUse, nullptr, 4, 2, 18, 18);
+        m_list.SetCellCheck(row, InitColumn(), Picture(kBoxPicture), 0, !d.inUse, nullptr, 4, 2, 18, 18);
+        m_list.SetCellCheck(row, UninstallColumn(), Picture(kBoxPicture), 0, d.inUse, nullptr, 4, 2, 18, 18);
         const COLORREF colour = !formatZero && d.inUse ? kInUseColour : kDiskColour;
         for (int column = 0; column < columns; ++column)
             m_list.SetItemColor(column, row, colour);
@@ -191,8 +218,8 @@ void CDlgNVRDiskMgr::AddButtonRow()
     const bool paths = Active() != nullptr && Active()->GetDeviceVariant() == 2;
     const int row = m_list.CreateOpButtons(m_list.GetItemCount(), InitColumn(), UninstallColumn(),
                                            GetLangText(paths ? IDS_DISKMGR_ADDPATH : IDS_DISKMGR_INIT),
-                                           GetLangText(paths ? IDS_DISKMGR_DELPATH : IDS_DISKMGR_DELETE), nullptr,
-                                           nullptr);
+                                           GetLangText(paths ? IDS_DISKMGR_DELPATH : IDS_DISKMGR_DELETE),
+                                           Picture(kInitPicture), Picture(kUninstallPicture));
     if (row < 0)
         return;
     for (int column = 0; column < static_cast<int>(LayoutColumns(m_layout).size()); ++column)

@@ -350,6 +350,22 @@ def draw_glyph(cell, state, row, label):
     text(cell, label, (cell.width - text_width(label, scale)) // 2, (cell.height - 7 * scale) // 2, scale, colour)
 
 
+HEALTH_COLOURS = {3: (46, 160, 67), 2: (222, 160, 30), 1: (200, 40, 40)}
+
+
+def draw_health(cell, state, row, label):
+    """A disk's health: three bars of rising height, as many lit as the label says."""
+    lit = int(label)
+    colour = HEALTH_COLOURS[lit]
+    bar, gap = 7, 4
+    left = (cell.width - (3 * bar + 2 * gap)) // 2
+    for i in range(3):
+        top = cell.height - 4 - (i + 1) * (cell.height - 8) // 3
+        x = left + i * (bar + gap)
+        fill = colour if i < lit else (210, 214, 220)
+        cell.shape(x, top, x + bar, cell.height - 4, lambda px, py: True, lambda y, fill=fill: fill)
+
+
 def draw_tab(cell, state, row, _label):
     """A tab button: a dark face, lit when its page is shown (second row)."""
     top, bottom = ((58, 123, 213), (30, 80, 160)) if row == 1 else ((70, 92, 126), (46, 64, 92))
@@ -463,7 +479,7 @@ STYLES = {
     "channel": draw_channel, "thumb": draw_thumb, "panel": draw_panel, "label": draw_label,
     "frame": draw_frame, "linkpanel": draw_link_panel, "linkicon": draw_link_icon, "darkframe": draw_dark_frame,
     "picbutton": draw_picture_button, "waitgif": None, "icon": draw_program_icon,
-    "glyph": draw_glyph, "tab": draw_tab, "page": draw_page,
+    "glyph": draw_glyph, "health": draw_health, "tab": draw_tab, "page": draw_page,
 }
 
 # ---- description and layout --------------------------------------------------------------

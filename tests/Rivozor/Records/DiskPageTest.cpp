@@ -5,10 +5,13 @@
 #include "CWndWaiting.h"
 #include "LangText.h"
 #include "PageFixture.h"
+#include "SkinCtrlLookup.h"
+#include "platform/windows/event_loop.h"
 #include "textkeys/LangKeys.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -109,11 +112,20 @@ TEST_F(DiskPage, RowTextsAndChannelOrder)
     EXPECT_EQ(List().GetItemText(3, 5), L"4,096");
     EXPECT_EQ(List().GetItemText(0, 5), L"1,023");
     EXPECT_EQ(List().GetItemText(2, 5), L"1,024,000");
-    EXPECT_EQ(List().GetItemText(3, 2), GetLangText(IDS_DISKMGR_HEALTH_GOOD));
-    EXPECT_EQ(List().GetItemText(0, 2), GetLangText(IDS_DISKMGR_HEALTH_NORMAL));
-    EXPECT_EQ(List().GetItemText(2, 2), GetLangText(IDS_DISKMGR_HEALTH_NORMAL));
-    EXPECT_EQ(List().GetItemText(1, 2), GetLangText(IDS_DISKMGR_HEALTH_BAD));
-    EXPECT_EQ(List().GetItemText(4, 2), GetLangText(IDS_DISKMGR_HEALTH_GOOD));
+    // Health is a picture box whose tooltip names the class.
+    for (int id : {113, 115, 117, 118, 119, 120})
+        EXPECT_NE(GetSkinCtrlPicture(CDlgNVRDiskMgr::IDD, id), nullptr) << id;
+    const struct {
+        int row;
+        const std::wstring& text;
+    } health[] = {{3, IDS_DISKMGR_HEALTH_GOOD}, {0, IDS_DISKMGR_HEALTH_NORMAL}, {2, IDS_DISKMGR_HEALTH_NORMAL},
+                  {1, IDS_DISKMGR_HEALTH_BAD}, {4, IDS_DISKMGR_HEALTH_GOOD}};
+    for (const auto& h : health) {
+        CExCheckBox* box = List().CellCheck(h.row, 2);
+        ASSERT_NE(box, nullptr) << h.row;
+        EXPECT_EQ(box->GetTooltipText(), GetLangText(h.text)) << h.row;
+        EXPECT_EQ(box->GetCheck(), 1) << h.row;
+    }
     EXPECT_EQ(List().GetItemText(3, 4), L"12.34%");
     EXPECT_EQ(List().GetItemText(3, 3), L"40\u2103");
     // In use: Init off, Uninstall on; the reverse otherwise.
@@ -205,6 +217,21 @@ TEST_F(DiskPage, NothingCheckedAndARefusalRestoreTheControls)
     EXPECT_EQ(nvr.lastPayloads.count(122), 0u);
 }
 
+TEST_F(DiskPage, HeaderKeepsItsColumnWidths)
+{
+    OpenPage();
+    CWnd* header = List().GetHeaderCtrl();
+    ASSERT_NE(header, nullptr);
+    EXPECT_NE(GetPropW(header->GetSafeHwnd(), L"DiskCtrlHeadProc"), nullptr);
+    const int width = List().GetColumnWidth(0);
+    // A drag that starts on the divider after the first column moves nothing.
+    header->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(width, 8));
+    header->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(width + 60, 8));
+    header->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(width + 60, 8));
+    EXPECT_EQ(List().GetColumnWidth(0), width);
+    EXPECT_EQ(header->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(header->GetSafeHwnd()), 0), 0);
+}
+
 TEST_F(DiskPage, UnansweredOperationIsGivenUpAfter180Seconds)
 {
     if (WaitingBlocks())
@@ -223,6 +250,51 @@ TEST_F(DiskPage, UnansweredOperationIsGivenUpAfter180Seconds)
     EXPECT_TRUE(List().IsCellEnabled(1, 3));
     EXPECT_FALSE(List().IsCellEnabled(0, 3));
 }
+
+// Disks (variant 1) ask through the question popup; its box means "full format", so a cleared
+// box sends the option that skips it. The popup is answered from inside its modal loop.
+class DiskInitOption : public DiskPage, public testing::WithParamInterface<bool> {
+protected:
+    DiskInitOption() { nvr.variant = 1; }
+};
+
+TEST_P(DiskInitOption, TheQuestionsBoxDecidesTheOption)
+{
+    if (WaitingBlocks())
+        GTEST_SKIP() << "the waiting animation's modal loop would hold the test";
+    const bool clear = GetParam();
+    state.settings.diskLayout = 0;
+    OpenPage();
+    Tick(1, 3);
+    // The press reaches the page through a posted message: the answer waits for the popup.
+    bool asked = false;
+    int tries = 0;
+    std::function<void()> answer = [&] {
+        auto* question = dynamic_cast<CDlgDiskinitmsg*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
+        if (question == nullptr) {
+            if (++tries < 100)
+                platform::PostToUiThread(answer);
+            return;
+        }
+        asked = true;
+        if (clear)
+            question->CheckBox().SetCheck(0);
+        question->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    };
+    platform::PostToUiThread(answer);
+    Press(List().InitButton());
+    Drain();
+    ASSERT_TRUE(asked);
+    ASSERT_EQ(nvr.lastPayloads.count(118), 1u);
+    const std::vector<uint8_t>& sent = nvr.lastPayloads.at(118);
+    ASSERT_GE(sent.size(), 4u);
+    // The option is the request's last field, a big-endian dword.
+    const std::vector<uint8_t> option(sent.end() - 4, sent.end());
+    EXPECT_EQ(option, (std::vector<uint8_t>{0, 0, 0, static_cast<uint8_t>(clear ? 1 : 0)}));
+    EXPECT_EQ(state.settings.disks[1].initialised, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(ClearedOrKept, DiskInitOption, testing::Bool());
 
 }  // namespace
 

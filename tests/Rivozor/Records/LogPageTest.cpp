@@ -223,4 +223,20 @@ TEST_F(LogPage, SilentDayRequestLeavesTheBoxesEmpty)
     EXPECT_EQ(page->StartBox().GetCount(), 0);
 }
 
+// No NVR to send to: the day and reserve-day requests both fail where the user sees it.
+class LogPageWithoutNvr : public LogPage {
+protected:
+    LogPageWithoutNvr() { logInAtSetUp = false; }
+};
+
+TEST_F(LogPageWithoutNvr, UnsentRequestsSayTheQueryFailed)
+{
+    OpenLogPage();
+    const std::vector<std::wstring> expected(2, GetLangText(IDS_QUERY_ERROR));
+    EXPECT_EQ(balloons.Texts(), expected);
+    EXPECT_EQ(nvr.lastPayloads.count(104), 0u);
+    EXPECT_EQ(nvr.lastPayloads.count(112), 0u);
+    EXPECT_EQ(page->StartBox().GetCount(), 0);
+}
+
 }  // namespace
