@@ -4,6 +4,8 @@
 
 #include "ZsimFixture.h"
 
+#include "CDServer.h"
+#include "CDServerMSConnection.h"
 #include "IDServer.h"
 #include "MediaServerFromDServerImp.h"
 #include "loopback.h"
@@ -221,6 +223,166 @@ TEST(DirectRouteGraceTest, FollowsTheRelaysTimeWithinItsBounds)
     for (const Case& c : cases)
         EXPECT_EQ(CMediaServerFromDServerImp::DirectRouteGrace(c.took, c.elapsed), c.grace)
             << c.took << " " << c.elapsed;
+}
+
+} // namespace
+
+namespace {
+
+// Routes that wait for the media server's own connections to the listener: zsim dials the
+// listener's ports with a greeting naming camera 1.
+class IncomingRouteTest : public FromDServerTest {
+protected:
+    ServerConn::CDServerMSConnection& Listener()
+    {
+        return *dynamic_cast<ServerConn::CDServer&>(*dserver_).Listener();
+    }
+    bool DialListener(bool udp)
+    {
+        const uint16_t port = udp ? dserver_->GetUdpPort() : dserver_->GetTcpPort();
+        return sim_->Dial({udp, rivozor::test::LoopbackAddressValue(0), port, 1, 1});
+    }
+    size_t Dialled(bool connectedOnly = true) const
+    {
+        size_t n = 0;
+        for (const auto& link : sim_->Links())
+            n += link.dialled && (link.connected || !connectedOnly) ? 1 : 0;
+        return n;
+    }
+    // The index of the dialled connection that is not the logged-in command connection.
+    size_t Spare() const
+    {
+        const auto links = sim_->Links();
+        for (size_t i = 0; i < links.size(); ++i)
+            if (links[i].dialled && !(links[i].loggedIn && !links[i].media))
+                return i;
+        return links.size();
+    }
+    // A route of cameras 1 and 2, client with a public address, TCP only (TPL), that takes
+    // only incoming connections; zsim answers it with a pair: command connection and spare.
+    int32_t PairedSession()
+    {
+        auto route = Route({1, 2});
+        route.client.flags = 1;
+        const int32_t id = ms_->GetCommand()->ConnectFromDServerAuto(&route, dserver_, kIncoming);
+        EXPECT_NE(id, 0);
+        EXPECT_TRUE(DialListener(false));
+        EXPECT_TRUE(DialListener(false));
+        EXPECT_TRUE(WaitFor("OnLogin " + Id(id) + " 0"));
+        return id;
+    }
+
+    static constexpr uint32_t kIncoming = 0x1000;
+};
+
+TEST_F(IncomingRouteTest, TheFifthIncomingUdpConnectionOfAnUllRouteIsNoCandidate)
+{
+    // Both ends behind routers, UDP usable: ULL. Answers wait on the clock, so the race stays
+    // open while all five connections arrive.
+    auto route = Route({1, 2});
+    route.client.flags = 2;
+    route.address.flags = 2;
+    state_.knobs.delayMs = 500;
+    const int32_t id = ms_->GetCommand()->ConnectFromDServerAuto(&route, dserver_, kIncoming);
+    ASSERT_NE(id, 0);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(DialListener(true));
+    ASSERT_TRUE(Wait([&] { return Dialled() == 5 && Listener().WaitingCount() == 0; }));
+    // Each candidate is logged in at once: four log-ins, none on the fifth connection.
+    ASSERT_TRUE(Wait([&] { return Recorded(1).size() >= 4; }));
+    Settle();
+    EXPECT_EQ(Recorded(1).size(), 4u);
+    for (int step = 0; step < 10 && !rec_.Has("OnLogin " + Id(id) + " 0"); ++step) {
+        clock_.Advance(500);
+        Settle();
+    }
+    EXPECT_TRUE(rec_.Has("OnLogin " + Id(id) + " 0"));
+    EXPECT_EQ(Recorded(1).size(), 4u);
+}
+
+TEST_F(IncomingRouteTest, TheSpareServesTheFirstCameraAndIsReusedWithoutANewRace)
+{
+    const int32_t id = PairedSession();
+    ASSERT_NE(id, 0);
+    ASSERT_EQ(Recorded(1).size(), 1u);
+    const size_t attempts = state_.attempts.size();
+
+    // The first camera logs in on the spare as its media: no connection of its own.
+    ASSERT_TRUE(OpenMedia(id, 1));
+    ASSERT_EQ(Recorded(1).size(), 2u);
+    EXPECT_TRUE(Recorded(1).back().media);
+    EXPECT_EQ(Recorded(1).back().cameraKey, 1u);
+    EXPECT_EQ(state_.attempts.size(), attempts);
+    MSMediaOpenRecord open{1, 0, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(ms_->GetMedia()->RequestMediaOpen(id, 1, open, 0));
+    ASSERT_TRUE(WaitFor("OnMediaOpen " + Id(id) + " 1 0"));
+    ASSERT_TRUE(StreamFrames(2));
+    EXPECT_EQ(rec_.frames.front().camera, 1u);
+
+    // Closing the camera keeps the spare; opening it again takes the spare, already logged in.
+    EXPECT_TRUE(ms_->GetMedia()->CloseMediaConnection(id, 1));
+    Settle();
+    EXPECT_EQ(Dialled(), 2u);
+    const size_t connects = rec_.Count("OnMediaConnect " + Id(id) + " 1 0");
+    ASSERT_TRUE(ms_->GetMedia()->OpenMediaConnection(id, 1, 1, 1));
+    ASSERT_TRUE(Wait([&] { return rec_.Count("OnMediaConnect " + Id(id) + " 1 0") > connects; }));
+    Settle();
+    EXPECT_EQ(Recorded(1).size(), 2u);
+    EXPECT_EQ(state_.attempts.size(), attempts);
+    EXPECT_FALSE(rec_.Has("OnClose " + Id(id)));
+}
+
+TEST_F(IncomingRouteTest, TheSpareClosingEndsTheSession)
+{
+    const int32_t id = PairedSession();
+    ASSERT_NE(id, 0);
+    Settle();
+    ASSERT_FALSE(rec_.Has("OnClose " + Id(id)));
+    const size_t spare = Spare();
+    ASSERT_LT(spare, sim_->Links().size());
+    sim_->CloseLink(spare);
+    ASSERT_TRUE(Wait([&] { return rec_.Count("OnClose " + Id(id)) > 0; }));
+}
+
+TEST_F(FromDServerTest, ARefusedDirectRouteGivesARelayOnlySessionThroughTheRelay)
+{
+    // The relay on the second address passes everything on to zsim.
+    zsim::ZState relayState;
+    relayState.knobs.relayAddress = rivozor::test::LoopbackAddressValue(0);
+    relayState.knobs.relayPort = port_;
+    NetworkSetBindAddress(rivozor::test::LoopbackAddressValue(1));
+    zsim::ZSimServer relay(relayState);
+    const uint16_t relayPort = relay.Start(0);
+    NetworkSetBindAddress(rivozor::test::LoopbackAddressValue(0));
+    ASSERT_NE(relayPort, 0);
+
+    ServerConn::MSRouteRecordDirectRelay route;
+    route.mediaServerId = 44;
+    route.direct = Address();
+    route.direct.address.clear(); // no address: the direct route is refused
+    route.relay = Address();
+    route.relay.address = rivozor::test::LoopbackAddress(1);
+    route.relay.ports[kTcp1] = relayPort;
+    route.camera = {1, L"", ""};
+    const int32_t id = ms_->GetCommand()->ConnectFromDServerDirectRelay(&route, dserver_, kTcpPublic);
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(ms_->GetCommand()->GetConnectKind(id), 3u);
+    ASSERT_TRUE(WaitFor("OnLogin " + Id(id) + " 0"));
+    EXPECT_EQ(ms_->GetCommand()->GetConnectKind(id), 3u);
+
+    // The log-in and the camera's media went through the relay to zsim.
+    ASSERT_TRUE(OpenMedia(id, 1));
+    std::vector<uint8_t> relayed;
+    for (const zsim::ZRecord& r : relayState.records)
+        relayed.push_back(r.command);
+    EXPECT_EQ(relayed, (std::vector<uint8_t>{1, 3, 16, 112, 1, 3}));
+    EXPECT_EQ(Recorded(1).size(), 2u);
+    MSMediaOpenRecord open{1, 0, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(ms_->GetMedia()->RequestMediaOpen(id, 1, open, 0));
+    ASSERT_TRUE(WaitFor("OnMediaOpen " + Id(id) + " 1 0"));
+    ASSERT_TRUE(StreamFrames(2));
+    EXPECT_EQ(rec_.frames.front().camera, 1u);
+    EXPECT_EQ(relay.RelayedCount(), 2u);
 }
 
 } // namespace
