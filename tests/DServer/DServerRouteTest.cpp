@@ -265,6 +265,30 @@ TEST_F(DServerRouteTest, TheMediaServersSeeTheAttemptsOfTheVariantsTables)
     }
 }
 
+TEST_F(DServerRouteTest, ARefusedLanAttemptLeavesTheRaceToThePublicAddressAtOnce)
+{
+    // L1 takes the connection on its TCP port 1 and closes it at once; P serves on TCP port 2.
+    zsim::ZState refusing;
+    refusing.knobs.ports[41002] = zsim::ZPortMode::Refuse;
+    zsim::ZState serving;
+    Serve(0, refusing, 41002);
+    Serve(2, serving, 41006);
+    auto route = Route(0, 0);
+    route.address.addresses = {Dotted(addresses_[0])};
+    route.address.ports = {};
+    route.address.ports[kTcp1] = 41002;
+    route.address.ports[kTcp2] = 41006;
+    const uint32_t start = GetTickCount();
+    Select(route, 0x2000 | 0x4 | 0x1 | 0x2 | 0x400);
+    ASSERT_TRUE(WaitFor([&] { return !sink_.reports.empty(); }, 20000));
+    // Only the refused candidate was ahead of it: no window had to pass.
+    EXPECT_LT(sink_.reports.front().tick - start, 1000u);
+    EXPECT_NE(sink_.reports.front().first, nullptr);
+    EXPECT_EQ(sink_.reports.front().lan, 0u);
+    ASSERT_EQ(refusing.attempts.size(), 1u);
+    EXPECT_TRUE(refusing.records.empty());
+}
+
 TEST_F(DServerRouteTest, ARouteWithoutAnyAttemptOrIncomingConnectionThrows)
 {
     auto nothing = Route(0, 1);

@@ -344,26 +344,58 @@ TEST_F(IncomingRouteTest, TheSpareClosingEndsTheSession)
     ASSERT_TRUE(Wait([&] { return rec_.Count("OnClose " + Id(id)) > 0; }));
 }
 
-TEST_F(FromDServerTest, ARefusedDirectRouteGivesARelayOnlySessionThroughTheRelay)
-{
-    // The relay on the second address passes everything on to zsim.
-    zsim::ZState relayState;
-    relayState.knobs.relayAddress = rivozor::test::LoopbackAddressValue(0);
-    relayState.knobs.relayPort = port_;
-    NetworkSetBindAddress(rivozor::test::LoopbackAddressValue(1));
-    zsim::ZSimServer relay(relayState);
-    const uint16_t relayPort = relay.Start(0);
-    NetworkSetBindAddress(rivozor::test::LoopbackAddressValue(0));
-    ASSERT_NE(relayPort, 0);
+// A relay on the second address that passes everything on to zsim.
+class RelayTest : public FromDServerTest {
+protected:
+    void SetUp() override
+    {
+        FromDServerTest::SetUp();
+        relayState_.knobs.relayAddress = rivozor::test::LoopbackAddressValue(0);
+        relayState_.knobs.relayPort = port_;
+        NetworkSetBindAddress(rivozor::test::LoopbackAddressValue(1));
+        relay_ = std::make_unique<zsim::ZSimServer>(relayState_);
+        relayPort_ = relay_->Start(0);
+        NetworkSetBindAddress(rivozor::test::LoopbackAddressValue(0));
+        ASSERT_NE(relayPort_, 0);
+    }
+    void TearDown() override
+    {
+        DestroyMediaServer(ms_);
+        ms_ = nullptr;
+        relay_.reset();
+        FromDServerTest::TearDown();
+    }
+    // A direct-and-relay route whose direct part has no address: only the relay is asked.
+    ServerConn::MSRouteRecordDirectRelay RelayOnly(uint16_t flags = 0)
+    {
+        ServerConn::MSRouteRecordDirectRelay route;
+        route.mediaServerId = 44;
+        route.direct = Address(flags);
+        route.direct.address.clear();
+        route.relay = Address(flags);
+        route.relay.address = rivozor::test::LoopbackAddress(1);
+        route.relay.ports[kTcp1] = relayPort_;
+        route.relay.ports[kUdp1] = relayPort_;
+        route.client.flags = flags;
+        route.camera = {1, L"", ""};
+        return route;
+    }
+    std::vector<uint8_t> Relayed() const
+    {
+        std::vector<uint8_t> commands;
+        for (const zsim::ZRecord& r : relayState_.records)
+            commands.push_back(r.command);
+        return commands;
+    }
 
-    ServerConn::MSRouteRecordDirectRelay route;
-    route.mediaServerId = 44;
-    route.direct = Address();
-    route.direct.address.clear(); // no address: the direct route is refused
-    route.relay = Address();
-    route.relay.address = rivozor::test::LoopbackAddress(1);
-    route.relay.ports[kTcp1] = relayPort;
-    route.camera = {1, L"", ""};
+    zsim::ZState relayState_;
+    std::unique_ptr<zsim::ZSimServer> relay_;
+    uint16_t relayPort_ = 0;
+};
+
+TEST_F(RelayTest, ARefusedDirectRouteGivesARelayOnlySessionThroughTheRelay)
+{
+    auto route = RelayOnly();
     const int32_t id = ms_->GetCommand()->ConnectFromDServerDirectRelay(&route, dserver_, kTcpPublic);
     ASSERT_NE(id, 0);
     EXPECT_EQ(ms_->GetCommand()->GetConnectKind(id), 3u);
@@ -372,17 +404,26 @@ TEST_F(FromDServerTest, ARefusedDirectRouteGivesARelayOnlySessionThroughTheRelay
 
     // The log-in and the camera's media went through the relay to zsim.
     ASSERT_TRUE(OpenMedia(id, 1));
-    std::vector<uint8_t> relayed;
-    for (const zsim::ZRecord& r : relayState.records)
-        relayed.push_back(r.command);
-    EXPECT_EQ(relayed, (std::vector<uint8_t>{1, 3, 16, 112, 1, 3}));
+    EXPECT_EQ(Relayed(), (std::vector<uint8_t>{1, 3, 16, 112, 1, 3}));
     EXPECT_EQ(Recorded(1).size(), 2u);
     MSMediaOpenRecord open{1, 0, 0, 0, 0, 0, 0};
     ASSERT_TRUE(ms_->GetMedia()->RequestMediaOpen(id, 1, open, 0));
     ASSERT_TRUE(WaitFor("OnMediaOpen " + Id(id) + " 1 0"));
     ASSERT_TRUE(StreamFrames(2));
     EXPECT_EQ(rec_.frames.front().camera, 1u);
-    EXPECT_EQ(relay.RelayedCount(), 2u);
+    EXPECT_EQ(relay_->RelayedCount(), 2u);
+}
+
+TEST_F(RelayTest, AUdpRouteLogsInThroughTheRelay)
+{
+    auto route = RelayOnly(2);
+    const int32_t id = ms_->GetCommand()->ConnectFromDServerDirectRelay(&route, dserver_, 0x2000 | 0x8 | 0x2 | 0x400);
+    ASSERT_NE(id, 0);
+    ASSERT_TRUE(WaitFor("OnLogin " + Id(id) + " 0"));
+    EXPECT_EQ(Relayed(), (std::vector<uint8_t>{1, 3, 16, 112}));
+    ASSERT_EQ(relayState_.attempts.size(), 1u);
+    EXPECT_TRUE(relayState_.attempts[0].udp);
+    ASSERT_EQ(Recorded(1).size(), 1u);
 }
 
 } // namespace
