@@ -332,6 +332,19 @@ TEST_F(IncomingRouteTest, TheSpareServesTheFirstCameraAndIsReusedWithoutANewRace
     EXPECT_FALSE(rec_.Has("OnClose " + Id(id)));
 }
 
+TEST_F(IncomingRouteTest, AConnectionArrivingAfterThePairIsClosed)
+{
+    // The route has finished with its pair: a further connection for its camera is not held.
+    const int32_t id = PairedSession();
+    ASSERT_NE(id, 0);
+    ASSERT_TRUE(DialListener(false));
+    ASSERT_TRUE(Wait([&] { return Dialled(false) == 2; }));
+    Settle();
+    EXPECT_EQ(Dialled(false), 2u);
+    EXPECT_EQ(Listener().WaitingCount(), 0u);
+    EXPECT_FALSE(rec_.Has("OnClose " + Id(id)));
+}
+
 TEST_F(IncomingRouteTest, TheSpareClosingEndsTheSession)
 {
     const int32_t id = PairedSession();
