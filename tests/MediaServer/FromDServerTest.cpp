@@ -13,6 +13,8 @@
 #include "platform/time/clock.h"
 #include "platform/windows/event_loop.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace ms_test;
@@ -92,7 +94,9 @@ TEST_F(FromDServerTest, ARoutedSessionLogsInAndItsCamerasStream)
     const int32_t id = ms_->GetCommand()->ConnectFromDServerAuto(&route, dserver_, kTcpPublic);
     ASSERT_NE(id, 0);
     ASSERT_TRUE(WaitFor("OnLogin " + Id(id) + " 0"));
-    // The route logged in on the session's behalf: one log-in, then 112 from the session.
+    // The route logged in on the session's behalf: one log-in, then 112 from the session (which
+    // reports the log-in as it sends 112, so zsim may not have it yet).
+    ASSERT_TRUE(Wait([&] { return !Recorded(112).empty(); }));
     EXPECT_EQ(Recorded(1).size(), 1u);
     EXPECT_EQ(Recorded(112).size(), 1u);
 
@@ -417,7 +421,11 @@ TEST_F(RelayTest, ARefusedDirectRouteGivesARelayOnlySessionThroughTheRelay)
 
     // The log-in and the camera's media went through the relay to zsim.
     ASSERT_TRUE(OpenMedia(id, 1));
-    EXPECT_EQ(Relayed(), (std::vector<uint8_t>{1, 3, 16, 112, 1, 3}));
+    ASSERT_TRUE(Wait([&] { return Relayed().size() == 6; }));
+    // The two connections' requests may interleave on their way through the relay.
+    auto relayed = Relayed();
+    std::sort(relayed.begin(), relayed.end());
+    EXPECT_EQ(relayed, (std::vector<uint8_t>{1, 1, 3, 3, 16, 112}));
     EXPECT_EQ(Recorded(1).size(), 2u);
     MSMediaOpenRecord open{1, 0, 0, 0, 0, 0, 0};
     ASSERT_TRUE(ms_->GetMedia()->RequestMediaOpen(id, 1, open, 0));
@@ -433,6 +441,7 @@ TEST_F(RelayTest, AUdpRouteLogsInThroughTheRelay)
     const int32_t id = ms_->GetCommand()->ConnectFromDServerDirectRelay(&route, dserver_, 0x2000 | 0x8 | 0x2 | 0x400);
     ASSERT_NE(id, 0);
     ASSERT_TRUE(WaitFor("OnLogin " + Id(id) + " 0"));
+    ASSERT_TRUE(Wait([&] { return Relayed().size() == 4; }));
     EXPECT_EQ(Relayed(), (std::vector<uint8_t>{1, 3, 16, 112}));
     ASSERT_EQ(relayState_.attempts.size(), 1u);
     EXPECT_TRUE(relayState_.attempts[0].udp);
