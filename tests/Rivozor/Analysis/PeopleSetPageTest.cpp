@@ -2,6 +2,7 @@
 // by record type and capability bits, switching analysis on or off, the analysis server's
 // address, and storing the drawing in every record type.
 #include "AnalyzeChoices.h"
+#include "Analysis/AnalyzeDrawing.h"
 #include "CDlgNVRCameraPeopleSet.h"
 #include "CNVRCameraList.h"
 #include "CTsWComboBox.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -121,19 +123,31 @@ protected:
         return LastBalloon(before);
     }
 
-    // A stored people-counting drawing: a quadrilateral, line 1 and the direction threshold.
-    nvrsim::SimAnalysis PeopleDrawing(uint32_t kind)
+    // A stored people-counting drawing: a quadrilateral (corners stored top left, top right,
+    // bottom left, bottom right), the scale rectangle, line 1 and the
+    // direction.
+    static nvrsim::SimAnalysis PeopleDrawing(uint32_t kind)
+    {
+        AnalyzeDrawRecord record{};
+        record.Words[0] = kind;
+        Place(record, analyze::QuadrilateralWord(kind), {1000, 1000, 9000, 1000, 1000, 9000, 9000, 9000});
+        Place(record, analyze::ScaleRectWord(kind), {4000, 4000, 5000, 5500});
+        Place(record, analyze::LineWord(kind, 0), {2000, 5000, 8000, 5000});
+        analyze::SetLineEnabled(record, 0, true);
+        record.Direction = 1;
+        return ToSim(record);
+    }
+    static void Place(AnalyzeDrawRecord& record, int word, std::initializer_list<uint32_t> values)
+    {
+        for (uint32_t value : values)
+            record.Words[word++] = value;
+    }
+    static nvrsim::SimAnalysis ToSim(const AnalyzeDrawRecord& record)
     {
         nvrsim::SimAnalysis a;
-        a.words[0] = kind;
-        const uint32_t quad[] = {1000, 1000, 9000, 1000, 9000, 9000, 1000, 9000};
-        std::copy(std::begin(quad), std::end(quad), a.words.begin() + 1);
-        a.lineMask = 1;
-        a.direction = 1;
-        a.words[34] = 2000;
-        a.words[35] = 5000;
-        a.words[36] = 8000;
-        a.words[37] = 5000;
+        std::copy(std::begin(record.Words), std::end(record.Words), a.words.begin());
+        a.lineMask = record.LineMask;
+        a.direction = record.Direction;
         return a;
     }
 
@@ -284,7 +298,8 @@ TEST_F(PeopleSetPage, ApplyStoresTheDrawingInTheRecordTypeOfTheReply)
     };
     const Case cases[] = {{0, 1, 151}, {1, 1, 727}, {2, 5, 759}, {3, 0x20001, 759}};
     for (const Case& c : cases) {
-        nvrsim::SimAnalysis stored = PeopleDrawing(c.kind);
+        nvrsim::SimAnalysis stored = PeopleDrawing(kAnalyzePeople);
+        stored.words[0] = c.kind;
         stored.words[180] = 180;
         stored.words[188] = 188;
         state.settings.analysis[kCamera] = stored;
@@ -301,8 +316,8 @@ TEST_F(PeopleSetPage, ApplyStoresTheDrawingInTheRecordTypeOfTheReply)
         const nvrsim::SimAnalysis& written = state.settings.analysis[kCamera];
         for (uint32_t word = 1; word <= 37; ++word)
             EXPECT_EQ(written.words[word], stored.words[word]) << int(c.type) << " word " << word;
-        EXPECT_EQ(written.lineMask, 1);
-        EXPECT_EQ(written.direction, 1);
+        EXPECT_EQ(written.lineMask, stored.lineMask);
+        EXPECT_EQ(written.direction, stored.direction);
         EXPECT_EQ(written.words[0], c.type == 0 ? 1u : c.kind);
         EXPECT_EQ(written.words[180], c.type == 0 ? 0u : 180u);
         EXPECT_EQ(written.words[188], c.type >= 2 ? 188u : 0u);
@@ -416,5 +431,6 @@ TEST_F(PeopleSetPage, LeavingThePageForgetsTheCamera)
     Drain();
     EXPECT_TRUE(page->IsWindowVisible());
 }
+
 
 }  // namespace
