@@ -354,7 +354,7 @@ RECT CDlgAnalyzeVideo::CountRect()
 
 void CDlgAnalyzeVideo::DrawBackground(CDC* dc)
 {
-    HBITMAP background = m_snapshot != nullptr ? m_snapshot : m_frozen;
+    HBITMAP background = GetBackground();
     if (background == nullptr) {
         CDialogChild::DrawBackground(dc);
         return;

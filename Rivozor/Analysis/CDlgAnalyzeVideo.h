@@ -114,7 +114,9 @@ public:
 
     // What the window shows now, for the page and its tests.
     uint32_t GetCamera() const { return m_cameraId; }
-    bool HasBackground() const { return m_snapshot != nullptr || m_frozen != nullptr; }
+    // The picture painted as the background: the latest snapshot, else the one frozen when
+    // drawing ended; null before the first picture.
+    HBITMAP GetBackground() const { return m_snapshot != nullptr ? m_snapshot : m_frozen; }
     bool HasResult() const { return m_hasResult; }
     uint32_t GetInCount() const { return m_inCount; }
     uint32_t GetOutCount() const { return m_outCount; }
