@@ -9,6 +9,9 @@
 #include "CfgErrorText.h"
 #include "LangText.h"
 #include "PageFixture.h"
+#include "ZSimMedia.h"
+#include "ZSimSample.h"
+#include "ZSimServer.h"
 #include "textkeys/LangKeys.h"
 #include "ui/window_ops.h"
 
@@ -432,5 +435,97 @@ TEST_F(PeopleSetPage, LeavingThePageForgetsTheCamera)
     EXPECT_TRUE(page->IsWindowVisible());
 }
 
+
+// The page over the camera's live picture: nvrsim hands out the temporary account, zsim at the
+// NVR's address streams a 1080p picture, and the video child's own server manager brings it.
+class PeopleSetLive : public PeopleSetPage {
+protected:
+    void SetUp() override
+    {
+        state.cameras[kCamera].analysis = 1;
+        state.settings.analysis[kCamera] = Drawing();
+        zstate = zsim::SampleState(ANALYSIS_FRAMES_DIR);
+        zstate.user = state.settings.tmpUser;
+        zstate.password = state.settings.tmpPassword;
+        zstate.cameras = {{1, "analysed", "SN-1001", kCamera, 11, 3, 4, {1, 2, 3}}};
+        const std::vector<uint8_t> picture = zsim::ReadFile(std::string(ANALYSIS_FRAMES_DIR) + "/high_1920x1080.h264");
+        zstate.frames = {zsim::MakeFrame(zsim::kTypeH264, picture), zsim::MakeFrame(zsim::kTypeH264, picture)};
+        PeopleSetPage::SetUp();
+        media = std::make_unique<zsim::ZSimServer>(zstate);
+        const uint16_t mediaPort = media->Start(0);
+        ASSERT_NE(mediaPort, 0);
+        hub.NVRAbility.MediaPort = mediaPort;
+    }
+    void TearDown() override
+    {
+        Drop();
+        media.reset();
+        PeopleSetPage::TearDown();
+    }
+
+    // One record holding areas of three kinds: people counting (entries and exits), heat map
+    // and intrusion regions; the type box picks which are shown.
+    static nvrsim::SimAnalysis Drawing()
+    {
+        AnalyzeDrawRecord record{};
+        const nvrsim::SimAnalysis people = PeopleDrawing(kAnalyzePeopleInOut);
+        std::copy(people.words.begin(), people.words.end(), std::begin(record.Words));
+        record.LineMask = 0x03;
+        record.Direction = people.direction;
+        Place(record, analyze::LineWord(kAnalyzePeopleInOut, 1), {2000, 7000, 8000, 6500});
+        Place(record, analyze::QuadrilateralWord(kAnalyzeHotLine), {2500, 2000, 7500, 2500, 3000, 7500, 7000, 8000});
+        Place(record, analyze::ScaleRectWord(kAnalyzeHotLine), {500, 500, 1500, 2000});
+        record.Words[0] = kAnalyzeInvade;
+        Place(record, analyze::RegionWord(0), {1000, 2000, 4000, 2000, 1000, 6000, 4000, 6000});
+        Place(record, analyze::RegionWord(1), {6000, 3000, 9000, 3500, 5500, 8000, 8500, 9000});
+        analyze::SetRegionEnabled(record, 0, true);
+        analyze::SetRegionEnabled(record, 1, true);
+        Place(record, analyze::ScaleRectWord(kAnalyzeInvade), {4500, 4500, 5500, 5500});
+        record.Words[0] = kAnalyzePeopleInOut;
+        return ToSim(record);
+    }
+    bool WaitForPicture()
+    {
+        return Settle([&] { return page->Video().GetBackground() != nullptr; }, 100);
+    }
+    void ChooseKind(uint32_t kind)
+    {
+        for (int i = 0; i < Combo(Page::kType).GetCount(); ++i)
+            if (Combo(Page::kType).GetItemData(i) == kind)
+                return Choose(Page::kType, i);
+        ADD_FAILURE() << kind;
+    }
+
+    zsim::ZState zstate;
+    std::unique_ptr<zsim::ZSimServer> media;
+};
+
+TEST_F(PeopleSetLive, TheLivePictureIsTheBackgroundOfTheDrawnAreas)
+{
+    for (pagetest::Language language : pagetest::kBothLanguages) {
+        Drop();
+        UseLanguage(language);
+        Make();
+        Select(kCamera);
+        EXPECT_EQ(TreeImage(kCamera), kImageOn);
+        ASSERT_TRUE(WaitForPicture());
+        // Message 118 (the out count, then the in count): the counts appear over the
+        // people-counting areas.
+        media->Push(118, {0, 0, 0, 7, 0, 0, 0, 12});
+        ASSERT_TRUE(Settle([&] { return page->Video().HasResult(); }));
+        EXPECT_EQ(page->Video().GetInCount(), 12u);
+        EXPECT_EQ(page->Video().GetOutCount(), 7u);
+        EXPECT_EQ(SelectedKind(), static_cast<uint32_t>(kAnalyzePeopleInOut));
+        Click(Page::kPeopleScale);
+        Click(Page::kPeopleDirection);
+        EXPECT_TRUE(std::filesystem::exists(Shoot(*page, Page::IDD, "people")));
+        ChooseKind(kAnalyzeHotLine);
+        EXPECT_TRUE(std::filesystem::exists(Shoot(*page, Page::IDD, "heatmap")));
+        ChooseKind(kAnalyzeInvade);
+        Click(Page::kInvadeRegions);
+        Click(Page::kDrawOn);
+        EXPECT_TRUE(std::filesystem::exists(Shoot(*page, Page::IDD, "regions")));
+    }
+}
 
 }  // namespace
