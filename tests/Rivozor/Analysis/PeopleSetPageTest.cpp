@@ -327,6 +327,35 @@ TEST_F(PeopleSetPage, ApplyStoresTheDrawingInTheRecordTypeOfTheReply)
     }
 }
 
+TEST_F(PeopleSetPage, AQuadrilateralClickedInTheVideoChildIsStoredByApply)
+{
+    state.settings.analysisType = 2;
+    Select(kCamera);
+    page->Video().MoveWindow(0, 0, 100, 100, TRUE);
+    // Drawing is off: clicks draw nothing.
+    page->Video().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    EXPECT_EQ(page->Video().GetDrawRecord().Words[1], 0u);
+    Click(Page::kDrawOn);
+    ASSERT_EQ(Combo(Page::kPeopleElement).GetCurSel(), 0);  // the quadrilateral
+    for (POINT p : {POINT{10, 10}, POINT{90, 10}, POINT{90, 90}, POINT{10, 90}})
+        page->Video().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(Press(Page::kApplyDrawing), GetLangText(IDS_APPLY_SUCCESS));
+    ASSERT_EQ(nvr.lastPayloads[145].size(), 759u);
+    const uint32_t corners[8] = {1000, 1000, 9000, 1000, 1000, 9000, 9000, 9000};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(state.settings.analysis[kCamera].words[static_cast<size_t>(1 + i)], corners[i]) << "word " << 1 + i;
+
+    // Clear takes the quadrilateral away; Undo brings back what was loaded (nothing).
+    Click(Page::kClear);
+    EXPECT_EQ(Press(Page::kApplyDrawing), GetLangText(IDS_APPLY_SUCCESS));
+    EXPECT_EQ(state.settings.analysis[kCamera].words[1], 0u);
+    for (POINT p : {POINT{20, 20}, POINT{80, 20}, POINT{80, 80}, POINT{20, 80}})
+        page->Video().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(page->Video().GetDrawRecord().Words[1], 2000u);
+    Click(Page::kUndo);
+    EXPECT_EQ(page->Video().GetDrawRecord().Words[1], 0u);
+}
+
 TEST_F(PeopleSetPage, RepliesUnderAnotherCodeOrRefusedAreReported)
 {
     Select(kCamera);
