@@ -207,6 +207,8 @@ TEST_F(AnalyzeVideo, Photographs)
         CDlgAnalyzeVideo video(&host);
         ASSERT_TRUE(video.Create(CDlgAnalyzeVideo::IDD, &host));
         video.ShowWindow(SW_SHOW);
+        Drain();
+        EXPECT_FALSE(Shoot(video, CDlgAnalyzeVideo::IDD, "waiting").empty());
         AnalyzeDrawRecord record = PeopleRecord();
         const uint32_t quad[8] = {1500, 2000, 8500, 2000, 1500, 8500, 8500, 8500};
         std::copy(std::begin(quad), std::end(quad), record.Words + 1);
