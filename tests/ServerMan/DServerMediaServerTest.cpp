@@ -179,6 +179,42 @@ TEST_F(DServerMediaServerTest, WithoutARouteTheItemAsksAgainEveryMinute)
     (void)top;
 }
 
+TEST_F(DServerMediaServerTest, AFailedRoutedLogInClearsTheConnectParametersAndAsksAgainAfterAMinute)
+{
+    dstate_.devices = {Device(7, "Recorder", 1)};
+    dstate_.routes110 = {RouteTo(7)};
+    dstate_.routes110[0].password = "wrong";
+    AddAndList(0);
+    ASSERT_TRUE(WaitFor([&] { return log_.Count("SubLogin") == 1; }));
+    std::uint32_t server = SubServer(7);
+    ASSERT_TRUE(WaitFor([&] { return log_.Count("Reparam") == 2; }, 20000));
+    // The route's log-in is part of making the connection: its refusal is no connection.
+    EXPECT_EQ(ServerState(server), 7u);
+    EXPECT_EQ(Item(server).GetDServerParam(), nullptr);
+    EXPECT_EQ(Received(109).size(), 1u);
+
+    dstate_.routes110[0].password = "secret";
+    Advance(50000);
+    EXPECT_EQ(Received(109).size(), 1u);
+    Advance(9000);
+    ASSERT_TRUE(WaitFor([&] { return ServerState(server) == 5; }, 10000));
+    EXPECT_EQ(Received(109).size(), 2u);
+}
+
+TEST_F(DServerMediaServerTest, AClosedHelperSessionAsksForTheRoutesAgainAfterFiveSeconds)
+{
+    dstate_.devices = {Device(7, "Recorder", 1)};
+    AddAndList(0);
+    ASSERT_TRUE(WaitFor([&] { return Received(109).size() == 1; }));
+    Advance(2000);
+    // The requested device goes back to waiting with the session, well before its minute.
+    dsim_->DropLinks();
+    Advance(4000);
+    EXPECT_EQ(Received(109).size(), 1u);
+    ASSERT_TRUE(WaitFor([&] { return Received(109).size() == 2; }, 5000));
+    EXPECT_EQ(Asked().back(), (std::vector<std::uint32_t>{7}));
+}
+
 TEST_F(DServerMediaServerTest, ADeviceGoingOffLineIsForgottenByTheHelper)
 {
     // Device 9 never gets a route: it keeps asking, and every answer carries device 7's route.
@@ -216,14 +252,16 @@ TEST_F(DServerMediaServerTest, MediaServersAreSortedAndGoWithTheirListEntries)
     EXPECT_EQ(log_.Ids("SubMove"), (std::vector<std::uint32_t>{alpha}));
     Advance(3000);
 
-    // Zeta is gone from the next list.
+    // Zeta is gone from the next list, and Alpha is renamed.
     dstate_.devices.erase(dstate_.devices.begin());
+    dstate_.devices[0].name = "Beta";
     log_.events.clear();
     ASSERT_TRUE(inst_->GetServerManage()->Reconnect(top));
     ASSERT_TRUE(WaitFor([&] { return log_.Count("SubLogout") == 1; }, 20000));
     EXPECT_EQ(log_.Ids("SubPreLogout"), (std::vector<std::uint32_t>{zeta}));
     EXPECT_EQ(log_.Ids("SubLogout"), (std::vector<std::uint32_t>{zeta}));
-    EXPECT_NE(inst_->GetServerItem(alpha), nullptr);
+    EXPECT_EQ(log_.Ids("Rename"), (std::vector<std::uint32_t>{alpha}));
+    EXPECT_EQ(inst_->GetServerItem(alpha)->GetName(), L"Beta");
 
     log_.events.clear();
     ASSERT_TRUE(inst_->GetServerItem(top)->ClearChildren());
