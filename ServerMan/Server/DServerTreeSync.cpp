@@ -16,22 +16,33 @@
 #include <vector>
 
 namespace ServerMan {
+namespace {
+
+// Clears every seen flag, applies a list (which marks what it names) and removes the rest.
+template <class Children, class Apply, class Remove>
+void MarkApplySweep(Children& children, Apply&& apply, Remove&& remove)
+{
+    for (auto& [number, child] : children)
+        child.seen = false;
+    apply();
+    std::vector<std::uint32_t> unseen;
+    for (const auto& [number, child] : children) {
+        if (!child.seen)
+            unseen.push_back(number);
+    }
+    // A sweep of a parent group may already have taken its sub-groups.
+    for (std::uint32_t number : unseen)
+        remove(number);
+}
+
+} // namespace
 
 void CDServerItem2::SyncCameras()
 {
     auto list = cameraList_.find(0);
     if (list != cameraList_.end() && list->second.applied)
         return;
-    for (auto& [number, child] : cameras_)
-        child.seen = false;
-    ApplyCameraList();
-    std::vector<std::uint32_t> unseen;
-    for (const auto& [number, child] : cameras_) {
-        if (!child.seen)
-            unseen.push_back(number);
-    }
-    for (std::uint32_t number : unseen)
-        RemoveCamera(number);
+    MarkApplySweep(cameras_, [this] { ApplyCameraList(); }, [this](std::uint32_t number) { RemoveCamera(number); });
     if (!listDelivered_) {
         listDelivered_ = true;
         Owner()->ServerCameraList(GetId());
@@ -41,19 +52,8 @@ void CDServerItem2::SyncCameras()
 void CDServerItem2::SyncGroups()
 {
     auto groups = groupList_.find(0);
-    if (groups == groupList_.end() || !groups->second.applied) {
-        for (auto& [number, child] : groups_)
-            child.seen = false;
-        ApplyGroupList();
-        std::vector<std::uint32_t> unseen;
-        for (const auto& [number, child] : groups_) {
-            if (!child.seen)
-                unseen.push_back(number);
-        }
-        // A sweep of a parent may already have taken its sub-groups.
-        for (std::uint32_t number : unseen)
-            RemoveGroup(number);
-    }
+    if (groups == groupList_.end() || !groups->second.applied)
+        MarkApplySweep(groups_, [this] { ApplyGroupList(); }, [this](std::uint32_t number) { RemoveGroup(number); });
     auto links = linkList_.find(0);
     if (links == linkList_.end() || !links->second.applied)
         ApplyCameraPlacement();
@@ -64,16 +64,7 @@ void CDServerItem2::SyncServers()
     auto list = deviceList_.find(0);
     if (list != deviceList_.end() && list->second.applied)
         return;
-    for (auto& [id, child] : servers_)
-        child.seen = false;
-    ApplyDeviceList();
-    std::vector<std::uint32_t> unseen;
-    for (const auto& [id, child] : servers_) {
-        if (!child.seen)
-            unseen.push_back(id);
-    }
-    for (std::uint32_t id : unseen)
-        RemoveServer(id);
+    MarkApplySweep(servers_, [this] { ApplyDeviceList(); }, [this](std::uint32_t id) { RemoveServer(id); });
 }
 
 void CDServerItem2::ApplyCameraList()
