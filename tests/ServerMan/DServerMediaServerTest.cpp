@@ -161,7 +161,9 @@ TEST_F(DServerMediaServerTest, AnOffLineDeviceShowsStateNineUntilItComesOnLine)
 TEST_F(DServerMediaServerTest, WithoutARouteTheItemAsksAgainEveryMinute)
 {
     dstate_.devices = {Device(7, "Recorder", 1)};
-    std::uint32_t top = AddAndList(0);
+    // Records without an id or for a device the account never asked about connect nothing.
+    dstate_.routes110 = {RouteTo(0), RouteTo(99)};
+    AddAndList(0);
     ASSERT_TRUE(WaitFor([&] { return Received(109).size() == 1; }));
     std::uint32_t server = SubServer(7);
     Advance(55000);
@@ -171,12 +173,12 @@ TEST_F(DServerMediaServerTest, WithoutARouteTheItemAsksAgainEveryMinute)
     ASSERT_TRUE(WaitFor([&] { return Received(109).size() == 2; }, 10000));
     EXPECT_EQ(Asked().back(), (std::vector<std::uint32_t>{7}));
 
-    dstate_.routes110 = {RouteTo(7)};
+    EXPECT_TRUE(Records(1).empty());
+    dstate_.routes110.push_back(RouteTo(7));
     Advance(55000);
     EXPECT_EQ(ServerState(server), 1u);
     ASSERT_TRUE(WaitFor([&] { return ServerState(server) == 5; }, 10000));
     EXPECT_EQ(Received(109).size(), 3u);
-    (void)top;
 }
 
 TEST_F(DServerMediaServerTest, AFailedRoutedLogInClearsTheConnectParametersAndAsksAgainAfterAMinute)
