@@ -278,7 +278,7 @@ void CDlgNVRCameraPeopleSet::RefreshTreeLabel()
     std::wstring text = GetLangText(IDS_CAMERALIST);
     if ((ability.Capabilities & kCapAnalysisCount) != 0 && ability.AnalysisCameras != 0)
         text += L": " + std::to_wstring(ability.AnalysisCameras);
-    m_treeLabel.SetWindowText(text.c_str());
+    m_treeLabel.SetText(text, 0);
     m_treeLabel.Invalidate();
 }
 
@@ -403,7 +403,7 @@ void CDlgNVRCameraPeopleSet::UpdateDrawingControls(bool reset)
     EnableAll({&m_applyDrawing, &m_drawOn, &m_drawOff, &m_type, &m_peopleQuad, &m_peopleScale, &m_peopleDirection,
                &m_peopleLines, &m_invadeLines, &m_invadeRegions},
               drawable);
-    // These stay off: the NVR takes these elements as they are drawn.
+    // The other kinds always show their elements: their show boxes stay checked and fixed.
     EnableAll({&m_hotQuad, &m_hotScale, &m_faceScale, &m_invadeScale, &m_lostQuad}, false);
     if (!drawable)
         EnableAll({&m_peopleElement, &m_hotElement, &m_faceElement, &m_invadeLineElement, &m_invadeRegionElement,
@@ -672,7 +672,9 @@ void CDlgNVRCameraPeopleSet::ApplySwitchReply(const NVRLastReply& reply)
         const CameraStatus* stored = model.GetCameraStatus(request->CameraID);
         CameraStatus status = stored != nullptr ? *stored : CameraStatus{kRecordStopped, 0, 0};
         status.Analysis = request->Enable;
-        model.NotifyCameraList(model.SetCameraStatus(request->CameraID, status));
+        // No change, no broadcast: an empty mask would ask every tree to refill.
+        if (const uint32_t changed = model.SetCameraStatus(request->CameraID, status); changed != 0)
+            model.NotifyCameraList(changed);
     }
     Balloon(&m_applySwitch, GetLangText(IDS_APPLY_SUCCESS));
 }

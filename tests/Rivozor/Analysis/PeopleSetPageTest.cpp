@@ -5,6 +5,7 @@
 #include "Analysis/AnalyzeDrawing.h"
 #include "CDlgNVRCameraPeopleSet.h"
 #include "CNVRCameraList.h"
+#include "CTsStaticText.h"
 #include "CTsWComboBox.h"
 #include "CfgErrorText.h"
 #include "LangText.h"
@@ -188,7 +189,7 @@ TEST(AnalyzeChoices, KindsFollowTheRecordTypeAndTheCapabilityBits)
 TEST_F(PeopleSetPage, SelectingACameraAsksForTheAddressAndTheDrawing)
 {
     EXPECT_FALSE(Shown(Page::kAddress));
-    EXPECT_EQ(Item(Page::kTreeLabel).GetWindowText(), GetLangText(IDS_CAMERALIST) + L": 3");
+    EXPECT_EQ(dynamic_cast<CTsStaticText&>(Item(Page::kTreeLabel)).GetText(), GetLangText(IDS_CAMERALIST) + L": 3");
     Select(kCamera);
     EXPECT_EQ(Sent(150), 1u);
     EXPECT_EQ(Sent(147), 1u);
@@ -535,6 +536,7 @@ TEST_F(PeopleSetLive, TheLivePictureIsTheBackgroundOfTheDrawnAreas)
         Drop();
         UseLanguage(language);
         Make();
+        EXPECT_TRUE(std::filesystem::exists(Shoot(*page, Page::IDD, "nocamera")));
         Select(kCamera);
         EXPECT_EQ(TreeImage(kCamera), kImageOn);
         ASSERT_TRUE(WaitForPicture());
