@@ -115,7 +115,7 @@ TEST_F(AnalyzeVideo, TheCamerasLiveStreamReachesTheWindowThroughTheChildsOwnLogI
     EXPECT_TRUE(Settle([&] { return zsim->StreamingCount() == 0; }));
 }
 
-TEST_F(AnalyzeVideo, TheSameSelectionTwiceAsksForOneAccountAndAnUnknownCameraLogsInNowhere)
+TEST_F(AnalyzeVideo, OneAccountRequestPerSelectionAndOnlyAnAccountForTheCameraShownLogsIn)
 {
     child->SetCamera(kCamera, true);
     child->SetCamera(kCamera, true);
@@ -135,10 +135,17 @@ TEST_F(AnalyzeVideo, TheSameSelectionTwiceAsksForOneAccountAndAnUnknownCameraLog
     EXPECT_EQ(Sent(139), 3u);
     Advance(2000);
     EXPECT_EQ(child->GetServerManInst()->GetServerManage()->GetServerCount(), 0u);
+    // An account answered for a camera chosen before is not used for the one chosen since.
+    child->SetCamera(kCamera, true);
+    child->SetCamera(99, true);
+    Drain();
+    EXPECT_EQ(Sent(139), 5u);
+    Advance(2000);
+    EXPECT_EQ(child->GetServerManInst()->GetServerManage()->GetServerCount(), 0u);
     // A camera without analysis asks nothing.
     child->SetCamera(kCamera + 1, false);
     Drain();
-    EXPECT_EQ(Sent(139), 3u);
+    EXPECT_EQ(Sent(139), 5u);
 }
 
 TEST_F(AnalyzeVideo, ClicksInAHundredPixelWindowStoreTheQuadrilateralCornersInDrawingOrder)
@@ -146,6 +153,9 @@ TEST_F(AnalyzeVideo, ClicksInAHundredPixelWindowStoreTheQuadrilateralCornersInDr
     child->MoveWindow(0, 0, 100, 100, TRUE);
     child->SetDrawRecord(PeopleRecord(), true);
     child->SetShowFlags(1, 1);
+    // A right click drops the quadrilateral begun; the next click begins anew.
+    Click(50, 50);
+    child->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(60, 60));
     for (POINT p : {POINT{10, 10}, POINT{90, 10}, POINT{90, 90}, POINT{10, 90}})
         Click(p.x, p.y);
     const AnalyzeDrawRecord stored = child->GetDrawRecord();
