@@ -162,6 +162,14 @@ TEST_F(AnalyzeVideo, ClicksInAHundredPixelWindowStoreTheQuadrilateralCornersInDr
     const uint32_t expected[8] = {1000, 1000, 9000, 1000, 1000, 9000, 9000, 9000};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(stored.Words[1 + i], expected[i]) << "word " << 1 + i;
+    // A drawing whose mouse capture was lost elsewhere is ended by the clean-up timer.
+    Click(50, 50);
+    ::ReleaseCapture();
+    Advance(800);
+    for (POINT p : {POINT{20, 20}, POINT{80, 20}, POINT{80, 80}, POINT{20, 80}})
+        Click(p.x, p.y);
+    EXPECT_EQ(child->GetDrawRecord().Words[1], 2000u);
+    EXPECT_EQ(child->GetDrawRecord().Words[2], 2000u);
     // Undo brings back the quadrilateral as loaded.
     child->UndoElement();
     EXPECT_EQ(child->GetDrawRecord().Words[1], 0u);
