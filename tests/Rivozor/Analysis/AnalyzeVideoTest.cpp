@@ -115,6 +115,17 @@ TEST_F(AnalyzeVideo, TheCamerasLiveStreamReachesTheWindowThroughTheChildsOwnLogI
     EXPECT_TRUE(Settle([&] { return zsim->StreamingCount() == 0; }));
 }
 
+TEST_F(AnalyzeVideo, FramesOfAKindWithoutACodecStartNoVideo)
+{
+    // Type 224 is sorted as video kind 8, which has no codec number.
+    media.frames = {zsim::MakeFrame(224, zsim::ReadFile(std::string(SERVERMSG_FRAMES_DIR) + "/" + fixture))};
+    child->SetCamera(kCamera, true);
+    ASSERT_TRUE(Settle([&] { return media.mediaSent > 5; }, 100));
+    Drain();
+    EXPECT_EQ(child->GetVideoSession(), nullptr);
+    EXPECT_EQ(child->GetBackground(), nullptr);
+}
+
 TEST_F(AnalyzeVideo, OneAccountRequestPerSelectionAndOnlyAnAccountForTheCameraShownLogsIn)
 {
     child->SetCamera(kCamera, true);
