@@ -115,7 +115,18 @@ TEST_F(AnalyzeVideo, TheCamerasLiveStreamReachesTheWindowThroughTheChildsOwnLogI
     EXPECT_TRUE(Settle([&] { return zsim->StreamingCount() == 0; }));
 }
 
-TEST_F(AnalyzeVideo, TheSameSelectionTwiceAsksForOneAccountAndAnUnknownCameraLogsInNowhere)
+TEST_F(AnalyzeVideo, FramesOfAKindWithoutACodecStartNoVideo)
+{
+    // Type 224 is sorted as video kind 8, which has no codec number.
+    media.frames = {zsim::MakeFrame(224, zsim::ReadFile(std::string(SERVERMSG_FRAMES_DIR) + "/" + fixture))};
+    child->SetCamera(kCamera, true);
+    ASSERT_TRUE(Settle([&] { return media.mediaSent > 5; }, 100));
+    Drain();
+    EXPECT_EQ(child->GetVideoSession(), nullptr);
+    EXPECT_EQ(child->GetBackground(), nullptr);
+}
+
+TEST_F(AnalyzeVideo, OneAccountRequestPerSelectionAndOnlyAnAccountForTheCameraShownLogsIn)
 {
     child->SetCamera(kCamera, true);
     child->SetCamera(kCamera, true);
@@ -135,10 +146,17 @@ TEST_F(AnalyzeVideo, TheSameSelectionTwiceAsksForOneAccountAndAnUnknownCameraLog
     EXPECT_EQ(Sent(139), 3u);
     Advance(2000);
     EXPECT_EQ(child->GetServerManInst()->GetServerManage()->GetServerCount(), 0u);
+    // An account answered for a camera chosen before is not used for the one chosen since.
+    child->SetCamera(kCamera, true);
+    child->SetCamera(99, true);
+    Drain();
+    EXPECT_EQ(Sent(139), 5u);
+    Advance(2000);
+    EXPECT_EQ(child->GetServerManInst()->GetServerManage()->GetServerCount(), 0u);
     // A camera without analysis asks nothing.
     child->SetCamera(kCamera + 1, false);
     Drain();
-    EXPECT_EQ(Sent(139), 3u);
+    EXPECT_EQ(Sent(139), 5u);
 }
 
 TEST_F(AnalyzeVideo, ClicksInAHundredPixelWindowStoreTheQuadrilateralCornersInDrawingOrder)
@@ -146,12 +164,23 @@ TEST_F(AnalyzeVideo, ClicksInAHundredPixelWindowStoreTheQuadrilateralCornersInDr
     child->MoveWindow(0, 0, 100, 100, TRUE);
     child->SetDrawRecord(PeopleRecord(), true);
     child->SetShowFlags(1, 1);
+    // A right click drops the quadrilateral begun; the next click begins anew.
+    Click(50, 50);
+    child->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(60, 60));
     for (POINT p : {POINT{10, 10}, POINT{90, 10}, POINT{90, 90}, POINT{10, 90}})
         Click(p.x, p.y);
     const AnalyzeDrawRecord stored = child->GetDrawRecord();
     const uint32_t expected[8] = {1000, 1000, 9000, 1000, 1000, 9000, 9000, 9000};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(stored.Words[1 + i], expected[i]) << "word " << 1 + i;
+    // A drawing whose mouse capture was lost elsewhere is ended by the clean-up timer.
+    Click(50, 50);
+    ::ReleaseCapture();
+    Advance(800);
+    for (POINT p : {POINT{20, 20}, POINT{80, 20}, POINT{80, 80}, POINT{20, 80}})
+        Click(p.x, p.y);
+    EXPECT_EQ(child->GetDrawRecord().Words[1], 2000u);
+    EXPECT_EQ(child->GetDrawRecord().Words[2], 2000u);
     // Undo brings back the quadrilateral as loaded.
     child->UndoElement();
     EXPECT_EQ(child->GetDrawRecord().Words[1], 0u);
