@@ -304,6 +304,23 @@ TEST_F(IncomingRouteTest, TheFifthIncomingUdpConnectionOfAnUllRouteIsNoCandidate
     EXPECT_EQ(Recorded(1).size(), 4u);
 }
 
+TEST_F(IncomingRouteTest, AGreetingWithoutEitherLowBitIsClosed)
+{
+    auto route = Route({1, 2});
+    route.client.flags = 2;
+    route.address.flags = 2;
+    const int32_t id = ms_->GetCommand()->ConnectFromDServerAuto(&route, dserver_, kIncoming);
+    ASSERT_NE(id, 0);
+    const uint32_t address = rivozor::test::LoopbackAddressValue(0);
+    ASSERT_TRUE(sim_->Dial({true, address, dserver_->GetUdpPort(), 4, 1}));
+    ASSERT_TRUE(Wait([&] { return !state_.attempts.empty() && Dialled(false) == 0; }));
+    EXPECT_TRUE(Recorded(1).empty());
+    // Bit 1 alone is enough.
+    ASSERT_TRUE(sim_->Dial({true, address, dserver_->GetUdpPort(), 2, 1}));
+    ASSERT_TRUE(WaitFor("OnLogin " + Id(id) + " 0"));
+    EXPECT_EQ(Recorded(1).size(), 1u);
+}
+
 TEST_F(IncomingRouteTest, TheSpareServesTheFirstCameraAndIsReusedWithoutANewRace)
 {
     const int32_t id = PairedSession();
