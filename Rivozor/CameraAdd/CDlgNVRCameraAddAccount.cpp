@@ -58,7 +58,8 @@ struct Column {
     const std::wstring* key;
     int widthDelta;
 };
-const Column kColumns[] = {{&IDS_INDEX, -50}, {&IDS_NAME, -20}, {&IDS_IP, 10}, {&IDS_SERIAL, 70}, {&IDS_OLD_GROUP, -10}};
+// The account and server column takes what the index and name columns do not need.
+const Column kColumns[] = {{&IDS_INDEX, -60}, {&IDS_NAME, -30}, {&IDS_IP, 50}, {&IDS_SERIAL, 50}, {&IDS_OLD_GROUP, -10}};
 
 CDlgNVRCameraAddAccount::ServerManFactory& Factory()
 {

@@ -8,8 +8,10 @@
 #include "CNVRCameraList.h"
 #include "DSimServer.h"
 #include "GroupPageTools.h"
+#include "CfgErrorText.h"
 #include "LangText.h"
 #include "PageFixture.h"
+#include "ScriptedServerMan.h"
 #include "TLib/Base64.h"
 #include "TLib/CodePages.h"
 #include "TLib/IPv4Text.h"
@@ -136,6 +138,8 @@ TEST_P(AccountPage, LogsInToTheAccountListsItsCamerasAndAddsThemAsKindTwo) {
     EXPECT_EQ(List().GetItemColor(0), 0x404080u);
     ASSERT_EQ(Sub().Accounts().size(), 1u);
     EXPECT_EQ(Sub().Accounts()[0].serverAddress, address);
+
+    Shoot(*page, CDlgNVRCameraAdd::IDD, "account-listed");
 
     page->SelectGroupInTree(2);
     hub.SetCamAddNum(2);
@@ -299,6 +303,69 @@ TEST_P(AccountPage, AVerificationRequestIsAnsweredAtOnce) {
     LogInAndList(L"acct", L"pw", address, 1);
     EXPECT_EQ(List().GetItemCount(), 3);
     EXPECT_TRUE(dstate.answerChecked);
+}
+
+// States the simulated directory server cannot bring about, on a scripted manager.
+class AccountPageScripted : public pagetest::PageFixture {
+protected:
+    void SetUp() override {
+        logInAtSetUp = false;
+        PageFixture::SetUp();
+        CDlgNVRCameraAddAccount::SetServerManFactory([this] { return &scripted; });
+        ASSERT_TRUE(frame.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 0, 0, 880, 440, nullptr, nullptr));
+        page = std::make_unique<CDlgNVRCameraAdd>();
+        ASSERT_TRUE(page->Create(CDlgNVRCameraAdd::IDD, &frame));
+    }
+    void TearDown() override {
+        CloseWaitingBox();
+        if (page && IsValidWindow(page.get())) page->DestroyWindow();
+        page.reset();
+        if (IsValidWindow(&frame)) frame.DestroyWindow();
+        CDlgNVRCameraAddAccount::SetServerManFactory(nullptr);
+        PageFixture::TearDown();
+    }
+
+    accounttest::ScriptedServerMan scripted;
+    CWnd frame;
+    std::unique_ptr<CDlgNVRCameraAdd> page;
+};
+
+TEST_F(AccountPageScripted, TheServerIsAddedByAddressAsADirectoryServerAndResolvingStatesWaitOn) {
+    CDlgNVRCameraAddAccount& sub = page->AccountPage();
+    ASSERT_TRUE(sub.LogIn({L"acct", L"pw", 0x7F000009}));
+    ASSERT_EQ(scripted.manage.added.size(), 1u);
+    const accounttest::AddedServer& added = scripted.manage.added[0];
+    EXPECT_EQ(added.param.host, L"127.0.0.9");
+    EXPECT_EQ(added.param.port, 3478);
+    EXPECT_EQ(added.param.user, L"acct");
+    EXPECT_EQ(added.param.password, L"pw");
+    EXPECT_EQ(added.type, 4u);
+    EXPECT_EQ(added.flags, 4u);
+    EXPECT_EQ(scripted.manage.removed, std::vector<uint32_t>{0}) << "every earlier server goes first";
+    EXPECT_EQ(scripted.manage.sink, static_cast<ServerMan::IServerManageSink*>(&sub));
+
+    for (uint32_t state : {1u, 0xFF01u}) {
+        scripted.manage.Play(state);
+        Advance(300);
+        EXPECT_NE(GetWaitingBox(), nullptr) << state;
+        EXPECT_FALSE(sub.IsWindowEnabled());
+    }
+    EXPECT_TRUE(balloons.shown.empty());
+    scripted.manage.Play(0xFF02);
+    EXPECT_EQ(balloons.Last(), FormatLangNum(IDS_NVRERR_ERRCODE, 65282));
+    Advance(300);
+    EXPECT_EQ(GetWaitingBox(), nullptr);
+    EXPECT_TRUE(sub.IsWindowEnabled());
+}
+
+TEST_F(AccountPageScripted, WithoutAServerManagerTheLogInFails) {
+    CDlgNVRCameraAddAccount::SetServerManFactory([] { return nullptr; });
+    auto bare = std::make_unique<CDlgNVRCameraAdd>();
+    ASSERT_TRUE(bare->Create(CDlgNVRCameraAdd::IDD, &frame));
+    EXPECT_FALSE(bare->AccountPage().LogIn({L"acct", L"pw", 0x7F000009}));
+    EXPECT_EQ(balloons.Last(), FormatLangText(IDS_APPLY_FAILED, GetCfgErrorText(1002)));
+    EXPECT_EQ(GetWaitingBox(), nullptr);
+    bare->DestroyWindow();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AccountPage, testing::ValuesIn(pagetest::kBothLanguages),
