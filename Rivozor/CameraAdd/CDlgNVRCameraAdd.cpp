@@ -15,11 +15,10 @@
 #include "CameraListPageSinks.h"
 #include "CameraTreeRefill.h"
 #include "FoundCameras.h"
+#include "TreeContextMenu.h"
 #include "LangText.h"
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
-#include "ui/menus.h"
-#include "ui/window_ops.h"
 
 namespace {
 
@@ -289,17 +288,11 @@ void CDlgNVRCameraAdd::OnTreeRightClick(NMHDR*, LRESULT* result)
 {
     *result = 0;
     POINT cursor{};
-    ::GetCursorPos(&cursor);
-    POINT client = cursor;
-    ::ScreenToClient(m_tree.GetSafeHwnd(), &client);
-    const HTREEITEM item = m_tree.HitTest(CPoint(client.x, client.y));
+    const HTREEITEM item = TreeItemAtCursor(m_tree, cursor);
     if (item == nullptr || m_tree.GetItemState(item, TVIS_SELECTED) == 0 || !AllSelectedAreCameras())
         return;
-    const HMENU menu = ::CreatePopupMenu();
-    ::AppendMenuW(menu, MF_STRING, kMenuMove, GetLangText(IDS_MOVE).c_str());
-    ::AppendMenuW(menu, MF_STRING, kMenuDelete, GetLangText(IDS_DELETE).c_str());
-    ::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y, 0, GetSafeHwnd(), nullptr);
-    ::DestroyMenu(menu);
+    static const MenuCommand kCameraCommands[] = {{kMenuMove, &IDS_MOVE}, {kMenuDelete, &IDS_DELETE}};
+    ShowCommandMenu(*this, cursor, kCameraCommands);
 }
 
 void CDlgNVRCameraAdd::OnMoveCameras()

@@ -5,32 +5,17 @@
 // The list accumulates over logins; a camera listed under a second account is held back and
 // shown when the first account is taken out of the list.
 
-#include "CDialogChild.h"
-#include "CListCtrlEx.h"
-#include "CPrepareCameraList.h"
-#include "CTsButtonST.h"
-#include "CTsStaticText.h"
-#include "CamAddPendingIds.h"
+#include "CamAddTypedPage.h"
 #include "CamEntryChecks.h"
-#include "CNVRCommand.h"
-#include "NVRCommandSinks.h"
 #include "IServerManInst.h"
 
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <vector>
 
-class CDlgNVRCameraAdd;
-
-class CDlgNVRCameraAddAccount : public CDialogChild,
-                                public CNVRCamAddActiveSink,
-                                public CNVRCamAddNumActiveSink,
-                                public CNVRCommandSink,
-                                public ServerMan::IServerManageSink {
+class CDlgNVRCameraAddAccount : public CamAddTypedPage, public ServerMan::IServerManageSink {
 public:
     enum { IDD = 143 };
-    enum : int { kColumnIndex = 0, kColumnName, kColumnServer, kColumnSerial, kColumnOldGroup };
     // The directory server's login port.
     static constexpr uint16_t kLoginPort = 3478;
     explicit CDlgNVRCameraAddAccount(CDlgNVRCameraAdd* owner);
@@ -42,12 +27,9 @@ public:
     static void SetServerManFactory(ServerManFactory factory);
 
     BOOL OnInitDialog() override;
-    void OnCamAddActive() override;
-    void OnCamAddNumActive() override;
-    void OnCommandReply() override;
-
-    void OnLogIn();
-    // Logs in to the account the popup gave; false (with a balloon) when it is refused here.
+    // Runs the account popup and logs in to what it gives.
+    void OnAddToList() override;
+    // False (with a balloon) when the login is refused here.
     bool LogIn(const AccountEntry& entry);
     void OnRemoveAccount();
 
@@ -68,20 +50,20 @@ public:
     void MSServerType(uint32_t) override {}
     void MSDeviceAlarm(uint32_t, const ServerConn::MSDeviceAlarm*) override {}
 
-    // What the tests look at and work.
-    CListCtrlEx& List() { return m_list; }
-    CTsButtonST& AddButton() { return m_addToList; }
+    // What the tests look at.
     ServerMan::IServerManInst* ServerManager() const { return m_serverMan; }
     uint32_t CurrentServer() const { return m_currentServer; }
     const std::vector<AccountEntry>& Accounts() const { return m_accounts; }
-    const CPrepareCameraList& ShownCameras() const { return m_shown; }
+    const CPrepareCameraList& ShownCameras() const { return m_queue; }
     const CPrepareCameraList& HeldCameras() const { return m_held; }
 
 protected:
-    void DoDataExchange(CDataExchange* dx) override;
+    void OnReset() override;
+    bool ReadyToAdd(NVRCameraRecord& record) override;
+    AddCameraRequest AddRequest(const NVRCameraRecord& record) const override;
+    NVRCameraRecord AddedCamera(const AddCameraRequest& request, const AddCameraReply& reply) const override;
     afx_msg void OnDestroy();
     afx_msg void OnTimer(UINT_PTR id);
-    afx_msg void OnGroupButton();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -92,24 +74,10 @@ private:
     void ShowRecord(const NVRCameraRecord& record);
     void Sort();
     static int CALLBACK CompareRows(LPARAM a, LPARAM b, LPARAM self);
-    void ShowOldGroup(int row, const std::string& serial);
-    std::wstring OldGroupText(const std::string& serial) const;
-    int FindRowByKey(uint32_t key) const;
-    void AddRows(const std::vector<int>& rows);
-    void AddReply(const NVRLastReply& reply);
-    void MoveReply(const NVRLastReply& reply);
-    void Balloon(CWnd* control, const std::wstring& text);
+    void LoginBalloon(const std::wstring& text);
 
-    CDlgNVRCameraAdd* m_owner;
-    CamAddPendingIds m_pending;
     ServerMan::IServerManInst* m_serverMan = nullptr;
-    CTsButtonST m_delete;
-    CTsButtonST m_addToList;
-    CListCtrlEx m_list;
-    CTsStaticText m_groupLabel;
-    CTsButtonST m_groupButton;
     std::vector<AccountEntry> m_accounts;
-    CPrepareCameraList m_shown;
     CPrepareCameraList m_held;
     uint32_t m_currentServer = 0;
 };

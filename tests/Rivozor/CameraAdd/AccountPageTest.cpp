@@ -80,7 +80,7 @@ protected:
             popup.ServerBox().SetWindowText(IPToText(server).c_str());
             popup.OnOK();
         }, 200);
-        Sub().OnLogIn();
+        Sub().OnAddToList();
     }
     // Logs in and waits until the box closed and the rows are there.
     void LogInAndList(const std::wstring& account, const std::wstring& password, uint32_t server, size_t accounts) {
@@ -192,6 +192,24 @@ TEST_P(AccountPage, ANameLongerThanTheRequestHoldsIsCutOnACharacterBoundary) {
     EXPECT_EQ(NvrCamera(DeviceId(5))->name, listed.substr(0, 58));
 }
 
+TEST_P(AccountPage, AWrongOrUnreadableAddReplyIsDroppedWithoutAWord) {
+    LogInAndList(L"acct", L"pw", address, 1);
+    page->SelectGroupInTree(2);
+    nvrsim::SimCommandKnob wrongCode, cut;
+    wrongCode.replyCode = 99;
+    cut.payloadBytes = 2;
+    for (const nvrsim::SimCommandKnob& knob : {wrongCode, cut}) {
+        nvr.knobs[19] = knob;
+        nvr.lastPayloads.clear();
+        const size_t before = balloons.shown.size();
+        SelectRow(0);
+        hub.SetCamAddNum(1);
+        Drain();
+        EXPECT_EQ(nvr.lastPayloads.count(19), 1u) << "sent";
+        EXPECT_EQ(balloons.shown.size(), before);
+    }
+}
+
 TEST_P(AccountPage, FailedLogInsSayWhyAndEnableThePage) {
     struct Case {
         std::wstring account, password;
@@ -276,7 +294,7 @@ TEST_P(AccountPage, AReloadedListKeepsOneAccountEntrySoTheAccountCanComeBack) {
     EXPECT_EQ(Sub().Accounts().size(), 1u);
     EXPECT_EQ(List().GetItemCount(), 3) << "a re-loaded list lists nothing twice";
     SelectRow(1);
-    Sub().OnRemoveAccount();
+    Sub().SendMessage(WM_COMMAND, MAKEWPARAM(1291, BN_CLICKED), 0);
     EXPECT_EQ(List().GetItemCount(), 0);
     EXPECT_TRUE(Sub().Accounts().empty());
     LogInAndList(L"acct", L"pw", address, 1);
