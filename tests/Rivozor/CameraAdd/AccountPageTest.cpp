@@ -125,6 +125,7 @@ TEST_P(AccountPage, LogsInToTheAccountListsItsCamerasAndAddsThemAsKindTwo) {
     EXPECT_FALSE(Sub().IsWindowEnabled()) << "disabled while logging in";
     ASSERT_NE(GetWaitingBox(), nullptr);
     EXPECT_EQ(GetWaitingBox()->GetMessageText(), GetLangText(IDS_BEING) + GetLangText(IDS_ADD) + GetLangText(IDS_ACCOUNT_CAM));
+    Shoot(*GetWaitingBox(), CDlgWaiting::IDD, "account-login");
 
     ASSERT_TRUE(Wait([&] { return GetWaitingBox() == nullptr; }));
     EXPECT_TRUE(Sub().IsWindowEnabled());
@@ -138,8 +139,16 @@ TEST_P(AccountPage, LogsInToTheAccountListsItsCamerasAndAddsThemAsKindTwo) {
     EXPECT_EQ(List().GetItemColor(0), 0x404080u);
     ASSERT_EQ(Sub().Accounts().size(), 1u);
     EXPECT_EQ(Sub().Accounts()[0].serverAddress, address);
-
+    // The walk takes the cameras of the server's groups before those directly under it.
+    EXPECT_EQ(Sub().ShownCameras().GetRecord(Sub().ShownCameras().KeyAt(0)).Name, "Cam A");
+    EXPECT_EQ(Sub().ShownCameras().GetRecord(Sub().ShownCameras().KeyAt(0)).DeviceNumber, 2u);
     Shoot(*page, CDlgNVRCameraAdd::IDD, "account-listed");
+
+    nvr.lastPayloads.clear();
+    hub.SetCamAddNum(1);
+    Drain();
+    EXPECT_TRUE(nvr.lastPayloads.empty()) << "no row selected, nothing sent";
+
 
     page->SelectGroupInTree(2);
     hub.SetCamAddNum(2);
@@ -165,6 +174,12 @@ TEST_P(AccountPage, LogsInToTheAccountListsItsCamerasAndAddsThemAsKindTwo) {
     hub.SetCamAddNum(2);
     Drain();
     EXPECT_TRUE(nvr.lastPayloads.empty());
+    page->SelectGroupInTree(1);
+    hub.SetCamAddNum(2);
+    ASSERT_TRUE(Wait([&] { return NvrCamera(DeviceId(1))->group == 1 && NvrCamera(DeviceId(3))->group == 1; }));
+    Drain();
+    EXPECT_EQ(nvr.lastPayloads.count(19), 0u);
+    EXPECT_EQ(Column(4), std::vector<std::wstring>(3, L"root"));
 }
 
 TEST_P(AccountPage, ACjkPasswordGoesToTheNvrAsBase64OfItsUtf8Bytes) {
