@@ -477,15 +477,17 @@ void ZSimServer::StreamNext(Link& link)
 {
     const uint32_t time = 1000 + link.nextSequence;
     if (!link.segmented) {
+        const uint16_t number = static_cast<uint16_t>(link.nextFrame);
         const ZFrame& frame = state_.frames[link.nextFrame++ % state_.frames.size()];
         ++state_.mediaSent;
-        Send(link, {{true, FramePacket(frame, link.cameraKey, time)}});
+        Send(link, {{true, FramePacket(frame, link.cameraKey, time, number)}});
         return;
     }
+    const uint16_t first = static_cast<uint16_t>(link.nextFrame);
     std::vector<ZFrame> frames;
     for (uint32_t i = 0; i < state_.framesPerList; ++i)
         frames.push_back(state_.frames[link.nextFrame++ % state_.frames.size()]);
-    const auto segments = Segments(FrameList(frames, link.cameraKey, time), ++link.listId, link.nextSequence,
+    const auto segments = Segments(FrameList(frames, link.cameraKey, time, first), ++link.listId, link.nextSequence,
                                    state_.segmentPayload);
     link.nextSequence += uint32_t(segments.size());
     std::vector<size_t> order;
