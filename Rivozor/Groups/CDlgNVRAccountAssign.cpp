@@ -311,13 +311,10 @@ void CDlgNVRAccountAssign::ApplyReply(const NVRLastReply& reply)
 {
     uint32_t result = 0;
     const WriteOutcome outcome = ReadWriteReply(reply, result);
-    if (outcome == WriteOutcome::WrongReply) {
-        m_query = reply.RequestCommandID == 33 ? 0 : m_query;
-        ShowCtrlBalloon(&m_apply, GetLangText(IDS_NO_RESPOND), true, 0);
-        return;
-    }
-    if (outcome == WriteOutcome::Unreadable) {
-        ShowCtrlBalloon(&m_apply, GetLangText(IDS_RESPOND_FORMAT_ERROR), true, 0);
+    if (outcome == WriteOutcome::WrongReply && reply.RequestCommandID == 33)
+        m_query = 0;
+    if (const std::wstring fault = ReplyFaultText(outcome); !fault.empty()) {
+        ShowCtrlBalloon(&m_apply, fault, true, 0);
         return;
     }
     CNVRCameraList& model = CNVRCameraList::Instance();

@@ -407,12 +407,8 @@ void CDlgNVRAccountAttrSet::ApplyMainReply(const NVRLastReply& reply)
 {
     uint32_t result = 0;
     const WriteOutcome outcome = ReadWriteReply(reply, result);
-    if (outcome == WriteOutcome::WrongReply) {
-        ShowCtrlBalloon(&m_modify, GetLangText(IDS_NO_RESPOND), true, 0);
-        return;
-    }
-    if (outcome == WriteOutcome::Unreadable) {
-        ShowCtrlBalloon(&m_modify, GetLangText(IDS_RESPOND_FORMAT_ERROR), true, 0);
+    if (const std::wstring fault = ReplyFaultText(outcome); !fault.empty()) {
+        ShowCtrlBalloon(&m_modify, fault, true, 0);
         return;
     }
     CWnd* at = reply.RequestCommandID == 27 ? static_cast<CWnd*>(&m_add)

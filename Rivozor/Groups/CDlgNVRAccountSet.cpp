@@ -12,8 +12,7 @@
 #include "TLib/assert_error.h"
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
-#include "ui/menus.h"
-#include "ui/window_ops.h"
+#include "TreeContextMenu.h"
 #include "TreeItemImage.h"
 
 namespace {
@@ -240,19 +239,16 @@ void CDlgNVRAccountSet::OnTreeRightClick(NMHDR*, LRESULT* result)
 {
     *result = 0;
     POINT cursor{};
-    ::GetCursorPos(&cursor);
-    POINT client = cursor;
-    ::ScreenToClient(m_tree.GetSafeHwnd(), &client);
-    const HTREEITEM item = m_tree.HitTest(CPoint(client.x, client.y));
+    const HTREEITEM item = TreeItemAtCursor(m_tree, cursor);
     if (item == nullptr)
         return;
     m_tree.SelectItem(item);
-    const HMENU menu = ::CreatePopupMenu();
+    static const MenuCommand kAccountCommands[] = {{kMenuDelete, &IDS_DELETE}};
+    std::span<const MenuCommand> commands;
     const int image = ItemImage(m_tree, item);
     if (image == kImageAdmin || image == kImageCommon)
-        ::AppendMenuW(menu, MF_STRING, kMenuDelete, GetLangText(IDS_DELETE).c_str());
-    ::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y, 0, GetSafeHwnd(), nullptr);
-    ::DestroyMenu(menu);
+        commands = kAccountCommands;
+    ShowCommandMenu(*this, cursor, commands);
 }
 
 void CDlgNVRAccountSet::OnDeleteAccount()

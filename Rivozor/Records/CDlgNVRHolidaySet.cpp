@@ -1,5 +1,6 @@
 #include "CDlgNVRHolidaySet.h"
 
+#include "ActivePageShow.h"
 #include "CNVRCmdIntra.h"
 #include "CNVRCommand.h"
 #include "CfgErrorText.h"
@@ -139,14 +140,9 @@ void CDlgNVRHolidaySet::CreateCalendars()
 
 void CDlgNVRHolidaySet::OnSetActive()
 {
-    if (!IsValidWindow(this))
+    if (!ShowIfActivePage(this, kPageType))
         return;
     CNVRCommand& hub = CNVRCommand::Instance();
-    if (hub.ActivePage != kPageType) {
-        ShowWindow(SW_HIDE);
-        return;
-    }
-    ShowWindow(SW_SHOW);
     m_pending = 0;
     m_holidays.clear();
     for (int i = 0; i < kCalendars; ++i) {
