@@ -130,7 +130,7 @@ bool CDlgNVRCameraAddAccount::LogIn(const AccountEntry& entry)
     const ServerMan::ServerLoginParam param{IPToText(entry.serverAddress), kLoginPort, entry.account, entry.password};
     m_currentServer = manage->AddServer(param, kDirectoryServer, kAddFlags);
     EnableWindow(FALSE);
-    ShowWaitingBox(GetLangText(IDS_CAMERA_ADD), GetLangText(IDS_BEING) + GetLangText(IDS_ADD) + GetLangText(IDS_ACCOUNT_CAM),
+    ShowWaitingBox(GetLangText(IDS_CAMERA_ADD), JoinLangWords({GetLangText(IDS_BEING), GetLangText(IDS_ADD), GetLangText(IDS_ACCOUNT_CAM)}),
                    this);
     SetTimer(kLoginTimer, kLoginTimerMs, nullptr);
     return true;

@@ -124,7 +124,7 @@ TEST_P(AccountPage, LogsInToTheAccountListsItsCamerasAndAddsThemAsKindTwo) {
     EXPECT_EQ(Manage().GetServerType(server), 4u);
     EXPECT_FALSE(Sub().IsWindowEnabled()) << "disabled while logging in";
     ASSERT_NE(GetWaitingBox(), nullptr);
-    EXPECT_EQ(GetWaitingBox()->GetMessageText(), GetLangText(IDS_BEING) + GetLangText(IDS_ADD) + GetLangText(IDS_ACCOUNT_CAM));
+    EXPECT_EQ(GetWaitingBox()->GetMessageText(), JoinLangWords({GetLangText(IDS_BEING), GetLangText(IDS_ADD), GetLangText(IDS_ACCOUNT_CAM)}));
     Shoot(*GetWaitingBox(), CDlgWaiting::IDD, "account-login");
 
     ASSERT_TRUE(Wait([&] { return GetWaitingBox() == nullptr; }));
