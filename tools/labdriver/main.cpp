@@ -8,6 +8,15 @@
 // N defaults to the number of addresses in RIVOZOR_LAB_PEER_ADDRS. Exit status 0 when every
 // step was seen, 1 otherwise.
 #include "CDlgAddNVR.h"
+#include "CDlgNVRBasicSet.h"
+#include "CDlgNVRCameraAdd.h"
+#include "CDlgNVRCameraPeopleSet.h"
+#include "CDlgNVRCameraRecordSet.h"
+#include "CDlgNVRConfig.h"
+#include "CDlgNVRServerSet.h"
+#include "CTsCheckBox.h"
+#include "CTsRadio.h"
+#include "CTsWComboBox.h"
 #include "CDlgNVRPassword.h"
 #include "CDlgSelectNVR.h"
 #include "CDlgStartup.h"
@@ -20,11 +29,14 @@
 #include "NVRDisplayText.h"
 #include "ProcessSetup.h"
 #include "ShellMessage.h"
+#include "TabPages.h"
 #include "UserInput.h"
 #include "platform/time/clock.h"
 #include "platform/windows/event_loop.h"
 
 #include <chrono>
+#include <clocale>
+#include <typeinfo>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -129,6 +141,259 @@ void AddByAddress(CDlgSelectNVR& page)
         std::printf("labdriver: added %s by address (listed once)\n", address.c_str());
 }
 
+
+// Lets the client work for a while: replies arrive, pages fill.
+void Settle(unsigned ms) { uidrive::WaitUntil([] { return false; }, ms); }
+
+// Every page of the configuration tab a user reaches from its home page, in the home page's
+// order of panels, and the camera-add page's sub-pages (the registration page is never shown).
+struct PageVisit {
+    int type;
+    const char* name;
+};
+constexpr PageVisit kConfigPages[] = {
+    {18, "home"},       {1, "group-add"},   {3, "group-modify"}, {2, "camera-add"},  {9, "account-add"},
+    {10, "account-grant"}, {11, "account-modify"}, {7, "record-set"}, {8, "record-detail"}, {14, "holiday"},
+    {12, "nvr-set"},    {15, "network"},    {16, "system-info"}, {17, "disks"},      {4, "camera-quality"},
+    {5, "analysis"},
+};
+struct SubPageVisit {
+    int subPage;
+    const char* name;
+};
+constexpr SubPageVisit kCameraAddPages[] = {
+    {CDlgNVRCameraAdd::kSubPageSearch, "camera-add-search"},
+    {CDlgNVRCameraAdd::kSubPageOnvifSearch, "camera-add-onvif-search"},
+    {CDlgNVRCameraAdd::kSubPageAccount, "camera-add-account"},
+    {CDlgNVRCameraAdd::kSubPageIPPort, "camera-add-ipport"},
+    {CDlgNVRCameraAdd::kSubPageOnvifStatic, "camera-add-onvif-static"},
+};
+
+void Shoot(CWnd& window, const std::string& name)
+{
+    if (!uidrive::SavePng(window.GetSafeHwnd(), PngPath(name)))
+        Fail(("the picture " + name + " was not written").c_str());
+}
+
+// A popup nobody expected: photographed, reported, and closed so the walk goes on.
+void CloseStrayPopups(const char* where)
+{
+    for (std::size_t i = CDialogPopup::GetModalCount(); i-- > 0;) {
+        CDialogPopup* popup = CDialogPopup::GetModalAt(static_cast<uint32_t>(i));
+        // The start window runs modally for the whole run; the main windows are popups too.
+        if (popup == nullptr || popup == StartWindow() || dynamic_cast<CSetupDlg*>(popup) != nullptr)
+            continue;
+        std::fprintf(stderr, "labdriver: a popup \"%ls\" opened on %s (%s)\n", popup->GetWindowText().c_str(), where,
+                     typeid(*popup).name());
+        Shoot(*popup, std::string("popup-") + where);
+        popup->EndDialog(IDCANCEL);
+    }
+}
+
+
+// One setting a user changes on a page: the page opened, the page whose window holds the
+// controls (13: the basic settings, which the NVR settings page holds), the tree item
+// chosen first, the control, how it changes, and the button that applies it. After the apply
+// the page is left and opened again, the item chosen again, and the control must show the value.
+enum class Change { Text, Check, NextChoice };
+struct SettingVisit {
+    int type;
+    int owner;
+    const char* name;
+    int tree;
+    const wchar_t* item;
+    int control;
+    Change change;
+    const wchar_t* text;
+    int apply;
+};
+constexpr int kCommonTree = 1253;
+const SettingVisit kSettings[] = {
+    {12, 12, "nvr-set", 0, nullptr, 1120, Change::Text, L"63", 1135},
+    {12, 13, "nvr-name", 0, nullptr, 1162, Change::Text, L"lab-nvr", 1136},
+    {4, 4, "camera-quality", kCommonTree, L"camera-1001", 1167, Change::NextChoice, nullptr, 1134},
+    {7, 7, "record-set", CDlgNVRCameraRecordSet::kTree, L"camera-1000", CDlgNVRCameraRecordSet::kAudio, Change::Check,
+     nullptr, CDlgNVRCameraRecordSet::kApplyPolicy},
+    {5, 5, "analysis", CDlgNVRCameraPeopleSet::kTree, L"camera-1000", CDlgNVRCameraPeopleSet::kAnalysisOn,
+     Change::Check, nullptr, CDlgNVRCameraPeopleSet::kApplySwitch},
+};
+
+HTREEITEM FindItem(CTreeCtrl& tree, HTREEITEM item, const wchar_t* text)
+{
+    for (; item != nullptr; item = tree.GetNextSiblingItem(item)) {
+        if (tree.GetItemText(item) == text)
+            return item;
+        if (HTREEITEM inner = FindItem(tree, tree.GetChildItem(item), text))
+            return inner;
+    }
+    return nullptr;
+}
+
+CWnd* OwnerPage(CDlgNVRConfig& config, int owner)
+{
+    if (owner != 13)
+        return config.GetPage(owner);
+    auto* server = dynamic_cast<CDlgNVRServerSet*>(config.GetPage(12));
+    return server != nullptr ? static_cast<CWnd*>(server->GetBasicPage()) : nullptr;
+}
+
+// The skinned boxes and radios keep their state themselves.
+int CheckOf(CWnd& control)
+{
+    if (auto* box = dynamic_cast<CTsCheckBox*>(&control))
+        return box->GetCheck();
+    if (auto* radio = dynamic_cast<CTsRadio*>(&control))
+        return radio->GetCheck();
+    return static_cast<CButton&>(control).GetCheck();
+}
+
+CWnd* Control(CWnd& owner, int id) { return CWnd::FromHandlePermanent(::GetDlgItem(owner.GetSafeHwnd(), id)); }
+
+bool ChooseItem(CWnd& owner, const SettingVisit& visit)
+{
+    if (visit.tree == 0)
+        return true;
+    auto* tree = dynamic_cast<CTreeCtrl*>(Control(owner, visit.tree));
+    HTREEITEM item = tree != nullptr ? FindItem(*tree, tree->GetRootItem(), visit.item) : nullptr;
+    if (item == nullptr)
+        return false;
+    tree->SelectItem(item);
+    Settle(600);
+    return true;
+}
+
+// The control's value as the user reads it.
+std::wstring ValueOf(CWnd& control, Change change)
+{
+    switch (change) {
+    case Change::Text: return control.GetWindowText();
+    case Change::Check: return std::to_wstring(CheckOf(control));
+    case Change::NextChoice: {
+        // The pages' lists keep their texts in the control object.
+        auto& combo = static_cast<CTsWComboBox&>(control);
+        const int at = combo.GetCurSel();
+        std::wstring text;
+        if (at >= 0)
+            combo.GetLBText(at, text);
+        return text;
+    }
+    }
+    return {};
+}
+
+// Changes the control as a user does; returns the value it must read back.
+std::wstring ChangeControl(CWnd& control, const SettingVisit& visit)
+{
+    switch (visit.change) {
+    case Change::Text:
+        control.SetWindowText(L"");
+        uidrive::Type(control.GetSafeHwnd(), visit.text);
+        return visit.text;
+    case Change::Check: {
+        const int before = CheckOf(control);
+        uidrive::Click(control.GetSafeHwnd());
+        // A radio button stays on; a box turns over.
+        return std::to_wstring(dynamic_cast<CTsRadio*>(&control) != nullptr ? 1 : 1 - before);
+    }
+    case Change::NextChoice: {
+        auto& combo = static_cast<CTsWComboBox&>(control);
+        const int count = combo.GetCount();
+        if (count < 2)
+            return ValueOf(control, visit.change);
+        combo.SetCurSel((combo.GetCurSel() + 1) % count);
+        control.GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(visit.control, CBN_SELCHANGE),
+                                         reinterpret_cast<LPARAM>(control.GetSafeHwnd()));
+        return ValueOf(control, visit.change);
+    }
+    }
+    return {};
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    std::string out;
+    for (wchar_t c : text)
+        out += c < 0x80 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+void ChangeSetting(CDlgNVRConfig& config, CWnd& main_window, const SettingVisit& visit)
+{
+    auto open = [&] {
+        config.SendMessage(CDlgNVRConfig::WM_SHOWPAGE, 18, 0);
+        Settle(300);
+        config.SendMessage(CDlgNVRConfig::WM_SHOWPAGE, static_cast<WPARAM>(visit.type), 0);
+        Settle(800);
+    };
+    open();
+    CWnd* owner = OwnerPage(config, visit.owner);
+    const std::string what = std::string("setting on ") + visit.name + ": ";
+    if (owner == nullptr || !ChooseItem(*owner, visit)) {
+        Fail((what + "the page or its item is missing").c_str());
+        return;
+    }
+    CWnd* control = Control(*owner, visit.control);
+    CWnd* apply = Control(*owner, visit.apply);
+    if (control == nullptr || apply == nullptr || !control->IsWindowEnabled() || !apply->IsWindowVisible()) {
+        Shoot(main_window, std::string("157-") + visit.name + "-missing");
+        Fail((what + "the control or its apply button is missing or disabled").c_str());
+        return;
+    }
+    const std::wstring before = ValueOf(*control, visit.change);
+    const std::wstring wanted = ChangeControl(*control, visit);
+    uidrive::Click(apply->GetSafeHwnd());
+    Settle(800);
+    CloseStrayPopups(visit.name);
+    Shoot(main_window, std::string("157-") + visit.name + "-applied");
+    open();
+    ChooseItem(*owner, visit);
+    const std::wstring read = ValueOf(*control, visit.change);
+    Shoot(main_window, std::string("157-") + visit.name + "-read");
+    std::printf("labdriver: %s: \"%s\" -> \"%s\", read back \"%s\"\n", visit.name, Narrow(before).c_str(),
+                Narrow(wanted).c_str(), Narrow(read).c_str());
+    if (read != wanted || wanted == before)
+        Fail((what + "the new value did not read back").c_str());
+}
+
+void WalkPages(CSetupDlg& main_window)
+{
+    main_window.SetActiveTab(kTabLog);
+    Settle(800);
+    Shoot(main_window, "102-log");
+    main_window.SetActiveTab(kTabConfig);
+    auto* config = dynamic_cast<CDlgNVRConfig*>(GetTabPage(kTabConfig));
+    if (config == nullptr) {
+        Fail("no configuration page");
+        return;
+    }
+    for (const PageVisit& visit : kConfigPages) {
+        std::printf("labdriver: page %d (%s)\n", visit.type, visit.name);
+        std::fflush(stdout);
+        platform::PostToUiThread([name = visit.name] { CloseStrayPopups(name); });
+        config->SendMessage(CDlgNVRConfig::WM_SHOWPAGE, static_cast<WPARAM>(visit.type), 0);
+        Settle(800);
+        CloseStrayPopups(visit.name);
+        Shoot(main_window, std::string("157-") + visit.name);
+        if (visit.type != 2)
+            continue;
+        auto* add = dynamic_cast<CDlgNVRCameraAdd*>(config->GetPage(2));
+        if (add == nullptr) {
+            Fail("no camera-add page");
+            continue;
+        }
+        for (const SubPageVisit& sub : kCameraAddPages) {
+            std::printf("labdriver: camera-add sub-page %d (%s)\n", sub.subPage, sub.name);
+            std::fflush(stdout);
+            uidrive::Click(add->SubPageButton(sub.subPage).GetSafeHwnd());
+            Settle(800);
+            CloseStrayPopups(sub.name);
+            Shoot(main_window, std::string("157-") + sub.name);
+        }
+    }
+    for (const SettingVisit& visit : kSettings)
+        ChangeSetting(*config, main_window, visit);
+}
+
 void Drive()
 {
     CDlgStartup* startup = StartWindow();
@@ -178,6 +443,7 @@ void Drive()
                     hub.NVRAbility.CamerasInUse, main_window->GetWindowText().c_str());
         if (!uidrive::SavePng(main_window->GetSafeHwnd(), PngPath("102-config")))
             Fail("the main window's picture was not written");
+        WalkPages(*main_window);
     }
     std::fflush(stdout);
     PostShellMessage(nullptr, kShellEndProgram);
@@ -203,6 +469,8 @@ DriverApp the_app;
 
 int main(int argc, char** argv)
 {
+    // Names the NVRs and windows carry are printed as UTF-8.
+    std::setlocale(LC_CTYPE, "C.UTF-8");
     for (int i = 1; i + 1 < argc; ++i) {
         const std::string word = argv[i];
         if (word == "--out")
