@@ -9,6 +9,8 @@
 // step was seen, 1 otherwise.
 #include "CDlgAddNVR.h"
 #include "CDlgNVRBasicSet.h"
+#include "CDlgNVRAccountAttrSet.h"
+#include "CDlgNVRAccountSet.h"
 #include "CDlgNVRCameraAdd.h"
 #include "CDlgNVRCameraPeopleSet.h"
 #include "CDlgNVRCameraRecordSet.h"
@@ -195,7 +197,13 @@ void CloseStrayPopups(const char* where)
 // controls (13: the basic settings, which the NVR settings page holds), the tree item
 // chosen first, the control, how it changes, and the button that applies it. After the apply
 // the page is left and opened again, the item chosen again, and the control must show the value.
-enum class Change { Text, Check, NextChoice };
+// NewItem types the text and, after the apply, looks for it among the items of the page's tree;
+// the fields are typed before the control.
+enum class Change { Text, Check, NextChoice, NewItem };
+struct Field {
+    int id;
+    const wchar_t* text;
+};
 struct SettingVisit {
     int type;
     int owner;
@@ -206,7 +214,9 @@ struct SettingVisit {
     Change change;
     const wchar_t* text;
     int apply;
+    Field fields[2] = {};
 };
+constexpr int kAccountAttributes = 101;
 constexpr int kCommonTree = 1253;
 const SettingVisit kSettings[] = {
     {12, 12, "nvr-set", 0, nullptr, 1120, Change::Text, L"63", 1135},
@@ -216,6 +226,9 @@ const SettingVisit kSettings[] = {
      nullptr, CDlgNVRCameraRecordSet::kApplyPolicy},
     {5, 5, "analysis", CDlgNVRCameraPeopleSet::kTree, L"camera-1000", CDlgNVRCameraPeopleSet::kAnalysisOn,
      Change::Check, nullptr, CDlgNVRCameraPeopleSet::kApplySwitch},
+    {1, 1, "group-add", kCommonTree, nullptr, 1275, Change::NewItem, L"lab-group", 1276},
+    {9, kAccountAttributes, "account-add", 1218, nullptr, 1162, Change::NewItem, L"labuser", 1131,
+     {{1129, L"lab12345"}, {1197, L"lab12345"}}},
 };
 
 HTREEITEM FindItem(CTreeCtrl& tree, HTREEITEM item, const wchar_t* text)
@@ -231,6 +244,10 @@ HTREEITEM FindItem(CTreeCtrl& tree, HTREEITEM item, const wchar_t* text)
 
 CWnd* OwnerPage(CDlgNVRConfig& config, int owner)
 {
+    if (owner == kAccountAttributes) {
+        auto* accounts = dynamic_cast<CDlgNVRAccountSet*>(config.GetPage(9));
+        return accounts != nullptr ? static_cast<CWnd*>(&accounts->Attributes()) : nullptr;
+    }
     if (owner != 13)
         return config.GetPage(owner);
     auto* server = dynamic_cast<CDlgNVRServerSet*>(config.GetPage(12));
@@ -249,11 +266,18 @@ int CheckOf(CWnd& control)
 
 CWnd* Control(CWnd& owner, int id) { return CWnd::FromHandlePermanent(::GetDlgItem(owner.GetSafeHwnd(), id)); }
 
-bool ChooseItem(CWnd& owner, const SettingVisit& visit)
+// The tree belongs to the page opened.
+CTreeCtrl* PageTree(CDlgNVRConfig& config, const SettingVisit& visit)
 {
-    if (visit.tree == 0)
+    CWnd* page = config.GetPage(visit.type);
+    return page != nullptr && visit.tree != 0 ? dynamic_cast<CTreeCtrl*>(Control(*page, visit.tree)) : nullptr;
+}
+
+bool ChooseItem(CDlgNVRConfig& config, const SettingVisit& visit)
+{
+    if (visit.item == nullptr)
         return true;
-    auto* tree = dynamic_cast<CTreeCtrl*>(Control(owner, visit.tree));
+    CTreeCtrl* tree = PageTree(config, visit);
     HTREEITEM item = tree != nullptr ? FindItem(*tree, tree->GetRootItem(), visit.item) : nullptr;
     if (item == nullptr)
         return false;
@@ -266,7 +290,8 @@ bool ChooseItem(CWnd& owner, const SettingVisit& visit)
 std::wstring ValueOf(CWnd& control, Change change)
 {
     switch (change) {
-    case Change::Text: return control.GetWindowText();
+    case Change::Text:
+    case Change::NewItem: return control.GetWindowText();
     case Change::Check: return std::to_wstring(CheckOf(control));
     case Change::NextChoice: {
         // The pages' lists keep their texts in the control object.
@@ -286,6 +311,7 @@ std::wstring ChangeControl(CWnd& control, const SettingVisit& visit)
 {
     switch (visit.change) {
     case Change::Text:
+    case Change::NewItem:
         control.SetWindowText(L"");
         uidrive::Type(control.GetSafeHwnd(), visit.text);
         return visit.text;
@@ -328,7 +354,7 @@ void ChangeSetting(CDlgNVRConfig& config, CWnd& main_window, const SettingVisit&
     open();
     CWnd* owner = OwnerPage(config, visit.owner);
     const std::string what = std::string("setting on ") + visit.name + ": ";
-    if (owner == nullptr || !ChooseItem(*owner, visit)) {
+    if (owner == nullptr || !ChooseItem(config, visit)) {
         Fail((what + "the page or its item is missing").c_str());
         return;
     }
@@ -340,14 +366,24 @@ void ChangeSetting(CDlgNVRConfig& config, CWnd& main_window, const SettingVisit&
         return;
     }
     const std::wstring before = ValueOf(*control, visit.change);
+    for (const Field& field : visit.fields) {
+        if (CWnd* edit = field.text != nullptr ? Control(*owner, field.id) : nullptr) {
+            edit->SetWindowText(L"");
+            uidrive::Type(edit->GetSafeHwnd(), field.text);
+        }
+    }
     const std::wstring wanted = ChangeControl(*control, visit);
     uidrive::Click(apply->GetSafeHwnd());
     Settle(800);
     CloseStrayPopups(visit.name);
     Shoot(main_window, std::string("157-") + visit.name + "-applied");
     open();
-    ChooseItem(*owner, visit);
-    const std::wstring read = ValueOf(*control, visit.change);
+    ChooseItem(config, visit);
+    std::wstring read = ValueOf(*control, visit.change);
+    if (visit.change == Change::NewItem) {
+        CTreeCtrl* tree = PageTree(config, visit);
+        read = tree != nullptr && FindItem(*tree, tree->GetRootItem(), visit.text) != nullptr ? visit.text : L"";
+    }
     Shoot(main_window, std::string("157-") + visit.name + "-read");
     std::printf("labdriver: %s: \"%s\" -> \"%s\", read back \"%s\"\n", visit.name, Narrow(before).c_str(),
                 Narrow(wanted).c_str(), Narrow(read).c_str());
