@@ -24,6 +24,7 @@
 #include "CDlgStartup.h"
 #include "CNVRCmdIntra.h"
 #include "CNVRCommand.h"
+#include "CodePages.h"
 #include "CSetupApp.h"
 #include "CSetupDlg.h"
 #include "IPv4Text.h"
@@ -37,7 +38,6 @@
 #include "platform/windows/event_loop.h"
 
 #include <chrono>
-#include <clocale>
 #include <typeinfo>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +62,11 @@ void Fail(const char* what)
     std::fprintf(stderr, "labdriver: %s\n", what);
     ++failures;
 }
+
+// Texts are printed as UTF-8 whatever the C locale (the toolkit sets it from an environment
+// that the lab leaves bare, where a Chinese text would end the line unprinted). The pointer
+// lives until the end of the full expression.
+const char* Utf8(const std::wstring& text, std::string&& kept = {}) { return (kept = WideToUtf8(text)).c_str(); }
 
 std::string LanguageSuffix() { return (GetCurrentLangID() & 0x3FF) == 4 ? "zh" : "en"; }
 
@@ -144,7 +149,9 @@ void AddByAddress(CDlgSelectNVR& page)
 }
 
 
-// Lets the client work for a while: replies arrive, pages fill.
+// Lets the client work for a while: replies arrive, pages fill (the lab answers within
+// milliseconds).
+constexpr unsigned kPageSettle = 350;
 void Settle(unsigned ms) { uidrive::WaitUntil([] { return false; }, ms); }
 
 // Every page of the configuration tab a user reaches from its home page, in the home page's
@@ -185,7 +192,7 @@ void CloseStrayPopups(const char* where)
         // The start window runs modally for the whole run; the main windows are popups too.
         if (popup == nullptr || popup == StartWindow() || dynamic_cast<CSetupDlg*>(popup) != nullptr)
             continue;
-        std::fprintf(stderr, "labdriver: a popup \"%ls\" opened on %s (%s)\n", popup->GetWindowText().c_str(), where,
+        std::fprintf(stderr, "labdriver: a popup \"%s\" opened on %s (%s)\n", Utf8(popup->GetWindowText()), where,
                      typeid(*popup).name());
         Shoot(*popup, std::string("popup-") + where);
         popup->EndDialog(IDCANCEL);
@@ -282,7 +289,7 @@ bool ChooseItem(CDlgNVRConfig& config, const SettingVisit& visit)
     if (item == nullptr)
         return false;
     tree->SelectItem(item);
-    Settle(600);
+    Settle(kPageSettle);
     return true;
 }
 
@@ -335,21 +342,13 @@ std::wstring ChangeControl(CWnd& control, const SettingVisit& visit)
     return {};
 }
 
-std::string Narrow(const std::wstring& text)
-{
-    std::string out;
-    for (wchar_t c : text)
-        out += c < 0x80 ? static_cast<char>(c) : '?';
-    return out;
-}
-
 void ChangeSetting(CDlgNVRConfig& config, CWnd& main_window, const SettingVisit& visit)
 {
     auto open = [&] {
         config.SendMessage(CDlgNVRConfig::WM_SHOWPAGE, 18, 0);
-        Settle(300);
+        Settle(kPageSettle);
         config.SendMessage(CDlgNVRConfig::WM_SHOWPAGE, static_cast<WPARAM>(visit.type), 0);
-        Settle(800);
+        Settle(kPageSettle);
     };
     open();
     CWnd* owner = OwnerPage(config, visit.owner);
@@ -374,7 +373,7 @@ void ChangeSetting(CDlgNVRConfig& config, CWnd& main_window, const SettingVisit&
     }
     const std::wstring wanted = ChangeControl(*control, visit);
     uidrive::Click(apply->GetSafeHwnd());
-    Settle(800);
+    Settle(kPageSettle);
     CloseStrayPopups(visit.name);
     Shoot(main_window, std::string("157-") + visit.name + "-applied");
     open();
@@ -385,8 +384,8 @@ void ChangeSetting(CDlgNVRConfig& config, CWnd& main_window, const SettingVisit&
         read = tree != nullptr && FindItem(*tree, tree->GetRootItem(), visit.text) != nullptr ? visit.text : L"";
     }
     Shoot(main_window, std::string("157-") + visit.name + "-read");
-    std::printf("labdriver: %s: \"%s\" -> \"%s\", read back \"%s\"\n", visit.name, Narrow(before).c_str(),
-                Narrow(wanted).c_str(), Narrow(read).c_str());
+    std::printf("labdriver: %s: \"%s\" -> \"%s\", read back \"%s\"\n", visit.name, Utf8(before),
+                Utf8(wanted), Utf8(read));
     if (read != wanted || wanted == before)
         Fail((what + "the new value did not read back").c_str());
 }
@@ -394,7 +393,7 @@ void ChangeSetting(CDlgNVRConfig& config, CWnd& main_window, const SettingVisit&
 void WalkPages(CSetupDlg& main_window)
 {
     main_window.SetActiveTab(kTabLog);
-    Settle(800);
+    Settle(kPageSettle);
     Shoot(main_window, "102-log");
     main_window.SetActiveTab(kTabConfig);
     auto* config = dynamic_cast<CDlgNVRConfig*>(GetTabPage(kTabConfig));
@@ -407,7 +406,7 @@ void WalkPages(CSetupDlg& main_window)
         std::fflush(stdout);
         platform::PostToUiThread([name = visit.name] { CloseStrayPopups(name); });
         config->SendMessage(CDlgNVRConfig::WM_SHOWPAGE, static_cast<WPARAM>(visit.type), 0);
-        Settle(800);
+        Settle(kPageSettle);
         CloseStrayPopups(visit.name);
         Shoot(main_window, std::string("157-") + visit.name);
         if (visit.type != 2)
@@ -421,7 +420,7 @@ void WalkPages(CSetupDlg& main_window)
             std::printf("labdriver: camera-add sub-page %d (%s)\n", sub.subPage, sub.name);
             std::fflush(stdout);
             uidrive::Click(add->SubPageButton(sub.subPage).GetSafeHwnd());
-            Settle(800);
+            Settle(kPageSettle);
             CloseStrayPopups(sub.name);
             Shoot(main_window, std::string("157-") + sub.name);
         }
@@ -446,8 +445,8 @@ void Drive()
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(listed - program_start).count()));
     for (HTREEITEM item = tree.GetRootItem(); item != nullptr; item = tree.GetNextSiblingItem(item)) {
         auto* intra = reinterpret_cast<CNVRCmdIntra*>(tree.GetItemData(item));
-        std::printf("  %ls  %ls\n", tree.GetItemText(item).c_str(),
-                    intra != nullptr ? IPToText(intra->GetIP()).c_str() : L"?");
+        std::printf("  %s  %s\n", Utf8(tree.GetItemText(item)),
+                    intra != nullptr ? Utf8(IPToText(intra->GetIP())) : "?");
     }
     std::fflush(stdout);
     if (!uidrive::SavePng(startup->GetSafeHwnd(), PngPath("159-nvrs")))
@@ -474,9 +473,9 @@ void Drive()
     if (!opened) {
         Fail("the main window did not open with the NVR's information");
     } else {
-        std::printf("labdriver: logged in to %ls, serial %s, %u cameras in use; main window \"%ls\"\n",
-                    NVRDisplayText(*hub.ActiveNVR->GetRecord()).c_str(), hub.NVRAbility.SerialNumber.c_str(),
-                    hub.NVRAbility.CamerasInUse, main_window->GetWindowText().c_str());
+        std::printf("labdriver: logged in to %s, serial %s, %u cameras in use; main window \"%s\"\n",
+                    Utf8(NVRDisplayText(*hub.ActiveNVR->GetRecord())), hub.NVRAbility.SerialNumber.c_str(),
+                    hub.NVRAbility.CamerasInUse, Utf8(main_window->GetWindowText()));
         if (!uidrive::SavePng(main_window->GetSafeHwnd(), PngPath("102-config")))
             Fail("the main window's picture was not written");
         WalkPages(*main_window);
@@ -505,8 +504,6 @@ DriverApp the_app;
 
 int main(int argc, char** argv)
 {
-    // Names the NVRs and windows carry are printed as UTF-8.
-    std::setlocale(LC_CTYPE, "C.UTF-8");
     for (int i = 1; i + 1 < argc; ++i) {
         const std::string word = argv[i];
         if (word == "--out")
