@@ -8,6 +8,8 @@
 // N defaults to the number of addresses in RIVOZOR_LAB_PEER_ADDRS. Exit status 0 when every
 // step was seen, 1 otherwise.
 #include "CDlgAddNVR.h"
+#include "CDlgGrpMgrMdyGrp.h"
+#include "CDlgGrpMgrModify.h"
 #include "CDlgNVRBasicSet.h"
 #include "CDlgNVRAccountAttrSet.h"
 #include "CDlgNVRAccountSet.h"
@@ -15,6 +17,7 @@
 #include "CDlgNVRCameraPeopleSet.h"
 #include "CDlgNVRCameraRecordSet.h"
 #include "CDlgNVRConfig.h"
+#include "CDlgNVRLog.h"
 #include "CDlgNVRServerSet.h"
 #include "CTsCheckBox.h"
 #include "CTsRadio.h"
@@ -224,6 +227,7 @@ struct SettingVisit {
     Field fields[2] = {};
 };
 constexpr int kAccountAttributes = 101;
+constexpr int kGroupEditor = 102;
 constexpr int kCommonTree = 1253;
 const SettingVisit kSettings[] = {
     {12, 12, "nvr-set", 0, nullptr, 1120, Change::Text, L"63", 1135},
@@ -234,6 +238,7 @@ const SettingVisit kSettings[] = {
     {5, 5, "analysis", CDlgNVRCameraPeopleSet::kTree, L"camera-1000", CDlgNVRCameraPeopleSet::kAnalysisOn,
      Change::Check, nullptr, CDlgNVRCameraPeopleSet::kApplySwitch},
     {1, 1, "group-add", kCommonTree, nullptr, 1275, Change::NewItem, L"lab-group", 1276},
+    {3, kGroupEditor, "group-rename", kCommonTree, L"lobby", 1275, Change::NewItem, L"lobby-2", 1283},
     {9, kAccountAttributes, "account-add", 1218, nullptr, 1162, Change::NewItem, L"labuser", 1131,
      {{1129, L"lab12345"}, {1197, L"lab12345"}}},
 };
@@ -254,6 +259,10 @@ CWnd* OwnerPage(CDlgNVRConfig& config, int owner)
     if (owner == kAccountAttributes) {
         auto* accounts = dynamic_cast<CDlgNVRAccountSet*>(config.GetPage(9));
         return accounts != nullptr ? static_cast<CWnd*>(&accounts->Attributes()) : nullptr;
+    }
+    if (owner == kGroupEditor) {
+        auto* groups = dynamic_cast<CDlgGrpMgrModify*>(config.GetPage(3));
+        return groups != nullptr ? static_cast<CWnd*>(&groups->GroupEditor()) : nullptr;
     }
     if (owner != 13)
         return config.GetPage(owner);
@@ -390,11 +399,37 @@ void ChangeSetting(CDlgNVRConfig& config, CWnd& main_window, const SettingVisit&
         Fail((what + "the new value did not read back").c_str());
 }
 
+// The log's days to keep: changed, applied, and read again after a visit to the other tab.
+void ChangeReserveDays(CSetupDlg& main_window)
+{
+    auto* log = dynamic_cast<CDlgNVRLog*>(GetTabPage(kTabLog));
+    if (log == nullptr) {
+        Fail("no log page");
+        return;
+    }
+    const std::wstring before = log->ReserveBox().GetWindowText();
+    const std::wstring wanted = before == L"31" ? L"30" : L"31";
+    log->ReserveBox().SetWindowText(L"");
+    uidrive::Type(log->ReserveBox().GetSafeHwnd(), wanted);
+    uidrive::Click(::GetDlgItem(log->GetSafeHwnd(), 1424));
+    Settle(kPageSettle);
+    CloseStrayPopups("log");
+    main_window.SetActiveTab(kTabConfig);
+    Settle(kPageSettle);
+    main_window.SetActiveTab(kTabLog);
+    Settle(kPageSettle);
+    const std::wstring read = log->ReserveBox().GetWindowText();
+    std::printf("labdriver: log days: \"%s\" -> \"%s\", read back \"%s\"\n", Utf8(before), Utf8(wanted), Utf8(read));
+    if (read != wanted)
+        Fail("setting on log: the new value did not read back");
+}
+
 void WalkPages(CSetupDlg& main_window)
 {
     main_window.SetActiveTab(kTabLog);
     Settle(kPageSettle);
     Shoot(main_window, "102-log");
+    ChangeReserveDays(main_window);
     main_window.SetActiveTab(kTabConfig);
     auto* config = dynamic_cast<CDlgNVRConfig*>(GetTabPage(kTabConfig));
     if (config == nullptr) {
@@ -409,6 +444,14 @@ void WalkPages(CSetupDlg& main_window)
         Settle(kPageSettle);
         CloseStrayPopups(visit.name);
         Shoot(main_window, std::string("157-") + visit.name);
+        if (visit.type == 15) {
+            for (const auto& [button, name] : {std::pair{1331, "network-time"}, std::pair{1332, "network-routes"}}) {
+                uidrive::Click(::GetDlgItem(config->GetPage(15)->GetSafeHwnd(), button));
+                Settle(kPageSettle);
+                CloseStrayPopups(name);
+                Shoot(main_window, std::string("157-") + name);
+            }
+        }
         if (visit.type != 2)
             continue;
         auto* add = dynamic_cast<CDlgNVRCameraAdd*>(config->GetPage(2));
