@@ -331,6 +331,39 @@ TEST_F(DServerRoutedMediaTest, LiveFramesComeThroughARoutedConnection)
     EXPECT_EQ(log_.Count("Camera.ConnServerParam"), 2u);
 }
 
+TEST_F(DServerRoutedMediaTest, LiveFramesComeOverConnectionsTheMediaServerOpened)
+{
+    // The route names no port of the media server, which is behind a router: the client can
+    // only wait for zsim to come to its media listener, on the port it announced to the
+    // directory server, with a pair of TCP connections greeting for camera 1 (the command
+    // connection and the spare that carries the camera's media).
+    RouteToZsim();
+    dstate_.routes[0].block.ports = {};
+    std::uint32_t server = AddAndList(0);
+    std::uint32_t camera = Camera(server, 1);
+    // The directory server sees the client at an address the client announced as its own, so
+    // no router lies between them: the route can take incoming TCP connections.
+    ASSERT_GE(dstate_.confirmBody.size(), 8u);
+    if (Be32({0, 0, dstate_.confirmBody[6], dstate_.confirmBody[7]}, 0) == 0)
+        GTEST_SKIP() << "this machine has no address besides loopback to announce";
+    dstate_.reportedAddress = Be32(dstate_.confirmBody, 8);
+    auto* media = inst_->GetMediaManage();
+    ASSERT_TRUE(media->OpenMedia(camera, 17));
+    // The helper's own session logged in and announced its own listener.
+    ASSERT_TRUE(WaitFor([&] { return !Received(32).empty(); }));
+    const auto listenerTcpPort = static_cast<std::uint16_t>(dstate_.confirmBody[0] << 8 | dstate_.confirmBody[1]);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(zsim_->Dial({false, LoopbackAddressValue(0), listenerTcpPort, 1, NumberOf(1)}));
+    ASSERT_TRUE(media->GetRealTime()->OpenRealTimeStream(camera, 0));
+    ASSERT_TRUE(WaitFor([&] { return log_.frames.size() >= 3; }, 20000));
+    EXPECT_EQ(log_.frames.front().camera, NumberOf(1));
+    // The client opened nothing towards zsim: both connections are the ones zsim dialled.
+    const auto links = zsim_->Links();
+    EXPECT_EQ(links.size(), 2u);
+    for (const auto& link : links)
+        EXPECT_TRUE(link.dialled);
+}
+
 TEST_F(DServerRoutedMediaTest, ARouteThatClosesSendsItsCamerasBackAndRetriesAfterFiveSeconds)
 {
     RouteToZsim();
