@@ -2,6 +2,7 @@
 
 #include "CDlgNVRCameraAddOnvifSearch.h"
 #include "CDlgNVRCameraAddSearch.h"
+#include "CDlgNVRCameraAddAccount.h"
 #include "CDlgNVRCameraAddIPPort.h"
 #include "CDlgNVRCameraAddRegister.h"
 #include "CDlgNVRCameraAddOnvifStatic.h"
@@ -102,6 +103,7 @@ END_MESSAGE_MAP()
 
 CDlgNVRCameraAdd::CDlgNVRCameraAdd(CWnd* parent) : CDialogChild(IDD, parent), m_searchPage(std::make_unique<CDlgNVRCameraAddSearch>(this)),
       m_registerPage(std::make_unique<CDlgNVRCameraAddRegister>(this)),
+      m_accountPage(std::make_unique<CDlgNVRCameraAddAccount>(this)),
       m_ipPortPage(std::make_unique<CDlgNVRCameraAddIPPort>(this)),
       m_onvifSearchPage(std::make_unique<CDlgNVRCameraAddOnvifSearch>(this)),
       m_onvifStaticPage(std::make_unique<CDlgNVRCameraAddOnvifStatic>(this))
@@ -166,7 +168,7 @@ void CDlgNVRCameraAdd::CreateSubPages()
     CRect area;
     m_subPageArea.GetWindowRect(&area);
     ScreenToClient(&area);
-    CDialogChild* pages[] = {m_searchPage.get(), m_registerPage.get(), m_ipPortPage.get(), m_onvifSearchPage.get(),
+    CDialogChild* pages[] = {m_searchPage.get(), m_registerPage.get(), m_accountPage.get(), m_ipPortPage.get(), m_onvifSearchPage.get(),
                              m_onvifStaticPage.get()};
     for (CDialogChild* page : pages) {
         page->Create(page->GetTemplateId(), this);

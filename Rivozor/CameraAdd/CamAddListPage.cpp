@@ -193,7 +193,7 @@ void CamAddListPage::AddRows(const std::vector<int>& rows)
         if (IsNewToNvr(keyText)) {
             if (!ReadyToAdd(record))
                 continue;
-            AddCameraRequest request = AddRequestOf(record, m_traits.key);
+            AddCameraRequest request = AddRequest(record);
             request.Kind = m_traits.kind;
             request.GroupID = target;
             id = nvr->SendCmd(19, &request, AUTO);
@@ -225,12 +225,15 @@ void CamAddListPage::OnCommandReply()
     if (kind == CamAddPendingIds::Kind::Row)
         m_pending.RowAnswered(reply.TransactionID);
     const uint16_t expected = kind == CamAddPendingIds::Kind::Listing ? 79 : static_cast<uint16_t>(reply.RequestCommandID + 1);
+    const bool reports = m_traits.reportsBadReplies || kind == CamAddPendingIds::Kind::Listing;
     if (reply.ReplyCommandID != expected) {
-        Balloon(GetLangText(IDS_NO_RESPOND));
+        if (reports)
+            Balloon(GetLangText(IDS_NO_RESPOND));
         return;
     }
     if (reply.Reply == nullptr) {
-        Balloon(GetLangText(IDS_RESPOND_FORMAT_ERROR));
+        if (reports)
+            Balloon(GetLangText(IDS_RESPOND_FORMAT_ERROR));
         return;
     }
     if (kind == CamAddPendingIds::Kind::Listing)
@@ -250,6 +253,8 @@ void CamAddListPage::ListReply(const NVRLastReply& reply)
     }
     ListCameras(*list);
 }
+
+AddCameraRequest CamAddListPage::AddRequest(const NVRCameraRecord& record) const { return AddRequestOf(record, m_traits.key); }
 
 NVRCameraRecord CamAddListPage::AddedCamera(const AddCameraRequest& request, const AddCameraReply& reply) const
 {

@@ -52,6 +52,7 @@ protected:
         std::span<const CamAddColumn> columns;  // five: number, name, two of the page's, old group
         bool confirms;  // a successful add or move is shown at the list
         bool reportsRefusedMove;
+        bool reportsBadReplies = true;  // a wrong or unreadable reply to an add or move is shown
     };
     CamAddListPage(UINT idd, CDlgNVRCameraAdd* owner, const Traits& traits);
     void DoDataExchange(CDataExchange* dx) override;
@@ -67,6 +68,9 @@ protected:
     // One segment of a listing the page asked for, answered with result 0. Pages that never
     // ask for a listing never get one.
     virtual void ListCameras(const GetDynCamListReply& list);
+    // The add request of a queued camera, but for its kind and group; its texts point into the
+    // record, which outlives the send.
+    virtual AddCameraRequest AddRequest(const NVRCameraRecord& record) const;
     // The model's record of a camera the NVR added, and the queue key of its row.
     virtual NVRCameraRecord AddedCamera(const AddCameraRequest& request, const AddCameraReply& reply) const;
     virtual uint32_t AddedCameraKey(const NVRCameraRecord& added) const;
