@@ -30,7 +30,9 @@ BEGIN_MESSAGE_MAP(CDlgNVRCameraAddOnvifSearch, CamAddListPage)
 END_MESSAGE_MAP()
 
 CDlgNVRCameraAddOnvifSearch::CDlgNVRCameraAddOnvifSearch(CDlgNVRCameraAdd* owner)
-    : CamAddListPage(IDD, owner, {CDlgNVRCameraAdd::kSubPageOnvifSearch, 16, CamAddKey::Url, kColumns, false, false})
+    : CamAddListPage(IDD, owner,
+                     {.subPage = CDlgNVRCameraAdd::kSubPageOnvifSearch, .kind = 16, .key = CamAddKey::Url, .columns = kColumns,
+                      .confirms = false, .reportsRefusedMove = false})
 {
 }
 
