@@ -15,6 +15,7 @@
 #include "CameraListPageSinks.h"
 #include "CameraTreeRefill.h"
 #include "FoundCameras.h"
+#include "MultiTreeSelection.h"
 #include "TreeContextMenu.h"
 #include "LangText.h"
 #include "textkeys/LangKeys.h"
@@ -276,12 +277,7 @@ bool CDlgNVRCameraAdd::AllSelectedAreCameras() const
 
 std::vector<uint32_t> CDlgNVRCameraAdd::SelectedCameraIds() const
 {
-    std::list<HTREEITEM> selected;
-    m_tree.GetSelectedList(selected);
-    std::vector<uint32_t> ids;
-    for (HTREEITEM item : selected)
-        ids.push_back(static_cast<uint32_t>(m_tree.GetItemData(item)));
-    return ids;
+    return SelectedItemIds(m_tree);
 }
 
 void CDlgNVRCameraAdd::OnTreeRightClick(NMHDR*, LRESULT* result)

@@ -20,7 +20,9 @@ const CamAddColumn kColumns[] = {{&IDS_INDEX, -50}, {&IDS_NAME, -20}, {&IDS_IP, 
 }  // namespace
 
 CDlgNVRCameraAddIPPort::CDlgNVRCameraAddIPPort(CDlgNVRCameraAdd* owner)
-    : CamAddTypedPage(IDD, owner, {CDlgNVRCameraAdd::kSubPageIPPort, kKind, CamAddKey::Serial, kColumns, true, false})
+    : CamAddTypedPage(IDD, owner,
+                      {.subPage = CDlgNVRCameraAdd::kSubPageIPPort, .kind = kKind, .key = CamAddKey::Serial, .columns = kColumns,
+                       .confirms = true, .reportsRefusedMove = false})
 {
 }
 

@@ -30,7 +30,9 @@ BEGIN_MESSAGE_MAP(CDlgNVRCameraAddOnvifSearch, CamAddListPage)
 END_MESSAGE_MAP()
 
 CDlgNVRCameraAddOnvifSearch::CDlgNVRCameraAddOnvifSearch(CDlgNVRCameraAdd* owner)
-    : CamAddListPage(IDD, owner, {CDlgNVRCameraAdd::kSubPageOnvifSearch, 16, CamAddKey::Url, kColumns, false, false})
+    : CamAddListPage(IDD, owner,
+                     {.subPage = CDlgNVRCameraAdd::kSubPageOnvifSearch, .kind = 16, .key = CamAddKey::Url, .columns = kColumns,
+                      .confirms = false, .reportsRefusedMove = false})
 {
 }
 
@@ -83,12 +85,6 @@ void CDlgNVRCameraAddOnvifSearch::ListCameras(const GetDynCamListReply& list)
         record.Port = entry.Port;
         InsertRow(m_queue.Add(record), Utf8ToWide(record.Name), IPToText(record.IP), Utf8ToWide(record.URL), record.URL);
     }
-}
-
-// The request's texts and the NVR's device id; the reply's RTMP targets are not kept.
-NVRCameraRecord CDlgNVRCameraAddOnvifSearch::AddedCamera(const AddCameraRequest& request, const AddCameraReply& reply) const
-{
-    return AddedCameraOf(request, reply, CamAddKey::Url);
 }
 
 // The row of the queued camera with the same UUID: a found camera's URL may be empty.

@@ -19,7 +19,9 @@ const CamAddColumn kColumns[] = {{&IDS_INDEX, -50}, {&IDS_NAME, -20}, {&IDS_ACCO
 }  // namespace
 
 CDlgNVRCameraAddOnvifStatic::CDlgNVRCameraAddOnvifStatic(CDlgNVRCameraAdd* owner)
-    : CamAddTypedPage(IDD, owner, {CDlgNVRCameraAdd::kSubPageOnvifStatic, kKind, CamAddKey::Url, kColumns, true, true})
+    : CamAddTypedPage(IDD, owner,
+                      {.subPage = CDlgNVRCameraAdd::kSubPageOnvifStatic, .kind = kKind, .key = CamAddKey::Url, .columns = kColumns,
+                       .confirms = true, .reportsRefusedMove = true})
 {
 }
 

@@ -35,7 +35,9 @@ BEGIN_MESSAGE_MAP(CDlgNVRCameraAddSearch, CamAddListPage)
 END_MESSAGE_MAP()
 
 CDlgNVRCameraAddSearch::CDlgNVRCameraAddSearch(CDlgNVRCameraAdd* owner)
-    : CamAddListPage(IDD, owner, {CDlgNVRCameraAdd::kSubPageSearch, 8, CamAddKey::Serial, kColumns, false, false})
+    : CamAddListPage(IDD, owner,
+                     {.subPage = CDlgNVRCameraAdd::kSubPageSearch, .kind = 8, .key = CamAddKey::Serial, .columns = kColumns,
+                      .confirms = false, .reportsRefusedMove = false})
 {
 }
 

@@ -8,6 +8,7 @@
 #include "LangText.h"
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
+#include "MultiTreeSelection.h"
 #include "TreeContextMenu.h"
 #include "TreeItemImage.h"
 
@@ -97,12 +98,7 @@ void CDlgGrpMgrModify::OnUpdateCameraList(uint32_t flags)
 
 std::vector<uint32_t> CDlgGrpMgrModify::GetSelectedIds() const
 {
-    std::list<HTREEITEM> selected;
-    m_tree.GetSelectedList(selected);
-    std::vector<uint32_t> ids;
-    for (HTREEITEM item : selected)
-        ids.push_back(static_cast<uint32_t>(m_tree.GetItemData(item)));
-    return ids;
+    return SelectedItemIds(m_tree);
 }
 
 void CDlgGrpMgrModify::OnTreeSelChanged(NMHDR*, LRESULT* result)

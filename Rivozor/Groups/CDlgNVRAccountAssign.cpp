@@ -7,6 +7,7 @@
 #include "CNVRCommand.h"
 #include "CRivozorMan.h"
 #include "LangText.h"
+#include "NVRPageSinks.h"
 #include "TLib/assert_error.h"
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
@@ -83,16 +84,12 @@ END_MESSAGE_MAP()
 
 CDlgNVRAccountAssign::CDlgNVRAccountAssign(CWnd* parent) : CDialogChild(IDD, parent)
 {
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Advise<CNVRSetActiveSink>(this);
-    hub.Advise<CNVRCommandSink>(this);
+    AdviseNVRPage(this);
 }
 
 CDlgNVRAccountAssign::~CDlgNVRAccountAssign()
 {
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Unadvise<CNVRSetActiveSink>(this);
-    hub.Unadvise<CNVRCommandSink>(this);
+    UnadviseNVRPage(this);
 }
 
 void CDlgNVRAccountAssign::DoDataExchange(CDataExchange* dx)

@@ -6,6 +6,7 @@
 #include "CNVRCommand.h"
 #include "GroupWrites.h"
 #include "LangText.h"
+#include "NVRPageSinks.h"
 #include "TLib/Base64.h"
 #include "TLib/CodePages.h"
 #include "textkeys/LangKeys.h"
@@ -95,16 +96,12 @@ END_MESSAGE_MAP()
 
 CDlgNVRAccountAttrSet::CDlgNVRAccountAttrSet(CDlgNVRAccountSet* page) : CDialogChild(IDD, page), m_page(page)
 {
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Advise<CNVRSetActiveSink>(this);
-    hub.Advise<CNVRCommandSink>(this);
+    AdviseNVRPage(this);
 }
 
 CDlgNVRAccountAttrSet::~CDlgNVRAccountAttrSet()
 {
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Unadvise<CNVRSetActiveSink>(this);
-    hub.Unadvise<CNVRCommandSink>(this);
+    UnadviseNVRPage(this);
 }
 
 void CDlgNVRAccountAttrSet::DoDataExchange(CDataExchange* dx)

@@ -8,6 +8,7 @@
 #include "CRivozorMan.h"
 #include "GroupWrites.h"
 #include "LangText.h"
+#include "NVRPageSinks.h"
 #include "TLib/CodePages.h"
 #include "TLib/assert_error.h"
 #include "textkeys/LangKeys.h"
@@ -56,9 +57,7 @@ END_MESSAGE_MAP()
 
 CDlgNVRAccountSet::CDlgNVRAccountSet(CWnd* parent) : CDialogChild(IDD, parent)
 {
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Advise<CNVRSetActiveSink>(this);
-    hub.Advise<CNVRCommandSink>(this);
+    AdviseNVRPage(this);
     m_rights = std::make_unique<CDlgNVRAccountAssign>(this);
     m_attributes = std::make_unique<CDlgNVRAccountAttrSet>(this);
 }
@@ -67,9 +66,7 @@ CDlgNVRAccountSet::~CDlgNVRAccountSet()
 {
     m_rights.reset();
     m_attributes.reset();
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Unadvise<CNVRSetActiveSink>(this);
-    hub.Unadvise<CNVRCommandSink>(this);
+    UnadviseNVRPage(this);
     m_cache.clear();
 }
 

@@ -7,6 +7,7 @@
 #include "HolidayCodecs.h"
 #include "LangText.h"
 #include "calender_setting.h"
+#include "NVRPageSinks.h"
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
 #include "ui/window_ops.h"
@@ -74,16 +75,12 @@ END_MESSAGE_MAP()
 
 CDlgNVRHolidaySet::CDlgNVRHolidaySet(CWnd* parent) : CDialogChild(IDD, parent)
 {
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Advise<CNVRSetActiveSink>(this);
-    hub.Advise<CNVRCommandSink>(this);
+    AdviseNVRPage(this);
 }
 
 CDlgNVRHolidaySet::~CDlgNVRHolidaySet()
 {
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Unadvise<CNVRSetActiveSink>(this);
-    hub.Unadvise<CNVRCommandSink>(this);
+    UnadviseNVRPage(this);
 }
 
 void CDlgNVRHolidaySet::DoDataExchange(CDataExchange* dx)
