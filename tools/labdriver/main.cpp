@@ -1,7 +1,10 @@
 // The lab driver: runs the real client offscreen inside the network lab and works it as a
 // user would. It waits for the start window to list the simulated NVRs, prints them, takes a
 // picture of the start window, double-clicks the first NVR, types the password into the
-// password popup, and once the main window shows the NVR takes its picture and ends the run.
+// password popup, and once the main window shows the NVR takes its picture, visits every page
+// (a picture of each), changes a setting on the pages of its table, reads each back after
+// re-opening the page, and ends the run. A popup nobody expected is photographed, reported and
+// closed.
 //
 //   labdriver [-l<language id>] [--out FOLDER] [--password TEXT] [--expect N]
 //
