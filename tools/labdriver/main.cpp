@@ -16,6 +16,7 @@
 #include "CDlgNVRBasicSet.h"
 #include "CDlgNVRAccountAttrSet.h"
 #include "CDlgNVRAccountSet.h"
+#include "CDlgNVRCameraModify.h"
 #include "CDlgNVRCameraAdd.h"
 #include "CDlgNVRCameraPeopleSet.h"
 #include "CDlgNVRCameraRecordSet.h"
@@ -231,6 +232,7 @@ struct SettingVisit {
 };
 constexpr int kAccountAttributes = 101;
 constexpr int kGroupEditor = 102;
+constexpr int kCameraEditor = 103;
 constexpr int kCommonTree = 1253;
 const SettingVisit kSettings[] = {
     {12, 12, "nvr-set", 0, nullptr, 1120, Change::Text, L"63", 1135},
@@ -242,6 +244,7 @@ const SettingVisit kSettings[] = {
      Change::Check, nullptr, CDlgNVRCameraPeopleSet::kApplySwitch},
     {1, 1, "group-add", kCommonTree, nullptr, 1275, Change::NewItem, L"lab-group", 1276},
     {3, kGroupEditor, "group-rename", kCommonTree, L"lobby", 1275, Change::NewItem, L"lobby-2", 1283},
+    {3, kCameraEditor, "camera-rename", kCommonTree, L"camera-1002", 1162, Change::NewItem, L"camera-lab", 1139},
     {9, kAccountAttributes, "account-add", 1218, nullptr, 1162, Change::NewItem, L"labuser", 1131,
      {{1129, L"lab12345"}, {1197, L"lab12345"}}},
 };
@@ -266,6 +269,10 @@ CWnd* OwnerPage(CDlgNVRConfig& config, int owner)
     if (owner == kGroupEditor) {
         auto* groups = dynamic_cast<CDlgGrpMgrModify*>(config.GetPage(3));
         return groups != nullptr ? static_cast<CWnd*>(&groups->GroupEditor()) : nullptr;
+    }
+    if (owner == kCameraEditor) {
+        auto* groups = dynamic_cast<CDlgGrpMgrModify*>(config.GetPage(3));
+        return groups != nullptr ? static_cast<CWnd*>(&groups->CameraChild()) : nullptr;
     }
     if (owner != 13)
         return config.GetPage(owner);
