@@ -4,6 +4,7 @@
 #include "Group/GroupItem.h"
 #include "ServerManInst.h"
 #include "ServerManTree.h"
+#include "Server/ServerTimerPtr.h"
 
 #include "TLib/CodePages.h"
 
@@ -13,7 +14,6 @@ namespace ServerMan {
 
 namespace {
 
-constexpr std::uint32_t kSoonMs = 500;
 constexpr std::uint32_t kRetryMs = 60000;
 constexpr std::uint32_t kReconnectAfterCloseMs = 5000;
 constexpr std::size_t kRefreshBatch = 100;
