@@ -30,6 +30,18 @@ add_compile_options(-fPIC)
 set(RIVOZOR_PCH_HEADERS <algorithm> <array> <cstdint> <cstdio> <cstring> <functional> <map>
     <memory> <mutex> <optional> <set> <string> <utility> <vector>)
 
+# Line tables are all the sanitizers' reports need: the CI build (scripts/test.sh) keeps only
+# them, which makes its objects and links smaller. lld, where installed, links the test
+# binaries (each links the whole program) in about half the time.
+option(RIVOZOR_LINE_TABLES_ONLY "Debug information of line tables only (-g1)" OFF)
+if(RIVOZOR_LINE_TABLES_ONLY)
+  add_compile_options(-g1)
+endif()
+find_program(RIVOZOR_LLD ld.lld)
+if(RIVOZOR_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 if(RIVOZOR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
