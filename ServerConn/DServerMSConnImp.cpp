@@ -644,7 +644,8 @@ void CDServerMSConnTPLImp::EnableIncoming()
 void CDServerMSConnTPLImp::AdoptIncomingConnection(INetConnection* connection, uint32_t greetingValue)
 {
     const int type = connection->GetType();
-    if (!m_accepting || (type != 130 && type != 131) || (greetingValue & 3) == 0) {
+    // A finished route holds no first half of a pair that can never become a candidate.
+    if (!m_accepting || FinishState() != 0 || (type != 130 && type != 131) || (greetingValue & 3) == 0) {
         Release(connection, false);
         return;
     }

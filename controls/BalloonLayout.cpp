@@ -10,10 +10,13 @@ constexpr int kBodyInset = 12;
 // Distance from the balloon's near edge to where the tail meets it.
 int TailOffset(int cx) { return cx * 9 / 10 - kTail; }
 
-// The parts that do not depend on where the balloon went: text room, body and tail.
+// What follows from the side the tail is on, once the balloon's columns are placed: its rows,
+// text room, body and tail.
 void FinishLayout(BalloonGeometry& g, int cx, int cy, POINT anchor, BalloonMargins margins, int icon_width,
                   int base_x, int base_dx)
 {
+    g.window.top = g.tail_at_bottom ? anchor.y - cy : anchor.y;
+    g.window.bottom = g.window.top + cy;
     g.text.left = margins.horizontal + (icon_width > 0 ? icon_width + 3 : 0);
     g.text.right = cx - margins.horizontal;
     if (g.tail_at_bottom) {
@@ -73,13 +76,6 @@ BalloonGeometry LayoutBalloonOnMonitor(int cx, int cy, POINT anchor, const Monit
     // Each monitor's own middle decides, so a monitor stacked above or below the primary one
     // places balloons as the primary does.
     g.tail_at_bottom = anchor.y >= monitor.top + monitor.height / 2;
-    if (g.tail_at_bottom) {
-        w.bottom = anchor.y;
-        w.top = anchor.y - cy;
-    } else {
-        w.top = anchor.y;
-        w.bottom = anchor.y + cy;
-    }
     if (near_left)
         FinishLayout(g, cx, cy, anchor, margins, icon_width, cx - f, kTail);
     else
@@ -101,13 +97,6 @@ BalloonGeometry LayoutBalloonFree(int cx, int cy, POINT anchor, BalloonMargins m
         w.right = w.left + cx;
     }
     g.tail_at_bottom = cy < anchor.y;
-    if (g.tail_at_bottom) {
-        w.bottom = anchor.y;
-        w.top = anchor.y - cy;
-    } else {
-        w.top = anchor.y;
-        w.bottom = anchor.y + cy;
-    }
     const LONG tip_x = anchor.x - w.left;
     FinishLayout(g, cx, cy, anchor, margins, icon_width, tip_x, near_left ? kTail : -kTail);
     return g;

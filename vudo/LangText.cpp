@@ -19,6 +19,10 @@ std::wstring ReplaceLangArg(const std::wstring& text, const std::wstring& argume
 
 std::wstring Decimal(std::uint32_t number) { return NumberToWString(number, L'0', 1, 10); }
 
+// Scripts from the CJK radicals onwards separate no words with spaces.
+bool SpacedScript(wchar_t c) { return c < 0x2E80; }
+
+
 } // namespace
 
 std::wstring GetLangText(const std::wstring& key)
@@ -81,4 +85,18 @@ std::wstring FormatLangNum4(const std::wstring& key, std::uint32_t n1, std::uint
                             std::uint32_t n4)
 {
     return ReplaceLangArg4(FormatLangNum3(key, n1, n2, n3), Decimal(n4));
+}
+
+std::wstring JoinLangWords(std::initializer_list<std::wstring> parts)
+{
+    std::wstring phrase;
+    for (const std::wstring& part : parts) {
+        if (part.empty())
+            continue;
+        if (!phrase.empty() && phrase.back() != L' ' && part.front() != L' ' && SpacedScript(phrase.back()) &&
+            SpacedScript(part.front()))
+            phrase += L' ';
+        phrase += part;
+    }
+    return phrase;
 }

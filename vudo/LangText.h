@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 // Texts by language key, with the placeholders %1 to %5 filled in. Only the first
@@ -29,3 +30,7 @@ std::wstring ReplaceLangArg2(const std::wstring& text, const std::wstring& argum
 std::wstring ReplaceLangArg3(const std::wstring& text, const std::wstring& argument);
 std::wstring ReplaceLangArg4(const std::wstring& text, const std::wstring& argument);
 std::wstring ReplaceLangArg5(const std::wstring& text, const std::wstring& argument);
+
+// Texts of several keys read as one phrase: languages written without spaces between words
+// (Chinese) join them as they are, the others get a space where two words would touch.
+std::wstring JoinLangWords(std::initializer_list<std::wstring> parts);

@@ -22,34 +22,9 @@ const DialogTemplateRegistration kRegistration{{CDlgCheckCamPwd::IDD, WS_POPUP, 
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgCheckCamPwd, CDialogPopup)
-    ON_BN_CLICKED(campopup::kClose, &CDlgCheckCamPwd::OnCancel)
-END_MESSAGE_MAP()
-
 CDlgCheckCamPwd::CDlgCheckCamPwd(std::string name, std::string checkValue, std::string checkKey, CWnd* parent)
-    : CDialogPopup(IDD, parent), m_cameraName(std::move(name)), m_checkValue(std::move(checkValue)), m_checkKey(std::move(checkKey))
+    : CamCredentialPopup(IDD, std::move(name), parent), m_checkValue(std::move(checkValue)), m_checkKey(std::move(checkKey))
 {
-}
-
-void CDlgCheckCamPwd::DoDataExchange(CDataExchange* dx)
-{
-    CDialogPopup::DoDataExchange(dx);
-    DDX_Control(dx, campopup::kNameLabel, m_nameLabel);
-    DDX_Control(dx, campopup::kName, m_name);
-    DDX_Control(dx, campopup::kPasswordLabel, m_passwordLabel);
-    DDX_Control(dx, campopup::kPassword, m_passwordEdit);
-    DDX_Control(dx, IDOK, m_ok);
-    DDX_Control(dx, IDCANCEL, m_cancel);
-    DDX_Control(dx, campopup::kClose, m_close);
-}
-
-BOOL CDlgCheckCamPwd::OnInitDialog()
-{
-    CDialogPopup::OnInitDialog();
-    campopup::Skin(*this, {&m_close, &m_ok, &m_cancel}, {&m_nameLabel, &m_name, &m_passwordLabel}, {&m_passwordEdit});
-    m_name.SetText(platform::DecodeCodePage(CP_UTF8, m_cameraName), 0);
-    campopup::MakePasswordBox(m_passwordEdit);
-    return TRUE;
 }
 
 void CDlgCheckCamPwd::OnOK()

@@ -28,33 +28,19 @@ const DialogTemplateRegistration kRegistration{{CDlgInputCamAccount::IDD, WS_POP
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgInputCamAccount, CDialogPopup)
-    ON_BN_CLICKED(campopup::kClose, &CDlgInputCamAccount::OnCancel)
-END_MESSAGE_MAP()
-
-CDlgInputCamAccount::CDlgInputCamAccount(std::string name, CWnd* parent) : CDialogPopup(IDD, parent), m_cameraName(std::move(name)) {}
+CDlgInputCamAccount::CDlgInputCamAccount(std::string name, CWnd* parent) : CamCredentialPopup(IDD, std::move(name), parent) {}
 
 void CDlgInputCamAccount::DoDataExchange(CDataExchange* dx)
 {
-    CDialogPopup::DoDataExchange(dx);
-    DDX_Control(dx, campopup::kNameLabel, m_nameLabel);
-    DDX_Control(dx, campopup::kName, m_name);
+    CamCredentialPopup::DoDataExchange(dx);
     DDX_Control(dx, campopup::kAccountLabel, m_accountLabel);
     DDX_Control(dx, campopup::kAccount, m_accountEdit);
-    DDX_Control(dx, campopup::kPasswordLabel, m_passwordLabel);
-    DDX_Control(dx, campopup::kPassword, m_passwordEdit);
-    DDX_Control(dx, IDOK, m_ok);
-    DDX_Control(dx, IDCANCEL, m_cancel);
-    DDX_Control(dx, campopup::kClose, m_close);
 }
 
 BOOL CDlgInputCamAccount::OnInitDialog()
 {
-    CDialogPopup::OnInitDialog();
-    campopup::Skin(*this, {&m_close, &m_ok, &m_cancel}, {&m_nameLabel, &m_name, &m_accountLabel, &m_passwordLabel},
-                   {&m_accountEdit, &m_passwordEdit});
-    m_name.SetText(platform::DecodeCodePage(CP_UTF8, m_cameraName), 0);
-    campopup::MakePasswordBox(m_passwordEdit);
+    CamCredentialPopup::OnInitDialog();
+    campopup::Skin(*this, {}, {&m_accountLabel}, {&m_accountEdit});
     return TRUE;
 }
 

@@ -2,6 +2,7 @@
 
 #include "CDlgNVRCameraAddOnvifSearch.h"
 #include "CDlgNVRCameraAddSearch.h"
+#include "CDlgNVRCameraAddAccount.h"
 #include "CDlgNVRCameraAddIPPort.h"
 #include "CDlgNVRCameraAddRegister.h"
 #include "CDlgNVRCameraAddOnvifStatic.h"
@@ -14,11 +15,11 @@
 #include "CameraListPageSinks.h"
 #include "CameraTreeRefill.h"
 #include "FoundCameras.h"
+#include "MultiTreeSelection.h"
+#include "TreeContextMenu.h"
 #include "LangText.h"
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
-#include "ui/menus.h"
-#include "ui/window_ops.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ END_MESSAGE_MAP()
 
 CDlgNVRCameraAdd::CDlgNVRCameraAdd(CWnd* parent) : CDialogChild(IDD, parent), m_searchPage(std::make_unique<CDlgNVRCameraAddSearch>(this)),
       m_registerPage(std::make_unique<CDlgNVRCameraAddRegister>(this)),
+      m_accountPage(std::make_unique<CDlgNVRCameraAddAccount>(this)),
       m_ipPortPage(std::make_unique<CDlgNVRCameraAddIPPort>(this)),
       m_onvifSearchPage(std::make_unique<CDlgNVRCameraAddOnvifSearch>(this)),
       m_onvifStaticPage(std::make_unique<CDlgNVRCameraAddOnvifStatic>(this))
@@ -166,7 +168,7 @@ void CDlgNVRCameraAdd::CreateSubPages()
     CRect area;
     m_subPageArea.GetWindowRect(&area);
     ScreenToClient(&area);
-    CDialogChild* pages[] = {m_searchPage.get(), m_registerPage.get(), m_ipPortPage.get(), m_onvifSearchPage.get(),
+    CDialogChild* pages[] = {m_searchPage.get(), m_registerPage.get(), m_accountPage.get(), m_ipPortPage.get(), m_onvifSearchPage.get(),
                              m_onvifStaticPage.get()};
     for (CDialogChild* page : pages) {
         page->Create(page->GetTemplateId(), this);
@@ -275,29 +277,18 @@ bool CDlgNVRCameraAdd::AllSelectedAreCameras() const
 
 std::vector<uint32_t> CDlgNVRCameraAdd::SelectedCameraIds() const
 {
-    std::list<HTREEITEM> selected;
-    m_tree.GetSelectedList(selected);
-    std::vector<uint32_t> ids;
-    for (HTREEITEM item : selected)
-        ids.push_back(static_cast<uint32_t>(m_tree.GetItemData(item)));
-    return ids;
+    return SelectedItemIds(m_tree);
 }
 
 void CDlgNVRCameraAdd::OnTreeRightClick(NMHDR*, LRESULT* result)
 {
     *result = 0;
     POINT cursor{};
-    ::GetCursorPos(&cursor);
-    POINT client = cursor;
-    ::ScreenToClient(m_tree.GetSafeHwnd(), &client);
-    const HTREEITEM item = m_tree.HitTest(CPoint(client.x, client.y));
+    const HTREEITEM item = TreeItemAtCursor(m_tree, cursor);
     if (item == nullptr || m_tree.GetItemState(item, TVIS_SELECTED) == 0 || !AllSelectedAreCameras())
         return;
-    const HMENU menu = ::CreatePopupMenu();
-    ::AppendMenuW(menu, MF_STRING, kMenuMove, GetLangText(IDS_MOVE).c_str());
-    ::AppendMenuW(menu, MF_STRING, kMenuDelete, GetLangText(IDS_DELETE).c_str());
-    ::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y, 0, GetSafeHwnd(), nullptr);
-    ::DestroyMenu(menu);
+    static const MenuCommand kCameraCommands[] = {{kMenuMove, &IDS_MOVE}, {kMenuDelete, &IDS_DELETE}};
+    ShowCommandMenu(*this, cursor, kCameraCommands);
 }
 
 void CDlgNVRCameraAdd::OnMoveCameras()

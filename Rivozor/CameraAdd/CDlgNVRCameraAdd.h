@@ -20,6 +20,7 @@ class CDlgNVRCameraAddIPPort;
 class CDlgNVRCameraAddRegister;
 class CDlgNVRCameraAddOnvifStatic;
 class CDlgNVRCameraAddOnvifSearch;
+class CDlgNVRCameraAddAccount;
 
 class CDlgNVRCameraAdd : public CDialogChild,
                          public CNVRSetActiveSink,
@@ -57,6 +58,7 @@ public:
     CDlgNVRCameraAddRegister& RegisterPage() { return *m_registerPage; }
     CDlgNVRCameraAddOnvifStatic& OnvifStaticPage() { return *m_onvifStaticPage; }
     CDlgNVRCameraAddOnvifSearch& OnvifSearchPage() { return *m_onvifSearchPage; }
+    CDlgNVRCameraAddAccount& AccountPage() { return *m_accountPage; }
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -93,6 +95,7 @@ private:
     uint32_t m_selectedGroup = 0;
     std::unique_ptr<CDlgNVRCameraAddSearch> m_searchPage;
     std::unique_ptr<CDlgNVRCameraAddRegister> m_registerPage;
+    std::unique_ptr<CDlgNVRCameraAddAccount> m_accountPage;
     std::unique_ptr<CDlgNVRCameraAddIPPort> m_ipPortPage;
     std::unique_ptr<CDlgNVRCameraAddOnvifSearch> m_onvifSearchPage;
     std::unique_ptr<CDlgNVRCameraAddOnvifStatic> m_onvifStaticPage;

@@ -2,60 +2,34 @@
 // Sub-page 3 of the camera-add page (dialog 180): the ONVIF cameras the active NVR found, one row
 // each, added with the account the operator gives, or moved when the NVR has them already.
 
-#include "CDialogChild.h"
-#include "CListCtrlEx.h"
-#include "CPrepareCameraList.h"
-#include "CTsButtonST.h"
-#include "CTsStaticText.h"
-#include "CamAddPendingIds.h"
-#include "CNVRCommand.h"
-#include "NVRCommandSinks.h"
+#include "CamAddListPage.h"
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
-class CDlgNVRCameraAdd;
-
-class CDlgNVRCameraAddOnvifSearch : public CDialogChild,
-                                    public CNVRCamAddActiveSink,
-                                    public CNVRCamAddNumActiveSink,
-                                    public CNVRCommandSink {
+class CDlgNVRCameraAddOnvifSearch : public CamAddListPage {
 public:
     enum { IDD = 180 };
-    enum : int { kColumnIndex = 0, kColumnName, kColumnIP, kColumnURL, kColumnOldGroup };
+    enum : int { kColumnIP = 2, kColumnURL = 3 };
     explicit CDlgNVRCameraAddOnvifSearch(CDlgNVRCameraAdd* owner);
-    ~CDlgNVRCameraAddOnvifSearch() override;
 
     BOOL OnInitDialog() override;
-    void OnCamAddActive() override;
-    void OnCamAddNumActive() override;
-    void OnCommandReply() override;
 
     void OnRefresh();
-    void AddRows(const std::vector<int>& rows);
-    int FindRowByKey(uint32_t key) const;
-
-    // What the tests look at and work.
-    CListCtrlEx& List() { return m_list; }
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     DECLARE_MESSAGE_MAP()
 
+    bool ReadyToSend(NVRCameraRecord& record) override;
+    // A new camera is added with the account the operator gives for it.
+    bool ReadyToAdd(NVRCameraRecord& record) override;
+    void OnShown() override;
+    void ListCameras(const GetDynCamListReply& list) override;
+    NVRCameraRecord AddedCamera(const AddCameraRequest& request, const AddCameraReply& reply) const override;
+    uint32_t AddedCameraKey(const NVRCameraRecord& added) const override;
+
 private:
     bool AskCameraAccount(const std::string& name, std::string& account, std::string& password);
-    void ListReply(const NVRLastReply& reply);
-    void AddReply(const NVRLastReply& reply);
-    void MoveReply(const NVRLastReply& reply);
-    void ShowOldGroup(int row, const std::string& url);
-    void Balloon(const std::wstring& text);
 
-    CDlgNVRCameraAdd* m_owner;
-    CamAddPendingIds m_pending;
     CTsButtonST m_refresh;
-    CListCtrlEx m_list;
-    CTsStaticText m_groupLabel;
-    CTsButtonST m_groupButton;
-    CPrepareCameraList m_queue;
 };

@@ -1,6 +1,6 @@
 #include "CDlgNVRCameraAddRegister.h"
 
-#include "LangText.h"
+#include "CamAddColumns.h"
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
 
@@ -14,11 +14,7 @@ const DialogItem kItems[] = {
 };
 const DialogTemplateRegistration kRegistration{{CDlgNVRCameraAddRegister::IDD, WS_CHILD, 0, {559, 316}, L"", kItems}};
 
-struct Column {
-    const std::wstring* key;
-    int widthDelta;
-};
-const Column kColumns[] = {{&IDS_NAME, 0}, {&IDS_IP, -10}, {&IDS_SERIAL, 30}, {&IDS_OLD_GROUP, -20}};
+const CamAddColumn kColumns[] = {{&IDS_NAME, 0}, {&IDS_IP, -10}, {&IDS_SERIAL, 30}, {&IDS_OLD_GROUP, -20}};
 
 }  // namespace
 
@@ -36,14 +32,6 @@ BOOL CDlgNVRCameraAddRegister::OnInitDialog()
     CDialogChild::OnInitDialog();
     SkinGenericCtrl(&m_list);
     SkinButton(&m_refetch, 4, 1);
-    m_list.GetHeader().SetFont(m_list.GetFont());
-    CRect client;
-    m_list.GetClientRect(&client);
-    const int w = client.Width() / 4;
-    int index = 0;
-    for (const Column& column : kColumns)
-        m_list.InsertColumn(index++, GetLangText(*column.key).c_str(), LVCFMT_LEFT, w + column.widthDelta);
-    m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-    m_list.DeleteAllItems();
+    SetUpCamAddList(m_list, kColumns);
     return TRUE;
 }

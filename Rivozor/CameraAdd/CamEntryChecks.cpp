@@ -68,3 +68,12 @@ std::optional<CamEntryFault> CheckOnvifCameraEntry(const OnvifCameraTexts& texts
     if (url.size() > kUrlBytes) return Fault(IDS_URL_TOO_LONG);
     return std::nullopt;
 }
+
+std::optional<CamEntryFault> CheckAccountEntry(const AccountEntry& entry) {
+    if (entry.account.empty()) return Fault(IDS_NAME_EMPTY);
+    if (WideToUtf8(entry.account).size() > kAccountBytes) return Fault(IDS_NAME_TOO_LONG);
+    if (!IsValidIP(IPToText(entry.serverAddress))) return Fault(IDS_IP_INVALID);
+    if (entry.password.empty()) return Fault(IDS_PWD_EMPTY_DENY);
+    if (WideToUtf8(entry.password).size() > kPasswordBytes) return Fault(IDS_PASSWORD_TOO_LONG);
+    return std::nullopt;
+}

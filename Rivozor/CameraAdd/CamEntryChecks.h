@@ -40,3 +40,18 @@ struct OnvifCameraTexts {
 // Account, password, name, URL. The URL limit counts the UTF-8 bytes the add request carries,
 // and a URL that names no host (the popup's template) counts as empty.
 std::optional<CamEntryFault> CheckOnvifCameraEntry(const OnvifCameraTexts& texts);
+
+// What the camera-by-account popup hands back: an account on a directory server.
+struct AccountEntry {
+    std::wstring account;
+    std::wstring password;
+    uint32_t serverAddress = 0;  // IPv4, host order
+    // The same account: equal names (exact) on the same server; the password is not compared.
+    bool SameAccount(const AccountEntry& other) const {
+        return account == other.account && serverAddress == other.serverAddress;
+    }
+};
+
+// Account, server address, password. The password limit counts the UTF-8 bytes that go to the
+// NVR Base64-encoded.
+std::optional<CamEntryFault> CheckAccountEntry(const AccountEntry& entry);

@@ -4,6 +4,7 @@
 #include "CNVRCommand.h"
 #include "CfgErrorText.h"
 #include "LangText.h"
+#include "NVRPageSinks.h"
 #include "SystemCodecs.h"
 #include "TLib/Base64.h"
 #include "TLib/CodePages.h"
@@ -68,16 +69,12 @@ END_MESSAGE_MAP()
 
 CDlgNVRBasicSet::CDlgNVRBasicSet(CWnd* parent) : CDialogChild(IDD, parent)
 {
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Advise<CNVRSetActiveSink>(this);
-    hub.Advise<CNVRCommandSink>(this);
+    AdviseNVRPage(this);
 }
 
 CDlgNVRBasicSet::~CDlgNVRBasicSet()
 {
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Unadvise<CNVRSetActiveSink>(this);
-    hub.Unadvise<CNVRCommandSink>(this);
+    UnadviseNVRPage(this);
 }
 
 void CDlgNVRBasicSet::DoDataExchange(CDataExchange* dx)

@@ -6,6 +6,7 @@
 #include "CNVRCommand.h"
 #include "CfgErrorText.h"
 #include "LangText.h"
+#include "NVRPageSinks.h"
 #include "SystemCodecs.h"
 #include "TLib/Base64.h"
 #include "TLib/CodePages.h"
@@ -180,17 +181,13 @@ END_MESSAGE_MAP()
 
 CDlgNVRServerSet::CDlgNVRServerSet(CWnd* parent) : CDialogChild(IDD, parent)
 {
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Advise<CNVRSetActiveSink>(this);
-    hub.Advise<CNVRCommandSink>(this);
+    AdviseNVRPage(this);
     m_pDlgBasic = new CDlgNVRBasicSet;
 }
 
 CDlgNVRServerSet::~CDlgNVRServerSet()
 {
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Unadvise<CNVRSetActiveSink>(this);
-    hub.Unadvise<CNVRCommandSink>(this);
+    UnadviseNVRPage(this);
     if (m_pDlgBasic != nullptr && IsValidWindow(m_pDlgBasic))
         m_pDlgBasic->DestroyWindow();
     delete m_pDlgBasic;

@@ -6,6 +6,7 @@
 #include "CfgErrorText.h"
 #include "FixedFieldFormat.h"
 #include "LangText.h"
+#include "NVRPageSinks.h"
 #include "ui/CWinApp.h"
 #include "SysHeaderProc.h"
 #include "platform/text/codepage.h"
@@ -74,14 +75,12 @@ END_MESSAGE_MAP()
 
 CDlgNVRSysDnyInfo::CDlgNVRSysDnyInfo(CWnd* parent) : CDialogChild(IDD, parent)
 {
-    CNVRCommand::Instance().Advise<CNVRSetActiveSink>(this);
-    CNVRCommand::Instance().Advise<CNVRCommandSink>(this);
+    AdviseNVRPage(this);
 }
 
 CDlgNVRSysDnyInfo::~CDlgNVRSysDnyInfo()
 {
-    CNVRCommand::Instance().Unadvise<CNVRSetActiveSink>(this);
-    CNVRCommand::Instance().Unadvise<CNVRCommandSink>(this);
+    UnadviseNVRPage(this);
 }
 
 void CDlgNVRSysDnyInfo::DoDataExchange(CDataExchange* dx)

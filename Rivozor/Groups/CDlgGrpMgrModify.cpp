@@ -8,8 +8,8 @@
 #include "LangText.h"
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
-#include "ui/menus.h"
-#include "ui/window_ops.h"
+#include "MultiTreeSelection.h"
+#include "TreeContextMenu.h"
 #include "TreeItemImage.h"
 
 #include <list>
@@ -98,12 +98,7 @@ void CDlgGrpMgrModify::OnUpdateCameraList(uint32_t flags)
 
 std::vector<uint32_t> CDlgGrpMgrModify::GetSelectedIds() const
 {
-    std::list<HTREEITEM> selected;
-    m_tree.GetSelectedList(selected);
-    std::vector<uint32_t> ids;
-    for (HTREEITEM item : selected)
-        ids.push_back(static_cast<uint32_t>(m_tree.GetItemData(item)));
-    return ids;
+    return SelectedItemIds(m_tree);
 }
 
 void CDlgGrpMgrModify::OnTreeSelChanged(NMHDR*, LRESULT* result)
@@ -147,23 +142,17 @@ void CDlgGrpMgrModify::OnTreeRightClick(NMHDR*, LRESULT* result)
 {
     *result = 0;
     POINT cursor{};
-    ::GetCursorPos(&cursor);
-    POINT client = cursor;
-    ::ScreenToClient(m_tree.GetSafeHwnd(), &client);
-    const HTREEITEM item = m_tree.HitTest(CPoint(client.x, client.y));
+    const HTREEITEM item = TreeItemAtCursor(m_tree, cursor);
     if (item == nullptr)
         return;
-    const HMENU menu = ::CreatePopupMenu();
-    if (SelectionIsCameras(item)) {
-        ::AppendMenuW(menu, MF_STRING, kCameraMove, GetLangText(IDS_MOVE).c_str());
-        ::AppendMenuW(menu, MF_STRING, kCameraDelete, GetLangText(IDS_DELETE).c_str());
-    } else if (SelectionIsOneGroup(item)) {
-        ::AppendMenuW(menu, MF_STRING, kGroupMove, GetLangText(IDS_MOVE).c_str());
-        ::AppendMenuW(menu, MF_STRING, kGroupDelete, GetLangText(IDS_DELETE).c_str());
-        ::AppendMenuW(menu, MF_STRING, kClear, GetLangText(IDS_CLEAR).c_str());
-    }
-    ::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y, 0, GetSafeHwnd(), nullptr);
-    ::DestroyMenu(menu);
+    static const MenuCommand kCameraCommands[] = {{kCameraMove, &IDS_MOVE}, {kCameraDelete, &IDS_DELETE}};
+    static const MenuCommand kGroupCommands[] = {{kGroupMove, &IDS_MOVE}, {kGroupDelete, &IDS_DELETE}, {kClear, &IDS_CLEAR}};
+    std::span<const MenuCommand> commands;
+    if (SelectionIsCameras(item))
+        commands = kCameraCommands;
+    else if (SelectionIsOneGroup(item))
+        commands = kGroupCommands;
+    ShowCommandMenu(*this, cursor, commands);
 }
 
 void CDlgGrpMgrModify::OnCameraMove() { m_pDlgMgyCam->MoveSelected(); }

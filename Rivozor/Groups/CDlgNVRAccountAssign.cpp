@@ -7,6 +7,7 @@
 #include "CNVRCommand.h"
 #include "CRivozorMan.h"
 #include "LangText.h"
+#include "NVRPageSinks.h"
 #include "TLib/assert_error.h"
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
@@ -83,16 +84,12 @@ END_MESSAGE_MAP()
 
 CDlgNVRAccountAssign::CDlgNVRAccountAssign(CWnd* parent) : CDialogChild(IDD, parent)
 {
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Advise<CNVRSetActiveSink>(this);
-    hub.Advise<CNVRCommandSink>(this);
+    AdviseNVRPage(this);
 }
 
 CDlgNVRAccountAssign::~CDlgNVRAccountAssign()
 {
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Unadvise<CNVRSetActiveSink>(this);
-    hub.Unadvise<CNVRCommandSink>(this);
+    UnadviseNVRPage(this);
 }
 
 void CDlgNVRAccountAssign::DoDataExchange(CDataExchange* dx)
@@ -311,13 +308,10 @@ void CDlgNVRAccountAssign::ApplyReply(const NVRLastReply& reply)
 {
     uint32_t result = 0;
     const WriteOutcome outcome = ReadWriteReply(reply, result);
-    if (outcome == WriteOutcome::WrongReply) {
-        m_query = reply.RequestCommandID == 33 ? 0 : m_query;
-        ShowCtrlBalloon(&m_apply, GetLangText(IDS_NO_RESPOND), true, 0);
-        return;
-    }
-    if (outcome == WriteOutcome::Unreadable) {
-        ShowCtrlBalloon(&m_apply, GetLangText(IDS_RESPOND_FORMAT_ERROR), true, 0);
+    if (outcome == WriteOutcome::WrongReply && reply.RequestCommandID == 33)
+        m_query = 0;
+    if (const std::wstring fault = ReplyFaultText(outcome); !fault.empty()) {
+        ShowCtrlBalloon(&m_apply, fault, true, 0);
         return;
     }
     CNVRCameraList& model = CNVRCameraList::Instance();

@@ -6,6 +6,7 @@
 #include "CNVRCommand.h"
 #include "GroupWrites.h"
 #include "LangText.h"
+#include "NVRPageSinks.h"
 #include "TLib/Base64.h"
 #include "TLib/CodePages.h"
 #include "textkeys/LangKeys.h"
@@ -95,16 +96,12 @@ END_MESSAGE_MAP()
 
 CDlgNVRAccountAttrSet::CDlgNVRAccountAttrSet(CDlgNVRAccountSet* page) : CDialogChild(IDD, page), m_page(page)
 {
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Advise<CNVRSetActiveSink>(this);
-    hub.Advise<CNVRCommandSink>(this);
+    AdviseNVRPage(this);
 }
 
 CDlgNVRAccountAttrSet::~CDlgNVRAccountAttrSet()
 {
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Unadvise<CNVRSetActiveSink>(this);
-    hub.Unadvise<CNVRCommandSink>(this);
+    UnadviseNVRPage(this);
 }
 
 void CDlgNVRAccountAttrSet::DoDataExchange(CDataExchange* dx)
@@ -407,12 +404,8 @@ void CDlgNVRAccountAttrSet::ApplyMainReply(const NVRLastReply& reply)
 {
     uint32_t result = 0;
     const WriteOutcome outcome = ReadWriteReply(reply, result);
-    if (outcome == WriteOutcome::WrongReply) {
-        ShowCtrlBalloon(&m_modify, GetLangText(IDS_NO_RESPOND), true, 0);
-        return;
-    }
-    if (outcome == WriteOutcome::Unreadable) {
-        ShowCtrlBalloon(&m_modify, GetLangText(IDS_RESPOND_FORMAT_ERROR), true, 0);
+    if (const std::wstring fault = ReplyFaultText(outcome); !fault.empty()) {
+        ShowCtrlBalloon(&m_modify, fault, true, 0);
         return;
     }
     CWnd* at = reply.RequestCommandID == 27 ? static_cast<CWnd*>(&m_add)

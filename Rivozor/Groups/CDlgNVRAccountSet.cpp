@@ -8,12 +8,12 @@
 #include "CRivozorMan.h"
 #include "GroupWrites.h"
 #include "LangText.h"
+#include "NVRPageSinks.h"
 #include "TLib/CodePages.h"
 #include "TLib/assert_error.h"
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
-#include "ui/menus.h"
-#include "ui/window_ops.h"
+#include "TreeContextMenu.h"
 #include "TreeItemImage.h"
 
 namespace {
@@ -57,9 +57,7 @@ END_MESSAGE_MAP()
 
 CDlgNVRAccountSet::CDlgNVRAccountSet(CWnd* parent) : CDialogChild(IDD, parent)
 {
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Advise<CNVRSetActiveSink>(this);
-    hub.Advise<CNVRCommandSink>(this);
+    AdviseNVRPage(this);
     m_rights = std::make_unique<CDlgNVRAccountAssign>(this);
     m_attributes = std::make_unique<CDlgNVRAccountAttrSet>(this);
 }
@@ -68,9 +66,7 @@ CDlgNVRAccountSet::~CDlgNVRAccountSet()
 {
     m_rights.reset();
     m_attributes.reset();
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Unadvise<CNVRSetActiveSink>(this);
-    hub.Unadvise<CNVRCommandSink>(this);
+    UnadviseNVRPage(this);
     m_cache.clear();
 }
 
@@ -240,19 +236,16 @@ void CDlgNVRAccountSet::OnTreeRightClick(NMHDR*, LRESULT* result)
 {
     *result = 0;
     POINT cursor{};
-    ::GetCursorPos(&cursor);
-    POINT client = cursor;
-    ::ScreenToClient(m_tree.GetSafeHwnd(), &client);
-    const HTREEITEM item = m_tree.HitTest(CPoint(client.x, client.y));
+    const HTREEITEM item = TreeItemAtCursor(m_tree, cursor);
     if (item == nullptr)
         return;
     m_tree.SelectItem(item);
-    const HMENU menu = ::CreatePopupMenu();
+    static const MenuCommand kAccountCommands[] = {{kMenuDelete, &IDS_DELETE}};
+    std::span<const MenuCommand> commands;
     const int image = ItemImage(m_tree, item);
     if (image == kImageAdmin || image == kImageCommon)
-        ::AppendMenuW(menu, MF_STRING, kMenuDelete, GetLangText(IDS_DELETE).c_str());
-    ::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y, 0, GetSafeHwnd(), nullptr);
-    ::DestroyMenu(menu);
+        commands = kAccountCommands;
+    ShowCommandMenu(*this, cursor, commands);
 }
 
 void CDlgNVRAccountSet::OnDeleteAccount()

@@ -13,8 +13,7 @@
 #include "TLib/assert_error.h"
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
-#include "ui/menus.h"
-#include "ui/window_ops.h"
+#include "TreeContextMenu.h"
 #include "TreeItemImage.h"
 
 #include <list>
@@ -192,20 +191,15 @@ void CDlgNVRAddGroup::OnTreeRightClick(NMHDR*, LRESULT* result)
 {
     *result = 0;
     POINT cursor{};
-    ::GetCursorPos(&cursor);
-    POINT client = cursor;
-    ::ScreenToClient(m_tree.GetSafeHwnd(), &client);
-    const HTREEITEM item = m_tree.HitTest(CPoint(client.x, client.y));
+    const HTREEITEM item = TreeItemAtCursor(m_tree, cursor);
     if (item == nullptr)
         return;
     m_tree.SelectItem(item);
-    const HMENU menu = ::CreatePopupMenu();
-    if (ItemImage(m_tree, item) == kImageGroup) {
-        ::AppendMenuW(menu, MF_STRING, kMenuMove, GetLangText(IDS_MOVE).c_str());
-        ::AppendMenuW(menu, MF_STRING, kMenuDelete, GetLangText(IDS_DELETE).c_str());
-    }
-    ::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y, 0, GetSafeHwnd(), nullptr);
-    ::DestroyMenu(menu);
+    static const MenuCommand kGroupCommands[] = {{kMenuMove, &IDS_MOVE}, {kMenuDelete, &IDS_DELETE}};
+    std::span<const MenuCommand> commands;
+    if (ItemImage(m_tree, item) == kImageGroup)
+        commands = kGroupCommands;
+    ShowCommandMenu(*this, cursor, commands);
 }
 
 void CDlgNVRAddGroup::OnMoveGroup()
@@ -258,12 +252,8 @@ void CDlgNVRAddGroup::ApplyReply(const NVRLastReply& reply)
 {
     uint32_t result = 0;
     const WriteOutcome outcome = ReadWriteReply(reply, result);
-    if (outcome == WriteOutcome::WrongReply) {
-        ShowCtrlBalloon(&m_add, GetLangText(IDS_NO_RESPOND), true, 0);
-        return;
-    }
-    if (outcome == WriteOutcome::Unreadable) {
-        ShowCtrlBalloon(&m_add, GetLangText(IDS_RESPOND_FORMAT_ERROR), true, 0);
+    if (const std::wstring fault = ReplyFaultText(outcome); !fault.empty()) {
+        ShowCtrlBalloon(&m_add, fault, true, 0);
         return;
     }
     CWnd* at = reply.RequestCommandID == 11 ? static_cast<CWnd*>(&m_add) : &m_tree;

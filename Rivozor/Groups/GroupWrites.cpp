@@ -34,6 +34,15 @@ WriteOutcome ReadWriteReply(const NVRLastReply& reply, uint32_t& result)
     return result == 0 ? WriteOutcome::Done : WriteOutcome::Refused;
 }
 
+std::wstring ReplyFaultText(WriteOutcome outcome)
+{
+    switch (outcome) {
+        case WriteOutcome::WrongReply: return GetLangText(IDS_NO_RESPOND);
+        case WriteOutcome::Unreadable: return GetLangText(IDS_RESPOND_FORMAT_ERROR);
+        default: return {};
+    }
+}
+
 std::wstring ApplyFailedText(uint32_t result) { return FormatLangText(IDS_APPLY_FAILED, GetCfgErrorText(result)); }
 
 std::wstring CheckGroupName(const std::wstring& typed, std::string& utf8)

@@ -34,6 +34,8 @@ enum class WriteOutcome {
 
 // Writes of groups and cameras are answered under their request code + 1.
 WriteOutcome ReadWriteReply(const NVRLastReply& reply, uint32_t& result);
+// The balloon of a reply that does not answer its write or cannot be read; empty for an answer.
+std::wstring ReplyFaultText(WriteOutcome outcome);
 
 inline constexpr uint32_t kOperateFailed = 1001;
 // "Failed: " with the text of a result code.

@@ -4,22 +4,18 @@
 // replies to its commands and changes of the camera list.
 
 #include "CNVRCameraList.h"
-#include "CNVRCommand.h"
+#include "NVRPageSinks.h"
 
 template <class Page>
 void AdviseCameraListPage(Page* page)
 {
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Advise<CNVRSetActiveSink>(page);
-    hub.Advise<CNVRCommandSink>(page);
+    AdviseNVRPage(page);
     CNVRCameraList::Instance().Advise(page);
 }
 
 template <class Page>
 void UnadviseCameraListPage(Page* page)
 {
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Unadvise<CNVRSetActiveSink>(page);
-    hub.Unadvise<CNVRCommandSink>(page);
+    UnadviseNVRPage(page);
     CNVRCameraList::Instance().Unadvise(page);
 }

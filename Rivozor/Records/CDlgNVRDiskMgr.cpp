@@ -8,6 +8,7 @@
 #include "DiskRows.h"
 #include "FixedHeader.h"
 #include "LangText.h"
+#include "NVRPageSinks.h"
 #include "SkinCtrlLookup.h"
 #include "SystemCodecs.h"
 #include "textkeys/LangKeys.h"
@@ -97,14 +98,12 @@ END_MESSAGE_MAP()
 
 CDlgNVRDiskMgr::CDlgNVRDiskMgr(CWnd* parent) : CDialogChild(IDD, parent)
 {
-    CNVRCommand::Instance().Advise<CNVRSetActiveSink>(this);
-    CNVRCommand::Instance().Advise<CNVRCommandSink>(this);
+    AdviseNVRPage(this);
 }
 
 CDlgNVRDiskMgr::~CDlgNVRDiskMgr()
 {
-    CNVRCommand::Instance().Unadvise<CNVRSetActiveSink>(this);
-    CNVRCommand::Instance().Unadvise<CNVRCommandSink>(this);
+    UnadviseNVRPage(this);
 }
 
 void CDlgNVRDiskMgr::DoDataExchange(CDataExchange* dx)

@@ -1,11 +1,13 @@
 #include "CDlgNVRHolidaySet.h"
 
+#include "ActivePageShow.h"
 #include "CNVRCmdIntra.h"
 #include "CNVRCommand.h"
 #include "CfgErrorText.h"
 #include "HolidayCodecs.h"
 #include "LangText.h"
 #include "calender_setting.h"
+#include "NVRPageSinks.h"
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
 #include "ui/window_ops.h"
@@ -73,16 +75,12 @@ END_MESSAGE_MAP()
 
 CDlgNVRHolidaySet::CDlgNVRHolidaySet(CWnd* parent) : CDialogChild(IDD, parent)
 {
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Advise<CNVRSetActiveSink>(this);
-    hub.Advise<CNVRCommandSink>(this);
+    AdviseNVRPage(this);
 }
 
 CDlgNVRHolidaySet::~CDlgNVRHolidaySet()
 {
-    CNVRCommand& hub = CNVRCommand::Instance();
-    hub.Unadvise<CNVRSetActiveSink>(this);
-    hub.Unadvise<CNVRCommandSink>(this);
+    UnadviseNVRPage(this);
 }
 
 void CDlgNVRHolidaySet::DoDataExchange(CDataExchange* dx)
@@ -139,14 +137,9 @@ void CDlgNVRHolidaySet::CreateCalendars()
 
 void CDlgNVRHolidaySet::OnSetActive()
 {
-    if (!IsValidWindow(this))
+    if (!ShowIfActivePage(this, kPageType))
         return;
     CNVRCommand& hub = CNVRCommand::Instance();
-    if (hub.ActivePage != kPageType) {
-        ShowWindow(SW_HIDE);
-        return;
-    }
-    ShowWindow(SW_SHOW);
     m_pending = 0;
     m_holidays.clear();
     for (int i = 0; i < kCalendars; ++i) {

@@ -1,5 +1,6 @@
 #include "CMyMonth.h"
 
+#include "SolidFrame.h"
 #include "ui/CPaintDC.h"
 #include "ui/cursors.h"
 #include "ui/window_ops.h"
@@ -13,23 +14,12 @@ constexpr int kForwardId = 6;
 constexpr int kBoxWidth = 27;
 constexpr int kBoxHeight = 20;
 
-void Frame(CDC* dc, const RECT& r, COLORREF colour)
-{
-    const int width = r.right - r.left;
-    const int height = r.bottom - r.top;
-    dc->FillSolidRect(r.left, r.top, width, 1, colour);
-    dc->FillSolidRect(r.left, r.bottom - 1, width, 1, colour);
-    dc->FillSolidRect(r.left, r.top, 1, height, colour);
-    dc->FillSolidRect(r.right - 1, r.top, 1, height, colour);
-}
-
 // Text centred on x with its top at y.
 void TextCentredAt(CDC* dc, int x, int y, const std::wstring& text)
 {
     dc->TextOut(x - dc->GetTextExtent(text).cx / 2, y, text);
 }
 
-bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 }  // namespace
 
@@ -181,7 +171,7 @@ void CMyMonth::OnPaint()
     const RECT& c = m_client;
     HGDIOBJ old = m_titleFont != nullptr ? dc.SelectObject(m_titleFont) : nullptr;
     dc.FillSolidRect(&c, m_background);
-    Frame(&dc, c, m_border);
+    DrawSolidFrame(&dc, c, m_border);
     dc.FillSolidRect(c.left + 5, c.top + 24, c.right - c.left - 10, 1, m_border);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(m_text);
@@ -202,7 +192,7 @@ void CMyMonth::OnPaint()
         const RECT box = DayBox(day);
         if (state == kSelected || state == kMarked) {
             dc.FillSolidRect(&box, state == kSelected ? RGB(255, 255, 255) : m_background);
-            Frame(&dc, box, m_highlight);
+            DrawSolidFrame(&dc, box, m_highlight);
         }
         dc.SetTextColor(state == kOrdinary ? m_text : m_highlight);
         TextCentredAt(&dc, (box.left + box.right) / 2, box.top + 3, std::to_wstring(day));
@@ -214,7 +204,7 @@ void CMyMonth::OnPaint()
 void CMyMonth::OnLButtonDown(UINT flags, CPoint point)
 {
     for (int day = 1; day <= kBoxes; ++day) {
-        if (m_states[static_cast<size_t>(day)] == kOrdinary && Contains(DayBox(day), point)) {
+        if (m_states[static_cast<size_t>(day)] == kOrdinary && CRect(DayBox(day)).PtInRect(point)) {
             m_selectedDay = day;
             if (CWnd* parent = GetParent())
                 parent->SendMessage(kDayPicked, 0, 0);
@@ -231,7 +221,7 @@ void CMyMonth::OnMouseMove(UINT flags, CPoint point)
     if (GetCapture() != this)
         ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
     for (int day = 1; day <= kBoxes; ++day) {
-        if (!Contains(DayBox(day), point))
+        if (!CRect(DayBox(day)).PtInRect(point))
             continue;
         const bool ordinary = m_states[static_cast<size_t>(day)] == kOrdinary;
         ::SetCursor(::LoadCursorW(nullptr, ordinary ? IDC_HAND : IDC_ARROW));

@@ -4,6 +4,7 @@
 #include "TLib/assert_error.h"
 #include "font_manager.h"
 #include "gdi/CFont.h"
+#include "SolidFrame.h"
 #include "ui/CPaintDC.h"
 #include "ui/window_ops.h"
 
@@ -16,7 +17,6 @@ constexpr int kLabelFontId = 19;  // Font_System
 constexpr int kHourFontId = 20;   // Font_Small_Text
 constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 
-bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 RECT Inside(const RECT& r) { return RECT{r.left + 1, r.top + 1, r.right, r.bottom}; }
 RECT Union(const RECT& a, const RECT& b)
@@ -26,16 +26,6 @@ RECT Union(const RECT& a, const RECT& b)
     if (IsEmpty(b))
         return a;
     return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-
-void Frame(CDC* dc, const RECT& r, COLORREF colour)
-{
-    const int width = r.right - r.left;
-    const int height = r.bottom - r.top;
-    dc->FillSolidRect(r.left, r.top, width, 1, colour);
-    dc->FillSolidRect(r.left, r.bottom - 1, width, 1, colour);
-    dc->FillSolidRect(r.left, r.top, 1, height, colour);
-    dc->FillSolidRect(r.right - 1, r.top, 1, height, colour);
 }
 
 }  // namespace
@@ -126,7 +116,7 @@ void CRecordDetailCtrl::OnPaint()
     GetClientRect(&client);
     Layout(client);
     dc.FillSolidRect(&client, m_backgroundColour);
-    Frame(&dc, client, m_gridColour);
+    DrawSolidFrame(&dc, client, m_gridColour);
     const RECT r{client.left + 1, client.top, client.right - 1, client.bottom};
     const int H = (client.bottom - client.top) / 16;
     const int U = (client.right - client.left - 2) / 28;
@@ -170,8 +160,8 @@ void CRecordDetailCtrl::OnPaint()
 
     if (!IsEmpty(m_frame)) {
         const COLORREF colour = m_mode == kHourRange ? m_hourSelectionColour : m_daySelectionColour;
-        Frame(&dc, m_frame, colour);
-        Frame(&dc, RECT{m_frame.left + 1, m_frame.top + 1, m_frame.right - 1, m_frame.bottom - 1}, colour);
+        DrawSolidFrame(&dc, m_frame, colour);
+        DrawSolidFrame(&dc, RECT{m_frame.left + 1, m_frame.top + 1, m_frame.right - 1, m_frame.bottom - 1}, colour);
     }
 }
 
@@ -179,11 +169,11 @@ bool CRecordDetailCtrl::HitTest(POINT point, Hit& hit) const
 {
     for (int i = 0; i < RD_HCOUNT; ++i) {
         for (int j = 0; j < kHours; ++j)
-            if (Contains(m_cells[i][j], point)) {
+            if (::PtInRect(&m_cells[i][j], point)) {
                 hit = {i, j};
                 return true;
             }
-        if (Contains(m_labels[i], point)) {
+        if (::PtInRect(&m_labels[i], point)) {
             hit = {i, -1};
             return true;
         }

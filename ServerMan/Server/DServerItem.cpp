@@ -4,6 +4,7 @@
 #include "Group/GroupItem.h"
 #include "IServerManInstImpSink.h"
 #include "Server/DServerItemHelper.h"
+#include "Server/MediaServerItem.h"
 #include "ServerManInst.h"
 
 #include "TLib/CodePages.h"
@@ -87,6 +88,8 @@ void CDServerItem2::SyncAll()
 
 bool CDServerItem2::Reconnect()
 {
+    for (auto& [id, child] : servers_)
+        child.item->Reconnect();
     if (!IsSessionBusy()) {
         server_->Logout(session_);
         session_ = 0;
@@ -111,6 +114,10 @@ bool CDServerItem2::ClearChildren()
 
 bool CDServerItem2::RefreshCamera(std::uint32_t cameraId)
 {
+    for (auto& [id, child] : servers_) {
+        if (child.item->RefreshCamera(cameraId))
+            return true;
+    }
     auto number = cameraNumbers_.find(cameraId);
     if (number == cameraNumbers_.end() || number->second == 0)
         return false;
@@ -124,6 +131,8 @@ bool CDServerItem2::RefreshCamera(std::uint32_t cameraId)
 
 bool CDServerItem2::RefreshAllCameras()
 {
+    for (auto& [id, child] : servers_)
+        child.item->RefreshAllCameras();
     if (!IsSessionBusy())
         QueryAllCameraStatus();
     return true;
@@ -489,6 +498,13 @@ void CDServerItem2::CDServerItemSink::OnReply118(uint32_t session, int code, uin
 {
     if (helper_ != nullptr)
         helper_->OnReply118(session, code, type, count, entries);
+}
+
+void CDServerItem2::CDServerItemSink::OnReply110(uint32_t session, int code, uint32_t, uint32_t, uint32_t count,
+                                                 const ServerConn::MSRouteRecordSingle* routes)
+{
+    if (helper_ != nullptr)
+        helper_->OnReply110(session, code, count, routes);
 }
 
 void CDServerItem2::CDServerItemSink::OnReply88(uint32_t session, int code, uint32_t, uint32_t, uint32_t count,

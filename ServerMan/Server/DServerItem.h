@@ -19,6 +19,7 @@ class CServerManInst;
 class CCameraItemDServer2;
 class CGroupItem;
 class CDServerItemHelper;
+class CMediaServerItem;
 
 // A directory server (an account on it): logs in, pages in the account's cameras, groups,
 // camera-group links and devices, keeps the tree under it in step with them, and owns the
@@ -99,7 +100,8 @@ private:
                         const ServerConn::MSRouteRecordDirectRelay* routes) override;
         void OnReply118(uint32_t session, int code, uint32_t type, uint32_t count,
                         const ServerConn::DServerStatusRecord* entries) override;
-        void OnReply110(uint32_t, int, uint32_t, uint32_t, uint32_t, const ServerConn::MSRouteRecordSingle*) override {}
+        void OnReply110(uint32_t session, int code, uint32_t total, uint32_t start, uint32_t count,
+                        const ServerConn::MSRouteRecordSingle* routes) override;
         void OnReply88(uint32_t session, int code, uint32_t total, uint32_t start, uint32_t count,
                        const ServerConn::DServerFlagRecord* entries) override;
         void OnReply100(uint32_t, int, uint32_t, uint32_t, uint32_t, const ServerConn::DServerReply100Record*,
@@ -138,6 +140,8 @@ private:
     void MoveCameraToServer(std::uint32_t number);
     void RemoveCamera(std::uint32_t number);
     void RemoveGroup(std::uint32_t number);
+    void ApplyDeviceList();
+    void RemoveServer(std::uint32_t id);
 
     CServerManInst* instance_;
     std::uint32_t session_ = 0;
@@ -161,6 +165,8 @@ private:
     std::map<std::uint32_t, Child<CCameraItemDServer2>> cameras_;
     std::map<std::uint32_t, std::uint32_t> groupNumbers_;  // group id -> number
     std::map<std::uint32_t, std::uint32_t> cameraNumbers_; // camera id -> number
+    std::map<std::uint32_t, Child<CMediaServerItem>> servers_; // by the device's id on the directory server
+    std::map<std::uint32_t, std::uint32_t> serverNumbers_;  // server id -> device's id
     bool listDelivered_ = false;
     std::unique_ptr<CDServerItemSink> helperSink_;
     ServerConn::IDServer* helperServer_ = nullptr;

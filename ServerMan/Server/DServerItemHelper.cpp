@@ -3,6 +3,7 @@
 #include "Camera/CameraItemDServer.h"
 #include "IServerManInstImpSink.h"
 #include "Server/DServerItem.h"
+#include "Server/MediaServerItem.h"
 #include "Server/MediaServerItemDServer.h"
 #include "Server/ServerLoginParam.h"
 
@@ -153,6 +154,23 @@ void CDServerItemHelper::ForgetCamera(std::uint32_t number)
     routesByCamera_.erase(routes);
 }
 
+void CDServerItemHelper::RequestServerParam(CMediaServerItem* server)
+{
+    const auto id = static_cast<std::uint32_t>(server->GetSourceId());
+    if (id == 0)
+        return;
+    ForgetServerParam(id);
+    pendingServers_[id] = server;
+    idleTimer_.Stop();
+    sendTimer_.Start(kSoonMs);
+}
+
+void CDServerItemHelper::ForgetServerParam(std::uint32_t id)
+{
+    pendingServers_.erase(id);
+    requestedServers_.erase(id);
+}
+
 void CDServerItemHelper::OnRouteLost(CMediaServerItemDServer* route, std::uint32_t reason)
 {
     auto entry = routes_.find(route);
@@ -231,8 +249,10 @@ void CDServerItemHelper::ResetSession()
     loggedIn_ = false;
     pending_.insert(requested_.begin(), requested_.end());
     requested_.clear();
+    pendingServers_.insert(requestedServers_.begin(), requestedServers_.end());
+    requestedServers_.clear();
     StopAll();
-    if (!pending_.empty())
+    if (SomethingPending())
         retryTimer_.Start(kFailedRetryMs);
 }
 
@@ -254,6 +274,14 @@ void CDServerItemHelper::SendRequests()
     }
     requested_.insert(pending_.begin(), pending_.end());
     pending_.clear();
+    if (pendingServers_.empty())
+        return;
+    std::vector<std::uint32_t> ids;
+    for (const auto& [id, server] : pendingServers_)
+        ids.push_back(id);
+    requestedServers_.insert(pendingServers_.begin(), pendingServers_.end());
+    pendingServers_.clear();
+    server_->Request109(session_, ids);
 }
 
 void CDServerItemHelper::OnServerTimer(IServerTimer* timer, uint32_t)
@@ -278,10 +306,10 @@ void CDServerItemHelper::OnServerTimer(IServerTimer* timer, uint32_t)
     sendTimer_.Stop();
     retryTimer_.Stop();
     if (session_ == 0) {
-        if (!pending_.empty())
+        if (SomethingPending())
             Connect();
     } else if (loggedIn_) {
-        if (!pending_.empty())
+        if (SomethingPending())
             SendRequests();
         else
             idleTimer_.Start(kIdleMs);
@@ -312,7 +340,7 @@ void CDServerItemHelper::OnClose(std::uint32_t, int)
 {
     session_ = 0;
     ResetSession();
-    if (!pending_.empty())
+    if (SomethingPending())
         ArmRetry(kClosedRetryMs);
 }
 
@@ -394,6 +422,32 @@ void CDServerItemHelper::OnReply118(std::uint32_t, int code, std::uint32_t type,
         requested_.erase(found);
         pending_.emplace(entries[i].deviceNumber, camera);
         camera->SetCameraState(CameraStateOfStatus(entries[i].state));
+    }
+}
+
+void CDServerItemHelper::OnReply110(std::uint32_t, int code, std::uint32_t count,
+                                    const ServerConn::MSRouteRecordSingle* routes)
+{
+    RestartIdle();
+    if (code != 0)
+        return;
+    for (std::uint32_t i = 0; routes != nullptr && i < count; ++i) {
+        const std::uint32_t id = routes[i].mediaServerId;
+        if (id == 0)
+            continue;
+        CMediaServerItem* server = nullptr;
+        if (auto found = requestedServers_.find(id); found != requestedServers_.end())
+            server = found->second;
+        else if (auto waiting = pendingServers_.find(id); waiting != pendingServers_.end())
+            server = waiting->second;
+        if (server == nullptr)
+            continue;
+        ForgetServerParam(id);
+        // The media server knows the session by the device's number, not by the camera the
+        // route names.
+        ServerConn::MSRouteRecordSingle route = routes[i];
+        route.camera = server->DeviceNumber();
+        server->ConnectFromDServer(&route, server_);
     }
 }
 

@@ -15,6 +15,7 @@ namespace ServerMan {
 
 class CCameraItemDServer2;
 class CDServerItem2;
+class CMediaServerItem;
 class CMediaServerItemDServer;
 class IServerItem;
 class IServerManInstImpSink;
@@ -34,6 +35,10 @@ public:
     void RequestMedia(CCameraItemDServer2* camera);
     void ReleaseMedia(std::uint32_t number);
     void ForgetCamera(std::uint32_t number);
+    // A media server of the account waits for its route (request 109), keyed by its id on the
+    // directory server.
+    void RequestServerParam(CMediaServerItem* server);
+    void ForgetServerParam(std::uint32_t id);
     void SetPassword(const wchar_t* password);
     void ApplyAlarmFlag();
     void ApplyAlarmList();
@@ -55,14 +60,20 @@ public:
                     const ServerConn::MSRouteRecordDirectRelay* routes);
     void OnReply118(std::uint32_t session, int code, std::uint32_t type, std::uint32_t count,
                     const ServerConn::DServerStatusRecord* entries);
+    void OnReply110(std::uint32_t session, int code, std::uint32_t count, const ServerConn::MSRouteRecordSingle* routes);
     void OnReply88(std::uint32_t session, int code, std::uint32_t count, const ServerConn::DServerFlagRecord* entries);
 
     void OnServerTimer(IServerTimer* timer, uint32_t param) override;
 
     std::uint32_t Session() const { return session_; }
+    std::size_t PendingServerCount() const { return pendingServers_.size(); }
+    std::size_t RequestedServerCount() const { return requestedServers_.size(); }
 
 private:
     using CameraMap = std::map<std::uint32_t, CCameraItemDServer2*>;
+    using ServerMap = std::map<std::uint32_t, CMediaServerItem*>;
+
+    bool SomethingPending() const { return !pending_.empty() || !pendingServers_.empty(); }
 
     void Connect();
     void ResetSession();
@@ -87,6 +98,8 @@ private:
     std::map<std::uint32_t, std::vector<CMediaServerItemDServer*>> routesByCamera_;
     std::map<CMediaServerItemDServer*, RouteEntry> routes_;
     std::vector<std::unique_ptr<CMediaServerItemDServer>> lost_;
+    ServerMap pendingServers_;
+    ServerMap requestedServers_;
     std::wstring host_;
     std::uint16_t port_;
     std::wstring user_;

@@ -6,6 +6,7 @@
 #include "IServerManInstImpSink.h"
 #include "Server/DServerItem.h"
 #include "Server/DServerItemHelper.h"
+#include "Server/MediaServerItem.h"
 #include "ServerManInst.h"
 #include "ServerManTree.h"
 
@@ -15,22 +16,33 @@
 #include <vector>
 
 namespace ServerMan {
+namespace {
+
+// Clears every seen flag, applies a list (which marks what it names) and removes the rest.
+template <class Children, class Apply, class Remove>
+void MarkApplySweep(Children& children, Apply&& apply, Remove&& remove)
+{
+    for (auto& [number, child] : children)
+        child.seen = false;
+    apply();
+    std::vector<std::uint32_t> unseen;
+    for (const auto& [number, child] : children) {
+        if (!child.seen)
+            unseen.push_back(number);
+    }
+    // A sweep of a parent group may already have taken its sub-groups.
+    for (std::uint32_t number : unseen)
+        remove(number);
+}
+
+} // namespace
 
 void CDServerItem2::SyncCameras()
 {
     auto list = cameraList_.find(0);
     if (list != cameraList_.end() && list->second.applied)
         return;
-    for (auto& [number, child] : cameras_)
-        child.seen = false;
-    ApplyCameraList();
-    std::vector<std::uint32_t> unseen;
-    for (const auto& [number, child] : cameras_) {
-        if (!child.seen)
-            unseen.push_back(number);
-    }
-    for (std::uint32_t number : unseen)
-        RemoveCamera(number);
+    MarkApplySweep(cameras_, [this] { ApplyCameraList(); }, [this](std::uint32_t number) { RemoveCamera(number); });
     if (!listDelivered_) {
         listDelivered_ = true;
         Owner()->ServerCameraList(GetId());
@@ -40,19 +52,8 @@ void CDServerItem2::SyncCameras()
 void CDServerItem2::SyncGroups()
 {
     auto groups = groupList_.find(0);
-    if (groups == groupList_.end() || !groups->second.applied) {
-        for (auto& [number, child] : groups_)
-            child.seen = false;
-        ApplyGroupList();
-        std::vector<std::uint32_t> unseen;
-        for (const auto& [number, child] : groups_) {
-            if (!child.seen)
-                unseen.push_back(number);
-        }
-        // A sweep of a parent may already have taken its sub-groups.
-        for (std::uint32_t number : unseen)
-            RemoveGroup(number);
-    }
+    if (groups == groupList_.end() || !groups->second.applied)
+        MarkApplySweep(groups_, [this] { ApplyGroupList(); }, [this](std::uint32_t number) { RemoveGroup(number); });
     auto links = linkList_.find(0);
     if (links == linkList_.end() || !links->second.applied)
         ApplyCameraPlacement();
@@ -60,11 +61,10 @@ void CDServerItem2::SyncGroups()
 
 void CDServerItem2::SyncServers()
 {
-    // Media servers of the account get no items of their own here: they are reached through
-    // the routes the helper asks for.
     auto list = deviceList_.find(0);
-    if (list != deviceList_.end())
-        list->second.applied = true;
+    if (list != deviceList_.end() && list->second.applied)
+        return;
+    MarkApplySweep(servers_, [this] { ApplyDeviceList(); }, [this](std::uint32_t id) { RemoveServer(id); });
 }
 
 void CDServerItem2::ApplyCameraList()
@@ -242,6 +242,65 @@ void CDServerItem2::ApplyCameraPlacement()
         if (std::uint32_t sub = tree.GetFirstSubGroup(groupId))
             queue.push_back(sub);
     }
+}
+
+void CDServerItem2::ApplyDeviceList()
+{
+    auto list = deviceList_.find(0);
+    if (list == deviceList_.end())
+        return;
+    list->second.applied = true;
+    IServerManInstImpSink& report = *instance_;
+    for (const DServerDeviceEntry& entry : list->second.entries) {
+        if (entry.id == 0 || entry.deviceNumber == 0)
+            continue;
+        auto found = servers_.find(entry.id);
+        if (found != servers_.end()) {
+            if (found->second.seen)
+                continue;
+            found->second.seen = true;
+            CMediaServerItem& server = *found->second.item;
+            server.SetDServerInfo(entry);
+            if (instance_->SortServer(server.GetId()))
+                report.ServerSubMove(server.GetId());
+            continue;
+        }
+        // The account's camera-adding page asks for no media servers.
+        if (IsFlag2())
+            continue;
+        std::uint32_t id = instance_->NewServerId(static_cast<int>(entry.id));
+        if (id == 0 || instance_->GetServerItem(id) != nullptr)
+            continue;
+        auto item = std::make_unique<CMediaServerItem>(
+            instance_, id, entry.deviceNumber, static_cast<std::int32_t>(entry.id), entry.name.c_str(),
+            ToWString(entry.deviceId).c_str(), entry.online != 0 ? kServerStateConnecting : kServerStateDisabled,
+            helper_.get());
+        CMediaServerItem* server = item.get();
+        serverNumbers_[id] = entry.id;
+        servers_[entry.id] = {std::move(item), true};
+        instance_->Tree().AppendServer(id, GetId());
+        report.RegisterServerItem(server);
+        server->SetDServerInfo(entry);
+        if (instance_->SortServer(id))
+            report.ServerSubMove(id);
+    }
+}
+
+void CDServerItem2::RemoveServer(std::uint32_t id)
+{
+    auto found = servers_.find(id);
+    if (found == servers_.end())
+        return;
+    IServerManInstImpSink& report = *instance_;
+    const std::uint32_t serverId = found->second.item->GetId();
+    found->second.item->ClearChildren();
+    report.ServerSubPreLogout(serverId);
+    std::unique_ptr<CMediaServerItem> item = std::move(found->second.item);
+    servers_.erase(found);
+    serverNumbers_.erase(serverId);
+    item.reset();
+    instance_->Tree().RemoveServer(serverId);
+    report.ServerSubLogout(serverId);
 }
 
 void CDServerItem2::MoveCameraToServer(std::uint32_t number)

@@ -2,6 +2,7 @@
 
 #include "Camera/CameraItemNormal.h"
 #include "Group/GroupItem.h"
+#include "Server/DServerItemHelper.h"
 #include "ServerManInst.h"
 #include "ServerManTree.h"
 #include "Server/ServerTimerPtr.h"
@@ -18,6 +19,8 @@ constexpr std::uint32_t kRetryMs = 60000;
 constexpr std::uint32_t kReconnectAfterCloseMs = 5000;
 constexpr std::size_t kRefreshBatch = 100;
 constexpr std::uint32_t kListGroupType = 2;
+// Flag bits 2 and 3: no sub-servers of its own, and a session that is kept.
+constexpr std::uint32_t kDServerSubItemFlags = 12;
 
 } // namespace
 
@@ -31,6 +34,25 @@ CMediaServerItem::CMediaServerItem(CServerManInst* owner, std::uint32_t id, std:
 {
     if (filter != nullptr)
         filter_.insert(filter, filter + count);
+    Start();
+}
+
+CMediaServerItem::CMediaServerItem(CServerManInst* owner, std::uint32_t id, std::uint32_t deviceNumber,
+                                   std::int32_t sourceId, const wchar_t* name, const wchar_t* altName,
+                                   std::uint32_t state, CDServerItemHelper* helper)
+    : CServerItem(owner, id, sourceId, kServerTypeMedia, name, altName, state, kDServerSubItemFlags),
+      instance_(owner),
+      ownState_(state),
+      enabled_(state != kServerStateDisabled),
+      deviceNumber_(deviceNumber),
+      helper_(helper),
+      param_(std::make_unique<CConnDServerParamHelper>())
+{
+    Start();
+}
+
+void CMediaServerItem::Start()
+{
     server_ = CreateMediaServer(this, this, this, this);
     connectTimer_ = CreateServerTimer(this);
     listTimer_ = CreateServerTimer(this);
@@ -62,12 +84,59 @@ CMediaServerItem::~CMediaServerItem()
             *timer = nullptr;
         }
     }
+    if (helper_ != nullptr)
+        helper_->ForgetServerParam(static_cast<std::uint32_t>(GetSourceId()));
 }
 
 void CMediaServerItem::SetItemState(std::uint32_t state)
 {
     ownState_ = state;
-    SetState(state);
+    SetState(enabled_ ? state : kServerStateDisabled);
+}
+
+void CMediaServerItem::SetDServerInfo(const DServerDeviceEntry& entry)
+{
+    if (helper_ == nullptr)
+        return;
+    deviceNumber_ = entry.deviceNumber;
+    SetAltName(ToWString(entry.deviceId).c_str());
+    SetName(entry.name.c_str(), false);
+    const bool enabled = entry.online != 0;
+    if (enabled == enabled_)
+        return;
+    enabled_ = enabled;
+    if (!enabled_)
+        helper_->ForgetServerParam(static_cast<std::uint32_t>(GetSourceId()));
+    else if (connection_ == 0)
+        connectTimer_->Start(kSoonMs, 0);
+    SetItemState(ownState_);
+}
+
+void CMediaServerItem::ConnectFromDServer(const ServerConn::MSRouteRecordSingle* route, ServerConn::IDServer* server)
+{
+    if (helper_ == nullptr || connection_ != 0 || route == nullptr || server == nullptr)
+        return;
+    connectTimer_->Stop();
+    listTimer_->Stop();
+    SetItemState(kServerStateConnecting);
+    loggedIn_ = false;
+    passwordChanged_ = false;
+    connection_ = server_->GetCommand()->ConnectFromDServer(route, server, 0);
+    if (connection_ == 0) {
+        LoginFailed(kServerStateNoConnection);
+        return;
+    }
+    param_->FillFromRoute(*route);
+    ReportConnectParam();
+}
+
+// The cameras read their server's connect parameters: each is told, then the server.
+void CMediaServerItem::ReportConnectParam()
+{
+    IServerManInstImpSink& report = *instance_;
+    for (auto& [number, entry] : cameras_)
+        report.CameraConnServerParam(entry.item->GetId());
+    report.ServerReparam(GetId());
 }
 
 CCameraItemNormal* CMediaServerItem::Camera(std::uint32_t number) const
@@ -147,6 +216,8 @@ bool CMediaServerItem::RefreshAllCameras()
 
 bool CMediaServerItem::SetPassword(const wchar_t* password)
 {
+    if (helper_ != nullptr)
+        return false;
     login_.password = password == nullptr ? std::wstring() : std::wstring(password);
     passwordChanged_ = true;
     if (connection_ == 0)
@@ -198,6 +269,8 @@ const EndpointRecordA* CMediaServerItem::GetAddrInfoB()
 
 const ServerAddress* CMediaServerItem::GetAddress()
 {
+    if (helper_ != nullptr)
+        return nullptr;
     if (address_ == nullptr)
         address_ = std::make_unique<ServerAddress>();
     address_->host = login_.host;
@@ -217,12 +290,23 @@ void CMediaServerItem::LoginFailed(std::uint32_t state)
     listTimer_->Stop();
     connectTimer_->Start(kRetryMs, 0);
     SetItemState(state);
+    if (param_ != nullptr && param_->Get() != nullptr) {
+        param_->Clear();
+        ReportConnectParam();
+    }
 }
 
 void CMediaServerItem::OnServerTimer(IServerTimer* timer, uint32_t)
 {
     if (timer == connectTimer_) {
         connectTimer_->Stop();
+        if (helper_ != nullptr) {
+            // The directory server names the route; the helper asks for it and connects us.
+            connectTimer_->Start(kRetryMs, 0);
+            if (enabled_)
+                helper_->RequestServerParam(this);
+            return;
+        }
         SetItemState(kServerStateConnecting);
         MSLoginParam login{ToString(login_.host), login_.port, ToString(login_.user), ToString(login_.password)};
         loggedIn_ = false;
@@ -557,12 +641,6 @@ void CMediaServerItem::RemoveUnmarkedCameras()
         RemoveCamera(number);
 }
 
-
-
-
-
-
-
 void CMediaServerItem::OnLogAlarm(int32_t, const ServerConn::MSLogAlarm* record)
 {
     if (record == nullptr)
@@ -578,9 +656,6 @@ void CMediaServerItem::OnLogItems(int32_t, uint32_t count, const ServerConn::MSL
         static_cast<IServerManInstImpSink*>(instance_)->AlarmLogItem(GetId(), &copy);
     }
 }
-
-
-
 
 void CMediaServerItem::OnAnalyzeResult(int32_t, const ServerConn::MSAnalyzeResult* record)
 {
@@ -617,30 +692,5 @@ void CMediaServerItem::OnMSDeviceAlarm(int32_t, int32_t result, const ServerConn
             report.CameraMSDeviceAlarm(item->GetId(), record);
     }
 }
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
 
 } // namespace ServerMan

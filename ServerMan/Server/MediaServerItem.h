@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Server/CameraEventRouter.h"
+#include "Server/ConnDServerParamHelper.h"
+#include "Server/DServerListRecords.h"
 #include "Server/ServerItem.h"
 
 #include "ServerConn/IMediaServer.h"
@@ -18,16 +20,29 @@ namespace ServerMan {
 class CServerManInst;
 class CCameraItemNormal;
 class CGroupItem;
+class CDServerItemHelper;
 
-// A media server reached at its own address: logs in, keeps the connection up with its
-// timers, turns the camera list into camera and group items, and hands every event that
-// concerns one camera to that camera's item.
+// A media server reached at its own address, or one listed by a directory-server account and
+// reached through it (D-Server mode): logs in, keeps the connection up with its timers, turns
+// the camera list into camera and group items, and hands every event that concerns one camera
+// to that camera's item.
 class CMediaServerItem final : public CServerItem, public CCameraEventRouter, public IServerTimerSink {
 public:
     CMediaServerItem(CServerManInst* owner, std::uint32_t id, std::int32_t sourceId, const wchar_t* name,
                      const wchar_t* altName, std::uint32_t state, const ServerLoginParam& login, std::uint32_t flags,
                      std::uint32_t count, const std::uint32_t* filter);
+    // D-Server mode: the account's device `sourceId` (its id on the directory server); state 9
+    // makes it start disabled (the device is off line).
+    CMediaServerItem(CServerManInst* owner, std::uint32_t id, std::uint32_t deviceNumber, std::int32_t sourceId,
+                     const wchar_t* name, const wchar_t* altName, std::uint32_t state, CDServerItemHelper* helper);
     ~CMediaServerItem() override;
+
+    // D-Server mode: the account's list entry of this device; its online byte enables the item.
+    void SetDServerInfo(const DServerDeviceEntry& entry);
+    // D-Server mode: connects through the route the directory server named (reply 110).
+    void ConnectFromDServer(const ServerConn::MSRouteRecordSingle* route, ServerConn::IDServer* server);
+    std::uint32_t DeviceNumber() const { return deviceNumber_; }
+    bool IsEnabled() const { return enabled_; }
 
     bool Reconnect() override;
     bool ClearChildren() override;
@@ -35,16 +50,16 @@ public:
     bool RefreshAllCameras() override;
     bool SetPassword(const wchar_t* password) override;
     std::uint32_t FindCameraId(std::uint32_t remoteId) const override;
-    const ServerLoginParam* GetLoginParam() const override { return &login_; }
+    const ServerLoginParam* GetLoginParam() const override { return helper_ != nullptr ? nullptr : &login_; }
     bool IsReloading() const override { return listReceived_; }
     bool SetAlarmFlag(std::uint32_t flag) override;
     bool SetAlarmList(std::uint32_t count, const std::uint32_t* pairs) override;
     const ServerLoginInfo* GetLoginInfo() const override { return loginInfo_.get(); }
     const EndpointRecordA* GetAddrInfoA() override;
     const EndpointRecordA* GetAddrInfoB() override;
-    std::uint32_t GetConnectMode() const override { return 1; }
+    std::uint32_t GetConnectMode() const override { return helper_ != nullptr ? 2 : 1; }
     const ServerAddress* GetAddress() override;
-    const DServerConnParam* GetDServerParam() const override { return nullptr; }
+    const DServerConnParam* GetDServerParam() const override { return param_ != nullptr ? param_->Get() : nullptr; }
     const DServerVerifyInfo* GetReservedValue() const override { return nullptr; }
     bool AnswerSMSCheck(std::uint32_t) override { return false; }
     const DServerLoginOption* GetDSRecord1() const override { return nullptr; }
@@ -85,8 +100,10 @@ private:
         bool mark = false;
     };
 
+    void Start();
     void SetItemState(std::uint32_t state);
     void LoginFailed(std::uint32_t state);
+    void ReportConnectParam();
     void CheckServerType();
     CCameraItemNormal* Camera(std::uint32_t number) const;
     CCameraItem* RoutedCamera(std::uint32_t number) override;
@@ -109,6 +126,10 @@ private:
     std::unique_ptr<ServerLoginInfo> loginInfo_;
     std::unique_ptr<EndpointRecordA> endpoint_;
     std::uint32_t ownState_;
+    bool enabled_ = true;
+    std::uint32_t deviceNumber_ = 0;
+    CDServerItemHelper* helper_ = nullptr; // D-Server mode only
+    std::unique_ptr<CConnDServerParamHelper> param_; // D-Server mode only
     std::set<std::uint32_t> filter_;
     std::int32_t connection_ = 0;
     bool loggedIn_ = false;

@@ -13,8 +13,11 @@ extern "C" {
 }
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include <unistd.h>
 
 namespace platform::video {
 
@@ -151,10 +154,17 @@ bool PictureConverter::WriteBmp(const AVFrame& frame, const PictureAdjust& adjus
     }
 
     const std::string target = NativePath(EncodeCodePage(CP_UTF8, path));
-    const std::string temporary = target + ".new";
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (out == nullptr)
+    // A name of its own: other processes may snapshot to the same file at the same time.
+    std::string temporary = target + ".XXXXXX";
+    const int descriptor = ::mkstemp(temporary.data());
+    if (descriptor < 0)
         return false;
+    std::FILE* out = ::fdopen(descriptor, "wb");
+    if (out == nullptr) {
+        ::close(descriptor);
+        std::remove(temporary.c_str());
+        return false;
+    }
     const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
     if (std::fclose(out) != 0 || !written || std::rename(temporary.c_str(), target.c_str()) != 0) {
         std::remove(temporary.c_str());

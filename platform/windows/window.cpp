@@ -123,11 +123,9 @@ auto WithWindow(HWND window, Action action, decltype(action(std::declval<WindowR
 {
     auto& registry = WindowRegistry::Instance();
     auto lock = registry.Lock();
-    WindowRecord* record = registry.Find(window);
-    if (!record) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    WindowRecord* record = registry.FindOrFail(window);
+    if (!record)
         return fallback;
-    }
     return action(*record);
 }
 
@@ -204,11 +202,9 @@ LRESULT Send(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
     {
         auto& registry = WindowRegistry::Instance();
         auto lock = registry.Lock();
-        WindowRecord* record = registry.Find(window);
-        if (!record) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        WindowRecord* record = registry.FindOrFail(window);
+        if (!record)
             return 0;
-        }
         if (record->thread != QThread::currentThread()) {
             if (!record->queue)
                 return 0;
@@ -280,11 +276,9 @@ BOOL DestroyWindow(HWND window)
     {
         auto& registry = WindowRegistry::Instance();
         auto lock = registry.Lock();
-        WindowRecord* record = registry.Find(window);
-        if (!record) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        WindowRecord* record = registry.FindOrFail(window);
+        if (!record)
             return FALSE;
-        }
         if (record->thread != QThread::currentThread()) {
             SetLastError(ERROR_ACCESS_DENIED);
             return FALSE;
@@ -320,11 +314,9 @@ BOOL ShowWindow(HWND window, int command)
     {
         auto& registry = WindowRegistry::Instance();
         auto lock = registry.Lock();
-        WindowRecord* record = registry.Find(window);
-        if (!record) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        WindowRecord* record = registry.FindOrFail(window);
+        if (!record)
             return FALSE;
-        }
         was_visible = record->visible;
     }
     if (was_visible != show)
@@ -347,11 +339,9 @@ BOOL IsWindowVisible(HWND window)
 {
     auto& registry = WindowRegistry::Instance();
     auto lock = registry.Lock();
-    const WindowRecord* record = registry.Find(window);
-    if (!record) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    const WindowRecord* record = registry.FindOrFail(window);
+    if (!record)
         return FALSE;
-    }
     for (; record != nullptr; record = (record->style & WS_CHILD) ? registry.Find(record->parent) : nullptr) {
         if (!record->visible)
             return FALSE;

@@ -1,5 +1,6 @@
 #include "platform/windows/window_registry.h"
 
+#include "platform/core/last_error.h"
 #include "platform/windows/message_queue.h"
 
 #include <QCoreApplication>
@@ -65,6 +66,14 @@ WindowRecord* WindowRegistry::Find(HWND handle)
 {
     const auto it = windows_.find(handle);
     return it == windows_.end() ? nullptr : &it->second;
+}
+
+WindowRecord* WindowRegistry::FindOrFail(HWND handle)
+{
+    WindowRecord* record = Find(handle);
+    if (!record)
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return record;
 }
 
 void WindowRegistry::RemoveWindow(HWND handle)

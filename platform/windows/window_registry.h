@@ -64,6 +64,8 @@ public:
 
     WindowRecord& AddWindow();
     WindowRecord* Find(HWND handle);  // null when gone
+    // As Find, and a window that is gone leaves ERROR_INVALID_WINDOW_HANDLE as the last error.
+    WindowRecord* FindOrFail(HWND handle);
     void RemoveWindow(HWND handle);
     std::vector<HWND> ChildrenOf(HWND parent) const;
 

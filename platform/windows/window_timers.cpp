@@ -91,11 +91,9 @@ BOOL KillTimer(HWND window, UINT_PTR id)
 {
     auto& registry = WindowRegistry::Instance();
     auto lock = registry.Lock();
-    WindowRecord* record = registry.Find(window);
-    if (!record) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    WindowRecord* record = registry.FindOrFail(window);
+    if (!record)
         return FALSE;
-    }
     const auto timer = record->timers.find(id);
     if (timer == record->timers.end()) {
         SetLastError(ERROR_INVALID_PARAMETER);

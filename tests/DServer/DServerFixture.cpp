@@ -156,13 +156,4 @@ bool DServerTest::LoggedIn(uint32_t mask, uint32_t& session)
     return session != 0 && WaitLogin() && sink_.logins.back() == std::make_pair(session, 0);
 }
 
-std::vector<uint8_t> Greeting(uint32_t value1, uint32_t camera)
-{
-    std::vector<uint8_t> bytes = {0x50, 12, 0, 0};
-    for (const uint32_t v : {value1, 7u, camera, 9u})
-        for (int shift = 24; shift >= 0; shift -= 8)
-            bytes.push_back(uint8_t(v >> shift));
-    return bytes;
-}
-
 }  // namespace dserver_test

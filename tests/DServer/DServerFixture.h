@@ -4,6 +4,7 @@
 // virtual time, with a sink that records every event and its records.
 
 #include "DSimServer.h"
+#include "SimDial.h"
 #include "IDServer.h"
 #include "platform/time/clock.h"
 
@@ -102,6 +103,6 @@ protected:
     std::vector<uint32_t> local_;
 };
 
-std::vector<uint8_t> Greeting(uint32_t value1, uint32_t camera);
+using simdial::ListenerGreeting;
 
 }  // namespace dserver_test

@@ -108,7 +108,7 @@ TEST_F(DServerListenerTest, GreetingBeforeItsRequestIsAdoptedLater)
     for (const bool udp : {false, true}) {
         adopted_.clear();
         const uint16_t port = udp ? facade_->GetUdpPort() : facade_->GetTcpPort();
-        ASSERT_TRUE(server_->Dial(udp, address_, port, Greeting(0xAB, 4242)));
+        ASSERT_TRUE(server_->Dial(udp, address_, port, ListenerGreeting(0xAB, 4242)));
         ASSERT_TRUE(WaitFor([&] { return listener_->GreetedCount() == 1; }));
         EXPECT_TRUE(adopted_.empty());
         const auto route = RouteFor(4242);
@@ -128,12 +128,12 @@ TEST_F(DServerListenerTest, GreetingGoesToTheWaitingRequest)
     const auto route = RouteFor(77);
     const uint32_t first = facade_->ConnectMediaServerA(other, &requester_, 0);
     const uint32_t second = facade_->ConnectMediaServerA(route, &requester_, 0);
-    ASSERT_TRUE(server_->Dial(false, address_, facade_->GetTcpPort(), Greeting(5, 77)));
+    ASSERT_TRUE(server_->Dial(false, address_, facade_->GetTcpPort(), ListenerGreeting(5, 77)));
     ASSERT_TRUE(WaitFor([&] { return adopted_.size() == 1; }));
     EXPECT_EQ(adopted_[0].handle, second);
     // A greeting nobody claims leaves the connection waiting; a malformed one is ignored.
-    ASSERT_TRUE(server_->Dial(false, address_, facade_->GetTcpPort(), Greeting(5, 78)));
-    std::vector<uint8_t> bad = Greeting(5, 77);
+    ASSERT_TRUE(server_->Dial(false, address_, facade_->GetTcpPort(), ListenerGreeting(5, 78)));
+    std::vector<uint8_t> bad = ListenerGreeting(5, 77);
     bad[1] = 13;
     ASSERT_TRUE(server_->Dial(false, address_, facade_->GetTcpPort(), bad));
     ASSERT_TRUE(WaitFor([&] { return listener_->WaitingCount() == 2 && listener_->GreetedCount() == 1; }));

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -202,6 +203,90 @@ TEST_F(DServerRouteTest, MasksPortsAndAddressesLimitTheAttempts)
     EXPECT_EQ(Select(ports).CandidateKeys(), (Keys{{1, 1}, {1, 2}, {3, 1}, {3, 2}, {5, 1}, {5, 4}}));
     EXPECT_EQ(Select(Route(3, 3, 1)).CandidateKeys().size(), 12u);
     EXPECT_EQ(Select(Route(3, 3, 2)).CandidateKeys().size(), 15u);
+}
+
+TEST_F(DServerRouteTest, TheMediaServersSeeTheAttemptsOfTheVariantsTables)
+{
+    // A silent media server on each of L1, L2 and P, on all eight ports of the route: no
+    // candidate logs in, so every attempt the route starts reaches a server and stays.
+    zsim::ZState seen[3];
+    for (unsigned i = 0; i < 3; ++i) {
+        for (uint16_t slot = 0; slot < 8; ++slot)
+            seen[i].knobs.ports[uint16_t(41000 + slot)] = zsim::ZPortMode::Silent;
+        zsim::ZSimServer& server = Serve(i, seen[i], 41000);
+        NetworkSetBindAddress(addresses_[i]);
+        for (uint16_t slot = 1; slot < 8; ++slot)
+            ASSERT_EQ(server.Listen(uint16_t(41000 + slot)), 41000 + slot);
+        NetworkSetBindAddress(addresses_[0]);
+    }
+    // What one server saw: (port slot, UDP), sorted.
+    using Seen = std::vector<std::pair<int, bool>>;
+    auto sawAt = [&](unsigned i) {
+        Seen out;
+        for (const zsim::ZAttempt& a : seen[i].attempts)
+            out.emplace_back(a.port - 41000, a.udp);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const Seen lan = {{kTcp1, false}, {kUdp1, true}};
+    const Seen tcpPublic = {{kExtTcp1, false}, {kTcp1, false}, {kExtTcp2, false}, {kTcp2, false}};
+    const Seen allPublic = {{kExtTcp1, false}, {kExtUdp1, true}, {kTcp1, false}, {kUdp1, true},
+                            {kExtTcp2, false}, {kExtUdp2, true}, {kTcp2, false}, {kUdp2, true}};
+    struct Case {
+        const char* name;
+        uint16_t serverFlags, clientFlags;
+        uint32_t mask;
+        bool sameLan;
+        Seen l1, l2, p;
+    };
+    const Case cases[] = {
+        {"TLL", 0, 0, 0, false, lan, lan, tcpPublic},
+        {"ULL", 2, 2, 0, false, lan, lan, allPublic},
+        {"TLL, public TCP plain ports only", 0, 0, 0x2000 | 0x4 | 0x2 | 0x400, false, {}, {}, {{kTcp1, false}, {kTcp2, false}}},
+        {"TLL, equal LAN addresses", 0, 0, 0, true, lan, {}, tcpPublic},
+        {"UPP, UDP to LAN addresses only", 3, 3, 0x2000 | 0x8 | 0x1 | 0x400, false, {{kUdp1, true}}, {{kUdp1, true}}, {}},
+    };
+    for (const Case& c : cases) {
+        for (zsim::ZState& state : seen)
+            state.attempts.clear();
+        auto route = Route(c.serverFlags, c.clientFlags);
+        if (c.sameLan)
+            route.address.addresses[1] = route.address.addresses[0];
+        Select(route, c.mask);
+        const size_t expected = c.l1.size() + c.l2.size() + c.p.size();
+        WaitFor([&] { return seen[0].attempts.size() + seen[1].attempts.size() + seen[2].attempts.size() >= expected; },
+                1000);
+        platform::ProcessEvents(30);
+        EXPECT_EQ(sawAt(0), c.l1) << c.name;
+        EXPECT_EQ(sawAt(1), c.l2) << c.name;
+        EXPECT_EQ(sawAt(2), c.p) << c.name;
+        routes_.clear();
+        platform::ProcessEvents(10);
+    }
+}
+
+TEST_F(DServerRouteTest, ARefusedLanAttemptLeavesTheRaceToThePublicAddressAtOnce)
+{
+    // L1 takes the connection on its TCP port 1 and closes it at once; P serves on TCP port 2.
+    zsim::ZState refusing;
+    refusing.knobs.ports[41002] = zsim::ZPortMode::Refuse;
+    zsim::ZState serving;
+    Serve(0, refusing, 41002);
+    Serve(2, serving, 41006);
+    auto route = Route(0, 0);
+    route.address.addresses = {Dotted(addresses_[0])};
+    route.address.ports = {};
+    route.address.ports[kTcp1] = 41002;
+    route.address.ports[kTcp2] = 41006;
+    const uint32_t start = GetTickCount();
+    Select(route, 0x2000 | 0x4 | 0x1 | 0x2 | 0x400);
+    ASSERT_TRUE(WaitFor([&] { return !sink_.reports.empty(); }, 20000));
+    // Only the refused candidate was ahead of it: no window had to pass.
+    EXPECT_LT(sink_.reports.front().tick - start, 1000u);
+    EXPECT_NE(sink_.reports.front().first, nullptr);
+    EXPECT_EQ(sink_.reports.front().lan, 0u);
+    ASSERT_EQ(refusing.attempts.size(), 1u);
+    EXPECT_TRUE(refusing.records.empty());
 }
 
 TEST_F(DServerRouteTest, ARouteWithoutAnyAttemptOrIncomingConnectionThrows)

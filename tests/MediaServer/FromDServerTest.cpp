@@ -4,12 +4,16 @@
 
 #include "ZsimFixture.h"
 
+#include "CDServer.h"
+#include "CDServerMSConnection.h"
 #include "IDServer.h"
 #include "MediaServerFromDServerImp.h"
 #include "loopback.h"
 #include "ZSimSample.h"
 #include "platform/time/clock.h"
 #include "platform/windows/event_loop.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -90,7 +94,9 @@ TEST_F(FromDServerTest, ARoutedSessionLogsInAndItsCamerasStream)
     const int32_t id = ms_->GetCommand()->ConnectFromDServerAuto(&route, dserver_, kTcpPublic);
     ASSERT_NE(id, 0);
     ASSERT_TRUE(WaitFor("OnLogin " + Id(id) + " 0"));
-    // The route logged in on the session's behalf: one log-in, then 112 from the session.
+    // The route logged in on the session's behalf: one log-in, then 112 from the session (which
+    // reports the log-in as it sends 112, so zsim may not have it yet).
+    ASSERT_TRUE(Wait([&] { return !Recorded(112).empty(); }));
     EXPECT_EQ(Recorded(1).size(), 1u);
     EXPECT_EQ(Recorded(112).size(), 1u);
 
@@ -221,6 +227,242 @@ TEST(DirectRouteGraceTest, FollowsTheRelaysTimeWithinItsBounds)
     for (const Case& c : cases)
         EXPECT_EQ(CMediaServerFromDServerImp::DirectRouteGrace(c.took, c.elapsed), c.grace)
             << c.took << " " << c.elapsed;
+}
+
+} // namespace
+
+namespace {
+
+// Routes that wait for the media server's own connections to the listener: zsim dials the
+// listener's ports with a greeting naming camera 1.
+class IncomingRouteTest : public FromDServerTest {
+protected:
+    ServerConn::CDServerMSConnection& Listener()
+    {
+        return *dynamic_cast<ServerConn::CDServer&>(*dserver_).Listener();
+    }
+    bool DialListener(bool udp)
+    {
+        const uint16_t port = udp ? dserver_->GetUdpPort() : dserver_->GetTcpPort();
+        return sim_->Dial({udp, rivozor::test::LoopbackAddressValue(0), port, 1, 1});
+    }
+    size_t Dialled(bool connectedOnly = true) const
+    {
+        size_t n = 0;
+        for (const auto& link : sim_->Links())
+            n += link.dialled && (link.connected || !connectedOnly) ? 1 : 0;
+        return n;
+    }
+    // The index of the dialled connection that is not the logged-in command connection.
+    size_t Spare() const
+    {
+        const auto links = sim_->Links();
+        for (size_t i = 0; i < links.size(); ++i)
+            if (links[i].dialled && !(links[i].loggedIn && !links[i].media))
+                return i;
+        return links.size();
+    }
+    // A route of cameras 1 and 2, client with a public address, TCP only (TPL), that takes
+    // only incoming connections; zsim answers it with a pair: command connection and spare.
+    int32_t PairedSession()
+    {
+        auto route = Route({1, 2});
+        route.client.flags = 1;
+        const int32_t id = ms_->GetCommand()->ConnectFromDServerAuto(&route, dserver_, kIncoming);
+        EXPECT_NE(id, 0);
+        EXPECT_TRUE(DialListener(false));
+        EXPECT_TRUE(DialListener(false));
+        EXPECT_TRUE(WaitFor("OnLogin " + Id(id) + " 0"));
+        return id;
+    }
+
+    static constexpr uint32_t kIncoming = 0x1000;
+};
+
+TEST_F(IncomingRouteTest, TheFifthIncomingUdpConnectionOfAnUllRouteIsNoCandidate)
+{
+    // Both ends behind routers, UDP usable: ULL. Answers wait on the clock, so the race stays
+    // open while all five connections arrive.
+    auto route = Route({1, 2});
+    route.client.flags = 2;
+    route.address.flags = 2;
+    state_.knobs.delayMs = 500;
+    const int32_t id = ms_->GetCommand()->ConnectFromDServerAuto(&route, dserver_, kIncoming);
+    ASSERT_NE(id, 0);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(DialListener(true));
+    ASSERT_TRUE(Wait([&] { return Dialled() == 5 && Listener().WaitingCount() == 0; }));
+    // Each candidate is logged in at once: four log-ins, none on the fifth connection.
+    ASSERT_TRUE(Wait([&] { return Recorded(1).size() >= 4; }));
+    Settle();
+    EXPECT_EQ(Recorded(1).size(), 4u);
+    for (int step = 0; step < 10 && !rec_.Has("OnLogin " + Id(id) + " 0"); ++step) {
+        clock_.Advance(500);
+        Settle();
+    }
+    EXPECT_TRUE(rec_.Has("OnLogin " + Id(id) + " 0"));
+    EXPECT_EQ(Recorded(1).size(), 4u);
+}
+
+TEST_F(IncomingRouteTest, AGreetingWithoutEitherLowBitIsClosed)
+{
+    auto route = Route({1, 2});
+    route.client.flags = 2;
+    route.address.flags = 2;
+    const int32_t id = ms_->GetCommand()->ConnectFromDServerAuto(&route, dserver_, kIncoming);
+    ASSERT_NE(id, 0);
+    const uint32_t address = rivozor::test::LoopbackAddressValue(0);
+    ASSERT_TRUE(sim_->Dial({true, address, dserver_->GetUdpPort(), 4, 1}));
+    ASSERT_TRUE(Wait([&] { return !state_.attempts.empty() && Dialled(false) == 0; }));
+    EXPECT_TRUE(Recorded(1).empty());
+    // Bit 1 alone is enough.
+    ASSERT_TRUE(sim_->Dial({true, address, dserver_->GetUdpPort(), 2, 1}));
+    ASSERT_TRUE(WaitFor("OnLogin " + Id(id) + " 0"));
+    EXPECT_EQ(Recorded(1).size(), 1u);
+}
+
+TEST_F(IncomingRouteTest, TheSpareServesTheFirstCameraAndIsReusedWithoutANewRace)
+{
+    const int32_t id = PairedSession();
+    ASSERT_NE(id, 0);
+    ASSERT_EQ(Recorded(1).size(), 1u);
+    const size_t attempts = state_.attempts.size();
+
+    // The first camera logs in on the spare as its media: no connection of its own.
+    ASSERT_TRUE(OpenMedia(id, 1));
+    ASSERT_EQ(Recorded(1).size(), 2u);
+    EXPECT_TRUE(Recorded(1).back().media);
+    EXPECT_EQ(Recorded(1).back().cameraKey, 1u);
+    EXPECT_EQ(state_.attempts.size(), attempts);
+    MSMediaOpenRecord open{1, 0, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(ms_->GetMedia()->RequestMediaOpen(id, 1, open, 0));
+    ASSERT_TRUE(WaitFor("OnMediaOpen " + Id(id) + " 1 0"));
+    ASSERT_TRUE(StreamFrames(2));
+    EXPECT_EQ(rec_.frames.front().camera, 1u);
+
+    // Closing the camera keeps the spare; opening it again takes the spare, already logged in.
+    EXPECT_TRUE(ms_->GetMedia()->CloseMediaConnection(id, 1));
+    Settle();
+    EXPECT_EQ(Dialled(), 2u);
+    const size_t connects = rec_.Count("OnMediaConnect " + Id(id) + " 1 0");
+    ASSERT_TRUE(ms_->GetMedia()->OpenMediaConnection(id, 1, 1, 1));
+    ASSERT_TRUE(Wait([&] { return rec_.Count("OnMediaConnect " + Id(id) + " 1 0") > connects; }));
+    Settle();
+    EXPECT_EQ(Recorded(1).size(), 2u);
+    EXPECT_EQ(state_.attempts.size(), attempts);
+    EXPECT_FALSE(rec_.Has("OnClose " + Id(id)));
+}
+
+TEST_F(IncomingRouteTest, AConnectionArrivingAfterThePairIsClosed)
+{
+    // The route has finished with its pair: a further connection for its camera is not held.
+    const int32_t id = PairedSession();
+    ASSERT_NE(id, 0);
+    ASSERT_TRUE(DialListener(false));
+    ASSERT_TRUE(Wait([&] { return Dialled(false) == 2; }));
+    Settle();
+    EXPECT_EQ(Dialled(false), 2u);
+    EXPECT_EQ(Listener().WaitingCount(), 0u);
+    EXPECT_FALSE(rec_.Has("OnClose " + Id(id)));
+}
+
+TEST_F(IncomingRouteTest, TheSpareClosingEndsTheSession)
+{
+    const int32_t id = PairedSession();
+    ASSERT_NE(id, 0);
+    Settle();
+    ASSERT_FALSE(rec_.Has("OnClose " + Id(id)));
+    const size_t spare = Spare();
+    ASSERT_LT(spare, sim_->Links().size());
+    sim_->CloseLink(spare);
+    ASSERT_TRUE(Wait([&] { return rec_.Count("OnClose " + Id(id)) > 0; }));
+}
+
+// A relay on the second address that passes everything on to zsim.
+class RelayTest : public FromDServerTest {
+protected:
+    void SetUp() override
+    {
+        FromDServerTest::SetUp();
+        relayState_.knobs.relayAddress = rivozor::test::LoopbackAddressValue(0);
+        relayState_.knobs.relayPort = port_;
+        NetworkSetBindAddress(rivozor::test::LoopbackAddressValue(1));
+        relay_ = std::make_unique<zsim::ZSimServer>(relayState_);
+        relayPort_ = relay_->Start(0);
+        NetworkSetBindAddress(rivozor::test::LoopbackAddressValue(0));
+        ASSERT_NE(relayPort_, 0);
+    }
+    void TearDown() override
+    {
+        DestroyMediaServer(ms_);
+        ms_ = nullptr;
+        relay_.reset();
+        FromDServerTest::TearDown();
+    }
+    // A direct-and-relay route whose direct part has no address: only the relay is asked.
+    ServerConn::MSRouteRecordDirectRelay RelayOnly(uint16_t flags = 0)
+    {
+        ServerConn::MSRouteRecordDirectRelay route;
+        route.mediaServerId = 44;
+        route.direct = Address(flags);
+        route.direct.address.clear();
+        route.relay = Address(flags);
+        route.relay.address = rivozor::test::LoopbackAddress(1);
+        route.relay.ports[kTcp1] = relayPort_;
+        route.relay.ports[kUdp1] = relayPort_;
+        route.client.flags = flags;
+        route.camera = {1, L"", ""};
+        return route;
+    }
+    std::vector<uint8_t> Relayed() const
+    {
+        std::vector<uint8_t> commands;
+        for (const zsim::ZRecord& r : relayState_.records)
+            commands.push_back(r.command);
+        return commands;
+    }
+
+    zsim::ZState relayState_;
+    std::unique_ptr<zsim::ZSimServer> relay_;
+    uint16_t relayPort_ = 0;
+};
+
+TEST_F(RelayTest, ARefusedDirectRouteGivesARelayOnlySessionThroughTheRelay)
+{
+    auto route = RelayOnly();
+    const int32_t id = ms_->GetCommand()->ConnectFromDServerDirectRelay(&route, dserver_, kTcpPublic);
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(ms_->GetCommand()->GetConnectKind(id), 3u);
+    ASSERT_TRUE(WaitFor("OnLogin " + Id(id) + " 0"));
+    EXPECT_EQ(ms_->GetCommand()->GetConnectKind(id), 3u);
+
+    // The log-in and the camera's media went through the relay to zsim.
+    ASSERT_TRUE(OpenMedia(id, 1));
+    ASSERT_TRUE(Wait([&] { return Relayed().size() == 6; }));
+    // The two connections' requests may interleave on their way through the relay.
+    auto relayed = Relayed();
+    std::sort(relayed.begin(), relayed.end());
+    EXPECT_EQ(relayed, (std::vector<uint8_t>{1, 1, 3, 3, 16, 112}));
+    EXPECT_EQ(Recorded(1).size(), 2u);
+    MSMediaOpenRecord open{1, 0, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(ms_->GetMedia()->RequestMediaOpen(id, 1, open, 0));
+    ASSERT_TRUE(WaitFor("OnMediaOpen " + Id(id) + " 1 0"));
+    ASSERT_TRUE(StreamFrames(2));
+    EXPECT_EQ(rec_.frames.front().camera, 1u);
+    EXPECT_EQ(relay_->RelayedCount(), 2u);
+}
+
+TEST_F(RelayTest, AUdpRouteLogsInThroughTheRelay)
+{
+    auto route = RelayOnly(2);
+    const int32_t id = ms_->GetCommand()->ConnectFromDServerDirectRelay(&route, dserver_, 0x2000 | 0x8 | 0x2 | 0x400);
+    ASSERT_NE(id, 0);
+    ASSERT_TRUE(WaitFor("OnLogin " + Id(id) + " 0"));
+    ASSERT_TRUE(Wait([&] { return Relayed().size() == 4; }));
+    EXPECT_EQ(Relayed(), (std::vector<uint8_t>{1, 3, 16, 112}));
+    ASSERT_EQ(relayState_.attempts.size(), 1u);
+    EXPECT_TRUE(relayState_.attempts[0].udp);
+    ASSERT_EQ(Recorded(1).size(), 1u);
 }
 
 } // namespace

@@ -1,110 +1,15 @@
-#include "ZsimFixture.h"
-
-#include "DSimServer.h"
-#include "loopback.h"
+#include "DServerFixture.h"
 
 #include "Camera/ICameraItem.h"
 #include "Server/DServerItemHelper.h"
 #include "Server/IServerItem.h"
 #include "ServerConn/DSListRequests.h"
-#include "TLib/DeviceId.h"
 
 #include <map>
 #include <string>
 
 namespace rivozor::test {
 namespace {
-
-// A device ID whose number (as the directory server's replies derive it) is known.
-std::string DeviceIdOf(int index)
-{
-    // The number is read from the characters at 7, 12, 6, 8, 11 and 9: the index goes into
-    // 12, 11, 9 and 8.
-    std::string text = "DSCAM000000000X";
-    text[12] = static_cast<char>('0' + index % 10);
-    text[11] = static_cast<char>('0' + index / 10 % 10);
-    text[9] = static_cast<char>('0' + index / 100 % 10);
-    text[8] = static_cast<char>('0' + index / 1000 % 10);
-    return text;
-}
-
-std::uint32_t Be32(const std::vector<std::uint8_t>& bytes, std::size_t at)
-{
-    return static_cast<std::uint32_t>(bytes[at]) << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3];
-}
-
-class DServerItemTest : public ZsimTest {
-protected:
-    void SetUp() override
-    {
-        ZsimTest::SetUp();
-        dstate_.accounts["acct"] = "pw";
-        dsim_ = std::make_unique<dsim::DSimServer>(dstate_);
-        ASSERT_NE(dsim_->Start(0), 0);
-    }
-    void TearDown() override
-    {
-        log_.hook = nullptr;
-        if (inst_ != nullptr)
-            ServerMan::DestroyServerManInst(inst_);
-        inst_ = nullptr;
-        dsim_.reset();
-        ZsimTest::TearDown();
-    }
-
-    // Camera i of the account has device ID DeviceIdOf(i), number NumberOf(i), name "Cam i".
-    std::uint32_t NumberOf(int index) const { return DeviceIdToNumber(DeviceIdOf(index).c_str()); }
-    void AddCameras(int count)
-    {
-        for (int i = 1; i <= count; ++i)
-            dstate_.list67.push_back({NumberOf(i), "Cam " + std::to_string(i), DeviceIdOf(i)});
-    }
-
-    std::uint32_t Add(std::uint32_t flags = 4, const std::wstring& password = L"pw", const std::wstring& user = L"acct")
-    {
-        const std::string host = LoopbackAddress(0);
-        ServerMan::ServerLoginParam param{std::wstring(host.begin(), host.end()), dsim_->Port(), user, password};
-        return inst_->GetServerManage()->AddServer(param, 4, flags);
-    }
-    std::uint32_t AddAndList(std::uint32_t flags = 4)
-    {
-        std::uint32_t id = Add(flags);
-        EXPECT_NE(id, 0u);
-        EXPECT_TRUE(WaitFor([&] { return log_.Count("CameraList") > 0; }));
-        return id;
-    }
-    // Requests of one command the directory server received, header included.
-    std::vector<std::vector<std::uint8_t>> Received(std::uint8_t command) const
-    {
-        std::vector<std::vector<std::uint8_t>> found;
-        for (const auto& message : dstate_.received) {
-            if (message.size() >= 8 && message[1] == command)
-                found.push_back(message);
-        }
-        return found;
-    }
-    std::vector<std::uint32_t> States(std::uint32_t server) const
-    {
-        std::vector<std::uint32_t> states;
-        for (const Event& event : log_.Named("StateChange")) {
-            if (event.id == server)
-                states.push_back(event.state);
-        }
-        return states;
-    }
-    std::uint32_t Camera(std::uint32_t server, int index) const { return CameraOf(server, NumberOf(index)); }
-    std::uint32_t GroupNamed(const std::wstring& name) const
-    {
-        for (std::uint32_t id : log_.Ids("Group.Append")) {
-            if (inst_->GetGroupManage()->GetGroupName(id) == name)
-                return id;
-        }
-        return 0;
-    }
-
-    dsim::State dstate_;
-    std::unique_ptr<dsim::DSimServer> dsim_;
-};
 
 TEST_F(DServerItemTest, AccountLogsInAndBuildsItsCamerasGroupsAndPlacement)
 {
@@ -424,6 +329,39 @@ TEST_F(DServerRoutedMediaTest, LiveFramesComeThroughARoutedConnection)
     ASSERT_TRUE(inst_->GetCameraItem(camera)->ReleaseMedia());
     Advance(100);
     EXPECT_EQ(log_.Count("Camera.ConnServerParam"), 2u);
+}
+
+TEST_F(DServerRoutedMediaTest, LiveFramesComeOverConnectionsTheMediaServerOpened)
+{
+    // The route names no port of the media server, which is behind a router: the client can
+    // only wait for zsim to come to its media listener, on the port it announced to the
+    // directory server, with a pair of TCP connections greeting for camera 1 (the command
+    // connection and the spare that carries the camera's media).
+    RouteToZsim();
+    dstate_.routes[0].block.ports = {};
+    std::uint32_t server = AddAndList(0);
+    std::uint32_t camera = Camera(server, 1);
+    // The directory server sees the client at an address the client announced as its own, so
+    // no router lies between them: the route can take incoming TCP connections.
+    ASSERT_GE(dstate_.confirmBody.size(), 8u);
+    if (Be32({0, 0, dstate_.confirmBody[6], dstate_.confirmBody[7]}, 0) == 0)
+        GTEST_SKIP() << "this machine has no address besides loopback to announce";
+    dstate_.reportedAddress = Be32(dstate_.confirmBody, 8);
+    auto* media = inst_->GetMediaManage();
+    ASSERT_TRUE(media->OpenMedia(camera, 17));
+    // The helper's own session logged in and announced its own listener.
+    ASSERT_TRUE(WaitFor([&] { return !Received(32).empty(); }));
+    const auto listenerTcpPort = static_cast<std::uint16_t>(dstate_.confirmBody[0] << 8 | dstate_.confirmBody[1]);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(zsim_->Dial({false, LoopbackAddressValue(0), listenerTcpPort, 1, NumberOf(1)}));
+    ASSERT_TRUE(media->GetRealTime()->OpenRealTimeStream(camera, 0));
+    ASSERT_TRUE(WaitFor([&] { return log_.frames.size() >= 3; }, 20000));
+    EXPECT_EQ(log_.frames.front().camera, NumberOf(1));
+    // The client opened nothing towards zsim: both connections are the ones zsim dialled.
+    const auto links = zsim_->Links();
+    EXPECT_EQ(links.size(), 2u);
+    for (const auto& link : links)
+        EXPECT_TRUE(link.dialled);
 }
 
 TEST_F(DServerRoutedMediaTest, ARouteThatClosesSendsItsCamerasBackAndRetriesAfterFiveSeconds)

@@ -10,6 +10,9 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +33,12 @@ constexpr Fixture kFixtures[] = {
 };
 
 constexpr size_t kFragmentBytes = 1400;
+
+// Another run of the suite (another checkout) may share the temporary folder.
+std::string SnapshotPath(const char* name)
+{
+    return ::testing::TempDir() + name + "." + std::to_string(getpid()) + ".bmp";
+}
 constexpr uint32_t kRepeats = 4;
 
 struct PacketLog {
@@ -83,7 +92,7 @@ TEST(FixtureDecode, EveryFixtureThroughInputFrameMatchesAnIndependentDecode)
                 EXPECT_EQ(packet, stream);
         }
 
-        const std::string path = ::testing::TempDir() + "viewerman_snapshot.bmp";
+        const std::string path = SnapshotPath("viewerman_snapshot");
         std::remove(path.c_str());
         const std::wstring wide_path(path.begin(), path.end());
         ASSERT_TRUE(session->Snapshot(wide_path.c_str()));
@@ -94,6 +103,7 @@ TEST(FixtureDecode, EveryFixtureThroughInputFrameMatchesAnIndependentDecode)
         EXPECT_EQ(ours.width, reference.width);
         EXPECT_EQ(ours.height, reference.height);
         EXPECT_GT(viewerman_test::Psnr(ours, reference), 40.0);
+        std::remove(path.c_str());
     }
     platform::video::SetDecodeHook(nullptr);
 }
@@ -105,7 +115,7 @@ TEST(FixtureDecode, ASnapshotForAWindowTakesTheWindowsSize)
     for (uint32_t frame = 1; frame <= kRepeats; ++frame)
         ASSERT_TRUE(library.session->InputFrame(stream.data(), stream.size(), frame, 0, 640, 480, 4));
     ASSERT_TRUE(GraphSessionOf(library.session)->GetGraph()->Decoder().WaitIdle(20000));
-    const std::string path = ::testing::TempDir() + "viewerman_window_snapshot.bmp";
+    const std::string path = SnapshotPath("viewerman_window_snapshot");
     const std::wstring wide_path(path.begin(), path.end());
     ASSERT_TRUE(library.session->SnapshotToFile(wide_path.c_str(), library.parent->m_hWnd));
     const viewerman_test::RgbPicture scaled = viewerman_test::ReadBmp(path);

@@ -1,5 +1,7 @@
 #include "DSimServer.h"
 
+#include "SimDial.h"
+
 #include <netinet/in.h>
 
 namespace dsim {
@@ -68,13 +70,9 @@ bool DSimServer::Dial(bool udp, uint32_t address, uint16_t port, const std::vect
     if (address == 0)
         address = links_.front()->PeerAddress();
     auto dialer = std::make_unique<Dialer>(nullptr, greeting);
-    INetConnection* connection = udp ? CreateUdpMediaCon(dialer.get(), nullptr) : CreateTcpCon(dialer.get());
+    INetConnection* connection = simdial::DialOut(dialer.get(), udp, address, port);
     if (connection == nullptr)
         return false;
-    if (connection->Connect(address, port, udp ? NET_MODE_UDP : NET_MODE_TCP, 0) != 0) {
-        NetworkDestroyConnection(connection);
-        return false;
-    }
     dialer->connection_ = connection;
     dialers_.push_back(std::move(dialer));
     return true;

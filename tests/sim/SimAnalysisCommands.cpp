@@ -86,8 +86,9 @@ std::vector<SimReply> SimSetAnalysis(SimNvrState& state, const Packet& payload) 
 
 std::vector<SimReply> SimGetAnalysis(SimNvrState& state, const Packet& payload) {
     SimReader r(payload);
-    const uint8_t type = r.Byte();
+    const uint8_t asked = r.Byte();
     const uint32_t id = r.Dword();
+    const uint8_t type = state.settings.analysisType.value_or(asked);
     const auto words = Words(type);
     // No result code in this reply: what the NVR cannot answer it names by a type past 3.
     if (!words || !state.cameras.count(id)) return {{148, {SimWriter().Byte(0xFF).Data()}}};

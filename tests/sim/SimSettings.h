@@ -107,6 +107,8 @@ struct SimSettings {
     uint32_t nextAccountId = 10;
     std::map<uint32_t, SimAnalysis> analysis;  // by camera id
     uint32_t analysisServer = 0x7F000009;
+    // An NVR of an older analysis generation answers 147 in this record type, whatever was asked.
+    std::optional<uint8_t> analysisType;
     std::string tmpUser = "tmp-user", tmpPassword = "tmp-pass";
     std::vector<uint16_t> holidays;
     // Recorded hours by camera id: day (yyyymmdd) -> hour mask (bit h = hour h).

@@ -31,18 +31,18 @@ std::vector<uint8_t> ReadFile(const std::string& path)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::vector<uint8_t> FramePacket(const ZFrame& frame, uint32_t cameraKey, uint32_t time)
+std::vector<uint8_t> FramePacket(const ZFrame& frame, uint32_t cameraKey, uint32_t time, uint16_t number)
 {
     SimWriter w;
-    w.Dword(1).Dword(time).Dword(0).Byte(frame.type).Byte(0).Word(0).Dword(cameraKey).Bytes(frame.payload);
+    w.Dword(1).Dword(time).Dword(0).Byte(frame.type).Byte(0).Word(number).Dword(cameraKey).Bytes(frame.payload);
     return w.Data();
 }
 
-std::vector<uint8_t> FrameList(const std::vector<ZFrame>& frames, uint32_t cameraKey, uint32_t time)
+std::vector<uint8_t> FrameList(const std::vector<ZFrame>& frames, uint32_t cameraKey, uint32_t time, uint16_t number)
 {
     SimWriter w;
     for (const ZFrame& frame : frames) {
-        const std::vector<uint8_t> packet = FramePacket(frame, cameraKey, time);
+        const std::vector<uint8_t> packet = FramePacket(frame, cameraKey, time, number++);
         const uint32_t entry = uint32_t(packet.size()) + 8;
         w.Byte(uint8_t(entry >> 8)).Byte(uint8_t(entry)).Byte(uint8_t(entry >> 16));
         w.Byte(0).Dword(0).Bytes(packet);

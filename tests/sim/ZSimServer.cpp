@@ -1,6 +1,7 @@
 #include "ZSimServer.h"
 
 #include "SimBytes.h"
+#include "SimDial.h"
 #include "ZSimMedia.h"
 
 #include <mbedtls/md5.h>
@@ -23,7 +24,11 @@ struct ZSimServer::Link : INetConnectionSink {
             NetworkDestroyConnection(connection);
         }
     }
-    int OnConnect(int, INetConnection*) override { return 0; }
+    int OnConnect(int result, INetConnection*) override
+    {
+        server.OnDialled(*this, result);
+        return 0;
+    }
     int OnClose(int, INetConnection*) override
     {
         server.Close(*this);
@@ -43,6 +48,12 @@ struct ZSimServer::Link : INetConnectionSink {
 
     ZSimServer& server;
     INetConnection* connection;
+    uint16_t port = 0;
+    bool udp = false;
+    bool dialled = false;
+    bool connected = true;  // a dialled one once its attempt succeeded
+    bool silent = false;
+    std::vector<uint8_t> greeting;
     bool media = false;
     bool loggedIn = false;
     std::string user;
@@ -54,6 +65,28 @@ struct ZSimServer::Link : INetConnectionSink {
     uint32_t nextSequence = 0;
     uint32_t listId = 0;
     std::set<uint32_t> sent;  // sequences sent
+};
+
+// One listening socket: tells the server which port and transport a connection came to.
+struct ZSimServer::Door : INetAcceptorSink {
+    Door(ZSimServer& server, bool udp) : server(server), udp(udp) {}
+    ~Door() override
+    {
+        if (acceptor == nullptr)
+            return;
+        acceptor->Close();
+        NetworkDestroyAcceptor(acceptor);
+    }
+    int OnAccept(INetConnection* connection) override
+    {
+        if (connection != nullptr)
+            server.Accept(connection, port, udp);
+        return 0;
+    }
+    ZSimServer& server;
+    bool udp;
+    uint16_t port = 0;
+    INetAcceptor* acceptor = nullptr;
 };
 
 std::vector<uint8_t> Header(uint8_t command, uint16_t status, uint16_t total, uint16_t index, uint16_t version,
@@ -103,17 +136,15 @@ constexpr IntraShape kIntraShapes[] = {{25, 153, 1064}, {28, 156, 60}, {116, 228
 
 }  // namespace
 
+ZSimServer::ZSimServer(ZState& state) : state_(state) {}
+
 ZSimServer::~ZSimServer()
 {
     for (platform::TimerId id : pending_)
         platform::CancelTimer(id);
     links_.clear();
-    for (INetAcceptor* acceptor : {tcp_, udp_}) {
-        if (acceptor == nullptr)
-            continue;
-        acceptor->Close();
-        NetworkDestroyAcceptor(acceptor);
-    }
+    relay_.DropPipes();
+    doors_.clear();
     if (timer_ != nullptr)
         NetworkDestroyTimer(timer_);
 }
@@ -124,28 +155,94 @@ uint16_t ZSimServer::Start(uint16_t port)
     if (timer_ == nullptr)
         return 0;
     timer_->Stop();
-    // A refused transport still reserves the port, so that nothing else answers on it.
-    tcp_ = CreateTcpMediaAcceptor(this);
-    if (tcp_ == nullptr || (port_ = tcp_->Listen(port, 0)) == 0)
+    if ((port_ = Listen(port)) == 0)
         return 0;
-    if (!state_.knobs.refuseUdp) {
-        udp_ = CreateUdpMediaAcceptor(this);
-        if (udp_ == nullptr || udp_->Listen(port_, 0) != port_)
-            return 0;
-    }
-    if (state_.knobs.refuseTcp) {
-        tcp_->Close();
-        NetworkDestroyAcceptor(tcp_);
-        tcp_ = nullptr;
-    }
+    for (const ZDial& dial : state_.knobs.dials)
+        Dial(dial);
     return port_;
 }
 
-int ZSimServer::OnAccept(INetConnection* connection)
+uint16_t ZSimServer::Listen(uint16_t port)
 {
-    links_.push_back(std::make_shared<Link>(*this, connection));
-    connection->SetSink(links_.back().get());
-    return 0;
+    // A refused transport still reserves the port, so that nothing else answers on it.
+    auto tcp = std::make_unique<Door>(*this, false);
+    tcp->acceptor = CreateTcpMediaAcceptor(tcp.get());
+    if (tcp->acceptor == nullptr || (tcp->port = tcp->acceptor->Listen(port, 0)) == 0)
+        return 0;
+    port = tcp->port;
+    if (!state_.knobs.refuseUdp) {
+        auto udp = std::make_unique<Door>(*this, true);
+        udp->acceptor = CreateUdpMediaAcceptor(udp.get());
+        if (udp->acceptor == nullptr || (udp->port = udp->acceptor->Listen(port, 0)) != port)
+            return 0;
+        doors_.push_back(std::move(udp));
+    }
+    if (!state_.knobs.refuseTcp)
+        doors_.push_back(std::move(tcp));
+    return port;
+}
+
+bool ZSimServer::Dial(const ZDial& dial)
+{
+    auto link = std::make_shared<Link>(*this, nullptr);
+    link->port = dial.port;
+    link->udp = dial.udp;
+    link->dialled = true;
+    link->connected = false;
+    link->greeting = simdial::ListenerGreeting(dial.value, dial.camera);
+    link->connection = simdial::DialOut(link.get(), dial.udp, dial.address, dial.port);
+    if (link->connection == nullptr)
+        return false;
+    links_.push_back(link);
+    state_.attempts.push_back({dial.port, dial.udp, true});
+    return true;
+}
+
+void ZSimServer::OnDialled(Link& link, int result)
+{
+    if (!link.dialled || link.connected)
+        return;
+    if (result != 0) {
+        Close(link);
+        return;
+    }
+    link.connected = true;
+    link.connection->Send(link.greeting.data(), int(link.greeting.size()));
+}
+
+void ZSimServer::Accept(INetConnection* connection, uint16_t port, bool udp)
+{
+    state_.attempts.push_back({port, udp, false});
+    const auto mode = state_.knobs.ports.find(port);
+    if (mode != state_.knobs.ports.end() && mode->second == ZPortMode::Refuse) {
+        connection->Close(0);
+        NetworkDestroyConnection(connection);
+        return;
+    }
+    if (state_.knobs.relayAddress != 0) {
+        relay_.Take(connection, udp);
+        return;
+    }
+    auto link = std::make_shared<Link>(*this, connection);
+    link->port = port;
+    link->udp = udp;
+    link->silent = mode != state_.knobs.ports.end() && mode->second == ZPortMode::Silent;
+    links_.push_back(link);
+    connection->SetSink(link.get());
+}
+
+std::vector<ZSimServer::LinkInfo> ZSimServer::Links() const
+{
+    std::vector<LinkInfo> out;
+    for (const auto& l : links_)
+        out.push_back({l->port, l->udp, l->dialled, l->connected, l->media, l->loggedIn, l->cameraKey});
+    return out;
+}
+
+void ZSimServer::CloseLink(size_t index)
+{
+    if (index < links_.size())
+        Close(*links_[index]);
 }
 
 std::shared_ptr<ZSimServer::Link> ZSimServer::Find(Link* link)
@@ -174,11 +271,8 @@ void ZSimServer::DropLinks()
 
 void ZSimServer::CloseTcpListener()
 {
-    if (tcp_ == nullptr)
-        return;
-    tcp_->Close();
-    NetworkDestroyAcceptor(tcp_);
-    tcp_ = nullptr;
+    doors_.erase(std::remove_if(doors_.begin(), doors_.end(), [](const auto& door) { return !door->udp; }),
+                 doors_.end());
 }
 
 size_t ZSimServer::StreamingCount() const
@@ -207,7 +301,7 @@ void ZSimServer::Send(Link& link, const std::vector<Out>& out)
 
 void ZSimServer::Queue(const std::shared_ptr<Link>& link, std::vector<Out> out)
 {
-    if (state_.knobs.silent || out.empty())
+    if (state_.knobs.silent || link->silent || out.empty())
         return;
     if (state_.knobs.delayMs == 0) {
         Send(*link, out);
@@ -477,15 +571,17 @@ void ZSimServer::StreamNext(Link& link)
 {
     const uint32_t time = 1000 + link.nextSequence;
     if (!link.segmented) {
+        const uint16_t number = static_cast<uint16_t>(link.nextFrame);
         const ZFrame& frame = state_.frames[link.nextFrame++ % state_.frames.size()];
         ++state_.mediaSent;
-        Send(link, {{true, FramePacket(frame, link.cameraKey, time)}});
+        Send(link, {{true, FramePacket(frame, link.cameraKey, time, number)}});
         return;
     }
+    const uint16_t first = static_cast<uint16_t>(link.nextFrame);
     std::vector<ZFrame> frames;
     for (uint32_t i = 0; i < state_.framesPerList; ++i)
         frames.push_back(state_.frames[link.nextFrame++ % state_.frames.size()]);
-    const auto segments = Segments(FrameList(frames, link.cameraKey, time), ++link.listId, link.nextSequence,
+    const auto segments = Segments(FrameList(frames, link.cameraKey, time, first), ++link.listId, link.nextSequence,
                                    state_.segmentPayload);
     link.nextSequence += uint32_t(segments.size());
     std::vector<size_t> order;

@@ -34,6 +34,20 @@ struct ZFrame {
     std::vector<uint8_t> payload;
 };
 
+// What a port does with the connections it takes: serve them, close them at once, or keep them
+// and answer nothing.
+enum class ZPortMode { Serve, Refuse, Silent };
+
+// A connection the server opens itself towards a client's media-connection listener, with the
+// greeting's value and camera.
+struct ZDial {
+    bool udp = false;
+    uint32_t address = 0;  // host order
+    uint16_t port = 0;
+    uint32_t value = 1;
+    uint32_t camera = 0;
+};
+
 struct ZKnobs {
     bool refuseTcp = false;       // no TCP listener
     bool refuseUdp = false;       // no UDP listener
@@ -48,6 +62,19 @@ struct ZKnobs {
     uint32_t floodSegments = 0;   // far-ahead segments sent when a segmented stream opens
     uint16_t floodPayload = 100;
     bool shuffleSegments = false; // segments out of order, some twice
+    std::map<uint16_t, ZPortMode> ports;  // by local port; a port without an entry serves
+    std::vector<ZDial> dials;             // made when the server starts
+    // A relay: every connection taken is passed on, message by message and over the same
+    // transport, to this address and port instead of being answered (address 0: no relay).
+    uint32_t relayAddress = 0;
+    uint16_t relayPort = 0;
+};
+
+// A connection as it arrived (or, dialled, as it was opened).
+struct ZAttempt {
+    uint16_t port = 0;  // the local port it reached; for a dialled one the port it went to
+    bool udp = false;
+    bool dialled = false;
 };
 
 // A request as it arrived.
@@ -87,6 +114,7 @@ struct ZState {
     uint32_t streamPeriodMs = 40;
 
     ZKnobs knobs;
+    std::vector<ZAttempt> attempts;
     std::vector<ZRecord> records;
     std::vector<ZAck> acks;
     uint32_t ackFaults = 0;  // acknowledgements of unsent segments or past the unbroken run

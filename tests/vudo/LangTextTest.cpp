@@ -53,3 +53,12 @@ TEST_F(LangText, EmptyKeyGivesEmptyText)
 }
 
 } // namespace
+
+TEST(JoinLangWords, SpacesOnlyWhereTwoWordsOfASpacedScriptWouldTouch)
+{
+    EXPECT_EQ(JoinLangWords({L"Busy:", L"Add", L"Directory server account"}), L"Busy: Add Directory server account");
+    EXPECT_EQ(JoinLangWords({L"正在", L"添加", L"账号摄像机"}), L"正在添加账号摄像机");
+    EXPECT_EQ(JoinLangWords({L"Busy: ", L"Add"}), L"Busy: Add");
+    EXPECT_EQ(JoinLangWords({L"", L"Add", L""}), L"Add");
+    EXPECT_EQ(JoinLangWords({L"正在", L"Add"}), L"正在Add");
+}

@@ -324,6 +324,13 @@ def draw_dark_frame(cell, state, row, _label):
                lambda y: mix(TITLE_BAND, (28, 40, 60), y / max(cell.height - 1, 1)))
 
 
+def draw_video(cell, state, row, _label):
+    """A video area before its first picture: a dark screen inside a one-pixel border."""
+    cell.shape(0, 0, cell.width, cell.height, lambda x, y: True, lambda y: STATES["normal"][2])
+    cell.shape(1, 1, cell.width - 1, cell.height - 1, lambda x, y: True,
+               lambda y: mix((40, 46, 56), (24, 28, 36), y / max(cell.height - 1, 1)))
+
+
 MAGENTA = (255, 0, 255)          # outside a picture button's shape
 
 
@@ -482,7 +489,7 @@ STYLES = {
     "icons": None, "stateicons": None,
     "button": draw_button, "check": draw_check, "radio": draw_radio, "arrow": draw_arrow, "close": draw_close,
     "channel": draw_channel, "thumb": draw_thumb, "panel": draw_panel, "label": draw_label,
-    "frame": draw_frame, "linkpanel": draw_link_panel, "linkicon": draw_link_icon, "darkframe": draw_dark_frame,
+    "frame": draw_frame, "linkpanel": draw_link_panel, "linkicon": draw_link_icon, "darkframe": draw_dark_frame, "video": draw_video,
     "picbutton": draw_picture_button, "waitgif": None, "icon": draw_program_icon,
     "glyph": draw_glyph, "health": draw_health, "tab": draw_tab, "page": draw_page,
 }
