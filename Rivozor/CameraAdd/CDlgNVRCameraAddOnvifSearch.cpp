@@ -87,12 +87,6 @@ void CDlgNVRCameraAddOnvifSearch::ListCameras(const GetDynCamListReply& list)
     }
 }
 
-// The request's texts and the NVR's device id; the reply's RTMP targets are not kept.
-NVRCameraRecord CDlgNVRCameraAddOnvifSearch::AddedCamera(const AddCameraRequest& request, const AddCameraReply& reply) const
-{
-    return AddedCameraOf(request, reply, CamAddKey::Url);
-}
-
 // The row of the queued camera with the same UUID: a found camera's URL may be empty.
 uint32_t CDlgNVRCameraAddOnvifSearch::AddedCameraKey(const NVRCameraRecord& added) const
 {

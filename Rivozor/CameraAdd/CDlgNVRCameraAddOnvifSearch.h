@@ -25,7 +25,6 @@ protected:
     bool ReadyToAdd(NVRCameraRecord& record) override;
     void OnShown() override;
     void ListCameras(const GetDynCamListReply& list) override;
-    NVRCameraRecord AddedCamera(const AddCameraRequest& request, const AddCameraReply& reply) const override;
     uint32_t AddedCameraKey(const NVRCameraRecord& added) const override;
 
 private:

@@ -121,6 +121,10 @@ TEST_P(OnvifSearchPage, EachNewCameraAsksForAnAccountAndIsAdded) {
     EXPECT_EQ(List().GetItemColor(row), 0xC0C0C0u);
     EXPECT_EQ(List().GetItemText(row, 4), L"lobby");
     EXPECT_EQ(hub.NVRAbility.CamerasInUse, state.cameras.size());
+    // The model's record keeps the streaming targets the NVR gave the new camera.
+    const NVRCameraRecord modelled = CNVRCameraList::Instance().GetCameraByText(added->url, 1);
+    EXPECT_EQ(modelled.Rtmp1Server, "rtmp://127.0.0.1/live");
+    EXPECT_EQ(modelled.Rtmp1Stream1, "cam" + std::to_string(added->id));
 
     // Without URL: added as a new camera, no NVR camera moved.
     const auto before = state.cameras;
