@@ -77,17 +77,6 @@ uint32_t LongWindow(uint32_t e)
     return std::min(w, kMaxWindow);
 }
 
-uint32_t ServerKindOf(uint32_t value)
-{
-    switch (value) {
-    case 0: return 0;
-    case 16: return 2;
-    case 18: return 4;
-    case 19: return 3;
-    default: return 1;
-    }
-}
-
 }  // namespace
 
 MSRouteClass RouteClassOf(uint16_t clientFlags, uint16_t serverFlags)

@@ -90,4 +90,15 @@ int SendMSLoginAnswer(INetConnection* connection, const PacketHeaderB0& header, 
     return SendMessageBytes(connection, WriteMSLoginAnswer(header, digest));
 }
 
+uint32_t ServerKindOf(uint32_t value2)
+{
+    switch (value2) {
+    case 0: return 0;
+    case 16: return 2;
+    case 18: return 4;
+    case 19: return 3;
+    default: return 1;
+    }
+}
+
 }  // namespace ServerConn

@@ -57,4 +57,7 @@ int SendMSLoginAnswer(INetConnection* connection, const PacketHeaderB0& header, 
 
 bool DecodeMSLoginResult(const uint8_t* body, uint32_t length, MSLoginResult& result);
 
+// The server kind a log-in result's second value names: 0 none, 2 (16), 4 (18), 3 (19), else 1.
+uint32_t ServerKindOf(uint32_t value2);
+
 }  // namespace ServerConn

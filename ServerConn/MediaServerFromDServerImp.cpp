@@ -56,7 +56,7 @@ CMediaServerFromDServerImp::CMediaServerFromDServerImp(const MSConnectionContext
                                                        const ServerConn::MSRouteRecord& route,
                                                        ServerConn::IDServer* server, uint32_t mask)
     : CMediaServerImp(context), m_user(route.address.user), m_password(route.address.password),
-      m_mediaServerId(route.mediaServerId), m_sessionValue(route.mediaServerId), m_mask(mask)
+      m_mediaServerId(route.mediaServerId), m_sessionValue(route.mediaServerId)
 {
     for (const ServerConn::DServerCameraRecord& camera : route.cameras) {
         if (camera.cameraNumber != 0)
@@ -79,7 +79,7 @@ CMediaServerFromDServerImp::CMediaServerFromDServerImp(const MSConnectionContext
                                                        const ServerConn::MSRouteRecordSingle& route,
                                                        ServerConn::IDServer* server, uint32_t mask)
     : CMediaServerImp(context), m_user(route.address.user), m_password(route.address.password),
-      m_mediaServerId(route.mediaServerId), m_sessionValue(route.camera), m_mask(mask)
+      m_mediaServerId(route.mediaServerId), m_sessionValue(route.camera)
 {
     if (route.camera == 0)
         throw ServerConn::camnull_exception();
@@ -97,7 +97,7 @@ CMediaServerFromDServerImp::CMediaServerFromDServerImp(const MSConnectionContext
                                                        const ServerConn::MSRouteRecordDirectRelay& route,
                                                        ServerConn::IDServer* server, uint32_t mask)
     : CMediaServerImp(context), m_routeKind(0), m_mediaServerId(route.mediaServerId),
-      m_sessionValue(route.mediaServerId), m_mask(mask)
+      m_sessionValue(route.mediaServerId)
 {
     if (route.camera.cameraNumber == 0)
         throw ServerConn::camnull_exception();

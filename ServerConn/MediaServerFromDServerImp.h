@@ -135,7 +135,6 @@ private:
     uint32_t m_firstCamera = 0;
     uint32_t m_mediaServerId = 0;
     uint32_t m_sessionValue = 0;
-    uint32_t m_mask = 0;
     ServerConn::IDServerMSConnection* m_pmsconn = nullptr;
     INetConnection* m_spare = nullptr;      // free spare
     INetConnection* m_spareIdentity = nullptr;

@@ -20,22 +20,6 @@ namespace {
 constexpr uint8_t kMediaAck = 65;
 constexpr uint32_t kLoginCheckMs = 1000;
 
-uint32_t ServerKindOf(uint32_t word)
-{
-    switch (word) {
-    case 0:
-        return 0;
-    case 16:
-        return 2;
-    case 18:
-        return 4;
-    case 19:
-        return 3;
-    default:
-        return 1;
-    }
-}
-
 }  // namespace
 
 CMediaServerImp::CallbackScope::CallbackScope(CMediaServerImp* owner) : m_pOwner(owner)

@@ -8,6 +8,40 @@ if(RIVOZOR_WERROR)
   list(APPEND RIVOZOR_WARNINGS -Werror)
 endif()
 
+# Build time: a CI run starts cold on two cores, so every target compiles its sources in
+# batches (unity build) and reads the standard library's and GoogleTest's headers precompiled,
+# once for all libraries and once for all tests. A clash of file-local names inside a batch gets
+# a clearer name or one shared piece where the logic is the same.
+option(RIVOZOR_UNITY_BUILD "Compile each target's sources in batches" ON)
+option(RIVOZOR_PCH "Share precompiled standard and GoogleTest headers between targets" ON)
+set(CMAKE_UNITY_BUILD ${RIVOZOR_UNITY_BUILD})
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+# Dialog sources each keep their item table and registration under the same file-local names
+# (kItems, kRegistration, control ids), and so do the page and control tests their fixtures and
+# helpers: these targets compile file by file.
+set(RIVOZOR_FILE_BY_FILE "^(controls|gallery_popup|Rivozor.*|controls_tests|nvrlink_tests|platform_ui_tests)$")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # In a batch every source but the first is an included file, which this warning is about.
+  list(APPEND RIVOZOR_WARNINGS -Wno-subobject-linkage)
+endif()
+# Qt wants position-independent code in what links it; one setting for every target keeps the
+# shared precompiled headers valid everywhere.
+add_compile_options(-fPIC)
+set(RIVOZOR_PCH_HEADERS <algorithm> <array> <cstdint> <cstdio> <cstring> <functional> <map>
+    <memory> <mutex> <optional> <set> <string> <utility> <vector>)
+
+# Line tables are all the sanitizers' reports need: the CI build (scripts/test.sh) keeps only
+# them, which makes its objects and links smaller. lld, where installed, links the test
+# binaries (each links the whole program) in about half the time.
+option(RIVOZOR_LINE_TABLES_ONLY "Debug information of line tables only (-g1)" OFF)
+if(RIVOZOR_LINE_TABLES_ONLY)
+  add_compile_options(-g1)
+endif()
+find_program(RIVOZOR_LLD ld.lld)
+if(RIVOZOR_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 if(RIVOZOR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
@@ -19,6 +53,37 @@ if(RIVOZOR_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# rivozor_precompiled(target [TESTS]): target reads the shared precompiled headers, those with
+# GoogleTest's for TESTS. The first call makes the target that compiles them.
+function(rivozor_precompiled target)
+  cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
+  if(NOT RIVOZOR_PCH)
+    return()
+  endif()
+  set(host rivozor_pch)
+  if(ARG_TESTS)
+    set(host rivozor_pch_tests)
+  endif()
+  if(NOT TARGET ${host})
+    add_library(${host} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+    target_compile_options(${host} PRIVATE ${RIVOZOR_WARNINGS})
+    if(ARG_TESTS)
+      target_precompile_headers(${host} PRIVATE ${RIVOZOR_PCH_HEADERS} <gtest/gtest.h>)
+      target_link_libraries(${host} PRIVATE GTest::gtest)
+    else()
+      target_precompile_headers(${host} PRIVATE ${RIVOZOR_PCH_HEADERS})
+    endif()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${host})
+endfunction()
+
+# rivozor_batching(target): a target named in RIVOZOR_FILE_BY_FILE compiles file by file.
+function(rivozor_batching target)
+  if(target MATCHES "${RIVOZOR_FILE_BY_FILE}")
+    set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+  endif()
+endfunction()
+
 # rivozor_library(name SOURCES ... DEPS ...): a library whose public headers live in its own folder.
 function(rivozor_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
@@ -26,6 +91,8 @@ function(rivozor_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/..)
   target_compile_options(${name} PRIVATE ${RIVOZOR_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  rivozor_precompiled(${name})
+  rivozor_batching(${name})
 endfunction()
 
 # rivozor_gtest(name SOURCES ... DEPS ... [WINDOWS] [TIMEOUT s] [LABELS ...] [RESOURCE_LOCK ...]):
@@ -42,6 +109,8 @@ function(rivozor_gtest name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${RIVOZOR_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${harness} GTest::gmock)
+  rivozor_precompiled(${name} TESTS)
+  rivozor_batching(${name})
   set(props TIMEOUT ${ARG_TIMEOUT}
       ENVIRONMENT "LC_ALL=C.UTF-8;QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   if(ARG_LABELS)

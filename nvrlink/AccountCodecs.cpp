@@ -10,7 +10,7 @@ namespace {
 using Rivozor::PayloadReader;
 using Rivozor::PayloadWriter;
 
-uint8_t CutName(uint8_t length) { return std::min(length, kAccountNameMax); }
+uint8_t CutAccountName(uint8_t length) { return std::min(length, kAccountNameMax); }
 uint8_t CutPassword(uint8_t length) { return std::min(length, kAccountPasswordMax); }
 
 void WriteCamera(PayloadWriter& w, const AccountCameraEntry& e) {
@@ -20,19 +20,19 @@ void WriteCamera(PayloadWriter& w, const AccountCameraEntry& e) {
 }  // namespace
 
 std::optional<uint32_t> AddAccountRequestFormat::Size(const Request& request) {
-    return 4u + CutName(request.NameLength) + CutPassword(request.PasswordLength);
+    return 4u + CutAccountName(request.NameLength) + CutPassword(request.PasswordLength);
 }
 
 void AddAccountRequestFormat::Write(PayloadWriter& w, const Request& request) {
     w.U8(request.Type);
-    w.ShortText(request.Name, CutName(request.NameLength));
+    w.ShortText(request.Name, CutAccountName(request.NameLength));
     w.ShortText(request.Password, CutPassword(request.PasswordLength));
     w.U8(request.Level);
 }
 
 void AddAccountRequestFormat::Keep(const Request& request, Request& kept, Storage& storage) {
     kept = request;
-    kept.NameLength = CutName(request.NameLength);
+    kept.NameLength = CutAccountName(request.NameLength);
     kept.Name = KeepText(request.Name, kept.NameLength, storage.name.data());
     kept.PasswordLength = CutPassword(request.PasswordLength);
     kept.Password = KeepText(request.Password, kept.PasswordLength, storage.password.data());

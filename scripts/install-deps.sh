@@ -11,7 +11,7 @@ packages=(
   libcurl4-openssl-dev libxlsxwriter-dev
   python3-openpyxl
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   iproute2 tzdata fonts-dejavu-core fonts-noto-cjk
   xvfb x11-utils
 )

@@ -10,7 +10,7 @@ jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-10}
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DRIVOZOR_SANITIZE=ON -DRIVOZOR_WERROR=ON
+  -DRIVOZOR_SANITIZE=ON -DRIVOZOR_WERROR=ON -DRIVOZOR_LINE_TABLES_ONLY=ON
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 120 --no-tests=error
 

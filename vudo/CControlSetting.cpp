@@ -16,7 +16,7 @@ namespace vudo {
 namespace {
 
 template <typename Setting>
-IControlSetting* Instance()
+IControlSetting* SettingOf()
 {
     static Setting setting;
     return &setting;
@@ -32,26 +32,26 @@ bool Is(CWnd* ctrl)
 
 IControlSetting* get_control_setting()
 {
-    return Instance<CControlSetting>();
+    return SettingOf<CControlSetting>();
 }
 
 IControlSetting* CControlSetting::setting_for(CWnd* ctrl)
 {
     if (Is<ITsButtonST>(ctrl))
-        return Instance<buttonst_setting>();
+        return SettingOf<buttonst_setting>();
     if (Is<ITsStaticBasic>(ctrl))
-        return Instance<static_setting>();
+        return SettingOf<static_setting>();
     if (Is<IExRadio>(ctrl))
-        return Instance<exradio_setting>();
+        return SettingOf<exradio_setting>();
     if (Is<IExCheckBox>(ctrl))
-        return Instance<excheckbox_setting>();
+        return SettingOf<excheckbox_setting>();
     if (Is<ITsEditBase>(ctrl))
-        return Instance<edit_setting>();
+        return SettingOf<edit_setting>();
     if (Is<ITsSliderCtrl>(ctrl))
-        return Instance<slider_setting>();
+        return SettingOf<slider_setting>();
     if (Is<ITsComboBox>(ctrl))
-        return Instance<combobox_setting>();
-    return Instance<control_setting>();
+        return SettingOf<combobox_setting>();
+    return SettingOf<control_setting>();
 }
 
 void CControlSetting::set_rect(CWnd* ctrl, const RECT* rect) { setting_for(ctrl)->set_rect(ctrl, rect); }

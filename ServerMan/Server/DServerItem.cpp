@@ -14,10 +14,7 @@
 namespace ServerMan {
 namespace {
 
-constexpr std::uint32_t kSoonMs = 500;
-constexpr std::uint32_t kClosedRetryMs = 5000;
 constexpr std::uint32_t kListWaitMs = 60000;
-constexpr std::uint32_t kIdleMs = 300000;
 constexpr std::size_t kStatusBatch = 10;
 constexpr std::uint8_t kNoHeaderValue = 255;
 

@@ -15,10 +15,7 @@
 namespace ServerMan {
 namespace {
 
-constexpr std::uint32_t kSoonMs = 500;
-constexpr std::uint32_t kClosedRetryMs = 5000;
 constexpr std::uint32_t kFailedRetryMs = 60000;
-constexpr std::uint32_t kIdleMs = 300000;
 constexpr std::uint32_t kMediaCheckMs = 60000;
 constexpr std::uint32_t kReapMs = 1;
 constexpr std::size_t kBatch = 64;

@@ -5,6 +5,7 @@
 #include "Server/DServerItemHelper.h"
 #include "ServerManInst.h"
 #include "ServerManTree.h"
+#include "Server/ServerTimerPtr.h"
 
 #include "TLib/CodePages.h"
 
@@ -14,7 +15,6 @@ namespace ServerMan {
 
 namespace {
 
-constexpr std::uint32_t kSoonMs = 500;
 constexpr std::uint32_t kRetryMs = 60000;
 constexpr std::uint32_t kReconnectAfterCloseMs = 5000;
 constexpr std::size_t kRefreshBatch = 100;

@@ -7,6 +7,11 @@
 
 namespace ServerMan {
 
+// Delays the server items start their timers with.
+inline constexpr std::uint32_t kSoonMs = 500;
+inline constexpr std::uint32_t kClosedRetryMs = 5000;
+inline constexpr std::uint32_t kIdleMs = 300000;
+
 // A server timer owned by its item; every call is safe on a timer that could not be made.
 class ServerTimerPtr {
 public:

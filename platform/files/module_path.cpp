@@ -10,7 +10,7 @@
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_pathMutex;
 std::string g_program_folder;
 
 // Stands for the executable; never dereferenced.
@@ -23,7 +23,7 @@ std::string ExecutablePath()
     if (n <= 0)
         return {};
     path.resize(static_cast<size_t>(n));
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_pathMutex);
     if (g_program_folder.empty())
         return path;
     const std::string name = path.substr(path.rfind('/') + 1);
@@ -91,7 +91,7 @@ namespace platform {
 
 void SetProgramFolder(const std::string& folder)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_pathMutex);
     g_program_folder = NativePath(folder);
 }
 

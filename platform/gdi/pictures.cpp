@@ -11,9 +11,9 @@
 namespace {
 
 // Pictures larger than this are refused before they are decoded.
-constexpr long long kMaxPicturePixels = 64LL * 1024 * 1024;
+constexpr long long kMaxStillPixels = 64LL * 1024 * 1024;
 
-bool Accepted(const QByteArray& format)
+bool AcceptedStillFormat(const QByteArray& format)
 {
     return format == "bmp" || format == "jpeg" || format == "gif" || format == "png";
 }
@@ -32,10 +32,10 @@ HBITMAP DecodePicture(const void* bytes, std::size_t size)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
-    if (!Accepted(reader.format()))
+    if (!AcceptedStillFormat(reader.format()))
         return nullptr;
     const QSize declared = reader.size();
-    if (declared.isValid() && static_cast<long long>(declared.width()) * declared.height() > kMaxPicturePixels)
+    if (declared.isValid() && static_cast<long long>(declared.width()) * declared.height() > kMaxStillPixels)
         return nullptr;
     const QImage decoded = reader.read();
     if (decoded.isNull())

@@ -17,7 +17,7 @@ namespace platform::net {
 
 namespace {
 
-constexpr int kReadsPerEvent = 64;
+constexpr int kDatagramsPerEvent = 64;
 
 int OpenDatagramSocket()
 {
@@ -118,7 +118,7 @@ void UdpSocket::OnReadable()
     // Callbacks may drop every other holder of this socket; it lives until the loop is done.
     const auto self = shared_from_this();
     uint8_t buffer[65536];
-    for (int reads = 0; reads < kReadsPerEvent && self.use_count() > 1; ++reads) {
+    for (int reads = 0; reads < kDatagramsPerEvent && self.use_count() > 1; ++reads) {
         sockaddr_in from{};
         socklen_t size = sizeof from;
         const ssize_t got = ::recvfrom(fd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &size);

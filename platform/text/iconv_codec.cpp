@@ -1,4 +1,5 @@
 #include "platform/text/iconv_codec.h"
+#include "platform/text/utf8.h"
 
 #include <iconv.h>
 
@@ -9,7 +10,6 @@ namespace platform::detail {
 
 namespace {
 
-constexpr wchar_t kReplacement = 0xFFFD;
 const char* const kWide = "WCHAR_T";
 
 class Descriptor {
@@ -59,7 +59,7 @@ std::optional<std::wstring> IconvCodec::Decode(std::string_view bytes) const
             continue;
         // A malformed byte (EILSEQ) is replaced and skipped; an incomplete tail (EINVAL) is
         // replaced once and ends the input.
-        out.push_back(kReplacement);
+        out.push_back(kReplacementChar);
         if (err == EILSEQ) {
             ++in;
             --in_left;

@@ -6,8 +6,6 @@ namespace platform::detail {
 
 namespace {
 
-constexpr wchar_t kReplacement = 0xFFFD;
-
 // Length of the sequence a lead byte starts and the range its second byte must fall in
 // (which excludes overlong forms, surrogates and values above U+10FFFF); 0 for a byte that
 // cannot start a sequence.
@@ -52,7 +50,7 @@ void AppendUtf8Decoded(std::string_view bytes, std::wstring& out)
             continue;
         }
         if (lead.length == 0) {
-            out.push_back(kReplacement);
+            out.push_back(kReplacementChar);
             ++i;
             continue;
         }
@@ -73,7 +71,7 @@ void AppendUtf8Decoded(std::string_view bytes, std::wstring& out)
             }
             cp = (cp << 6) | (c & 0x3F);
         }
-        out.push_back(complete ? static_cast<wchar_t>(cp) : kReplacement);
+        out.push_back(complete ? static_cast<wchar_t>(cp) : kReplacementChar);
         i += k;
     }
 }
@@ -83,7 +81,7 @@ void AppendUtf8Encoded(std::wstring_view text, std::string& out)
     for (const wchar_t w : text) {
         auto cp = static_cast<uint32_t>(w);
         if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            cp = kReplacement;
+            cp = kReplacementChar;
         if (cp < 0x80) {
             out.push_back(static_cast<char>(cp));
         } else if (cp < 0x800) {

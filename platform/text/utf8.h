@@ -8,6 +8,9 @@
 
 namespace platform::detail {
 
+// What every malformed sequence becomes, in each decoder of the code-page layer.
+inline constexpr wchar_t kReplacementChar = 0xFFFD;
+
 void AppendUtf8Decoded(std::string_view bytes, std::wstring& out);
 void AppendUtf8Encoded(std::wstring_view text, std::string& out);
 

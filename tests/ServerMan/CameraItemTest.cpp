@@ -10,13 +10,6 @@ namespace {
 
 using ServerMan::CCameraItem;
 
-std::uint32_t Word(const std::vector<std::uint8_t>& body, std::size_t at)
-{
-    if (body.size() < at + 4)
-        return 0xFFFFFFFF;
-    return std::uint32_t(body[at]) << 24 | std::uint32_t(body[at + 1]) << 16 | std::uint32_t(body[at + 2]) << 8 | body[at + 3];
-}
-
 struct PresetEvents : ServerMan::IOnlineCmdManageSink {
     std::uint32_t maximum = 0;
     std::vector<std::uint32_t> kept;

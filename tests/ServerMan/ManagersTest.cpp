@@ -11,13 +11,6 @@
 namespace rivozor::test {
 namespace {
 
-std::uint32_t Word(const std::vector<std::uint8_t>& body, std::size_t at)
-{
-    if (body.size() < at + 4)
-        return 0xFFFFFFFF;
-    return std::uint32_t(body[at]) << 24 | std::uint32_t(body[at + 1]) << 16 | std::uint32_t(body[at + 2]) << 8 | body[at + 3];
-}
-
 struct OnlineEvents : ServerMan::IOnlineCmdManageSink {
     std::vector<std::string> calls;
     std::vector<std::uint32_t> presets;

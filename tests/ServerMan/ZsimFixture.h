@@ -20,6 +20,14 @@
 
 namespace rivozor::test {
 
+// The big-endian word at `at` of a request body the simulator recorded; all ones past its end.
+inline std::uint32_t Word(const std::vector<std::uint8_t>& body, std::size_t at)
+{
+    if (body.size() < at + 4)
+        return 0xFFFFFFFF;
+    return std::uint32_t(body[at]) << 24 | std::uint32_t(body[at + 1]) << 16 | std::uint32_t(body[at + 2]) << 8 | body[at + 3];
+}
+
 struct Event {
     std::string name;
     std::uint32_t id = 0;

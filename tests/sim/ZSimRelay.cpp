@@ -8,12 +8,12 @@ namespace zsim {
 
 namespace {
 
-struct Message {
+struct RelayedMessage {
     bool media = false;
     std::vector<uint8_t> bytes;
 };
 
-void Deliver(INetConnection* to, const Message& message)
+void Deliver(INetConnection* to, const RelayedMessage& message)
 {
     const int length = int(message.bytes.size());
     if (message.media)
@@ -69,7 +69,7 @@ struct ZSimRelay::Pipe {
         Release(onward);
     }
 
-    void Pass(bool fromClient, Message message)
+    void Pass(bool fromClient, RelayedMessage message)
     {
         if (!fromClient) {
             Deliver(client, message);
@@ -82,7 +82,7 @@ struct ZSimRelay::Pipe {
             waiting.push_back(std::move(message));
     }
 
-    void Record(const Message& message)
+    void Record(const RelayedMessage& message)
     {
         if (message.media || message.bytes.size() < 16 || message.bytes[0] != 0xB0)
             return;
@@ -97,7 +97,7 @@ struct ZSimRelay::Pipe {
             return;
         }
         connected = true;
-        for (const Message& message : waiting)
+        for (const RelayedMessage& message : waiting)
             Deliver(onward, message);
         waiting.clear();
     }
@@ -108,7 +108,7 @@ struct ZSimRelay::Pipe {
     End clientEnd{*this, true};
     End onwardEnd{*this, false};
     bool connected = false;
-    std::vector<Message> waiting;
+    std::vector<RelayedMessage> waiting;
 };
 
 ZSimRelay::ZSimRelay(ZState& state) : state_(state) {}

@@ -1,6 +1,9 @@
 #include "KeyData.h"
 
+#include "LangKeys.h"
+
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -28,5 +31,18 @@ std::vector<KeyRecord> ReadKeyData()
         key.limit = limit == "-" ? 0 : std::stoul(limit);
         keys.push_back(key);
     }
+    return keys;
+}
+
+const std::vector<CompiledKey>& CompiledKeys()
+{
+    // A constant table that the tests loop over: a statement per key would make a function of
+    // hundreds of statements, slow to compile with the sanitizers.
+    static const CompiledKey table[] = {
+#define LANG_KEY(name) {L## #name, &name},
+#include "LangKeyList.inc"
+#undef LANG_KEY
+    };
+    static const std::vector<CompiledKey> keys(std::begin(table), std::end(table));
     return keys;
 }

@@ -13,3 +13,11 @@ struct KeyRecord {
 };
 
 std::vector<KeyRecord> ReadKeyData();
+
+// Every key constant beside the identifier it was declared with, in declaration order.
+struct CompiledKey {
+    const wchar_t* name;
+    const std::wstring* key;
+};
+
+const std::vector<CompiledKey>& CompiledKeys();

@@ -9,22 +9,6 @@
 
 namespace {
 
-struct CompiledKey {
-    std::wstring name;
-    const std::wstring* key;
-};
-
-// Every constant beside the identifier it was declared with, in declaration order.
-const std::vector<CompiledKey>& CompiledKeys()
-{
-    static const std::vector<CompiledKey> keys = {
-#define LANG_KEY(name) {L## #name, &name},
-#include "LangKeyList.inc"
-#undef LANG_KEY
-    };
-    return keys;
-}
-
 std::wstring Widen(const std::string& s)
 {
     return std::wstring(s.begin(), s.end());

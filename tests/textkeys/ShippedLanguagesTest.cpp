@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "KeyData.h"
 #include "LangKeys.h"
 #include "language_manager.h"
 
@@ -14,7 +15,7 @@ struct Shipped {
     const wchar_t* ok;
 };
 
-std::wstring LanguageFolder()
+std::wstring ShippedFolder()
 {
     const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / ".." / "Lang" / "Rivozor";
     return folder.wstring();
@@ -26,15 +27,14 @@ TEST(ShippedLanguages, LoadThroughTheLanguageManagerWithATextForEveryKey)
     for (const Shipped& row : rows) {
         SCOPED_TRACE(row.id);
         vudo::language_manager texts;
-        texts.set_folder(LanguageFolder(), L"Language.xml");
+        texts.set_folder(ShippedFolder(), L"Language.xml");
         ASSERT_TRUE(texts.set_fallback_language(1033));
         ASSERT_TRUE(texts.set_language(row.id));
         EXPECT_EQ(texts.get_text(IDS_OK), row.ok);
         // A blank of its own: the running time reads "1d 2h 3min 04s".
         EXPECT_EQ(texts.get_text(IDS_SYSINFO_WORKTIME_DELI), L" ");
-#define LANG_KEY(name) EXPECT_FALSE(texts.get_text(name).empty()) << #name;
-#include "LangKeyList.inc"
-#undef LANG_KEY
+        for (const CompiledKey& key : CompiledKeys())
+            EXPECT_FALSE(texts.get_text(*key.key).empty()) << key.name;
     }
 }
 

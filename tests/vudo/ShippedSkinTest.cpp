@@ -11,7 +11,7 @@
 namespace {
 
 // The skin the build ships: the layout file of the sources and the generated pictures.
-const std::wstring kLayout = std::filesystem::path(RIVOZOR_SHIPPED_LAYOUT).wstring();
+const std::wstring kShippedLayout = std::filesystem::path(RIVOZOR_SHIPPED_LAYOUT).wstring();
 const std::wstring kPictures = std::filesystem::path(RIVOZOR_SHIPPED_SKIN).wstring();
 
 TEST(ShippedSkin, EveryGeneratedPictureDecodes)
@@ -28,7 +28,7 @@ TEST(ShippedSkin, EveryGeneratedPictureDecodes)
 TEST(ShippedSkin, TheLanguagePickerFindsItsPictures)
 {
     vudo::control_manager controls;
-    ASSERT_TRUE(controls.load(kLayout));
+    ASSERT_TRUE(controls.load(kShippedLayout));
     vudo::picture_manager pictures;
     pictures.set_folder(kPictures);
     for (std::uint32_t control = 1006; control <= 1011; ++control) {

@@ -53,6 +53,10 @@ GLYPHS = {
 }
 
 
+# The shape that covers its whole box: every sample hits, so none is computed.
+WHOLE = None
+
+
 class Canvas:
     """RGB pixels, top row first."""
 
@@ -71,7 +75,8 @@ class Canvas:
         """Fills the pixels of a box by the coverage of a shape, 4 x 4 samples a pixel."""
         for y in range(max(0, math.floor(top)), min(self.height, math.ceil(bottom))):
             for x in range(max(0, math.floor(left)), min(self.width, math.ceil(right))):
-                hits = sum(inside(x + (i + 0.5) / 4, y + (j + 0.5) / 4) for i in range(4) for j in range(4))
+                hits = 16 if inside is WHOLE else sum(
+                    inside(x + (i + 0.5) / 4, y + (j + 0.5) / 4) for i in range(4) for j in range(4))
                 self.blend(x, y, colour_at(y), hits / 16)
 
     def paste(self, other, x0, y0):
@@ -276,7 +281,7 @@ def draw_channel(cell, state, row, _label):
     mid = cell.height / 2
     cell.shape(2, mid - 2, cell.width - 2, mid + 2, rounded(2, mid - 2, cell.width - 2, mid + 2, 2),
                lambda y: border)
-    cell.shape(3, mid - 1, cell.width - 3, mid + 1, lambda x, y: True, lambda y: (210, 216, 224))
+    cell.shape(3, mid - 1, cell.width - 3, mid + 1, WHOLE, lambda y: (210, 216, 224))
 
 
 def draw_thumb(cell, state, row, _label):
@@ -285,8 +290,8 @@ def draw_thumb(cell, state, row, _label):
 
 def draw_panel(cell, state, row, _label):
     border = STATES["normal"][2]
-    cell.shape(0, 0, cell.width, cell.height, lambda x, y: True, lambda y: border)
-    cell.shape(1, 1, cell.width - 1, cell.height - 1, lambda x, y: True, lambda y: PANEL)
+    cell.shape(0, 0, cell.width, cell.height, WHOLE, lambda y: border)
+    cell.shape(1, 1, cell.width - 1, cell.height - 1, WHOLE, lambda y: PANEL)
 
 
 TITLE_BAND = (46, 64, 92)        # behind a popup's white title
@@ -295,7 +300,7 @@ TITLE_BAND = (46, 64, 92)        # behind a popup's white title
 def draw_frame(cell, state, row, _label):
     """A popup's background: a dark title band over the panel, inside a one-pixel border."""
     draw_panel(cell, state, row, _label)
-    cell.shape(1, 1, cell.width - 1, 30, lambda x, y: True, lambda y: mix(TITLE_BAND, (70, 92, 126), (y - 1) / 29))
+    cell.shape(1, 1, cell.width - 1, 30, WHOLE, lambda y: mix(TITLE_BAND, (70, 92, 126), (y - 1) / 29))
 
 
 def draw_link_panel(cell, state, row, _label):
@@ -321,7 +326,7 @@ def draw_link_icon(cell, state, row, _label):
 
 def draw_dark_frame(cell, state, row, _label):
     """The wait box: a dark panel under white texts."""
-    cell.shape(0, 0, cell.width, cell.height, lambda x, y: True,
+    cell.shape(0, 0, cell.width, cell.height, WHOLE,
                lambda y: mix(TITLE_BAND, (28, 40, 60), y / max(cell.height - 1, 1)))
 
 
@@ -337,7 +342,7 @@ MAGENTA = (255, 0, 255)          # outside a picture button's shape
 
 def draw_picture_button(cell, state, row, _label):
     """One picture of a picture button's strip: a face whose corners are magenta."""
-    cell.shape(0, 0, cell.width, cell.height, lambda x, y: True, lambda y: MAGENTA)
+    cell.shape(0, 0, cell.width, cell.height, WHOLE, lambda y: MAGENTA)
     top, bottom, border, _ = STATES[state]
     cell.shape(0, 0, cell.width, cell.height, rounded(0, 0, cell.width, cell.height, 8), lambda y: border)
     cell.shape(1, 1, cell.width - 1, cell.height - 1, rounded(1, 1, cell.width - 1, cell.height - 1, 7),
@@ -390,7 +395,7 @@ def draw_tab(cell, state, row, _label):
 
 def draw_page(cell, state, row, _label):
     """A page's background: white above, a light band at the bottom (its last 33 pixels)."""
-    cell.shape(0, 0, cell.width, cell.height, lambda x, y: True,
+    cell.shape(0, 0, cell.width, cell.height, WHOLE,
                lambda y: (255, 255, 255) if y < cell.height - 33 else (228, 232, 238))
 
 

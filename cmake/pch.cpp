@@ -1,0 +1,1 @@
+// Compiles the shared precompiled headers (see rivozor_precompiled in Rivozor.cmake).
