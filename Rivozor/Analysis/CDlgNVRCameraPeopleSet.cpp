@@ -602,6 +602,19 @@ void CDlgNVRCameraPeopleSet::OnUndo()
 
 void CDlgNVRCameraPeopleSet::Balloon(CWnd* at, const std::wstring& text) { ShowCtrlBalloon(at, text, true, 0); }
 
+template <class Body>
+const Body* CDlgNVRCameraPeopleSet::AwaitedReply(const NVRLastReply& reply, uint16_t code, CWnd* wrongCodeAt,
+                                                 CWnd* unreadableAt)
+{
+    if (reply.ReplyCommandID != code) {
+        Balloon(wrongCodeAt, GetLangText(IDS_NO_RESPOND));
+        return nullptr;
+    }
+    if (reply.Reply == nullptr)
+        Balloon(unreadableAt, GetLangText(IDS_RESPOND_FORMAT_ERROR));
+    return static_cast<const Body*>(reply.Reply);
+}
+
 void CDlgNVRCameraPeopleSet::OnCommandReply()
 {
     CNVRCommand& hub = CNVRCommand::Instance();
@@ -634,15 +647,10 @@ void CDlgNVRCameraPeopleSet::OnCommandReply()
 
 void CDlgNVRCameraPeopleSet::ApplyAddressReply(const NVRLastReply& reply)
 {
-    if (reply.ReplyCommandID != 151) {
-        Balloon(&m_address, GetLangText(IDS_NO_RESPOND));
+    const auto* server = AwaitedReply<GetAnalyzeServerReply>(reply, 151, &m_address, &m_address);
+    if (server == nullptr)
         return;
-    }
-    if (reply.Reply == nullptr) {
-        Balloon(&m_address, GetLangText(IDS_RESPOND_FORMAT_ERROR));
-        return;
-    }
-    const std::wstring text = IPToText(static_cast<const GetAnalyzeServerReply*>(reply.Reply)->Address);
+    const std::wstring text = IPToText(server->Address);
     if (IsValidHostIP(text))
         m_address.SetWindowText(text.c_str());
     m_addressLabel.EnableWindow(FALSE);
@@ -653,15 +661,10 @@ void CDlgNVRCameraPeopleSet::ApplyAddressReply(const NVRLastReply& reply)
 
 void CDlgNVRCameraPeopleSet::ApplySwitchReply(const NVRLastReply& reply)
 {
-    if (reply.ReplyCommandID != 142) {
-        Balloon(&m_applySwitch, GetLangText(IDS_NO_RESPOND));
+    const auto* control = AwaitedReply<AnalyzeControlReply>(reply, 142, &m_applySwitch, &m_applySwitch);
+    if (control == nullptr)
         return;
-    }
-    if (reply.Reply == nullptr) {
-        Balloon(&m_applySwitch, GetLangText(IDS_RESPOND_FORMAT_ERROR));
-        return;
-    }
-    const uint32_t result = static_cast<const AnalyzeControlReply*>(reply.Reply)->Result;
+    const uint32_t result = control->Result;
     if (result != 0) {
         Balloon(&m_applySwitch, FormatLangText(IDS_APPLY_FAILED, GetCfgErrorText(result)));
         return;
@@ -681,30 +684,20 @@ void CDlgNVRCameraPeopleSet::ApplySwitchReply(const NVRLastReply& reply)
 
 void CDlgNVRCameraPeopleSet::ApplyStoreReply(const NVRLastReply& reply)
 {
-    if (reply.ReplyCommandID != 146) {
-        Balloon(&m_applyDrawing, GetLangText(IDS_NO_RESPOND));
+    const auto* stored = AwaitedReply<SetAnalyzeCameraReply>(reply, 146, &m_applyDrawing, &m_video);
+    if (stored == nullptr)
         return;
-    }
-    if (reply.Reply == nullptr) {
-        Balloon(&m_video, GetLangText(IDS_RESPOND_FORMAT_ERROR));
-        return;
-    }
-    const uint32_t result = static_cast<const SetAnalyzeCameraReply*>(reply.Reply)->Result;
+    const uint32_t result = stored->Result;
     Balloon(&m_applyDrawing, result == 0 ? GetLangText(IDS_APPLY_SUCCESS)
                                          : FormatLangText(IDS_APPLY_FAILED, GetCfgErrorText(result)));
 }
 
 void CDlgNVRCameraPeopleSet::ApplyDrawingReply(const NVRLastReply& reply)
 {
-    if (reply.ReplyCommandID != 148) {
-        Balloon(&m_video, GetLangText(IDS_NO_RESPOND));
+    const auto* received = AwaitedReply<AnalyzeSettings>(reply, 148, &m_video, &m_video);
+    if (received == nullptr)
         return;
-    }
-    if (reply.Reply == nullptr) {
-        Balloon(&m_video, GetLangText(IDS_RESPOND_FORMAT_ERROR));
-        return;
-    }
-    const auto& settings = *static_cast<const AnalyzeSettings*>(reply.Reply);
+    const AnalyzeSettings& settings = *received;
     const bool first = !m_received;
     m_received = true;
     m_recordType = settings.LayoutType;

@@ -119,6 +119,10 @@ private:
     void ApplyDrawingReply(const NVRLastReply& reply);
     bool Drawable() const { return m_camera != 0 && m_received; }
     void Balloon(CWnd* at, const std::wstring& text);
+    // The reply's decoded body when it is the awaited code; otherwise null, and a balloon says
+    // why: another code at `wrongCodeAt`, an unreadable body at `unreadableAt`.
+    template <class Body>
+    const Body* AwaitedReply(const NVRLastReply& reply, uint16_t code, CWnd* wrongCodeAt, CWnd* unreadableAt);
 
     uint32_t m_camera = 0;
     uint16_t m_pendingAddress = 0;
