@@ -7,8 +7,9 @@
 #
 # With a display (DISPLAY or WAYLAND_DISPLAY) the client's window opens from inside the lab.
 # Without one, the lab driver runs the real client offscreen instead: it logs in to the first
-# simulated NVR as a user would, prints the NVRs it found and leaves pictures of the start and
-# main windows in build/release/lab/pictures.
+# simulated NVR as a user would, prints the NVRs it found, walks every page, changes and reads
+# back ten settings and leaves pictures of the start window and every page
+# in build/release/lab/pictures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -1,18 +1,37 @@
 // The lab driver: runs the real client offscreen inside the network lab and works it as a
 // user would. It waits for the start window to list the simulated NVRs, prints them, takes a
 // picture of the start window, double-clicks the first NVR, types the password into the
-// password popup, and once the main window shows the NVR takes its picture and ends the run.
+// password popup, and once the main window shows the NVR takes its picture, visits every page
+// (a picture of each), changes a setting on the pages of its table, reads each back after
+// re-opening the page, and ends the run. A popup nobody expected is photographed, reported and
+// closed.
 //
 //   labdriver [-l<language id>] [--out FOLDER] [--password TEXT] [--expect N]
 //
 // N defaults to the number of addresses in RIVOZOR_LAB_PEER_ADDRS. Exit status 0 when every
 // step was seen, 1 otherwise.
 #include "CDlgAddNVR.h"
+#include "CDlgGrpMgrMdyGrp.h"
+#include "CDlgGrpMgrModify.h"
+#include "CDlgNVRBasicSet.h"
+#include "CDlgNVRAccountAttrSet.h"
+#include "CDlgNVRAccountSet.h"
+#include "CDlgNVRCameraModify.h"
+#include "CDlgNVRCameraAdd.h"
+#include "CDlgNVRCameraPeopleSet.h"
+#include "CDlgNVRCameraRecordSet.h"
+#include "CDlgNVRConfig.h"
+#include "CDlgNVRLog.h"
+#include "CDlgNVRServerSet.h"
+#include "CTsCheckBox.h"
+#include "CTsRadio.h"
+#include "CTsWComboBox.h"
 #include "CDlgNVRPassword.h"
 #include "CDlgSelectNVR.h"
 #include "CDlgStartup.h"
 #include "CNVRCmdIntra.h"
 #include "CNVRCommand.h"
+#include "CodePages.h"
 #include "CSetupApp.h"
 #include "CSetupDlg.h"
 #include "IPv4Text.h"
@@ -20,11 +39,13 @@
 #include "NVRDisplayText.h"
 #include "ProcessSetup.h"
 #include "ShellMessage.h"
+#include "TabPages.h"
 #include "UserInput.h"
 #include "platform/time/clock.h"
 #include "platform/windows/event_loop.h"
 
 #include <chrono>
+#include <typeinfo>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -48,6 +69,11 @@ void Fail(const char* what)
     std::fprintf(stderr, "labdriver: %s\n", what);
     ++failures;
 }
+
+// Texts are printed as UTF-8 whatever the C locale (the toolkit sets it from an environment
+// that the lab leaves bare, where a Chinese text would end the line unprinted). The pointer
+// lives until the end of the full expression.
+const char* Utf8(const std::wstring& text, std::string&& kept = {}) { return (kept = WideToUtf8(text)).c_str(); }
 
 std::string LanguageSuffix() { return (GetCurrentLangID() & 0x3FF) == 4 ? "zh" : "en"; }
 
@@ -129,6 +155,333 @@ void AddByAddress(CDlgSelectNVR& page)
         std::printf("labdriver: added %s by address (listed once)\n", address.c_str());
 }
 
+
+// Lets the client work for a while: replies arrive, pages fill (the lab answers within
+// milliseconds).
+constexpr unsigned kPageSettle = 350;
+void Settle(unsigned ms) { uidrive::WaitUntil([] { return false; }, ms); }
+
+// Every page of the configuration tab a user reaches from its home page, in the home page's
+// order of panels, and the camera-add page's sub-pages (the registration page is never shown).
+struct PageVisit {
+    int type;
+    const char* name;
+};
+constexpr PageVisit kConfigPages[] = {
+    {18, "home"},       {1, "group-add"},   {3, "group-modify"}, {2, "camera-add"},  {9, "account-add"},
+    {10, "account-grant"}, {11, "account-modify"}, {7, "record-set"}, {8, "record-detail"}, {14, "holiday"},
+    {12, "nvr-set"},    {15, "network"},    {16, "system-info"}, {17, "disks"},      {4, "camera-quality"},
+    {5, "analysis"},
+};
+struct SubPageVisit {
+    int subPage;
+    const char* name;
+};
+constexpr SubPageVisit kCameraAddPages[] = {
+    {CDlgNVRCameraAdd::kSubPageSearch, "camera-add-search"},
+    {CDlgNVRCameraAdd::kSubPageOnvifSearch, "camera-add-onvif-search"},
+    {CDlgNVRCameraAdd::kSubPageAccount, "camera-add-account"},
+    {CDlgNVRCameraAdd::kSubPageIPPort, "camera-add-ipport"},
+    {CDlgNVRCameraAdd::kSubPageOnvifStatic, "camera-add-onvif-static"},
+};
+
+void Shoot(CWnd& window, const std::string& name)
+{
+    if (!uidrive::SavePng(window.GetSafeHwnd(), PngPath(name)))
+        Fail(("the picture " + name + " was not written").c_str());
+}
+
+// A popup nobody expected: photographed, reported, and closed so the walk goes on.
+void CloseStrayPopups(const char* where)
+{
+    for (std::size_t i = CDialogPopup::GetModalCount(); i-- > 0;) {
+        CDialogPopup* popup = CDialogPopup::GetModalAt(static_cast<uint32_t>(i));
+        // The start window runs modally for the whole run; the main windows are popups too.
+        if (popup == nullptr || popup == StartWindow() || dynamic_cast<CSetupDlg*>(popup) != nullptr)
+            continue;
+        std::fprintf(stderr, "labdriver: a popup \"%s\" opened on %s (%s)\n", Utf8(popup->GetWindowText()), where,
+                     typeid(*popup).name());
+        Shoot(*popup, std::string("popup-") + where);
+        popup->EndDialog(IDCANCEL);
+    }
+}
+
+
+// One setting a user changes on a page: the page opened, the page whose window holds the
+// controls (13: the basic settings, which the NVR settings page holds), the tree item
+// chosen first, the control, how it changes, and the button that applies it. After the apply
+// the page is left and opened again, the item chosen again, and the control must show the value.
+// NewItem types the text and, after the apply, looks for it among the items of the page's tree;
+// the fields are typed before the control.
+enum class Change { Text, Check, NextChoice, NewItem };
+struct Field {
+    int id;
+    const wchar_t* text;
+};
+struct SettingVisit {
+    int type;
+    int owner;
+    const char* name;
+    int tree;
+    const wchar_t* item;
+    int control;
+    Change change;
+    const wchar_t* text;
+    int apply;
+    Field fields[2] = {};
+};
+constexpr int kAccountAttributes = 101;
+constexpr int kGroupEditor = 102;
+constexpr int kCameraEditor = 103;
+constexpr int kCommonTree = 1253;
+const SettingVisit kSettings[] = {
+    {12, 12, "nvr-set", 0, nullptr, 1120, Change::Text, L"63", 1135},
+    {12, 13, "nvr-name", 0, nullptr, 1162, Change::Text, L"lab-nvr", 1136},
+    {4, 4, "camera-quality", kCommonTree, L"camera-1001", 1167, Change::NextChoice, nullptr, 1134},
+    {7, 7, "record-set", CDlgNVRCameraRecordSet::kTree, L"camera-1000", CDlgNVRCameraRecordSet::kAudio, Change::Check,
+     nullptr, CDlgNVRCameraRecordSet::kApplyPolicy},
+    {5, 5, "analysis", CDlgNVRCameraPeopleSet::kTree, L"camera-1000", CDlgNVRCameraPeopleSet::kAnalysisOn,
+     Change::Check, nullptr, CDlgNVRCameraPeopleSet::kApplySwitch},
+    {1, 1, "group-add", kCommonTree, nullptr, 1275, Change::NewItem, L"lab-group", 1276},
+    {3, kGroupEditor, "group-rename", kCommonTree, L"lobby", 1275, Change::NewItem, L"lobby-2", 1283},
+    {3, kCameraEditor, "camera-rename", kCommonTree, L"camera-1002", 1162, Change::NewItem, L"camera-lab", 1139},
+    {9, kAccountAttributes, "account-add", 1218, nullptr, 1162, Change::NewItem, L"labuser", 1131,
+     {{1129, L"lab12345"}, {1197, L"lab12345"}}},
+};
+
+HTREEITEM FindItem(CTreeCtrl& tree, HTREEITEM item, const wchar_t* text)
+{
+    for (; item != nullptr; item = tree.GetNextSiblingItem(item)) {
+        if (tree.GetItemText(item) == text)
+            return item;
+        if (HTREEITEM inner = FindItem(tree, tree.GetChildItem(item), text))
+            return inner;
+    }
+    return nullptr;
+}
+
+CWnd* OwnerPage(CDlgNVRConfig& config, int owner)
+{
+    if (owner == kAccountAttributes) {
+        auto* accounts = dynamic_cast<CDlgNVRAccountSet*>(config.GetPage(9));
+        return accounts != nullptr ? static_cast<CWnd*>(&accounts->Attributes()) : nullptr;
+    }
+    if (owner == kGroupEditor) {
+        auto* groups = dynamic_cast<CDlgGrpMgrModify*>(config.GetPage(3));
+        return groups != nullptr ? static_cast<CWnd*>(&groups->GroupEditor()) : nullptr;
+    }
+    if (owner == kCameraEditor) {
+        auto* groups = dynamic_cast<CDlgGrpMgrModify*>(config.GetPage(3));
+        return groups != nullptr ? static_cast<CWnd*>(&groups->CameraChild()) : nullptr;
+    }
+    if (owner != 13)
+        return config.GetPage(owner);
+    auto* server = dynamic_cast<CDlgNVRServerSet*>(config.GetPage(12));
+    return server != nullptr ? static_cast<CWnd*>(server->GetBasicPage()) : nullptr;
+}
+
+// The skinned boxes and radios keep their state themselves.
+int CheckOf(CWnd& control)
+{
+    if (auto* box = dynamic_cast<CTsCheckBox*>(&control))
+        return box->GetCheck();
+    if (auto* radio = dynamic_cast<CTsRadio*>(&control))
+        return radio->GetCheck();
+    return static_cast<CButton&>(control).GetCheck();
+}
+
+CWnd* Control(CWnd& owner, int id) { return CWnd::FromHandlePermanent(::GetDlgItem(owner.GetSafeHwnd(), id)); }
+
+// The tree belongs to the page opened.
+CTreeCtrl* PageTree(CDlgNVRConfig& config, const SettingVisit& visit)
+{
+    CWnd* page = config.GetPage(visit.type);
+    return page != nullptr && visit.tree != 0 ? dynamic_cast<CTreeCtrl*>(Control(*page, visit.tree)) : nullptr;
+}
+
+bool ChooseItem(CDlgNVRConfig& config, const SettingVisit& visit)
+{
+    if (visit.item == nullptr)
+        return true;
+    CTreeCtrl* tree = PageTree(config, visit);
+    HTREEITEM item = tree != nullptr ? FindItem(*tree, tree->GetRootItem(), visit.item) : nullptr;
+    if (item == nullptr)
+        return false;
+    tree->SelectItem(item);
+    Settle(kPageSettle);
+    return true;
+}
+
+// The control's value as the user reads it.
+std::wstring ValueOf(CWnd& control, Change change)
+{
+    switch (change) {
+    case Change::Text:
+    case Change::NewItem: return control.GetWindowText();
+    case Change::Check: return std::to_wstring(CheckOf(control));
+    case Change::NextChoice: {
+        // The pages' lists keep their texts in the control object.
+        auto& combo = static_cast<CTsWComboBox&>(control);
+        const int at = combo.GetCurSel();
+        std::wstring text;
+        if (at >= 0)
+            combo.GetLBText(at, text);
+        return text;
+    }
+    }
+    return {};
+}
+
+// Changes the control as a user does; returns the value it must read back.
+std::wstring ChangeControl(CWnd& control, const SettingVisit& visit)
+{
+    switch (visit.change) {
+    case Change::Text:
+    case Change::NewItem:
+        control.SetWindowText(L"");
+        uidrive::Type(control.GetSafeHwnd(), visit.text);
+        return visit.text;
+    case Change::Check: {
+        const int before = CheckOf(control);
+        uidrive::Click(control.GetSafeHwnd());
+        // A radio button stays on; a box turns over.
+        return std::to_wstring(dynamic_cast<CTsRadio*>(&control) != nullptr ? 1 : 1 - before);
+    }
+    case Change::NextChoice: {
+        auto& combo = static_cast<CTsWComboBox&>(control);
+        const int count = combo.GetCount();
+        if (count < 2)
+            return ValueOf(control, visit.change);
+        combo.SetCurSel((combo.GetCurSel() + 1) % count);
+        control.GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(visit.control, CBN_SELCHANGE),
+                                         reinterpret_cast<LPARAM>(control.GetSafeHwnd()));
+        return ValueOf(control, visit.change);
+    }
+    }
+    return {};
+}
+
+void ChangeSetting(CDlgNVRConfig& config, CWnd& main_window, const SettingVisit& visit)
+{
+    auto open = [&] {
+        config.SendMessage(CDlgNVRConfig::WM_SHOWPAGE, 18, 0);
+        Settle(kPageSettle);
+        config.SendMessage(CDlgNVRConfig::WM_SHOWPAGE, static_cast<WPARAM>(visit.type), 0);
+        Settle(kPageSettle);
+    };
+    open();
+    CWnd* owner = OwnerPage(config, visit.owner);
+    const std::string what = std::string("setting on ") + visit.name + ": ";
+    if (owner == nullptr || !ChooseItem(config, visit)) {
+        Fail((what + "the page or its item is missing").c_str());
+        return;
+    }
+    CWnd* control = Control(*owner, visit.control);
+    CWnd* apply = Control(*owner, visit.apply);
+    if (control == nullptr || apply == nullptr || !control->IsWindowEnabled() || !apply->IsWindowVisible()) {
+        Shoot(main_window, std::string("157-") + visit.name + "-missing");
+        Fail((what + "the control or its apply button is missing or disabled").c_str());
+        return;
+    }
+    const std::wstring before = ValueOf(*control, visit.change);
+    for (const Field& field : visit.fields) {
+        if (CWnd* edit = field.text != nullptr ? Control(*owner, field.id) : nullptr) {
+            edit->SetWindowText(L"");
+            uidrive::Type(edit->GetSafeHwnd(), field.text);
+        }
+    }
+    const std::wstring wanted = ChangeControl(*control, visit);
+    uidrive::Click(apply->GetSafeHwnd());
+    Settle(kPageSettle);
+    CloseStrayPopups(visit.name);
+    Shoot(main_window, std::string("157-") + visit.name + "-applied");
+    open();
+    ChooseItem(config, visit);
+    std::wstring read = ValueOf(*control, visit.change);
+    if (visit.change == Change::NewItem) {
+        CTreeCtrl* tree = PageTree(config, visit);
+        read = tree != nullptr && FindItem(*tree, tree->GetRootItem(), visit.text) != nullptr ? visit.text : L"";
+    }
+    Shoot(main_window, std::string("157-") + visit.name + "-read");
+    std::printf("labdriver: %s: \"%s\" -> \"%s\", read back \"%s\"\n", visit.name, Utf8(before),
+                Utf8(wanted), Utf8(read));
+    if (read != wanted || wanted == before)
+        Fail((what + "the new value did not read back").c_str());
+}
+
+// The log's days to keep: changed, applied, and read again after a visit to the other tab.
+void ChangeReserveDays(CSetupDlg& main_window)
+{
+    auto* log = dynamic_cast<CDlgNVRLog*>(GetTabPage(kTabLog));
+    if (log == nullptr) {
+        Fail("no log page");
+        return;
+    }
+    const std::wstring before = log->ReserveBox().GetWindowText();
+    const std::wstring wanted = before == L"31" ? L"30" : L"31";
+    log->ReserveBox().SetWindowText(L"");
+    uidrive::Type(log->ReserveBox().GetSafeHwnd(), wanted);
+    uidrive::Click(::GetDlgItem(log->GetSafeHwnd(), 1424));
+    Settle(kPageSettle);
+    CloseStrayPopups("log");
+    main_window.SetActiveTab(kTabConfig);
+    Settle(kPageSettle);
+    main_window.SetActiveTab(kTabLog);
+    Settle(kPageSettle);
+    const std::wstring read = log->ReserveBox().GetWindowText();
+    std::printf("labdriver: log days: \"%s\" -> \"%s\", read back \"%s\"\n", Utf8(before), Utf8(wanted), Utf8(read));
+    if (read != wanted)
+        Fail("setting on log: the new value did not read back");
+}
+
+void WalkPages(CSetupDlg& main_window)
+{
+    main_window.SetActiveTab(kTabLog);
+    Settle(kPageSettle);
+    Shoot(main_window, "102-log");
+    ChangeReserveDays(main_window);
+    main_window.SetActiveTab(kTabConfig);
+    auto* config = dynamic_cast<CDlgNVRConfig*>(GetTabPage(kTabConfig));
+    if (config == nullptr) {
+        Fail("no configuration page");
+        return;
+    }
+    for (const PageVisit& visit : kConfigPages) {
+        std::printf("labdriver: page %d (%s)\n", visit.type, visit.name);
+        std::fflush(stdout);
+        platform::PostToUiThread([name = visit.name] { CloseStrayPopups(name); });
+        config->SendMessage(CDlgNVRConfig::WM_SHOWPAGE, static_cast<WPARAM>(visit.type), 0);
+        Settle(kPageSettle);
+        CloseStrayPopups(visit.name);
+        Shoot(main_window, std::string("157-") + visit.name);
+        if (visit.type == 15) {
+            for (const auto& [button, name] : {std::pair{1331, "network-time"}, std::pair{1332, "network-routes"}}) {
+                uidrive::Click(::GetDlgItem(config->GetPage(15)->GetSafeHwnd(), button));
+                Settle(kPageSettle);
+                CloseStrayPopups(name);
+                Shoot(main_window, std::string("157-") + name);
+            }
+        }
+        if (visit.type != 2)
+            continue;
+        auto* add = dynamic_cast<CDlgNVRCameraAdd*>(config->GetPage(2));
+        if (add == nullptr) {
+            Fail("no camera-add page");
+            continue;
+        }
+        for (const SubPageVisit& sub : kCameraAddPages) {
+            std::printf("labdriver: camera-add sub-page %d (%s)\n", sub.subPage, sub.name);
+            std::fflush(stdout);
+            uidrive::Click(add->SubPageButton(sub.subPage).GetSafeHwnd());
+            Settle(kPageSettle);
+            CloseStrayPopups(sub.name);
+            Shoot(main_window, std::string("157-") + sub.name);
+        }
+    }
+    for (const SettingVisit& visit : kSettings)
+        ChangeSetting(*config, main_window, visit);
+}
+
 void Drive()
 {
     CDlgStartup* startup = StartWindow();
@@ -145,8 +498,8 @@ void Drive()
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(listed - program_start).count()));
     for (HTREEITEM item = tree.GetRootItem(); item != nullptr; item = tree.GetNextSiblingItem(item)) {
         auto* intra = reinterpret_cast<CNVRCmdIntra*>(tree.GetItemData(item));
-        std::printf("  %ls  %ls\n", tree.GetItemText(item).c_str(),
-                    intra != nullptr ? IPToText(intra->GetIP()).c_str() : L"?");
+        std::printf("  %s  %s\n", Utf8(tree.GetItemText(item)),
+                    intra != nullptr ? Utf8(IPToText(intra->GetIP())) : "?");
     }
     std::fflush(stdout);
     if (!uidrive::SavePng(startup->GetSafeHwnd(), PngPath("159-nvrs")))
@@ -173,11 +526,12 @@ void Drive()
     if (!opened) {
         Fail("the main window did not open with the NVR's information");
     } else {
-        std::printf("labdriver: logged in to %ls, serial %s, %u cameras in use; main window \"%ls\"\n",
-                    NVRDisplayText(*hub.ActiveNVR->GetRecord()).c_str(), hub.NVRAbility.SerialNumber.c_str(),
-                    hub.NVRAbility.CamerasInUse, main_window->GetWindowText().c_str());
+        std::printf("labdriver: logged in to %s, serial %s, %u cameras in use; main window \"%s\"\n",
+                    Utf8(NVRDisplayText(*hub.ActiveNVR->GetRecord())), hub.NVRAbility.SerialNumber.c_str(),
+                    hub.NVRAbility.CamerasInUse, Utf8(main_window->GetWindowText()));
         if (!uidrive::SavePng(main_window->GetSafeHwnd(), PngPath("102-config")))
             Fail("the main window's picture was not written");
+        WalkPages(*main_window);
     }
     std::fflush(stdout);
     PostShellMessage(nullptr, kShellEndProgram);

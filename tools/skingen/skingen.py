@@ -28,6 +28,7 @@ STATES = {
     "disabled": ((236, 236, 236), (236, 236, 236), (196, 196, 196), (160, 160, 160)),
 }
 STATE_ORDER = ["normal", "hover", "pressed", "disabled"]
+MARK = (58, 123, 213)
 
 # A 5 x 7 font for the few letters the labels use.
 GLYPHS = {
@@ -112,9 +113,13 @@ def rounded(left, top, right, bottom, radius):
     return inside
 
 
-def face(canvas, left, top, right, bottom, radius, state):
-    """A bordered face with a vertical gradient: the common body of every control."""
+def face(canvas, left, top, right, bottom, radius, state, marked=False):
+    """A bordered face with a vertical gradient: the common body of every control. A marked
+    face (the button of the page shown) is tinted blue in every state but disabled."""
     top_colour, bottom_colour, border, _ = STATES[state]
+    if marked and state != "disabled":
+        top_colour, bottom_colour = mix(top_colour, MARK, 0.35), mix(bottom_colour, MARK, 0.45)
+        border = (44, 95, 168)
     canvas.shape(left, top, right, bottom, rounded(left, top, right, bottom, radius), lambda y: border)
     span = max(bottom - top - 2, 1)
     canvas.shape(left + 1, top + 1, right - 1, bottom - 1, rounded(left + 1, top + 1, right - 1, bottom - 1,
@@ -228,7 +233,8 @@ def wait_frames(width, height, count):
 
 
 def draw_button(cell, state, row, _label):
-    face(cell, 0, 0, cell.width, cell.height, 4, state)
+    """A push button; a sheet's second row is the marked button of the page shown."""
+    face(cell, 0, 0, cell.width, cell.height, 4, state, marked=row == 1)
 
 
 def draw_check(cell, state, row, _label):

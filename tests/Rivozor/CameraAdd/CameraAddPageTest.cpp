@@ -6,6 +6,7 @@
 #include "GroupPageTools.h"
 #include "LangText.h"
 #include "PageFixture.h"
+#include "SkinCtrlLookup.h"
 #include "TreeItems.h"
 #include "textkeys/LangKeys.h"
 
@@ -174,6 +175,28 @@ TEST_P(CameraAddPage, MovesAndDeletesReachTheNvrAndTheTree) {
     EXPECT_NE(state.cameras[ids[2]].group, 5u);
     EXPECT_NE(model.GetCameraById(ids[2]).GroupID, 5u);
     EXPECT_EQ(balloons.Last(), ApplyFailedText(5));
+}
+
+// The sub-page buttons' sheet marks the button of the sub-page shown with its second row: a
+// row that looks like the first leaves the user guessing which list is on the page.
+TEST_P(CameraAddPage, TheShownSubPagesButtonLooksMarked) {
+    EXPECT_EQ(page->SubPageButton(CDlgNVRCameraAdd::kSubPageSearch).GetPictureRow(), 1u);
+    EXPECT_EQ(page->SubPageButton(CDlgNVRCameraAdd::kSubPageIPPort).GetPictureRow(), 0u);
+    HBITMAP sheet = GetSkinCtrlPicture(CDlgNVRCameraAdd::IDD, 1132);
+    ASSERT_NE(sheet, nullptr);
+    BITMAP info{};
+    ASSERT_NE(GetObjectW(sheet, sizeof info, &info), 0);
+    CDC memory;
+    ASSERT_TRUE(memory.CreateCompatibleDC(nullptr));
+    HGDIOBJ previous = ::SelectObject(memory.GetSafeHdc(), sheet);
+    const int cellWidth = info.bmWidth / 3;
+    const int cellHeight = info.bmHeight / 2;
+    // Each draw state (normal, hover, pressed) of the marked row differs from the plain one.
+    for (int column = 0; column < 3; ++column) {
+        const int x = column * cellWidth + cellWidth / 2;
+        EXPECT_NE(memory.GetPixel(x, cellHeight / 2), memory.GetPixel(x, cellHeight + cellHeight / 2)) << column;
+    }
+    ::SelectObject(memory.GetSafeHdc(), previous);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CameraAddPage, testing::ValuesIn(pagetest::kBothLanguages),

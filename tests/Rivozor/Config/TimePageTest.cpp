@@ -3,6 +3,7 @@
 #include "CDlgNVRNTPSet.h"
 #include "CDlgNVRNetWorkMgr.h"
 #include "ConfigPageFixture.h"
+#include "SkinCtrlLookup.h"
 #include "TLib/CodePages.h"
 #include "textkeys/LangKeys.h"
 
@@ -164,6 +165,20 @@ TEST_F(TimePage, EnterSearchesOnlyFromTheSearchBoxAndAnEmptyBoxShowsEverything)
     ASSERT_NE(Find(L"Paris", Find(L"France", Find(L"Europe"))), nullptr);
     Type(*page, 1412, L"");
     EXPECT_EQ(Roots(), all);
+}
+
+// The page draws the clock button from four state cells (normal, hover, pressed, disabled): a
+// sheet of fewer cells shows a slice of one, cut at the button's right edge.
+TEST_F(TimePage, TheClockButtonsSheetHasOneButtonSizedCellPerState)
+{
+    HBITMAP sheet = GetSkinCtrlPicture(CDlgNVRNTPSet::IDD, 1366);
+    ASSERT_NE(sheet, nullptr);
+    BITMAP info{};
+    ASSERT_NE(GetObjectW(sheet, sizeof info, &info), 0);
+    RECT button{};
+    page->GetDlgItem(1366)->GetClientRect(&button);
+    EXPECT_EQ(info.bmWidth, 4 * button.right);
+    EXPECT_EQ(info.bmHeight, button.bottom);
 }
 
 TEST_F(TimePage, PhotographsWithChineseZoneNames)

@@ -232,6 +232,50 @@ TEST_F(DiskPage, HeaderKeepsItsColumnWidths)
     EXPECT_EQ(header->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(header->GetSafeHwnd()), 0), 0);
 }
 
+// The width a text takes in a font (the window's own when null).
+int TextWidth(HWND window, HFONT font, const std::wstring& text)
+{
+    HDC dc = ::GetDC(window);
+    HGDIOBJ old = font != nullptr ? ::SelectObject(dc, font) : nullptr;
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    if (old != nullptr)
+        ::SelectObject(dc, old);
+    ::ReleaseDC(window, dc);
+    return size.cx;
+}
+
+// The path buttons and their headings: a caption wider than its button or column is cut.
+class DiskPageWithPaths : public DiskPage {
+protected:
+    DiskPageWithPaths() { nvr.variant = 2; }
+};
+
+TEST_F(DiskPageWithPaths, PathTextsFitTheirButtonsAndColumns)
+{
+    for (pagetest::Language language : pagetest::kBothLanguages) {
+        SCOPED_TRACE(language == pagetest::Language::English ? "English" : "Chinese");
+        UseLanguage(language);
+        OpenPage();
+        ASSERT_EQ(page->Layout(), 3);
+        for (CSkinButton* button : {List().InitButton(), List().UninstallButton()}) {
+            ASSERT_NE(button, nullptr);
+            RECT client{};
+            button->GetClientRect(&client);
+            const std::wstring caption = button->GetWindowText();
+            EXPECT_LE(TextWidth(button->GetSafeHwnd(), List().GetFont(), caption), client.right - 4);
+        }
+        CWnd* header = List().GetHeaderCtrl();
+        ASSERT_NE(header, nullptr);
+        HFONT font = reinterpret_cast<HFONT>(header->SendMessage(WM_GETFONT, 0, 0));
+        for (int column : {6, 7}) {
+            const std::wstring text = GetLangText(column == 6 ? IDS_DISKMGR_ADDPATH : IDS_DISKMGR_DELPATH);
+            EXPECT_LE(TextWidth(header->GetSafeHwnd(), font, text), List().GetColumnWidth(column) - 8) << column;
+        }
+    }
+    UseLanguage(pagetest::Language::English);
+}
+
 TEST_F(DiskPage, UnansweredOperationIsGivenUpAfter180Seconds)
 {
     if (WaitingBlocks())
