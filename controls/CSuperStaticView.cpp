@@ -133,7 +133,8 @@ void CSuperStaticView::OnPaint()
         HGDIOBJ old_font = m_titleFont != nullptr ? ::SelectObject(dc, m_titleFont) : nullptr;
         const COLORREF old_colour = ::SetTextColor(dc, m_titleColour);
         RECT title = kTitleRect;
-        ::DrawTextW(dc, m_title.c_str(), -1, &title, 0);
+        // The title's line is taller than its box in our fonts: unclipped, descenders show.
+        ::DrawTextW(dc, m_title.c_str(), -1, &title, DT_NOCLIP);
         if (m_itemFont != nullptr)
             ::SelectObject(dc, m_itemFont);
         for (const Item& item : m_items) {

@@ -7,6 +7,9 @@
 #include "PageTestTools.h"
 #include "SystemCodecs.h"
 #include "textkeys/LangKeys.h"
+#include "ui/qt_windows.h"
+
+#include <QImage>
 
 #include <memory>
 #include <tuple>
@@ -110,6 +113,21 @@ TEST_F(HomePage, AnNvrAddedByAddressIsNotAskedAboutReachability)
     OpenHost();
     Drain();
     EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(HomePage, APanelTitlesDescendersAreDrawnWhole)
+{
+    CDlgNVRConfigDefault& home = OpenHost();
+    Drain();
+    CSuperStaticView* groups = home.Panel(1260);
+    ASSERT_NE(groups, nullptr);
+    // "Groups": the p's tail reaches below the title's box (rows 25 to 54), above the links.
+    const QImage shot = platform::ui::GrabWindow(groups->GetSafeHwnd());
+    bool tail = false;
+    for (int y = 55; y < 60 && !tail; ++y)
+        for (int x = 80; x < 280 && !tail; ++x)
+            tail = shot.pixelColor(x, y).lightness() < 80;
+    EXPECT_TRUE(tail);
 }
 
 TEST_F(HomePage, PhotographsInBothLanguages)
