@@ -2,7 +2,9 @@
 //   NVR = ADDRESS[,key=value...]; keys: id=HEX device id, serial=TEXT, name=TEXT,
 //   password=TEXT, tcp=open|refuse|silent, udp=on|off, delay=MS (search socket answers),
 //   silent=on|off, twin=NAME (a second NVR of that name, with its own device id and serial,
-//   answers the search from the same address: two NVRs that claim one address); what it holds:
+//   answers the search from the same address: two NVRs that claim one address), variant=N (the
+//   device variant it reports, default 2; 1 and 3 keep their network settings in the client's
+//   pages, 2 in the NVR's web interface); what it holds:
 //   cpu=HEX, memory=HEX, uptime=S (live figures), order=2.1.3 (configuration export segments in
 //   this order), version=TEXT (firmware version it reports); its firmware upload: block=N (block
 //   size, 0 and above 65535 included), resend=K (asks again from block K-1 the first time K
@@ -151,6 +153,8 @@ bool ParseSpec(const std::string& spec, size_t index, SimLabNvr::Identity& ident
             identity.password = value;
         else if (key == "twin")
             identity.twinName = value;
+        else if (key == "variant")
+            identity.variant = static_cast<uint8_t>(std::strtoul(value.c_str(), nullptr, 10));
         else if (key == "tcp") {
             if (!ParseTcp(value, knobs.tcp))
                 return false;

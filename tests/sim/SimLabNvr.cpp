@@ -82,6 +82,7 @@ SimLabNvr::SimLabNvr(const Identity& identity, const SimLabKnobs& knobs)
     state_.system.name = identity.name;
     state_.system.serial = identity.serial;
     nvr_.deviceId = identity.deviceId;
+    nvr_.variant = identity.variant;
     if (knobs.shape)
         knobs.shape(state_);
 }

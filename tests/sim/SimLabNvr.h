@@ -40,6 +40,7 @@ public:
         std::string name;
         std::string password;
         std::string twinName;  // not empty: a second NVR answers the search from this address
+        uint8_t variant = 2;   // 1 and 3 keep their network settings in the client's pages
     };
 
     SimLabNvr(const Identity& identity, const SimLabKnobs& knobs);

@@ -19,7 +19,8 @@ running() {
   [ -n "$state" ] && [[ $state != Z* ]]
 }
 # Records the processes of both namespaces while the lab stands, after the command's own.
-record='ip netns pids "$RIVOZOR_LAB_PEER_NS" >"$0"; echo "$RIVOZOR_LAB_PEER_NS $RIVOZOR_LAB_CLIENT_NS" >"$0.ns"'
+record='ip netns pids "$RIVOZOR_LAB_PEER_NS" >"$0"; echo "$RIVOZOR_LAB_PEER_NS $RIVOZOR_LAB_CLIENT_NS" >"$0.ns"
+  for p in $(cat "$0"); do tr "\0" " " </proc/$p/cmdline; echo; done >"$0.cmd"'
 
 "$netlab" demo 2 -- sh -c "$record" "$seen"
 [ $? -eq 0 ] || fail "demo with a command that succeeds ends with status 0"
@@ -27,6 +28,9 @@ record='ip netns pids "$RIVOZOR_LAB_PEER_NS" >"$0"; echo "$RIVOZOR_LAB_PEER_NS $
 for pid in $(cat "$seen"); do
   ! running "$pid" || fail "process $pid of the lab is still running"
 done
+# The second NVR keeps its network settings in the client's pages, the first in its web interface.
+variants=$(grep -o 'variant=[0-9]*' "$seen.cmd" | tr '\n' ' ')
+[ "$variants" = "variant=1 " ] || fail "the demo's second NVR alone is of variant 1 (saw: $variants)"
 for ns in $(cat "$seen.ns"); do
   ! ip netns list | grep -q "^$ns\b" || fail "namespace $ns is left"
 done
@@ -36,5 +40,5 @@ done
 for pid in $(cat "$seen"); do
   ! running "$pid" || fail "process $pid left by the command is still running"
 done
-rm -f "$seen.ns"
+rm -f "$seen.ns" "$seen.cmd"
 exit $failed
