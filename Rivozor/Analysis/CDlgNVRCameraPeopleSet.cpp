@@ -293,6 +293,12 @@ void CDlgNVRCameraPeopleSet::ForgetRecord()
 void CDlgNVRCameraPeopleSet::ResetSelection()
 {
     m_camera = 0;
+    ShowNewSelection();
+}
+
+// The controls and the video for the camera just chosen (or none), before its drawing is known.
+void CDlgNVRCameraPeopleSet::ShowNewSelection()
+{
     ForgetRecord();
     RefreshVideo();
     FillTypeBox(0);
@@ -328,15 +334,7 @@ void CDlgNVRCameraPeopleSet::SelectCamera(uint32_t camera)
     if (camera == m_camera)
         return;
     m_camera = camera;
-    ForgetRecord();
-    RefreshVideo();
-    FillTypeBox(0);
-    m_type.SetCurSel(0);
-    m_record.Words[0] = SelectedKind();
-    m_video.SetDrawRecord(m_record, false);
-    UpdateAddressControls();
-    UpdateSwitchRadios();
-    UpdateDrawingControls(true);
+    ShowNewSelection();
     QueryAddress();
     QueryDrawing();
 }

@@ -98,6 +98,7 @@ protected:
 
 private:
     void ResetSelection();
+    void ShowNewSelection();
     void TakeTreeSelection();
     void SelectCamera(uint32_t camera);
     void ForgetRecord();
