@@ -21,6 +21,36 @@ constexpr uint16_t kSearch = 4097;
 constexpr uint16_t kSearchAnswer = 4098;
 const wchar_t kClassName[] = L"nvrsim lab nvr";
 
+// One stream's setting as commands 60 and 62 carry it: resolution code in bits 2-7, frame rate
+// in bits 9-13, bit rate in bits 16-29.
+constexpr uint32_t StreamSetting(uint32_t resolution, uint32_t frameRate, uint32_t bitRate)
+{
+    return resolution << 2 | frameRate << 9 | bitRate << 16;
+}
+
+// A camera of the lab offers resolutions and streams within them as a real one does, so that
+// its quality page has something to choose from; an ONVIF camera names them in its stream
+// capability words.
+SimCameraConfig LabCameraConfig(bool onvif)
+{
+    SimCameraConfig config;
+    config.option2 = 2;
+    if (onvif) {
+        config.video = {StreamSetting(24, 15, 1000), StreamSetting(20, 10, 300), StreamSetting(26, 25, 2000)};
+        config.split = 0x03;
+        config.value16 = 0xFFFF;
+        config.valueA = 0x1E000000 | 1u << 6 | 1u << 4;
+        config.valueB = 0x0F000000 | 1u << 4 | 1u;
+    } else {
+        config.video = {StreamSetting(7, 15, 1000), StreamSetting(4, 10, 300), StreamSetting(8, 30, 2000)};
+        config.split = 0;
+        config.value16 = 0x000F;
+        config.valueA = 0;
+        config.valueB = 0;
+    }
+    return config;
+}
+
 uint32_t Group(const char* text)
 {
     return ntohl(inet_addr(text));
@@ -83,6 +113,8 @@ SimLabNvr::SimLabNvr(const Identity& identity, const SimLabKnobs& knobs)
     state_.system.serial = identity.serial;
     nvr_.deviceId = identity.deviceId;
     nvr_.variant = identity.variant;
+    for (const auto& [id, camera] : state_.cameras)
+        state_.settings.cameraConfig[id] = LabCameraConfig(camera.kind == 16 || camera.kind == 32);
     if (knobs.shape)
         knobs.shape(state_);
 }
