@@ -6,6 +6,7 @@
 #include "IServerManInstImpSink.h"
 #include "Server/DServerItem.h"
 #include "Server/DServerItemHelper.h"
+#include "Server/ChildItems.h"
 #include "Server/MediaServerItem.h"
 #include "ServerManInst.h"
 #include "ServerManTree.h"
@@ -295,10 +296,7 @@ void CDServerItem2::RemoveServer(std::uint32_t id)
     const std::uint32_t serverId = found->second.item->GetId();
     found->second.item->ClearChildren();
     report.ServerSubPreLogout(serverId);
-    std::unique_ptr<CMediaServerItem> item = std::move(found->second.item);
-    servers_.erase(found);
-    serverNumbers_.erase(serverId);
-    item.reset();
+    DestroyChild(servers_, serverNumbers_, found);
     instance_->Tree().RemoveServer(serverId);
     report.ServerSubLogout(serverId);
 }
@@ -331,10 +329,7 @@ void CDServerItem2::RemoveCamera(std::uint32_t number)
     found->second.item->ReleaseMedia();
     if (helper_ != nullptr)
         helper_->ForgetCamera(number);
-    std::unique_ptr<CCameraItemDServer2> item = std::move(found->second.item);
-    cameras_.erase(found);
-    cameraNumbers_.erase(id);
-    item.reset();
+    DestroyChild(cameras_, cameraNumbers_, found);
     instance_->Tree().RemoveCamera(id);
     report.CameraRemove(id);
 }
@@ -364,11 +359,7 @@ void CDServerItem2::RemoveGroup(std::uint32_t number)
     }
     IServerManInstImpSink& report = *instance_;
     report.GroupPreRemove(id);
-    found = groups_.find(number);
-    std::unique_ptr<CGroupItem> item = std::move(found->second.item);
-    groups_.erase(found);
-    groupNumbers_.erase(id);
-    item.reset();
+    DestroyChild(groups_, groupNumbers_, groups_.find(number));
     tree.RemoveGroup(id);
     report.GroupRemove(id);
 }

@@ -2,6 +2,7 @@
 
 #include "Camera/CameraItemNormal.h"
 #include "Group/GroupItem.h"
+#include "Server/ChildItems.h"
 #include "Server/DServerItemHelper.h"
 #include "ServerManInst.h"
 #include "ServerManTree.h"
@@ -578,10 +579,7 @@ void CMediaServerItem::RemoveCamera(std::uint32_t number)
     IServerManInstImpSink& report = *instance_;
     std::uint32_t id = found->second.item->GetId();
     report.CameraPreRemove(id);
-    std::unique_ptr<CCameraItemNormal> item = std::move(found->second.item);
-    cameras_.erase(found);
-    cameraNumbers_.erase(id);
-    item.reset();
+    DestroyChild(cameras_, cameraNumbers_, found);
     instance_->Tree().RemoveCamera(id);
     report.CameraRemove(id);
 }
@@ -607,11 +605,7 @@ void CMediaServerItem::RemoveGroup(std::uint32_t number)
     }
     IServerManInstImpSink& report = *instance_;
     report.GroupPreRemove(id);
-    found = groups_.find(number);
-    std::unique_ptr<CGroupItem> item = std::move(found->second.item);
-    groups_.erase(found);
-    groupNumbers_.erase(id);
-    item.reset();
+    DestroyChild(groups_, groupNumbers_, groups_.find(number));
     tree.RemoveGroup(id);
     report.GroupRemove(id);
 }
