@@ -179,6 +179,23 @@ void WindowWidget::paintEvent(QPaintEvent*)
     const QSize client_size = ClientSize();
     if (client_size.isEmpty())
         return;
+    if (state->opaque_paint && KeyedTopLevel(window_) == nullptr) {
+        // Every pixel is painted, opaque: no clearing before and no blending after, which a
+        // video picture many times a second would pay for.
+        if (opaque_client_.size() != client_size)
+            opaque_client_ = QImage(client_size, QImage::Format_RGB32);
+        HDC dc = CreateImageDC(&opaque_client_);
+        state->paint_dc = dc;
+        state->erase_pending = true;
+        ::SendMessageW(window_, WM_PAINT, 0, 0);
+        DeleteDC(dc);
+        if ((state = FindUiWindow(window_)) == nullptr)
+            return;
+        state->paint_dc = nullptr;
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(origin, opaque_client_);
+        return;
+    }
     QImage client(client_size, QImage::Format_ARGB32_Premultiplied);
     client.fill(Qt::transparent);
     HDC dc = CreateImageDC(&client);

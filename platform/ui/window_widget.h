@@ -5,6 +5,7 @@
 #include "ui/messages.h"
 #include "ui/top_level.h"
 
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
@@ -49,6 +50,7 @@ private:
     void Hover();
 
     HWND window_;
+    QImage opaque_client_;  // the client area of an opaquely painting window, kept between paints
     QTimer hover_;
     CaptionDrag drag_;
 };
