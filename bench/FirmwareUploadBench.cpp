@@ -1,8 +1,9 @@
 // A 16 MiB firmware image sent to nvrsim over loopback TCP by the update window, block by
 // block as the NVR asks for them, then written; per block size the NVR announces. The anchor
-// is a bare copy shaped like the protocol, in one thread as the bench's client and NVR are:
-// per block the request's two messages in one send, a poll and a receive on the far side, the
-// reply's send, a poll and a receive back; "x_bare" is the upload's time over the anchor's.
+// is a bare copy shaped like the protocol, in one thread as the bench's client and NVR are: the
+// image file read once, then per block the request's two messages in one send, a poll and a
+// receive on the far side, which keeps the block, the reply's send, a poll and a receive back;
+// "x_bare" is the upload's time over the anchor's.
 #include "CDlgUpdateNVR.h"
 #include "CNVRCmdIntra.h"
 #include "CNVRCommand.h"
@@ -77,12 +78,14 @@ bool ReceiveAll(int fd, uint8_t* out, size_t length)
 
 void BM_BareCopy(benchmark::State& run)
 {
+    const std::filesystem::path folder = WriteImage();
     // The wire's shape: a 4-byte length before each message, a 20-byte command header; a block
     // travels as 10 bytes of fields and the data, cut into segments of 1024 payload bytes.
     constexpr size_t kHeader = 20;
     constexpr size_t kSegment = 1024;
     const size_t block = static_cast<size_t>(run.range(0));
-    std::vector<uint8_t> image(kImageSize, 0x5A);
+    std::vector<uint8_t> kept;
+    kept.reserve(kImageSize);
     const uint32_t address = OwnLoopback();
     sockaddr_in where{};
     where.sin_family = AF_INET;
@@ -107,6 +110,10 @@ void BM_BareCopy(benchmark::State& run)
     double total = 0;
     for (auto _ : run) {
         const auto start = std::chrono::steady_clock::now();
+        std::ifstream in(folder / "vudo.nvr.image", std::ios::binary);
+        std::vector<uint8_t> image(kImageSize);
+        in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        kept.clear();
         for (size_t offset = 0; offset < image.size(); offset += block) {
             const size_t n = std::min(block, image.size() - offset);
             request.clear();
@@ -131,6 +138,9 @@ void BM_BareCopy(benchmark::State& run)
                 run.SkipWithError("the copy broke off");
                 break;
             }
+            for (size_t at = 0; at < received.size(); at += 4 + kHeader + kSegment)
+                kept.insert(kept.end(), received.begin() + static_cast<long>(at + 4 + kHeader + (at == 0 ? 10 : 0)),
+                            received.begin() + static_cast<long>(std::min(received.size(), at + 4 + kHeader + kSegment)));
         }
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
@@ -138,6 +148,7 @@ void BM_BareCopy(benchmark::State& run)
     run.SetBytesProcessed(static_cast<int64_t>(run.iterations() * kImageSize));
     for (const int fd : {client, server, listener})
         ::close(fd);
+    std::filesystem::remove_all(folder);
 }
 
 // Logs the endpoint in as soon as it connects.

@@ -13,7 +13,7 @@
 #include "platform/gdi/bitmaps.h"
 #include "platform/ui/CPaintDC.h"
 #include "platform/ui/CWnd.h"
-#include "platform/ui/window_ops.h"
+#include "platform/ui/opaque_paint.h"
 #include "platform/video/picture_convert.h"
 #include "platform/video/picture_paint.h"
 #include "platform/windows/application.h"

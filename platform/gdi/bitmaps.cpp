@@ -1,4 +1,5 @@
 #include "bitmaps.h"
+#include "picture_sections.h"
 
 #include "fonts.h"
 #include "gdi_objects.h"

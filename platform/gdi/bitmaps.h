@@ -103,10 +103,4 @@ namespace platform {
 // True while the handle names a live bitmap.
 bool IsBitmap(HBITMAP bitmap);
 
-// A 32-bit top-down DIB section for a picture that the caller writes whole at once, as video
-// does many times a second: its storage may be that of a deleted picture section of the same
-// size, so its pixels start undefined (not zeroed). The fourth byte of each pixel must be
-// written 0xFF. Null for a size not above 0 or too large.
-HBITMAP CreatePictureSection(int width, int height, void** bits);
-
 }  // namespace platform

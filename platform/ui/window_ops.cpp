@@ -1,4 +1,5 @@
 #include "ui/window_ops.h"
+#include "ui/opaque_paint.h"
 
 #include "ui/common_controls.h"
 

@@ -83,12 +83,3 @@ COLORREF GetSysColor(int index);
 // Stock brushes of the system colours; never deleted.
 HBRUSH GetSysColorBrush(int index);
 int GetSystemMetrics(int index);
-
-namespace platform {
-
-// A window whose WM_PAINT covers its whole client area with opaque pixels, such as a video
-// picture: it paints into a client image kept between paints, neither cleared before nor
-// blended after.
-void SetOpaquePaint(HWND window);
-
-}  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/files/files.h"
 #include "platform/gdi/bitmaps.h"
+#include "platform/gdi/picture_sections.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/text.h"
 #include "platform/text/codepage.h"

@@ -1,5 +1,5 @@
 #include "gdi/CDC.h"
-#include "gdi/bitmaps.h"
+#include "gdi/picture_sections.h"
 #include "gdi/dc.h"
 #include "gdi/pictures.h"
 #include "gdi/qt_gdi.h"
