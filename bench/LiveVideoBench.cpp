@@ -1,7 +1,7 @@
 // The live picture's path against an anchor in the same program, on the multi-frame fixtures
 // of tests/ServerConn/frames (H.264 and MPEG-4 at 1080p and D1). Each step runs project and
 // anchor in turn, RUNS times each (default 7, first argument), and prints both medians and
-// their ratio:
+// their ratio, in real time and in the process's processor time (all threads):
 //   decode      fragments into a session, decoded on its thread   | bare libavcodec
 //   convert     one picture to 32-bit pixels at full size         | one sws_scale
 //   paint       convert to a 960x540 window and paint it          | sws_scale to 960x540, one copy to a widget
@@ -35,6 +35,7 @@ extern "C" {
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -69,11 +70,26 @@ double Median(std::vector<double> values)
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-double Seconds(const std::function<void()>& run)
+// The process's processor time (every thread), which waiting for a processor on a busy machine
+// does not count.
+double ProcessorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+struct Took {
+    double wall = 0;
+    double cpu = 0;
+};
+
+Took Seconds(const std::function<void()>& run)
 {
     const auto start = Clock::now();
+    const double cpu = ProcessorSeconds();
     run();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return {std::chrono::duration<double>(Clock::now() - start).count(), ProcessorSeconds() - cpu};
 }
 
 // Counts the paints of windows of the shown size and when each happened.
@@ -277,6 +293,8 @@ struct Row {
     std::string step;
     double project = 0;
     double anchor = 0;
+    double project_cpu = 0;
+    double anchor_cpu = 0;
 };
 
 // Runs both in turn `runs` times each, after one of each unmeasured.
@@ -285,12 +303,16 @@ Row SideBySide(const std::string& fixture, const std::string& step, int runs, co
 {
     project();
     anchor();
-    std::vector<double> a, b;
+    std::vector<double> a, b, a_cpu, b_cpu;
     for (int i = 0; i < runs; ++i) {
-        a.push_back(Seconds(project));
-        b.push_back(Seconds(anchor));
+        const Took p = Seconds(project);
+        const Took q = Seconds(anchor);
+        a.push_back(p.wall);
+        b.push_back(q.wall);
+        a_cpu.push_back(p.cpu);
+        b_cpu.push_back(q.cpu);
     }
-    return {fixture, step, Median(a), Median(b)};
+    return {fixture, step, Median(a), Median(b), Median(a_cpu), Median(b_cpu)};
 }
 
 struct Latency {
@@ -449,14 +471,16 @@ int main(int argc, char** argv)
                     nullptr);
     ViewerMan::IVideoManage* manage = ViewerMan::CreateVideoManage();
 
-    std::printf("%-28s %-14s %12s %12s %8s\n", "fixture", "step", "project ms", "anchor ms", "ratio");
+    std::printf("%-28s %-14s %12s %12s %8s %12s %12s %8s\n", "fixture", "step", "project ms", "anchor ms", "ratio",
+                "project cpu", "anchor cpu", "ratio");
     std::vector<std::pair<std::string, Latency>> latencies;
     for (const Fixture& fixture : kFixtures) {
         Clip clip = LoadClip(fixture);
         Latency latency;
         for (const Row& row : Measure(clip, runs, *manage, parent.m_hWnd, latency))
-            std::printf("%-28s %-14s %12.2f %12.2f %8.3f\n", row.fixture.c_str(), row.step.c_str(),
-                        row.project * 1000, row.anchor * 1000, row.project / row.anchor);
+            std::printf("%-28s %-14s %12.2f %12.2f %8.3f %12.2f %12.2f %8.3f\n", row.fixture.c_str(),
+                        row.step.c_str(), row.project * 1000, row.anchor * 1000, row.project / row.anchor,
+                        row.project_cpu * 1000, row.anchor_cpu * 1000, row.project_cpu / row.anchor_cpu);
         std::fflush(stdout);
         latencies.emplace_back(fixture.name, latency);
         for (AVFrame*& picture : clip.pictures)

@@ -48,6 +48,8 @@ protected:
 
 private:
     void Hover();
+    // Sends WM_PAINT with a DC on `client`; false when the window went while it painted.
+    bool PaintClient(QImage& client);
 
     HWND window_;
     QImage opaque_client_;  // the client area of an opaquely painting window, kept between paints
