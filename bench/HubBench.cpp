@@ -1,6 +1,7 @@
 // The hub's costs a user could feel: filling a camera tree of 1000 cameras in 50 groups (a user
 // sees no pause below 100 ms), a broadcast to 1000 sinks, and building the camera model from a
-// decoded list of 1000 cameras (the decode itself is BM_CameraListDecode of nvrlink_bench).
+// decoded list of 1000 and of 10 000 cameras (the decode itself is BM_CameraListDecode of
+// nvrlink_bench); the model's fill is linear when the second takes at most 12 times the first.
 // Runs offscreen.
 #include <benchmark/benchmark.h>
 
@@ -69,15 +70,15 @@ void BM_BroadcastToSinks(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * state.range(0)));
 }
 
-std::vector<uint8_t> CameraListPayload()
+std::vector<uint8_t> CameraListPayload(uint32_t cameras)
 {
-    std::vector<uint8_t> bytes(kCameras * 400 + 8);
+    std::vector<uint8_t> bytes(cameras * 400 + 8);
     Rivozor::PayloadWriter w(bytes.data(), static_cast<uint32_t>(bytes.size()));
     const std::string name = "camera at the north gate";
     const auto* n = reinterpret_cast<const uint8_t*>(name.data());
     const uint8_t digest[16] = {};
-    w.U32(3u << 16).U32(kCameras);
-    for (uint32_t i = 0; i < kCameras; ++i) {
+    w.U32(3u << 16).U32(cameras);
+    for (uint32_t i = 0; i < cameras; ++i) {
         char serial[21];
         std::snprintf(serial, sizeof serial, "SIMCAM%014u", i + 1);
         w.U8(1).U32(1 + i % kGroups).U32(i + 1).ShortText(n, static_cast<uint8_t>(name.size()));
@@ -93,7 +94,8 @@ std::vector<uint8_t> CameraListPayload()
 
 void BM_CameraModelFromList(benchmark::State& state)
 {
-    const std::vector<uint8_t> payload = CameraListPayload();
+    const auto cameras = static_cast<uint32_t>(state.range(0));
+    const std::vector<uint8_t> payload = CameraListPayload(cameras);
     CNVRCmdFunc_GetCameraList_Res_ex codec;
     const void* reply = codec.Decode(payload.data(), static_cast<uint32_t>(payload.size()));
     CNVRCommand hub;
@@ -113,12 +115,12 @@ void BM_CameraModelFromList(benchmark::State& state)
         ApplySelectionReply(hub, *model, fill);
         benchmark::DoNotOptimize(model->Root());
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kCameras));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * cameras));
 }
 
 BENCHMARK(BM_FillCamTree)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BroadcastToSinks)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CameraModelFromList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CameraModelFromList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
