@@ -159,13 +159,32 @@ void BM_CameraListMemcpy(benchmark::State& state)
     ReportEntries(state, entries);
 }
 
+using Clock = std::chrono::steady_clock;
+
 struct AppendSink : NullCameraSink {
     uint32_t appended = 0;
-    void Append(uint32_t) override { ++appended; }
+    Clock::time_point last{};
+    void Append(uint32_t) override
+    {
+        if (++appended == kCameras)
+            last = Clock::now();
+    }
 };
 
-// From the moment the simulated server answers request 66 with the first page to the last
-// camera item made. Timers run on a virtual clock: the figure is work, not the list's waits.
+// The log-in's success, after which the session asks for the camera list at once.
+struct LoggedInSink : NullServerSink {
+    ServerMan::IServerManInst* inst = nullptr;
+    Clock::time_point loggedIn{};
+    void StateChange(uint32_t id) override
+    {
+        if (loggedIn == Clock::time_point{} && inst->GetServerManage()->GetServerState(id) == 5)
+            loggedIn = Clock::now();
+    }
+};
+
+// From the log-in, when the client asks for the list and the simulated server answers with its
+// pages, to the last camera item made; both ends are taken inside the server manager's events.
+// Timers run on a virtual clock: the figure is work, not the list's waits.
 void BM_CameraListToItems10000(benchmark::State& state)
 {
     platform::VirtualClock clock(1000);
@@ -179,29 +198,25 @@ void BM_CameraListToItems10000(benchmark::State& state)
     uint64_t entries = 0;
     double seconds = 0;
     for (auto _ : state) {
-        account.received.clear();
         dsim::DSimServer dsim(account);
         const uint16_t port = dsim.Start(0, false);  // TCP: 20 pages at once overrun a UDP socket
         ServerMan::IServerManInst* inst = ServerMan::CreateServerManInstByKey();
         AppendSink cameras;
+        LoggedInSink servers;
+        servers.inst = inst;
         inst->GetCameraManage()->RegisterSink(&cameras);
+        inst->GetServerManage()->RegisterSink(&servers);
         const uint32_t id =
             inst->GetServerManage()->AddServer(ServerMan::ServerLoginParam{L"127.0.0.1", port, L"acct", L"pw"}, 4, 0);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        std::chrono::steady_clock::time_point firstPage{};
-        size_t seen = 0;
-        while (id != 0 && cameras.appended < kCameras && std::chrono::steady_clock::now() < deadline) {
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
+        while (id != 0 && cameras.appended < kCameras && Clock::now() < deadline) {
             platform::ProcessEvents(1);
             clock.Advance(10);
-            for (; seen < account.received.size() && firstPage == std::chrono::steady_clock::time_point{}; ++seen) {
-                if (account.received[seen].size() > 1 && account.received[seen][1] == 66)
-                    firstPage = std::chrono::steady_clock::now();
-            }
         }
-        const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - firstPage).count();
+        const double taken = std::chrono::duration<double>(cameras.last - servers.loggedIn).count();
         state.SetIterationTime(taken);
         seconds += taken;
-        if (cameras.appended < kCameras || firstPage == std::chrono::steady_clock::time_point{})
+        if (cameras.appended < kCameras || servers.loggedIn == Clock::time_point{})
             state.SkipWithError("the list's camera items were not all made");
         entries += cameras.appended;
         DestroyServerManInst(inst);

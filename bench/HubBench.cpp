@@ -5,6 +5,7 @@
 // Runs offscreen.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <list>
 #include <memory>
@@ -92,6 +93,14 @@ std::vector<uint8_t> CameraListPayload(uint32_t cameras)
     return bytes;
 }
 
+size_t CamerasIn(const NVRGroupRecord& group)
+{
+    size_t count = group.Cameras.size();
+    for (const NVRGroupRecord& child : group.Groups)
+        count += CamerasIn(child);
+    return count;
+}
+
 void BM_CameraModelFromList(benchmark::State& state)
 {
     const auto cameras = static_cast<uint32_t>(state.range(0));
@@ -103,24 +112,27 @@ void BM_CameraModelFromList(benchmark::State& state)
     hub.LastReply.ReplyCommandID = 131;
     hub.LastReply.SegmentIndex = hub.LastReply.SegmentTotal = 1;
     hub.LastReply.Reply = reply;
+    // Timed by hand around the fill alone: a paused benchmark clock still counts the process's
+    // other threads, which would hide the fill's own growth.
     for (auto _ : state) {
-        state.PauseTiming();
         auto model = std::make_unique<CNVRCameraList>();
         std::list<NVRGroupRecord> groups;
         for (uint32_t g = 1; g <= kGroups; ++g)
             groups.push_back({0, g, "group", {}, {}});
         model->AddGroups(groups);
         SelectionFill fill;
-        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         ApplySelectionReply(hub, *model, fill);
-        benchmark::DoNotOptimize(model->Root());
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (CamerasIn(model->Root()) != cameras)
+            state.SkipWithError("the model does not hold every camera of the list");
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * cameras));
 }
 
 BENCHMARK(BM_FillCamTree)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BroadcastToSinks)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CameraModelFromList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CameraModelFromList)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
