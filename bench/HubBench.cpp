@@ -5,8 +5,8 @@
 // Runs offscreen.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <list>
 #include <memory>
 #include <vector>
@@ -93,6 +93,13 @@ std::vector<uint8_t> CameraListPayload(uint32_t cameras)
     return bytes;
 }
 
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 size_t CamerasIn(const NVRGroupRecord& group)
 {
     size_t count = group.Cameras.size();
@@ -112,8 +119,9 @@ void BM_CameraModelFromList(benchmark::State& state)
     hub.LastReply.ReplyCommandID = 131;
     hub.LastReply.SegmentIndex = hub.LastReply.SegmentTotal = 1;
     hub.LastReply.Reply = reply;
-    // Timed by hand around the fill alone: a paused benchmark clock still counts the process's
-    // other threads, which would hide the fill's own growth.
+    // Timed by hand around the fill alone, in this thread's CPU time: a paused benchmark clock
+    // still counts the process's other threads, and the wall clock of a loaded machine counts
+    // the waits for a core, either of which would hide the fill's own growth.
     for (auto _ : state) {
         auto model = std::make_unique<CNVRCameraList>();
         std::list<NVRGroupRecord> groups;
@@ -121,9 +129,9 @@ void BM_CameraModelFromList(benchmark::State& state)
             groups.push_back({0, g, "group", {}, {}});
         model->AddGroups(groups);
         SelectionFill fill;
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         ApplySelectionReply(hub, *model, fill);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(ThreadSeconds() - start);
         if (CamerasIn(model->Root()) != cameras)
             state.SkipWithError("the model does not hold every camera of the list");
     }
