@@ -2,7 +2,7 @@
 
 // The checked-in bitstreams of tests/ServerConn/frames (made by its make-frames.sh).
 
-#include "ServerConn/FrameSplit.h"
+#include "FrameSplit.h"
 
 #include <cstdint>
 #include <fstream>
