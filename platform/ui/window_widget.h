@@ -57,8 +57,19 @@ private:
     CaptionDrag drag_;
 };
 
+// The window a mouse message at a screen point over `under` goes to: the window holding the
+// capture, else `under` or, while it is transparent to the mouse (a static without
+// SS_NOTIFY), its parent; nullptr when that window takes no input (it or an ancestor is
+// disabled).
+HWND MouseTarget(HWND under, QPoint global);
+
 // Keys: the virtual-key code of a toolkit key (0 when it has none).
 UINT VirtualKeyOf(int qt_key);
+
+// Offers a message to PreTranslateMessage of its window and then of each parent up to the
+// top-level window, as the message pump does before dispatching; true when one took it (or
+// the window went away on the way).
+bool PreTranslate(MSG& message);
 
 // Routes a key message as the message pump would: PreTranslateMessage from the window up to
 // its top-level window, then the dialog keys (Enter, Escape), then the window. Returns true
