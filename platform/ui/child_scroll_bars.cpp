@@ -1,6 +1,8 @@
 #include "ui/child_scroll_bars.h"
 
+#include "gdi/CDC.h"
 #include "ui/commctrl.h"
+#include "ui/skin_look.h"
 #include "ui/window_ops.h"
 
 #include <algorithm>
@@ -81,6 +83,17 @@ RECT ChildScrollBars::View() const
     client.right = std::max(client.left, client.right);
     client.bottom = std::max(client.top, client.bottom);
     return client;
+}
+
+void ChildScrollBars::PaintCorner(HDC dc) const
+{
+    if (!need_.vertical || !need_.horizontal)
+        return;
+    RECT client;
+    GetClientRect(owner_, &client);
+    const RECT view = View();
+    const RECT corner{view.right, view.bottom, client.right, client.bottom};
+    CDC::FromHandle(dc)->FillSolidRect(&corner, SkinTrackColour());
 }
 
 }  // namespace platform::ui

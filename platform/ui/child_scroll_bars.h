@@ -23,6 +23,8 @@ public:
     void Arrange(Need need) { need_ = need; }
     // The client area without the bars arranged.
     RECT View() const;
+    // Fills the corner between two bars shown, which neither covers.
+    void PaintCorner(HDC dc) const;
     // Fills, places and shows the bars arranged, hides the others. The ranges, pages and
     // positions are the owner's scroll state too (GetScrollInfo with SB_VERT and SB_HORZ).
     void Show(const SCROLLINFO& vertical, const SCROLLINFO& horizontal);

@@ -136,7 +136,12 @@ public:
             result = TRUE;
             return true;
         }
-        case WM_PAINT: PaintWith(window, wparam, [&](HDC dc) { Paint(dc); }); return true;
+        case WM_PAINT:
+            PaintWith(window, wparam, [&](HDC dc) {
+                Paint(dc);
+                bars_.PaintCorner(dc);
+            });
+            return true;
         default: return false;
         }
     }
