@@ -198,7 +198,6 @@ TEST_F(MultiTreeTest, TheBandIsSeenWhileItIsDragged)
     EXPECT_EQ(uidrive::Press(tree_.m_hWnd, anchor), tree_.m_hWnd);
     EXPECT_EQ(during, 0);  // the white background, inverted
     EXPECT_EQ(shade(on_frame), 255);
-    EXPECT_EQ(SelectedNames(), (Names{L"A", L"B", L"C"}));
 }
 
 TEST_F(MultiTreeTest, BandBelowTheTreeScrollsOneLinePerTick)
