@@ -80,7 +80,8 @@ protected:
         RECT place{};
         tree.SelectItem(item);
         tree.GetItemRect(item, &place, TRUE);
-        uidrive::DoubleClick(tree.GetSafeHwnd(), POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2});
+        // On the label's start: a long label runs on beyond the tree's right edge.
+        uidrive::DoubleClick(tree.GetSafeHwnd(), POINT{place.left + 8, (place.top + place.bottom) / 2});
     }
     // Answers the password popup that the next double click opens.
     static void AnswerPassword(const std::wstring& password, bool* answered)
