@@ -91,7 +91,7 @@ void CHeaderCtrlCl::OnPaint()
         dc.GetTextMetrics(&metrics);
         text.OffsetRect(0, (item.Height() - metrics.tmHeight) / 2);
         if (column < m_texts.size())
-            dc.DrawText(m_texts[column], &text, format);
+            DrawHeaderTitle(dc, m_texts[column], item, text, format);
         dc.SelectObject(old);
         DeleteObject(font);
     }

@@ -50,11 +50,11 @@ void CHeaderCtrlEx::OnPaint()
             place.right -= 3;
             format = DT_RIGHT;
             break;
-        case HDF_CENTER: format = DT_CENTER | DT_VCENTER | DT_SINGLELINE; break;
+        case HDF_CENTER: format = DT_CENTER | DT_VCENTER; break;
         default: break;
         }
         place.top += 2;
-        dc.DrawText(text.data(), -1, &place, format);
+        DrawHeaderTitle(dc, text.data(), item, place, format);
     }
     CRect filler(item.right, item.top, client.right, item.bottom);
     if (filler.right > filler.left)

@@ -1,5 +1,6 @@
 #include "CTsMultiTree.h"
 
+#include "ui/CPaintDC.h"
 #include "ui/capture_loop.h"
 
 #include <algorithm>
@@ -382,9 +383,8 @@ void CTsMultiTree::RubberBand(UINT button, UINT flags, CPoint point)
     if (::GetCapture() == m_hWnd)
         ReleaseCapture();
     if (m_bandStarted) {
-        CDC* dc = GetDC();
-        DrawDragFrame(dc->GetSafeHdc(), &m_dragRect);
-        ReleaseDC(dc);
+        m_bandStarted = false;
+        Invalidate(FALSE);  // takes the frame away
     } else if (m_bandKeys == 0) {
         SelectAllVisible(FALSE);
     }
@@ -407,14 +407,8 @@ void CTsMultiTree::BandMove(CPoint point)
         m_bandStarted = true;
         if (m_bandKeys == 0)
             SelectAllVisible(FALSE);
-        UpdateWindow();
         m_dragRect = CRect(anchor.x, anchor.y, anchor.x, anchor.y);
-        CDC* dc = GetDC();
-        DrawDragFrame(dc->GetSafeHdc(), &m_dragRect);
-        ReleaseDC(dc);
     }
-    CDC* dc = GetDC();
-    DrawDragFrame(dc->GetSafeHdc(), &m_dragRect);
     CRect client;
     GetClientRect(&client);
     if (point.y < 0)
@@ -429,10 +423,9 @@ void CTsMultiTree::BandMove(CPoint point)
     const CPoint anchor(m_bandAnchor.x - now.x, m_bandAnchor.y - now.y);
     CRect band(std::min(anchor.x, point.x), std::min(anchor.y, point.y), std::max(anchor.x, point.x),
                std::max(anchor.y, point.y));
-    ApplyBand(band);
     m_dragRect = band;
-    DrawDragFrame(dc->GetSafeHdc(), &m_dragRect);
-    ReleaseDC(dc);
+    Invalidate(FALSE);
+    ApplyBand(band);
 }
 
 void CTsMultiTree::ApplyBand(const CRect& band)
@@ -474,7 +467,19 @@ LRESULT CTsMultiTree::WindowProc(UINT message, WPARAM wparam, LPARAM lparam)
 {
     if (m_loop != Loop::none && !m_loopDone && LoopMessage(message, wparam, lparam))
         return 0;
+    if (message == WM_PAINT && wparam == 0 && m_bandStarted)
+        return PaintWithBand();
     return CToolTipTreeCtrl::WindowProc(message, wparam, lparam);
+}
+
+// A window DC reaches no surface here, so the band's frame is drawn over the tree's own
+// painting, inverting what lies under it, for as long as the band lasts.
+LRESULT CTsMultiTree::PaintWithBand()
+{
+    CPaintDC dc(this);
+    CToolTipTreeCtrl::WindowProc(WM_PAINT, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+    DrawDragFrame(dc.GetSafeHdc(), &m_dragRect);
+    return 0;
 }
 
 bool CTsMultiTree::LoopMessage(UINT message, WPARAM wparam, LPARAM lparam)

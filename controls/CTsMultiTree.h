@@ -50,6 +50,7 @@ private:
     bool LoopMessage(UINT message, WPARAM wparam, LPARAM lparam);
     void BandMove(CPoint point);
     void ApplyBand(const CRect& band);
+    LRESULT PaintWithBand();
     int LineHeight() const;
     CPoint ScrollOffset() const;
     void InvalidateSelected();

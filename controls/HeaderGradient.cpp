@@ -24,3 +24,13 @@ RECT HeaderBand(RECT item, int index)
         item.left += 1;
     return item;
 }
+
+void DrawHeaderTitle(CDC& dc, const std::wstring& text, const RECT& item, RECT place, UINT format)
+{
+    // Two pixels after the divider and one before the next: three between neighbours.
+    place.left = std::max(place.left, item.left + 2);
+    place.right = std::min(place.right, item.right - 1);
+    if (place.right <= place.left)
+        return;
+    dc.DrawText(text, &place, format | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+}

@@ -11,6 +11,7 @@
 #include "gdi/CDC.h"
 #include "gdi/qt_fonts.h"
 #include "ui/paint.h"
+#include "ui/skin_look.h"
 #include "ui/window_ops.h"
 #include "ui/window_widget.h"
 
@@ -547,11 +548,12 @@ void ComboBehaviour::Paint()
         if (brush != nullptr)
             cdc.FillRect(&client, brush);
         cdc.Draw3dRect(&client, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
-        CRect arrow(client.right - kArrowWidth - 1, 1, client.right - 1, client.bottom - 1);
-        cdc.FillSolidRect(&arrow, GetSysColor(COLOR_BTNFACE));
-        const CPoint centre = arrow.CenterPoint();
-        for (int row = 0; row < 4; ++row)
-            cdc.FillSolidRect(centre.x - 3 + row, centre.y - 2 + row, 7 - 2 * row, 1, GetSysColor(COLOR_BTNTEXT));
+        // Drawn as the skin's arrow picture is, where a skinned combo box places it.
+        const RECT arrow{client.right - kArrowWidth - 1, 2, client.right - 2, client.bottom - 2};
+        cdc.FillSolidRect(client.right - kArrowWidth - 1, 1, kArrowWidth, client.bottom - 2, GetSysColor(COLOR_WINDOW));
+        const SkinState state = !IsWindowEnabled(window_) ? SkinState::disabled : dropped_ ? SkinState::pressed : SkinState::normal;
+        PaintSkinFace(dc, arrow, state);
+        PaintSkinChevron(dc, arrow, SkinChevron::down, state);
         if (edit_ == nullptr) {
             const UINT state = ODS_COMBOBOXEDIT | (focused_ && !dropped_ ? (ODS_SELECTED | ODS_FOCUS) : 0);
             DrawItem(dc, selection_, FieldRect(), state, window_);

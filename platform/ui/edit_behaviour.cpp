@@ -1,7 +1,8 @@
 // The standard edit control over the toolkit's line editor: read-only, password and digits-only
 // styles (also when changed later), selection, a length limit counted in UTF-16 units, the
 // colours of WM_CTLCOLOREDIT (WM_CTLCOLORSTATIC while read-only or disabled) and EN_
-// notifications to the parent.
+// notifications to the parent. A password edit hides its text behind one character ("*" unless
+// EM_SETPASSWORDCHAR gives another), every character at once.
 
 #include "platform/core/color.h"
 #include "platform/core/dispatch_guard.h"
@@ -13,19 +14,53 @@
 #include "ui/window_ops.h"
 #include "ui/window_widget.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProxyStyle>
 
 #include <algorithm>
 #include <cwchar>
+#include <map>
 
 namespace platform::ui {
 
 namespace {
 
 constexpr int kDefaultLimit = 30000;
+constexpr wchar_t kDefaultPasswordChar = L'*';
+
+// The toolkit asks its style for the character that hides a password.
+class PasswordStyle : public QProxyStyle {
+public:
+    explicit PasswordStyle(wchar_t character) : character_(character) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returned) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return static_cast<int>(character_);
+        if (hint == SH_LineEdit_PasswordMaskDelay)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+
+private:
+    wchar_t character_;
+};
+
+// One style a character, living as long as the application (widgets do not own their style).
+QStyle* PasswordStyleFor(wchar_t character)
+{
+    static std::map<wchar_t, QPointer<QStyle>> styles;
+    QPointer<QStyle>& style = styles[character];
+    if (style == nullptr) {
+        style = new PasswordStyle(character);
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
 
 class EditBehaviour : public QObject, public ControlBehaviour {
 public:
@@ -107,7 +142,11 @@ public:
             return true;
         case EM_GETLIMITTEXT: result = line_->maxLength(); return true;
         case EM_SETREADONLY: SetStyleBit(ES_READONLY, wparam != 0); result = TRUE; return true;
-        case EM_SETPASSWORDCHAR: SetStyleBit(ES_PASSWORD, wparam != 0); return true;
+        case EM_SETPASSWORDCHAR:
+            if (wparam != 0)
+                password_char_ = static_cast<wchar_t>(wparam);
+            SetStyleBit(ES_PASSWORD, wparam != 0);
+            return true;
         case WM_ERASEBKGND: result = TRUE; return true;
         case WM_PAINT: Paint(); return true;
         default: return false;
@@ -190,7 +229,10 @@ private:
         const auto style = static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE));
         line_->setReadOnly((style & ES_READONLY) != 0);
         line_->setEnabled(!(style & WS_DISABLED));
-        line_->setEchoMode((style & ES_PASSWORD) ? QLineEdit::Password : QLineEdit::Normal);
+        const bool password = (style & ES_PASSWORD) != 0;
+        if (password && line_->style() != PasswordStyleFor(password_char_))
+            line_->setStyle(PasswordStyleFor(password_char_));
+        line_->setEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
         Qt::Alignment alignment = Qt::AlignVCenter;
         alignment |= (style & ES_CENTER) ? Qt::AlignHCenter : (style & ES_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
         line_->setAlignment(alignment);
@@ -241,6 +283,7 @@ private:
 
     HWND window_;
     QPointer<QLineEdit> line_;
+    wchar_t password_char_ = kDefaultPasswordChar;
 };
 
 }  // namespace

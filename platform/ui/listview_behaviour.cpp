@@ -2,9 +2,11 @@
 // state (selected, focused, overlay, state image) and a value of the program's (LPARAM),
 // under a header child window whose items are the columns. It draws its rows itself, through
 // the parent's custom drawing (NM_CUSTOMDRAW) or, with LVS_OWNERDRAWFIXED, by asking the parent
-// to draw each row (WM_DRAWITEM, rows as high as the parent answers WM_MEASUREITEM).
+// to draw each row (WM_DRAWITEM, rows as high as the parent answers WM_MEASUREITEM). Rows that
+// do not fit, and columns wider than the list, scroll under scroll bars of their own.
 
 #include "gdi/CDC.h"
+#include "ui/child_scroll_bars.h"
 #include "ui/common_controls.h"
 #include "ui/control_behaviours.h"
 #include "ui/image_list.h"
@@ -23,6 +25,7 @@ namespace {
 constexpr int kHeaderId = 0;
 constexpr int kTextMargin = 6;
 constexpr int kWheelLines = 3;
+constexpr int kHorizontalStep = 16;
 
 struct Row {
     std::vector<std::wstring> texts;  // by column
@@ -33,7 +36,7 @@ struct Row {
 
 class ListViewBehaviour : public ControlBehaviour {
 public:
-    explicit ListViewBehaviour(HWND window) : window_(window) {}
+    explicit ListViewBehaviour(HWND window) : window_(window), bars_(window) {}
 
     bool Handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override
     {
@@ -43,10 +46,15 @@ public:
         case WM_WINDOWPOSCHANGED:
             LayoutHeader();
             MeasureRows();
+            UpdateBars();
             return false;
         case WM_SETFONT:
-            if (header_ != nullptr)
+            // The header takes the font too, and the height that font needs.
+            if (header_ != nullptr) {
                 SendMessageW(header_, WM_SETFONT, wparam, lparam);
+                LayoutHeader();
+                UpdateBars();
+            }
             return false;
         case LVM_GETHEADER: result = reinterpret_cast<LRESULT>(EnsureHeader()); return true;
         case LVM_GETBKCOLOR: result = static_cast<LRESULT>(bk_colour_); return true;
@@ -81,6 +89,7 @@ public:
             rows_.clear();
             top_ = 0;
             Redraw();
+            UpdateBars();
             result = TRUE;
             return true;
         case LVM_GETITEMW: result = GetRow(reinterpret_cast<LVITEMW*>(lparam)); return true;
@@ -137,13 +146,18 @@ public:
         case LVM_GETTOPINDEX: result = top_; return true;
         case LVM_GETCOUNTPERPAGE: result = RowsPerPage(); return true;
         case LVM_ENSUREVISIBLE: result = EnsureVisible(static_cast<int>(wparam)); return true;
-        case LVM_SCROLL: ScrollTo(top_ + static_cast<int>(lparam) / std::max(1, row_height_)); result = TRUE; return true;
+        case LVM_SCROLL:
+            ScrollSideways(scroll_x_ + static_cast<int>(static_cast<LONG_PTR>(wparam)));
+            ScrollTo(top_ + static_cast<int>(lparam) / std::max(1, row_height_));
+            result = TRUE;
+            return true;
         case WM_SETREDRAW:
             redraw_ = wparam != 0;
             if (redraw_)
                 InvalidateRect(window, nullptr, TRUE);
             return true;
         case WM_VSCROLL: VScroll(LOWORD(wparam), static_cast<SHORT>(HIWORD(wparam))); return true;
+        case WM_HSCROLL: HScroll(LOWORD(wparam), HIWORD(wparam)); return true;
         case WM_MOUSEWHEEL: ScrollTo(top_ - static_cast<short>(HIWORD(wparam)) / 120 * kWheelLines); return true;
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN: Press(message, static_cast<UINT>(wparam), PointOf(lparam)); return true;
@@ -160,7 +174,12 @@ public:
             result = TRUE;
             return true;
         }
-        case WM_PAINT: PaintWith(window, wparam, [&](HDC dc) { Paint(dc); }); return true;
+        case WM_PAINT:
+            PaintWith(window, wparam, [&](HDC dc) {
+                Paint(dc);
+                bars_.PaintCorner(dc);
+            });
+            return true;
         default: return false;
         }
     }
@@ -193,7 +212,9 @@ private:
         SendMessageW(header_, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&layout));
         if (GetWindowLongW(window_, GWL_STYLE) & LVS_NOCOLUMNHEADER)
             pos.cy = 0;
-        SetWindowPos(header_, nullptr, pos.x, pos.y, pos.cx, pos.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+        // The header scrolls sideways with the rows and ends where the vertical bar starts.
+        const RECT view = bars_.View();
+        SetWindowPos(header_, nullptr, pos.x - scroll_x_, pos.y, view.right + scroll_x_, pos.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     int HeaderHeight() const
@@ -225,6 +246,7 @@ private:
         if (height != row_height_) {
             row_height_ = height;
             Redraw();
+            UpdateBars();
         }
     }
 
@@ -268,6 +290,7 @@ private:
                 row.texts.insert(row.texts.begin() + index, std::wstring());
         }
         Redraw();
+        UpdateBars();
         return index;
     }
 
@@ -281,6 +304,7 @@ private:
                 row.texts.erase(row.texts.begin() + column);
         }
         Redraw();
+        UpdateBars();
         return TRUE;
     }
 
@@ -338,8 +362,10 @@ private:
         }
         if (HWND parent = GetParent(window_))
             result = SendMessageW(parent, WM_NOTIFY, note->idFrom, reinterpret_cast<LPARAM>(note));
-        if (note->code == HDN_ITEMCHANGEDW)
+        if (note->code == HDN_ITEMCHANGEDW) {
             Redraw();
+            UpdateBars();
+        }
         return true;
     }
 
@@ -364,6 +390,7 @@ private:
         const auto at = std::min(static_cast<size_t>(item->iItem), rows_.size());
         rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
         Redraw();
+        UpdateBars();
         return static_cast<LRESULT>(at);
     }
 
@@ -380,6 +407,7 @@ private:
         rows_.erase(rows_.begin() + row);
         top_ = std::clamp(top_, 0, std::max(0, static_cast<int>(rows_.size()) - 1));
         Redraw();
+        UpdateBars();
         return TRUE;
     }
 
@@ -505,8 +533,8 @@ private:
         RECT client;
         GetClientRect(window_, &client);
         const int top = HeaderHeight() + (row - top_) * row_height_;
-        int right = ColumnLeft(ColumnCount());
-        return RECT{0, top, std::max(right, 0), top + row_height_};
+        const int right = ColumnLeft(ColumnCount());
+        return RECT{-scroll_x_, top, std::max(right, 0) - scroll_x_, top + row_height_};
     }
 
     int IconWidth() const
@@ -526,7 +554,7 @@ private:
             out = line;
             return TRUE;
         }
-        const int left = ColumnLeft(sub);
+        const int left = ColumnLeft(sub) - scroll_x_;
         out = RECT{left, line.top, left + ColumnWidth(sub), line.bottom};
         if (sub == 0) {
             const int icon = IconWidth();
@@ -544,7 +572,8 @@ private:
         info.iItem = -1;
         info.iSubItem = 0;
         const int top = HeaderHeight();
-        if (info.pt.y < top || row_height_ <= 0)
+        const RECT view = bars_.View();
+        if (info.pt.y < top || row_height_ <= 0 || info.pt.y >= view.bottom || info.pt.x >= view.right)
             return -1;
         const int row = top_ + (info.pt.y - top) / row_height_;
         if (!IsRow(row))
@@ -553,7 +582,7 @@ private:
         for (int c = 0; c < columns; ++c) {
             RECT r{};
             SubItemRect(row, c, LVIR_LABEL, r);
-            const int left = ColumnLeft(c);
+            const int left = ColumnLeft(c) - scroll_x_;
             if (info.pt.x >= left && info.pt.x < r.right) {
                 info.iItem = row;
                 info.iSubItem = c;
@@ -566,10 +595,10 @@ private:
 
     int RowsPerPage() const
     {
-        RECT client;
-        GetClientRect(window_, &client);
-        return std::max(1, (client.bottom - HeaderHeight()) / std::max(1, row_height_));
+        return std::max(1, (static_cast<int>(bars_.View().bottom) - HeaderHeight()) / std::max(1, row_height_));
     }
+
+    int ViewWidth() const { return std::max(1, static_cast<int>(bars_.View().right)); }
 
     void ScrollTo(int top)
     {
@@ -578,7 +607,43 @@ private:
         if (top != top_) {
             top_ = top;
             Redraw();
+            UpdateBars();
         }
+    }
+
+    void ScrollSideways(int x)
+    {
+        x = std::clamp(x, 0, std::max(0, ColumnLeft(ColumnCount()) - ViewWidth()));
+        if (x != scroll_x_) {
+            scroll_x_ = x;
+            LayoutHeader();
+            Redraw();
+            UpdateBars();
+        }
+    }
+
+    // Bars for what does not fit; the header follows the room they leave.
+    void UpdateBars()
+    {
+        if (updating_bars_)
+            return;
+        updating_bars_ = true;
+        RECT client;
+        GetClientRect(window_, &client);
+        const int rows = static_cast<int>(rows_.size());
+        const int width = ColumnLeft(ColumnCount());
+        const ChildScrollBars::Need need = ChildScrollBars::Decide(client, HeaderHeight(), width, rows * row_height_);
+        const RECT before = bars_.View();
+        bars_.Arrange(need);
+        top_ = std::clamp(top_, 0, std::max(0, rows - RowsPerPage()));
+        scroll_x_ = std::clamp(scroll_x_, 0, std::max(0, width - ViewWidth()));
+        const SCROLLINFO vertical{sizeof(SCROLLINFO), SIF_ALL, 0, std::max(0, rows - 1), static_cast<UINT>(RowsPerPage()), top_, top_};
+        const SCROLLINFO horizontal{sizeof(SCROLLINFO), SIF_ALL, 0, std::max(0, width - 1), static_cast<UINT>(ViewWidth()), scroll_x_, scroll_x_};
+        bars_.Show(vertical, horizontal);
+        const RECT after = bars_.View();
+        if (after.right != before.right || after.bottom != before.bottom)
+            LayoutHeader();
+        updating_bars_ = false;
     }
 
     LRESULT EnsureVisible(int row)
@@ -603,6 +668,21 @@ private:
         case SB_THUMBTRACK: ScrollTo(thumb); break;
         case SB_TOP: ScrollTo(0); break;
         case SB_BOTTOM: ScrollTo(static_cast<int>(rows_.size())); break;
+        default: break;
+        }
+    }
+
+    void HScroll(UINT code, int thumb)
+    {
+        switch (code) {
+        case SB_LINELEFT: ScrollSideways(scroll_x_ - kHorizontalStep); break;
+        case SB_LINERIGHT: ScrollSideways(scroll_x_ + kHorizontalStep); break;
+        case SB_PAGELEFT: ScrollSideways(scroll_x_ - ViewWidth()); break;
+        case SB_PAGERIGHT: ScrollSideways(scroll_x_ + ViewWidth()); break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: ScrollSideways(thumb); break;
+        case SB_LEFT: ScrollSideways(0); break;
+        case SB_RIGHT: ScrollSideways(ColumnLeft(ColumnCount())); break;
         default: break;
         }
     }
@@ -802,10 +882,11 @@ private:
         for (int y = top + row_height_ - 1; y < client.bottom; y += row_height_)
             dc.FillSolidRect(0, y, client.right, 1, grid);
         for (int c = 1; c <= ColumnCount(); ++c)
-            dc.FillSolidRect(ColumnLeft(c) - 1, top, 1, client.bottom - top, grid);
+            dc.FillSolidRect(ColumnLeft(c) - scroll_x_ - 1, top, 1, client.bottom - top, grid);
     }
 
     HWND window_;
+    ChildScrollBars bars_;
     HWND header_ = nullptr;
     std::vector<Row> rows_;
     std::array<HIMAGELIST, 3> images_{};
@@ -815,7 +896,9 @@ private:
     DWORD ex_style_ = 0;
     int row_height_ = 17;
     int top_ = 0;
+    int scroll_x_ = 0;
     bool redraw_ = true;
+    bool updating_bars_ = false;
 };
 
 }  // namespace

@@ -3,9 +3,11 @@
 // (TVS_CHECKBOXES: state image 1 unchecked, 2 checked) and the parent's custom drawing.
 // TVIS_SELECTED is a state bit of each item that the program may set on many items; the caret
 // is the one item the tree itself calls selected, moved by clicks, keys and TVM_SELECTITEM with
-// TVN_SELCHANGINGW (refusable) and TVN_SELCHANGEDW. Item handles are never reused.
+// TVN_SELCHANGINGW (refusable) and TVN_SELCHANGEDW. Item handles are never reused. Lines that do
+// not fit, and labels wider than the tree (unless TVS_NOHSCROLL), scroll under bars of their own.
 
 #include "gdi/CDC.h"
+#include "ui/child_scroll_bars.h"
 #include "ui/common_controls.h"
 #include "ui/control_behaviours.h"
 #include "ui/image_list.h"
@@ -39,6 +41,7 @@ struct Node {
     UINT state = 0;
     LPARAM data = 0;
     int has_children = 0;  // cChildren: 1 shows a button without children
+    mutable int text_width = -1;  // measured when first needed, again after the text or the font changes
 };
 
 // Geometry of one line, in client coordinates.
@@ -54,7 +57,7 @@ struct Line {
 
 class TreeViewBehaviour : public ControlBehaviour {
 public:
-    explicit TreeViewBehaviour(HWND window) : window_(window) {}
+    explicit TreeViewBehaviour(HWND window) : window_(window), bars_(window) {}
 
     bool Handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override
     {
@@ -69,7 +72,11 @@ public:
         }
         case TVM_GETCOUNT: result = static_cast<LRESULT>(nodes_.size()); return true;
         case TVM_GETINDENT: result = indent_; return true;
-        case TVM_SETINDENT: indent_ = std::max(static_cast<int>(wparam), 1); Redraw(); return true;
+        case TVM_SETINDENT:
+            indent_ = std::max(static_cast<int>(wparam), 1);
+            Clamp();
+            Redraw();
+            return true;
         case TVM_GETIMAGELIST: result = reinterpret_cast<LRESULT>(wparam == TVSIL_STATE ? state_images_ : images_); return true;
         case TVM_SETIMAGELIST: {
             HIMAGELIST& slot = wparam == TVSIL_STATE ? state_images_ : images_;
@@ -119,7 +126,7 @@ public:
         case WM_SETFOCUS:
         case WM_KILLFOCUS: Redraw(); return false;
         case WM_VSCROLL: VScroll(LOWORD(wparam), static_cast<SHORT>(HIWORD(wparam))); return true;
-        case WM_HSCROLL: HScroll(LOWORD(wparam)); return true;
+        case WM_HSCROLL: HScroll(LOWORD(wparam), HIWORD(wparam)); return true;
         case WM_MOUSEWHEEL: ScrollTo(top_ - static_cast<short>(HIWORD(wparam)) / 120 * kWheelLines); return true;
         case WM_ENABLE: Redraw(); return true;
         case WM_ERASEBKGND: {
@@ -129,7 +136,12 @@ public:
             result = TRUE;
             return true;
         }
-        case WM_PAINT: PaintWith(window, wparam, [&](HDC dc) { Paint(dc); }); return true;
+        case WM_PAINT:
+            PaintWith(window, wparam, [&](HDC dc) {
+                Paint(dc);
+                bars_.PaintCorner(dc);
+            });
+            return true;
         default: return false;
         }
     }
@@ -187,6 +199,8 @@ private:
         Node* made = node.get();
         siblings.insert(at, made);
         nodes_.emplace(made->handle, std::move(node));
+        if (IsVisible(made))
+            Clamp();
         Redraw();
         return made->handle;
     }
@@ -309,8 +323,11 @@ private:
         Node* node = item != nullptr ? Find(item->hItem) : nullptr;
         if (node == nullptr)
             return FALSE;
-        if (item->mask & TVIF_TEXT)
+        if (item->mask & TVIF_TEXT) {
             node->text = item->pszText != nullptr && item->pszText != LPSTR_TEXTCALLBACKW ? item->pszText : L"";
+            node->text_width = -1;
+            Clamp();
+        }
         if (item->mask & TVIF_IMAGE)
             node->image = item->iImage;
         if (item->mask & TVIF_SELECTEDIMAGE)
@@ -517,6 +534,8 @@ private:
         if (state_images_ != nullptr && ImageList_GetIconSize(state_images_, &cx, &cy))
             height = std::max(height, cy);
         item_height_ = fixed_height_ > 0 ? fixed_height_ : height;
+        for (auto& [handle, node] : nodes_)
+            node->text_width = -1;
         Clamp();
         Redraw();
     }
@@ -528,11 +547,9 @@ private:
         return client;
     }
 
-    int LinesPerPage() const { return std::max(1, static_cast<int>(Client().bottom) / std::max(1, item_height_)); }
+    int LinesPerPage() const { return std::max(1, static_cast<int>(bars_.View().bottom) / std::max(1, item_height_)); }
 
-    bool HasVScroll() { return static_cast<int>(Visible().size()) > LinesPerPage(); }
-
-    int ContentRight() { return Client().right - (HasVScroll() ? GetSystemMetrics(SM_CXVSCROLL) : 0); }
+    int ContentRight() const { return static_cast<int>(bars_.View().right); }
 
     Line LineOf(const Node& node, int index)
     {
@@ -555,7 +572,9 @@ private:
         line.label_left = line.icon_left;
         if (images_ != nullptr && ImageList_GetIconSize(images_, &cx, &cy))
             line.label_left += cx + 2;
-        line.label_right = line.label_left + static_cast<int>(TextSize(window_, node.text).cx) + 2 * kLabelPadding;
+        if (node.text_width < 0)
+            node.text_width = static_cast<int>(TextSize(window_, node.text).cx);
+        line.label_right = line.label_left + node.text_width + 2 * kLabelPadding;
         return line;
     }
 
@@ -612,21 +631,20 @@ private:
     }
 
     // ---- scrolling ----
+    // Keeps the first line and the sideways offset inside what there is to show, and the bars
+    // in step with them.
     void Clamp()
     {
-        const int last = std::max(0, static_cast<int>(Visible().size()) - LinesPerPage());
-        top_ = std::clamp(top_, 0, last);
-        SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, top_, top_};
         const int count = static_cast<int>(Visible().size());
-        if (count > LinesPerPage()) {
-            info.nMax = count - 1;
-            info.nPage = static_cast<UINT>(LinesPerPage());
-        }
-        SetScrollInfo(window_, SB_VERT, &info, FALSE);
-        // The range reaches as far as the present position shows; HScroll knows the longest line.
+        const bool sideways = !(GetWindowLongW(window_, GWL_STYLE) & TVS_NOHSCROLL);
+        const int widest = sideways ? WidestLine() : 0;
+        bars_.Arrange(ChildScrollBars::Decide(Client(), 0, widest, count * item_height_));
         const int page = std::max(1, ContentRight());
-        SCROLLINFO horizontal{sizeof(SCROLLINFO), SIF_ALL, 0, scroll_x_ + page - 1, static_cast<UINT>(page), scroll_x_, scroll_x_};
-        SetScrollInfo(window_, SB_HORZ, &horizontal, FALSE);
+        top_ = std::clamp(top_, 0, std::max(0, count - LinesPerPage()));
+        scroll_x_ = std::clamp(scroll_x_, 0, std::max(0, widest - page));
+        const SCROLLINFO vertical{sizeof(SCROLLINFO), SIF_ALL, 0, std::max(0, count - 1), static_cast<UINT>(LinesPerPage()), top_, top_};
+        const SCROLLINFO horizontal{sizeof(SCROLLINFO), SIF_ALL, 0, std::max(0, widest - 1), static_cast<UINT>(page), scroll_x_, scroll_x_};
+        bars_.Show(vertical, horizontal);
     }
 
     void ScrollTo(int top)
@@ -671,19 +689,25 @@ private:
         }
     }
 
-    void HScroll(UINT code)
+    void HScroll(UINT code, int thumb)
     {
         if (GetWindowLongW(window_, GWL_STYLE) & TVS_NOHSCROLL)
             return;
         const int old = scroll_x_;
-        if (code == SB_LINELEFT)
-            scroll_x_ = std::max(0, scroll_x_ - kHorizontalStep);
-        else if (code == SB_LINERIGHT)
-            scroll_x_ = std::min(scroll_x_ + kHorizontalStep, std::max(0, WidestLine() - ContentRight()));
-        if (scroll_x_ != old) {
-            Clamp();
-            Redraw();
+        switch (code) {
+        case SB_LINELEFT: scroll_x_ -= kHorizontalStep; break;
+        case SB_LINERIGHT: scroll_x_ += kHorizontalStep; break;
+        case SB_PAGELEFT: scroll_x_ -= ContentRight(); break;
+        case SB_PAGERIGHT: scroll_x_ += ContentRight(); break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: scroll_x_ = thumb; break;
+        case SB_LEFT: scroll_x_ = 0; break;
+        case SB_RIGHT: scroll_x_ = WidestLine(); break;
+        default: break;
         }
+        Clamp();
+        if (scroll_x_ != old)
+            Redraw();
     }
 
     // The right end of the longest label, unscrolled.
@@ -834,8 +858,6 @@ private:
                 NotifyParent(window_, item.nmcd.hdr, NM_CUSTOMDRAW);
             }
         }
-        if (HasVScroll())
-            PaintScrollBar(dc, client, static_cast<int>(lines.size()));
     }
 
     void PaintLine(CDC& dc, const Node& node, const Line& line, COLORREF text, COLORREF back, bool focus)
@@ -919,19 +941,8 @@ private:
         }
     }
 
-    void PaintScrollBar(CDC& dc, const RECT& client, int lines)
-    {
-        const int width = GetSystemMetrics(SM_CXVSCROLL);
-        CRect bar(client.right - width, 0, client.right, client.bottom);
-        dc.FillSolidRect(&bar, GetSysColor(COLOR_3DLIGHT));
-        const int track = std::max(1, static_cast<int>(bar.Height()));
-        const int thumb = std::max(8, track * LinesPerPage() / std::max(1, lines));
-        const int top = (track - thumb) * top_ / std::max(1, lines - LinesPerPage());
-        CRect knob(bar.left + 2, top, bar.right - 2, top + thumb);
-        dc.FillSolidRect(&knob, GetSysColor(COLOR_BTNSHADOW));
-    }
-
     HWND window_;
+    ChildScrollBars bars_;
     Node root_;
     std::map<HTREEITEM, std::unique_ptr<Node>> nodes_;
     HTREEITEM caret_ = nullptr;

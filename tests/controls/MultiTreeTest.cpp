@@ -1,9 +1,12 @@
 #include "CTsMultiTree.h"
+#include "UserInput.h"
 
 #include "platform/time/clock.h"
+#include "ui/qt_windows.h"
 #include "ui/ui_window.h"
 #include "ui/window_widget.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QTimer>
@@ -171,6 +174,30 @@ TEST_F(MultiTreeTest, BandSelectsWhatItTouchesAndAPlainClickOnEmptySpaceClears)
     EXPECT_EQ(SelectedNames(), (Names{L"A", L"B", L"C"}));
     Press(POINT{150, 5}, 0, [this] { tree_.SendMessage(WM_LBUTTONUP, 0, At(POINT{150, 5})); });
     EXPECT_TRUE(SelectedNames().empty());
+}
+
+// The band shows as a one-pixel frame that inverts what lies under it while the pointer drags
+// it, and goes when the button comes up.
+TEST_F(MultiTreeTest, TheBandIsSeenWhileItIsDragged)
+{
+    Make();
+    const POINT anchor{150, 5};  // right of the first label
+    const POINT pointer{60, 60};
+    const POINT on_frame{anchor.x - 1, 30};  // the right edge, where no label reaches
+    auto shade = [this](POINT p) {
+        tree_.UpdateWindow();
+        return QColor(platform::ui::GrabWindow(tree_.m_hWnd).pixel(p.x, p.y)).lightness();
+    };
+    int during = -1;
+    QTimer::singleShot(0, [&] {
+        uidrive::Move(tree_.m_hWnd, POINT{100, 30});
+        uidrive::Move(tree_.m_hWnd, pointer);
+        during = shade(on_frame);
+        uidrive::Release(tree_.m_hWnd, pointer);
+    });
+    EXPECT_EQ(uidrive::Press(tree_.m_hWnd, anchor), tree_.m_hWnd);
+    EXPECT_EQ(during, 0);  // the white background, inverted
+    EXPECT_EQ(shade(on_frame), 255);
 }
 
 TEST_F(MultiTreeTest, BandBelowTheTreeScrollsOneLinePerTick)

@@ -188,6 +188,35 @@ TEST_F(ControlsTest, EditTextSelectionLimitAndStyles)
     EXPECT_FALSE(edit.GetStyle() & ES_READONLY);
 }
 
+// A password edit shows one "*" for every character typed, or the character EM_SETPASSWORDCHAR
+// names: it looks exactly like a plain edit holding those characters.
+TEST_F(ControlsTest, PasswordEditDrawsItsPasswordCharacter)
+{
+    CEdit password, starred, hashed, plain;
+    ASSERT_TRUE(password.Create(WS_VISIBLE | ES_PASSWORD, CRect(0, 0, 100, 20), &host_, 51));
+    ASSERT_TRUE(starred.Create(WS_VISIBLE, CRect(0, 30, 100, 50), &host_, 52));
+    ASSERT_TRUE(hashed.Create(WS_VISIBLE, CRect(0, 60, 100, 80), &host_, 53));
+    ASSERT_TRUE(plain.Create(WS_VISIBLE, CRect(0, 90, 100, 110), &host_, 54));
+    password.SetWindowText(L"abc");
+    starred.SetWindowText(L"***");
+    hashed.SetWindowText(L"###");
+    plain.SetWindowText(L"abc");
+    host_.SetFocus();  // no caret in any of them
+    auto picture = [](CEdit& edit) {
+        edit.UpdateWindow();
+        QCoreApplication::processEvents();
+        return platform::ui::GrabWindow(edit.m_hWnd);
+    };
+    EXPECT_EQ(picture(password), picture(starred));
+    EXPECT_EQ(password.GetWindowText(), L"abc");
+
+    password.SendMessage(EM_SETPASSWORDCHAR, L'#');
+    EXPECT_EQ(picture(password), picture(hashed));
+    password.SendMessage(EM_SETPASSWORDCHAR, 0);
+    EXPECT_FALSE(password.GetStyle() & ES_PASSWORD);
+    EXPECT_EQ(picture(password), picture(plain));
+}
+
 // An owner-drawn list whose items are keys; it sorts by key and counts its callbacks.
 class KeyCombo : public CComboBox {
 public:

@@ -233,6 +233,103 @@ TEST_F(ListTreeTest, HeaderLaysItselfOutAndAWidthChangeTheParentRefusesStays)
     EXPECT_EQ(Codes(), std::vector<UINT>{LVN_COLUMNCLICK});
 }
 
+// Rows taller than the list and columns wider than it each bring a scroll bar along that edge,
+// and only then; the bars take their room from the rows.
+TEST_F(ListTreeTest, ListBarsShowOnlyForWhatDoesNotFit)
+{
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 200), &host_, 5));
+    for (int c = 0; c < 3; ++c)
+        list.InsertColumn(c, L"Column", LVCFMT_LEFT, 80);
+    for (int r = 0; r < 3; ++r)
+        list.InsertItem(r, L"row");
+    const POINT right_edge{295, 100};
+    const POINT bottom_edge{100, 195};
+    auto bar_at = [&](POINT p) {
+        HWND hit = ::ChildWindowFromPoint(list.m_hWnd, p);
+        return hit != nullptr && hit != list.m_hWnd && hit != list.GetHeaderCtrl()->m_hWnd;
+    };
+    EXPECT_FALSE(bar_at(right_edge));
+    EXPECT_FALSE(bar_at(bottom_edge));
+    const int fitting = list.GetCountPerPage();
+
+    for (int r = 3; r < 40; ++r)
+        list.InsertItem(r, L"row");
+    EXPECT_TRUE(bar_at(right_edge));
+    EXPECT_FALSE(bar_at(bottom_edge));
+    EXPECT_EQ(list.GetCountPerPage(), fitting);
+
+    list.SetColumnWidth(0, 400);
+    EXPECT_TRUE(bar_at(right_edge));
+    EXPECT_TRUE(bar_at(bottom_edge));
+    EXPECT_LT(list.GetCountPerPage(), fitting);  // the bottom bar covers no row
+
+    list.SetColumnWidth(0, 80);
+    while (list.GetItemCount() > 3)
+        list.DeleteItem(0);
+    EXPECT_FALSE(bar_at(right_edge));
+    EXPECT_FALSE(bar_at(bottom_edge));
+}
+
+// LVM_SCROLL moves the rows and the header sideways by its horizontal amount, no further
+// than the last column's end.
+TEST_F(ListTreeTest, ListScrollsSidewaysByLvmScroll)
+{
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 200), &host_, 5));
+    for (int c = 0; c < 3; ++c)
+        list.InsertColumn(c, L"Column", LVCFMT_LEFT, 200);
+    list.InsertItem(0, L"row");
+    CRect cell;
+    ASSERT_TRUE(list.GetSubItemRect(0, 2, LVIR_BOUNDS, cell));
+    EXPECT_EQ(cell.left, 400);
+    HWND header = list.GetHeaderCtrl()->m_hWnd;
+    auto header_left = [&] {
+        RECT r;
+        ::GetWindowRect(header, &r);
+        POINT p{r.left, r.top};
+        ::ScreenToClient(list.m_hWnd, &p);
+        return p.x;
+    };
+
+    EXPECT_TRUE(list.SendMessage(LVM_SCROLL, 150, 0));
+    list.GetSubItemRect(0, 2, LVIR_BOUNDS, cell);
+    EXPECT_EQ(cell.left, 250);
+    EXPECT_EQ(header_left(), -150);
+    LVHITTESTINFO hit{{260, cell.top + 2}, 0, -1, 0};
+    EXPECT_EQ(list.SubItemHitTest(&hit), 0);
+    EXPECT_EQ(hit.iSubItem, 2);
+
+    list.SendMessage(LVM_SCROLL, 1000, 0);
+    list.GetSubItemRect(0, 2, LVIR_BOUNDS, cell);
+    RECT client;
+    list.GetClientRect(&client);
+    EXPECT_EQ(cell.right, client.right);  // no room for a vertical bar is needed
+    list.SendMessage(LVM_SCROLL, static_cast<WPARAM>(-2000), 0);
+    EXPECT_EQ(header_left(), 0);
+}
+
+// The header is as high as its font needs, also when the list's font changes after it exists.
+TEST_F(ListTreeTest, HeaderTakesTheHeightOfTheListsFont)
+{
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 200), &host_, 5));
+    list.InsertColumn(0, L"Title", LVCFMT_LEFT, 100);
+    LOGFONTW big{};
+    big.lfHeight = -28;
+    HFONT font = ::CreateFontIndirectW(&big);
+    list.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    HDC dc = ::GetDC(list.m_hWnd);
+    ::SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    ::ReleaseDC(list.m_hWnd, dc);
+    RECT r;
+    ::GetWindowRect(list.GetHeaderCtrl()->m_hWnd, &r);
+    EXPECT_GE(r.bottom - r.top, metrics.tmHeight + 4);
+    ::DeleteObject(font);
+}
+
 TEST_F(ListTreeTest, CustomDrawAsksForEachStageThatTheParentWants)
 {
     CListCtrl list;
@@ -421,6 +518,28 @@ TEST_F(TreeTest, SidewaysScrollingStopsAtTheLongestLabel)
     EXPECT_LT(end, 1000);
     tree_.SendMessage(WM_HSCROLL, SB_LINELEFT);
     EXPECT_EQ(GetScrollPos(tree_.m_hWnd, SB_HORZ), end - 10);
+}
+
+TEST_F(TreeTest, BarsAppearForLinesAndLabelsThatDoNotFitUnlessSidewaysIsOff)
+{
+    Make(0);
+    const POINT right_edge{195, 50};
+    const POINT bottom_edge{50, 95};
+    auto bar_at = [&](POINT p) {
+        HWND hit = ::ChildWindowFromPoint(tree_.m_hWnd, p);
+        return hit != nullptr && hit != tree_.m_hWnd;
+    };
+    EXPECT_FALSE(bar_at(right_edge));
+    EXPECT_FALSE(bar_at(bottom_edge));
+    for (int i = 0; i < 20; ++i)
+        tree_.InsertItem((L"x" + std::to_wstring(i)).c_str());
+    EXPECT_TRUE(bar_at(right_edge));
+    EXPECT_FALSE(bar_at(bottom_edge));
+    tree_.InsertItem(L"a label far too long to fit in a tree two hundred pixels wide");
+    EXPECT_TRUE(bar_at(bottom_edge));
+    tree_.ModifyStyle(0, TVS_NOHSCROLL);
+    tree_.SendMessage(WM_SIZE);
+    EXPECT_FALSE(bar_at(bottom_edge));
 }
 
 TEST_F(ListTreeTest, MessagePosIsWhereThePointerWasPut)

@@ -48,6 +48,18 @@ std::string Trim(const std::string& s)
     return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
 }
 
+// The keys the skin layout beside the program names in its "text" and "tips" attributes: texts
+// of the pages that no key object of the program stands for.
+std::set<std::string> LayoutKeys()
+{
+    const std::string layout = ReadFile(fs::read_symlink("/proc/self/exe").parent_path() / "RivozorCfg" / "RivozorCfg.xml");
+    std::set<std::string> keys;
+    const std::regex attribute(R"re(\b(?:text|tips)="([^"]+)")re");
+    for (auto it = std::sregex_iterator(layout.begin(), layout.end(), attribute); it != std::sregex_iterator(); ++it)
+        keys.insert((*it)[1].str());
+    return keys;
+}
+
 struct LanguageFile {
     bool has_utf8_mark = false;
     std::map<std::string, std::string> texts;
@@ -120,6 +132,7 @@ TEST(LanguageFiles, EveryKeyHasATextWithExactlyItsPlaceholders)
     std::set<std::string> known;
     for (const KeyRecord& key : keys)
         known.insert(key.name);
+    known.merge(LayoutKeys());
     for (int id : {1033, 2052}) {
         SCOPED_TRACE(id);
         const LanguageFile file = ReadLanguageFile(LanguageFolder() / ReadLanguageList().at(id));

@@ -1,6 +1,7 @@
 // The system page against nvrsim over TCP: live figures every 3 s while shown, system commands.
 #include "CDlgNVRSysDnyInfo.h"
 #include "LangText.h"
+#include "ListScrolling.h"
 #include "PageTestTools.h"
 #include "platform/windows/event_loop.h"
 #include "textkeys/LangKeys.h"
@@ -247,6 +248,25 @@ TEST_F(SystemPage, TheFirmwareWindowClosedNormallyLeavesThePage)
     Click(*page, 1429);
     EXPECT_FALSE(hub.UpdateInProgress);
     EXPECT_EQ(hub.ActivePage, 16);
+}
+
+TEST_F(SystemPage, TheFiguresListScrollsToItsLastRowByWheelKeysAndBar)
+{
+    for (const pagetest::ScrollWay way : {pagetest::ScrollWay::wheel, pagetest::ScrollWay::keys, pagetest::ScrollWay::bar}) {
+        SCOPED_TRACE(pagetest::NameOf(way));
+        OpenSystemPage();
+        HWND list = page->FigureList().GetSafeHwnd();
+        const int rows = page->FigureList().GetItemCount();
+        ASSERT_EQ(rows, 15);
+        ASSERT_LT(pagetest::LastRowShown(list), rows - 1);  // the page is too short for all of them
+        pagetest::ScrollToLastRow(list, way);
+        EXPECT_EQ(pagetest::LastRowShown(list), rows - 1);
+        // The last figure is the second port's share of its bandwidth.
+        EXPECT_EQ(page->FigureList().GetItemText(pagetest::LastRowShown(list), 0),
+                  GetLangText(IDS_NETWORK_ETH2) + L" " + GetLangText(IDS_SYSINFO_BDWIDTH_PRE));
+        CloseSystemPage();
+        hub.SetActivePage(0);
+    }
 }
 
 TEST_F(SystemPage, PhotographsInBothLanguages)

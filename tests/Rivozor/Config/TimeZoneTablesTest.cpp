@@ -114,7 +114,7 @@ TEST_F(SmallTables, SearchKeepsMatchingRegionsAndCountriesWholeAndCitiesByNameOr
     EXPECT_EQ(en.GetZoneTree().size(), 4u);  // the search works on a copy
 }
 
-TEST(DebianTables, TheShippedTablesLoadAndChineseNamesEveryRegionAndCountry)
+TEST(DebianTables, TheShippedTablesLoadAndChineseNamesEveryRegionCountryAndCity)
 {
     const std::string program = RIVOZOR_PAGE_PROGRAM_DIR_A;
     CTimeZoneCtrl en(program, 1033);
@@ -126,11 +126,15 @@ TEST(DebianTables, TheShippedTablesLoadAndChineseNamesEveryRegionAndCountry)
 
     CTimeZoneCtrl zh(program, 2052);
     zh.SetLanguage("");
-    EXPECT_EQ(zh.GetZoneDisplayName("Asia/Shanghai"), "\xE4\xBA\x9A\xE6\xB4\xB2 - \xE4\xB8\xAD\xE5\x9B\xBD - Shanghai");
+    EXPECT_EQ(zh.GetZoneDisplayName("Asia/Shanghai"),
+              "\xE4\xBA\x9A\xE6\xB4\xB2 - \xE4\xB8\xAD\xE5\x9B\xBD - \xE4\xB8\x8A\xE6\xB5\xB7");
     for (const auto& [region, countries] : zh.GetZoneTree()) {
         EXPECT_NE(zh.Translate(region), region);
-        for (const auto& [country, cities] : countries)
+        for (const auto& [country, cities] : countries) {
             EXPECT_NE(zh.Translate(country), country);
+            for (const auto& [city, record] : cities)
+                EXPECT_NE(zh.Translate(city), city) << record.zone;
+        }
     }
     EXPECT_FALSE(zh.Search("\xE4\xB8\xAD\xE5\x9B\xBD").empty());  // searched by its Chinese name
 }

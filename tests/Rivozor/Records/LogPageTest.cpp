@@ -1,6 +1,7 @@
 // The log tab page against nvrsim over TCP: days, queries and paging, reserve days.
 #include "CDlgNVRLog.h"
 #include "LangText.h"
+#include "ListScrolling.h"
 #include "PageFixture.h"
 #include "textkeys/LangKeys.h"
 #include "ui/window_ops.h"
@@ -126,6 +127,23 @@ TEST_F(LogPage, TotalsGivePagesAndPaging)
         EXPECT_EQ(::IsWindowEnabled(page->GetDlgItem(1313)->GetSafeHwnd()) != FALSE, row.pages > 1);
         EXPECT_EQ(::IsWindowEnabled(page->PageBox().GetSafeHwnd()) != FALSE, row.pages > 1);
         EXPECT_FALSE(::IsWindowEnabled(page->GetDlgItem(1312)->GetSafeHwnd()));
+        page->DestroyWindow();
+    }
+}
+
+TEST_F(LogPage, AFullPageScrollsToItsLastEntryByWheelKeysAndBar)
+{
+    state.settings.AddSampleLog(150);
+    for (auto& e : state.settings.log)
+        e.time.replace(0, 8, "20121220");
+    for (const pagetest::ScrollWay way : {pagetest::ScrollWay::wheel, pagetest::ScrollWay::keys, pagetest::ScrollWay::bar}) {
+        SCOPED_TRACE(pagetest::NameOf(way));
+        OpenLogPage();
+        HWND list = page->LogList().GetSafeHwnd();
+        ASSERT_EQ(page->LogList().GetItemCount(), 150);
+        ASSERT_LT(pagetest::LastRowShown(list), 149);
+        pagetest::ScrollToLastRow(list, way);
+        EXPECT_EQ(pagetest::LastRowShown(list), 149);
         page->DestroyWindow();
     }
 }
