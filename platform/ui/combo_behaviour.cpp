@@ -442,7 +442,8 @@ bool ComboBehaviour::Handle(HWND window, UINT message, WPARAM wparam, LPARAM lpa
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         focused_ = message == WM_SETFOCUS;
-        if (!focused_ && dropped_)
+        // The window system may hand the focus to the list it just showed: the list stays open.
+        if (!focused_ && dropped_ && reinterpret_cast<HWND>(wparam) != list_)
             ShowList(false, false);
         Refresh();
         Notify(focused_ ? CBN_SETFOCUS : CBN_KILLFOCUS);
