@@ -196,18 +196,8 @@ void WindowWidget::paintEvent(QPaintEvent*)
 void WindowWidget::DeliverMouse(UINT message, QPoint widget_point, Qt::MouseButtons buttons,
                                 Qt::KeyboardModifiers modifiers)
 {
-    HWND target = GetCapture();
-    if (target == nullptr || FindUiWindow(target) == nullptr) {
-        // A window that is transparent to the mouse (a static without SS_NOTIFY) passes it on
-        // to its parent.
-        target = window_;
-        const QPoint global = mapToGlobal(widget_point);
-        while ((GetWindowLongW(target, GWL_STYLE) & WS_CHILD) && GetParent(target) != nullptr &&
-               ::SendMessageW(target, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(global.x()), static_cast<WORD>(global.y()))) ==
-                   HTTRANSPARENT)
-            target = GetParent(target);
-    }
-    if (!TakesInput(target))
+    const HWND target = MouseTarget(window_, mapToGlobal(widget_point));
+    if (target == nullptr)
         return;
     POINT p{widget_point.x() - ClientOrigin().x(), widget_point.y() - ClientOrigin().y()};
     if (target != window_) {
@@ -340,6 +330,19 @@ void WindowWidget::changeEvent(QEvent* event)
 bool WindowWidget::focusNextPrevChild(bool)
 {
     return false;  // Tab is a key like any other; dialogs move the focus themselves
+}
+
+HWND MouseTarget(HWND under, QPoint global)
+{
+    HWND target = GetCapture();
+    if (target == nullptr || FindUiWindow(target) == nullptr) {
+        target = under;
+        while ((GetWindowLongW(target, GWL_STYLE) & WS_CHILD) && GetParent(target) != nullptr &&
+               ::SendMessageW(target, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(global.x()), static_cast<WORD>(global.y()))) ==
+                   HTTRANSPARENT)
+            target = GetParent(target);
+    }
+    return TakesInput(target) ? target : nullptr;
 }
 
 UINT VirtualKeyOf(int qt_key)

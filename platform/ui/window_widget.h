@@ -53,6 +53,12 @@ private:
     CaptionDrag drag_;
 };
 
+// The window a mouse message at a screen point over `under` goes to: the window holding the
+// capture, else `under` or, while it is transparent to the mouse (a static without
+// SS_NOTIFY), its parent; nullptr when that window takes no input (it or an ancestor is
+// disabled).
+HWND MouseTarget(HWND under, QPoint global);
+
 // Keys: the virtual-key code of a toolkit key (0 when it has none).
 UINT VirtualKeyOf(int qt_key);
 
