@@ -48,6 +48,17 @@ bool ReachablyEnabled(HWND window, HWND page)
     return true;
 }
 
+// Whether a dialog other than `page` holds the window.
+bool InInnerPage(HWND window, HWND page)
+{
+    for (HWND w = ::GetParent(window); w != nullptr && w != page; w = ::GetParent(w)) {
+        const platform::ui::UiWindow* state = platform::ui::FindUiWindow(w);
+        if (state != nullptr && state->kind == platform::ui::WindowKind::dialog)
+            return true;
+    }
+    return false;
+}
+
 const char* PressableKind(HWND window)
 {
     const platform::ui::UiWindow* state = platform::ui::FindUiWindow(window);
@@ -62,6 +73,13 @@ const char* PressableKind(HWND window)
     case platform::ui::WindowKind::tree_view: return "tree";
     default: return nullptr;
     }
+}
+
+POINT Centre(HWND window)
+{
+    RECT client{};
+    ::GetClientRect(window, &client);
+    return POINT{client.right / 2, client.bottom / 2};
 }
 
 }  // namespace
@@ -106,16 +124,36 @@ void PressWalk::RunRow(const PressRow& row)
     EXPECT_TRUE(::IsWindowEnabled(window)) << "a user cannot press it";
     if (row.meanwhile)
         platform::PostToUiThread(row.meanwhile);
-    if (row.at)
-        uidrive::Click(window, row.at());
-    else
-        uidrive::Click(window);
+    if (row.before)
+        row.before();
+    const POINT at = row.at ? row.at() : Centre(window);
+    // The pointer is there before it presses: handlers that ask where it is see the place.
+    POINT screen = at;
+    ::ClientToScreen(window, &screen);
+    ::SetCursorPos(screen.x, screen.y);
+    HWND reached = nullptr;
+    const platform::ui::UiWindow* state = platform::ui::FindUiWindow(window);
+    if (row.right || (state != nullptr && state->kind == platform::ui::WindowKind::tree_view)) {
+        // The release comes from the event loop: a tree waits for it in a loop of its own, as
+        // it tells a press from the start of a drag.
+        const uidrive::Button button = row.right ? uidrive::Button::right : uidrive::Button::left;
+        platform::PostToUiThread([window, at, button] {
+            if (::IsWindow(window))
+                uidrive::Release(window, at, button);
+        });
+        reached = uidrive::Press(window, at, button);
+    } else {
+        reached = uidrive::Click(window, at);
+    }
+    EXPECT_TRUE(reached == window || ::IsChild(window, reached)) << "the press reached window " << reached << " (id " << ::GetDlgCtrlID(reached) << ", parent "
+        << ::GetParent(reached) << ") instead of " << window;
     pressed_.insert(window);
     watch_.settle();
 
     const std::vector<uint16_t> sent(watch_.nvr->requests.begin() + static_cast<std::ptrdiff_t>(requests),
                                      watch_.nvr->requests.end());
-    if (row.request == 0) {
+    if (row.request == kAnyRequests) {
+    } else if (row.request == 0) {
         EXPECT_TRUE(sent.empty()) << "requests sent: " << Codes(sent);
     } else {
         EXPECT_NE(std::find(sent.begin(), sent.end(), row.request), sent.end())
@@ -153,7 +191,7 @@ void PressWalk::RunRow(const PressRow& row)
     }
 }
 
-std::vector<std::string> PressWalk::Unpressed(HWND page) const
+std::vector<std::string> PressWalk::Unpressed(HWND page, bool nested) const
 {
     std::vector<std::string> missed;
     const platform::ui::UiWindow* state = platform::ui::FindUiWindow(page);
@@ -166,7 +204,7 @@ std::vector<std::string> PressWalk::Unpressed(HWND page) const
         const HWND window = child->Handle();
         const char* kind = PressableKind(window);
         if (kind == nullptr || pressed_.count(window) != 0 || !::IsWindowVisible(window) ||
-            !ReachablyEnabled(window, page))
+            !ReachablyEnabled(window, page) || (!nested && InInnerPage(window, page)))
             continue;
         missed.push_back(std::string(kind) + " " + std::to_string(::GetDlgCtrlID(window)));
     }
@@ -245,12 +283,27 @@ std::vector<PressRow> ChooseRows(const CWnd& page, int id, int index, std::funct
 {
     auto combo = [&page, id]() -> const CComboBox& { return *dynamic_cast<const CComboBox*>(page.GetDlgItem(id)); };
     return {
+        // On the arrow: a box with an edit field opens its list only there.
         {.control = "combo " + std::to_string(id), .window = ItemOf(page, id),
+         .at = [combo] {
+             RECT client{};
+             combo().GetClientRect(&client);
+             return POINT{client.right - 6, client.bottom / 2};
+         },
          .after = [combo] { return combo().GetDroppedState() != FALSE; }},
         {.control = "item " + std::to_string(index) + " of combo " + std::to_string(id),
          .window = [combo] { return DroppedList(combo()); },
          .at = [combo, index] { return DroppedItemPoint(combo(), index); }, .after = std::move(after)},
     };
+}
+
+void Retype(HWND edit, const std::wstring& text)
+{
+    uidrive::Click(edit);
+    uidrive::PressKey(uidrive::Key::home);
+    for (int i = ::GetWindowTextLengthW(edit); i > 0; --i)
+        uidrive::PressKey(uidrive::Key::del);
+    uidrive::Type(edit, text);
 }
 
 void InsidePopup(std::function<void(CDialogPopup&)> act, size_t above, int rounds)

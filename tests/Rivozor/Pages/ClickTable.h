@@ -25,6 +25,9 @@ namespace pagetest {
 
 using Bytes = std::vector<uint8_t>;
 
+// A row's request code when the press may send anything (showing a page that reads its NVR).
+inline constexpr uint16_t kAnyRequests = 0xFFFF;
+
 // A payload written field by field in the protocol's byte order (big-endian).
 class Wire {
 public:
@@ -45,7 +48,9 @@ struct PressRow {
     std::string control{};                // names the row in failures
     std::function<HWND()> window{};       // what is pressed, found when the row runs
     std::function<POINT()> at{};          // where in its client area; null: its centre
+    std::function<void()> before{};       // runs just before the press (typing into an edit)
     std::function<void()> meanwhile{};    // posted before the press: runs inside a popup's own loop
+    bool right = false;                   // the right button, pressed and released
     uint16_t request = 0;               // the request the press sends; 0: it sends none
     std::function<Bytes()> bytes{};       // that request's payload; null: not compared
     std::wstring balloon{};               // the balloon's text; empty: the press shows none
@@ -69,8 +74,9 @@ public:
     // Presses row by row; each failure names its row.
     void Run(const std::vector<PressRow>& rows);
     // The pressable children of `page` (buttons but group boxes, combos, lists, trees) that are
-    // visible and enabled and were pressed by no row so far, by class and control id.
-    std::vector<std::string> Unpressed(HWND page) const;
+    // visible and enabled and were pressed by no row so far, by class and control id; without
+    // `nested`, those of the pages the page holds are left out.
+    std::vector<std::string> Unpressed(HWND page, bool nested = true) const;
     const std::set<HWND>& Pressed() const { return pressed_; }
 
 private:
@@ -95,8 +101,10 @@ POINT DroppedItemPoint(const CComboBox& combo, int index);
 // its list.
 std::vector<PressRow> ChooseRows(const CWnd& page, int id, int index, std::function<bool()> after);
 
-// The top modal popup once one is up (after the press that opens it), or null after a while.
-CDialogPopup* WaitForModal(size_t above = 0);
+// Replaces an edit's text as a user does: a press into it, Home, Delete for every character,
+// then the keys of the new text.
+void Retype(HWND edit, const std::wstring& text);
+
 // Posts, before a press, what to do inside the popup the press opens: waits for it, then acts.
 void InsidePopup(std::function<void(CDialogPopup&)> act, size_t above = 0, int rounds = 5000);
 // Presses the popup's control with this id (an OK or Cancel), as the user ends it.
