@@ -212,7 +212,10 @@ void WindowWidget::DeliverMouse(UINT message, QPoint widget_point, Qt::MouseButt
     const QPoint screen = mapToGlobal(widget_point);
     SetMessagePos(POINT{screen.x(), screen.y()});
     RecordModifiers(modifiers);
-    ::SendMessageW(target, message, MouseKeys(buttons, modifiers), point);
+    MSG msg{target, message, MouseKeys(buttons, modifiers), point, 0, {screen.x(), screen.y()}};
+    if (PreTranslate(msg))
+        return;
+    ::SendMessageW(target, message, msg.wParam, point);
     TellWatchers(target, message, point);
     FilterToolTip(target, message, point);
 }
@@ -259,8 +262,11 @@ void WindowWidget::wheelEvent(QWheelEvent* event)
     const WPARAM wparam =
         MAKEWPARAM(static_cast<WORD>(MouseKeys(event->buttons(), event->modifiers())),
                    static_cast<WORD>(static_cast<short>(event->angleDelta().y())));
-    ::SendMessageW(window_, WM_MOUSEWHEEL, wparam,
-                   MAKELPARAM(static_cast<WORD>(global.x()), static_cast<WORD>(global.y())));
+    MSG msg{window_, WM_MOUSEWHEEL, wparam, MAKELPARAM(static_cast<WORD>(global.x()), static_cast<WORD>(global.y())), 0,
+            {global.x(), global.y()}};
+    RecordModifiers(event->modifiers());
+    if (!PreTranslate(msg))
+        ::SendMessageW(window_, WM_MOUSEWHEEL, wparam, msg.lParam);
 }
 
 void WindowWidget::leaveEvent(QEvent*)
@@ -371,19 +377,27 @@ UINT VirtualKeyOf(int qt_key)
     return 0;
 }
 
+bool PreTranslate(MSG& message)
+{
+    const HWND window = message.hwnd;
+    for (HWND w = window; w != nullptr; w = (GetWindowLongW(w, GWL_STYLE) & WS_CHILD) ? GetParent(w) : nullptr) {
+        CWnd* object = CWnd::FromHandlePermanent(w);
+        if (object != nullptr && object->PreTranslateMessage(&message))
+            return true;
+        if (!IsWindow(window))
+            return true;
+    }
+    return false;
+}
+
 bool RouteKey(HWND window, UINT message, WPARAM key, LPARAM flags)
 {
     if (!TakesInput(window))
         return true;
     MSG msg{window, message, key, flags, 0, {0, 0}};
     GetCursorPos(&msg.pt);
-    for (HWND w = window; w != nullptr; w = (GetWindowLongW(w, GWL_STYLE) & WS_CHILD) ? GetParent(w) : nullptr) {
-        CWnd* object = CWnd::FromHandlePermanent(w);
-        if (object != nullptr && object->PreTranslateMessage(&msg))
-            return true;
-        if (!IsWindow(window))
-            return true;
-    }
+    if (PreTranslate(msg))
+        return true;
     ::SendMessageW(window, message, key, flags);
     return false;
 }

@@ -62,6 +62,11 @@ HWND MouseTarget(HWND under, QPoint global);
 // Keys: the virtual-key code of a toolkit key (0 when it has none).
 UINT VirtualKeyOf(int qt_key);
 
+// Offers a message to PreTranslateMessage of its window and then of each parent up to the
+// top-level window, as the message pump does before dispatching; true when one took it (or
+// the window went away on the way).
+bool PreTranslate(MSG& message);
+
 // Routes a key message as the message pump would: PreTranslateMessage from the window up to
 // its top-level window, then the dialog keys (Enter, Escape), then the window. Returns true
 // when something took it.

@@ -49,7 +49,22 @@ protected:
     }
 
 public:
+    BOOL PreTranslateMessage(MSG* message) override
+    {
+        if (offered != nullptr && message->message != WM_MOUSEMOVE)
+            offered->push_back({this, message->hwnd, message->message});
+        return message->message == takes;
+    }
+
+    struct Offer {
+        CWnd* to;
+        HWND addressed;
+        UINT message;
+        bool operator==(const Offer&) const = default;
+    };
     bool capture_on_press = false;
+    std::vector<Offer>* offered = nullptr;
+    UINT takes = 0;
 };
 
 class PointerInput : public ::testing::Test {
@@ -143,6 +158,34 @@ TEST_F(PointerInput, KeysGoToTheWindowWithTheFocus)
         EXPECT_EQ(covered.last_wparam, k.virtual_key);
         EXPECT_TRUE(covered.shift_down) << k.virtual_key;
     }
+}
+
+TEST_F(PointerInput, EveryWindowFromTheTargetUpToTheTopMaySeeAPointerMessageFirst)
+{
+    std::vector<Recorder::Offer> offered;
+    for (Recorder* r : {&top, &panel, &inner, &covered})
+        r->offered = &offered;
+    const HWND target = inner.GetSafeHwnd();
+    uidrive::Click(target, POINT{10, 10});
+    uidrive::Wheel(target, POINT{10, 10}, 1);
+    using Offer = Recorder::Offer;
+    const std::vector<Offer> expected{
+        {&inner, target, WM_LBUTTONDOWN}, {&panel, target, WM_LBUTTONDOWN}, {&top, target, WM_LBUTTONDOWN},
+        {&inner, target, WM_LBUTTONUP},   {&panel, target, WM_LBUTTONUP},   {&top, target, WM_LBUTTONUP},
+        {&inner, target, WM_MOUSEWHEEL},  {&panel, target, WM_MOUSEWHEEL},  {&top, target, WM_MOUSEWHEEL},
+    };
+    EXPECT_EQ(offered, expected);
+    EXPECT_EQ(inner.messages, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEWHEEL}));
+
+    // A parent that takes the press: the target never sees it, and no one above the parent is asked.
+    offered.clear();
+    inner.messages.clear();
+    panel.takes = WM_LBUTTONDOWN;
+    uidrive::Click(target, POINT{10, 10});
+    EXPECT_EQ(offered, (std::vector<Offer>{{&inner, target, WM_LBUTTONDOWN}, {&panel, target, WM_LBUTTONDOWN},
+                                           {&inner, target, WM_LBUTTONUP}, {&panel, target, WM_LBUTTONUP},
+                                           {&top, target, WM_LBUTTONUP}}));
+    EXPECT_EQ(inner.messages, std::vector<UINT>{WM_LBUTTONUP});
 }
 
 }  // namespace
