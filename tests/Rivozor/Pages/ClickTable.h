@@ -37,7 +37,6 @@ public:
     Wire& Raw(const Bytes& bytes);
     Wire& Text(const std::string& text);
     Wire& Zeros(size_t count);
-    operator Bytes() const { return bytes_; }
     const Bytes& Get() const { return bytes_; }
 
 private:
@@ -51,7 +50,7 @@ struct PressRow {
     std::function<void()> before{};       // runs just before the press (typing into an edit)
     std::function<void()> meanwhile{};    // posted before the press: runs inside a popup's own loop
     bool right = false;                   // the right button, pressed and released
-    uint16_t request = 0;               // the request the press sends; 0: it sends none
+    uint16_t request = 0;                 // the request the press sends; 0: none; kAnyRequests: any
     std::function<Bytes()> bytes{};       // that request's payload; null: not compared
     std::wstring balloon{};               // the balloon's text; empty: the press shows none
     std::wstring message{};               // the message box's text; empty: the press asks nothing

@@ -1,12 +1,15 @@
 // The log page worked by pointer presses at each control's place: the queries its search and
 // paging send, the reserve days it writes, the filters and the export it starts.
+#include "CDlgNVRDiskMgr.h"
 #include "CDlgNVRLog.h"
+#include "CWndWaiting.h"
 #include "LangText.h"
 #include "PageFixture.h"
 #include "textkeys/LangKeys.h"
 #include "ui/file_dialogs.h"
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -30,10 +33,14 @@ protected:
         if (page && IsValidWindow(page.get()))
             page->DestroyWindow();
         page.reset();
+        if (disks && IsValidWindow(disks.get()))
+            disks->DestroyWindow();
+        disks.reset();
         PageFixture::TearDown();
     }
 
     std::unique_ptr<CDlgNVRLog> page;
+    std::unique_ptr<CDlgNVRDiskMgr> disks;
 };
 
 // A whole-range query of every type, event and source from this entry on.
@@ -90,6 +97,41 @@ TEST_F(LogsClickTable, LogPage)
     pagetest::PressWalk walk = Walk();
     walk.Run(table);
     EXPECT_EQ(walk.Unpressed(p.GetSafeHwnd()), std::vector<std::string>{});
+    RecordProperty("rows", static_cast<int>(table.size()));
+    RecordProperty("ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - started).count()));
+}
+
+// The NVR keeps record paths (variant 2): sda and /rec/path1 in use, sdb free.
+TEST_F(LogsClickTable, DiskPage)
+{
+    if (std::filesystem::exists(CWndWaiting::GetPicturePath()))
+        GTEST_SKIP() << "the waiting animation's modal loop would hold the test";
+    const auto started = std::chrono::steady_clock::now();
+    state.settings.diskLayout = 0;
+    disks = std::make_unique<CDlgNVRDiskMgr>();
+    ASSERT_TRUE(disks->Create(CDlgNVRDiskMgr::IDD, nullptr));
+    hub.SetActivePage(0);
+    hub.SetActivePage(17);
+    Drain();
+    CDiskInfoCtrl& list = disks->DiskList();
+    auto box = [&list](int row, int column) { return [&list, row, column] { return list.CellCheck(row, column)->GetSafeHwnd(); }; };
+    const std::vector<PressRow> table = {
+        {.control = "add-path box of sdb", .window = box(1, 3),
+         .after = [&list] { return list.InitButton()->IsWindowEnabled() != FALSE; }},
+        {.control = "add path", .window = [&list] { return list.InitButton()->GetSafeHwnd(); },
+         .before = [this] { messages.answers.push_back(IDOK); }, .request = 118,
+         .bytes = [] { return Wire().U32(1).U32(3).Text("sdb").U32(0).Get(); },
+         .balloon = GetLangText(IDS_DISKOP_SUCCESS), .message = GetLangText(IDS_DISKMGR_ADDPATHCOMF)},
+        {.control = "remove-path box of sda", .window = box(0, 4),
+         .after = [&list] { return list.UninstallButton()->IsWindowEnabled() != FALSE; }},
+        {.control = "remove path", .window = [&list] { return list.UninstallButton()->GetSafeHwnd(); },
+         .before = [this] { messages.answers.push_back(IDOK); }, .request = 120,
+         .bytes = [] { return Wire().U32(1).U32(3).Text("sda").Get(); },
+         .balloon = GetLangText(IDS_DISKOP_SUCCESS), .message = GetLangText(IDS_DISKMGR_DELPATHCOMF)},
+    };
+    pagetest::PressWalk walk = Walk();
+    walk.Run(table);
     RecordProperty("rows", static_cast<int>(table.size()));
     RecordProperty("ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::steady_clock::now() - started).count()));
