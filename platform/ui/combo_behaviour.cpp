@@ -27,6 +27,9 @@ namespace platform::ui {
 
 namespace {
 
+// Items a drop-down list shows at least when the box leaves it no room of its own.
+constexpr int kMinVisibleItems = 30;
+
 constexpr int kArrowWidth = 17;
 constexpr int kFieldMargin = 3;  // above and below the selection field
 
@@ -443,7 +446,8 @@ bool ComboBehaviour::Handle(HWND window, UINT message, WPARAM wparam, LPARAM lpa
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         focused_ = message == WM_SETFOCUS;
-        if (!focused_ && dropped_)
+        // The window system may hand the focus to the list it just showed: the list stays open.
+        if (!focused_ && dropped_ && reinterpret_cast<HWND>(wparam) != list_)
             ShowList(false, false);
         Refresh();
         Notify(focused_ ? CBN_SETFOCUS : CBN_KILLFOCUS);
@@ -597,7 +601,12 @@ void ComboBehaviour::ShowList(bool show, bool accept)
         for (const Item& item : items_)
             height += item.height;
         height = std::max(height, item_height_ + 2);
-        height = std::min(height, std::max(dropped_height_ - (r.bottom - r.top), item_height_ + 2));
+        // A box whose given height leaves no room for its list (a field sized by the skin) shows
+        // as many items as the system's default minimum, as a user expects from a drop-down.
+        int room = dropped_height_ - (r.bottom - r.top);
+        if (room <= item_height_ + 2)
+            room = kMinVisibleItems * item_height_ + 2;
+        height = std::min(height, std::max(room, item_height_ + 2));
         if (list_ == nullptr || !IsWindow(list_)) {
             RegisterUiClasses();
             list_ = CreateWindowExW(WS_EX_TOOLWINDOW, ClassNameOf(WindowKind::combo_list), L"", WS_POPUP | WS_BORDER,

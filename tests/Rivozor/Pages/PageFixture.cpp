@@ -265,4 +265,19 @@ std::string PageFixture::Shoot(CWnd& window, int module_id, const std::string& s
     return path;
 }
 
+PressWalk PageFixture::Walk()
+{
+    PressWatch watch;
+    watch.nvr = &nvr;
+    watch.balloons = [this] { return balloons.Texts(); };
+    watch.messages = [this] {
+        std::vector<std::wstring> texts;
+        for (const MessageRecord& record : messages.shown)
+            texts.push_back(record.text);
+        return texts;
+    };
+    watch.settle = [this] { Drain(); };
+    return PressWalk(std::move(watch));
+}
+
 }  // namespace pagetest

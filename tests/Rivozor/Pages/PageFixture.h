@@ -10,6 +10,7 @@
 // A test changes `state` (or `nvr`) in its own SetUp before calling PageFixture::SetUp, or
 // sets `logInAtSetUp` to false to start with no NVR, or `serveInProcess` to false to reach
 // NVRs elsewhere (the network lab) through the machine's own interfaces.
+#include "ClickTable.h"
 #include "CNVRCmdIntra.h"
 #include "CNVRCommand.h"
 #include "NVRCommandSinks.h"
@@ -72,6 +73,9 @@ protected:
     // Saves what the window shows as <module id>-<state>-<en|zh>.png beside the test binary;
     // the path, or empty when it could not be written (a test failure).
     std::string Shoot(CWnd& window, int module_id, const std::string& state);
+
+    // A walk of press rows over this fixture's NVR, balloons and message boxes.
+    PressWalk Walk();
 
     // nvrsim, and the address it listens on (TCP and UDP on one port, as an NVR does).
     nvrsim::SimNvrState state = nvrsim::SimNvrState::Sample();
