@@ -16,6 +16,8 @@
 //   drop ADDRESS | silent ADDRESS on|off | tcp ADDRESS open|refuse|silent | delay ADDRESS MS
 //   | truncate ADDRESS CODE (replies of that code lose half their payload; 0 ends it)
 //   | progress ADDRESS PERCENT | release ADDRESS (a held firmware write)
+//   | refuse ADDRESS CODE RESULT (requests of that code get only that result; 0 ends it)
+//   | query ADDRESS WHAT [NAME] (prints "nvrsim: query ... = VALUE"; what SimLabNvr::Query knows)
 // and ends at the end of its input.
 #include "SimLabMain.h"
 
@@ -173,8 +175,8 @@ bool ParseSpec(const std::string& spec, size_t index, SimLabNvr::Identity& ident
 void Apply(std::vector<std::unique_ptr<SimLabNvr>>& nvrs, const std::string& line)
 {
     std::istringstream words(line);
-    std::string verb, addressText, value;
-    words >> verb >> addressText >> value;
+    std::string verb, addressText, value, extra;
+    words >> verb >> addressText >> value >> extra;
     uint32_t address = 0;
     if (!ParseAddress(addressText, address))
         return;
@@ -182,7 +184,15 @@ void Apply(std::vector<std::unique_ptr<SimLabNvr>>& nvrs, const std::string& lin
         if (nvr->GetIdentity().address != address)
             continue;
         SimLabKnobs::Tcp tcp;
-        if (verb == "drop")
+        if (verb == "query") {
+            std::printf("nvrsim: %s = %s\n", line.c_str(), nvr->Query(value, extra).c_str());
+            std::fflush(stdout);
+            continue;
+        }
+        if (verb == "refuse")
+            nvr->SetRefusal(static_cast<uint16_t>(std::strtoul(value.c_str(), nullptr, 10)),
+                            static_cast<uint32_t>(std::strtoul(extra.c_str(), nullptr, 10)));
+        else if (verb == "drop")
             nvr->Drop();
         else if (verb == "silent")
             nvr->SetSilent(value == "on");

@@ -59,6 +59,12 @@ public:
     void ReportWriteProgress(uint16_t progress);
     void FinishWrite();
     void SetTruncatedReply(uint16_t code) { nvr_.faults.truncateCode = code; }
+    // Requests of this code are answered with this result and change nothing; 0 answers them again.
+    void SetRefusal(uint16_t code, uint32_t result);
+    // What the NVR holds, as one word, so that a driver can confirm a change at the NVR itself:
+    // logdays, userlimit, name; group|camera|account NAME (1 when it exists); resolution|recordflags|analysis
+    // CAMERA (of the camera of that name). An unknown question or name gives "?".
+    std::string Query(const std::string& what, const std::string& name) const;
 
     const Identity& GetIdentity() const { return identity_; }
 
