@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "SimLabData.h"
 #include "SimNvr.h"
 #include "SimNvrServer.h"
 #include "SimNvrState.h"
@@ -41,6 +42,7 @@ public:
         std::string password;
         std::string twinName;  // not empty: a second NVR answers the search from this address
         uint8_t variant = 2;   // 1 and 3 keep their network settings in the client's pages
+        SimLabSize size;       // how much of a site it holds
     };
 
     SimLabNvr(const Identity& identity, const SimLabKnobs& knobs);
