@@ -72,6 +72,7 @@ int failures = 0;
 const auto program_start = std::chrono::steady_clock::now();
 
 [[noreturn]] void Stop(const std::string& what, const char* picture);
+void Shoot(CWnd& window, const std::string& name);
 
 void Fail(const char* what)
 {
@@ -149,6 +150,7 @@ void AnswerPasswordPopup()
         return;
     }
     uidrive::Type(popup->PasswordEdit().GetSafeHwnd(), options.password);
+    Shoot(*popup, "popup-password");
     uidrive::Click(popup->OkButton().GetSafeHwnd());
 }
 
@@ -180,6 +182,7 @@ void AddByAddress(CDlgSelectNVR& page)
         popup->PortEdit().SetWindowText(L"");
         uidrive::Type(popup->PortEdit().GetSafeHwnd(), L"8080");
         uidrive::Type(popup->PasswordEdit().GetSafeHwnd(), options.password);
+        Shoot(*popup, "popup-add-nvr");
         uidrive::Click(popup->ConnectButton().GetSafeHwnd());
         typed = true;
     });
@@ -529,8 +532,61 @@ void ChangeReserveDays(CSetupDlg& main_window)
         Fail("setting on log: the NVR does not hold the new value");
 }
 
+// A popup that a button opens: photographed over the main window, then closed as its Cancel
+// would close it.
+void ShootPopup(CWnd& main_window, HWND button, const std::string& name)
+{
+    const std::size_t before = CDialogPopup::GetModalCount();
+    bool shot = false;
+    platform::PostToUiThread([&main_window, &shot, before, name] {
+        CDialogPopup* popup = nullptr;
+        uidrive::WaitUntil(
+            [&] {
+                const std::size_t count = CDialogPopup::GetModalCount();
+                popup = count > before ? CDialogPopup::GetModalAt(static_cast<uint32_t>(count - 1)) : nullptr;
+                return popup != nullptr && popup->IsWindowVisible();
+            },
+            5000);
+        if (popup == nullptr)
+            return;
+        Settle(kPageSettle);
+        Shoot(main_window, "popup-" + name);
+        shot = true;
+        popup->EndDialog(IDCANCEL);
+    });
+    {
+        labdriver::Deadline bound("the popup " + name + " to close", kStepBound);
+        uidrive::Click(button);
+    }
+    if (!shot) {
+        Settle(kPageSettle);  // the posted look ends without a popup
+        Fail(("the button did not open the popup " + name).c_str());
+    }
+}
+
+// The pages that show a camera's settings are photographed with one chosen, as a user sees them.
+constexpr const wchar_t* kShownCamera = L"Front door";
+void ChooseShownCamera(CDlgNVRConfig& config, int type)
+{
+    if (type != 4 && type != 5 && type != 7 && type != 8)
+        return;
+    auto* tree = dynamic_cast<CTreeCtrl*>(Control(*config.GetPage(type), kCommonTree));
+    HTREEITEM item = tree != nullptr ? FindItem(*tree, tree->GetRootItem(), kShownCamera) : nullptr;
+    RECT place{};
+    if (item == nullptr || !tree->GetItemRect(item, &place, TRUE)) {
+        Fail("the camera to show is not in the page's tree");
+        return;
+    }
+    uidrive::Click(tree->GetSafeHwnd(), POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2});
+    Settle(kPageSettle);
+}
+
 void WalkPages(CSetupDlg& main_window)
 {
+    ShootPopup(main_window, ::GetDlgItem(main_window.GetSafeHwnd(), 1104), "about");
+    // A language chosen on the command line hides the language button.
+    if (HWND language = ::GetDlgItem(main_window.GetSafeHwnd(), 1441); ::IsWindowVisible(language))
+        ShootPopup(main_window, language, "language");
     main_window.SetActiveTab(kTabLog);
     Settle(kPageSettle);
     Shoot(main_window, "102-log");
@@ -549,7 +605,13 @@ void WalkPages(CSetupDlg& main_window)
         config->SendMessage(CDlgNVRConfig::WM_SHOWPAGE, static_cast<WPARAM>(visit.type), 0);
         Settle(kPageSettle);
         CloseStrayPopups(visit.name);
+        ChooseShownCamera(*config, visit.type);
         Shoot(main_window, std::string("157-") + visit.name);
+        if (visit.type == 7)
+            ShootPopup(main_window, ::GetDlgItem(config->GetPage(7)->GetSafeHwnd(), CDlgNVRCameraRecordSet::kScheduleButton),
+                       "week-schedule");
+        if (visit.type == 16)
+            ShootPopup(main_window, ::GetDlgItem(config->GetPage(16)->GetSafeHwnd(), 1429), "firmware-update");
         if (visit.type == 15) {
             for (const auto& [button, name] : {std::pair{1331, "network-time"}, std::pair{1332, "network-routes"}}) {
                 uidrive::Click(::GetDlgItem(config->GetPage(15)->GetSafeHwnd(), button));

@@ -35,14 +35,18 @@ bool SaveScreenPng(HWND window, const std::string& path)
             layers.push_back(top);
     if (modal != nullptr && modal != base && modal->isVisible())
         layers.push_back(modal);
-    QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
+    // A popup larger than the window, or placed beside it, is shown whole.
+    QRect shown = area;
+    for (QWidget* layer : layers)
+        shown |= ScreenRect(*layer);
+    QImage picture(shown.size(), QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::white);
     for (QWidget* layer : layers) {
         QImage image(layer->size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         layer->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
         QPainter painter(&picture);
-        painter.drawImage(ScreenRect(*layer).topLeft() - area.topLeft(), image);
+        painter.drawImage(ScreenRect(*layer).topLeft() - shown.topLeft(), image);
     }
     return picture.save(QString::fromStdString(path), "PNG");
 }
