@@ -173,6 +173,9 @@ SimNvrState LabState(uint32_t address, uint8_t variant, const SimLabSize& size, 
 {
     const uint32_t subnet = address & 0xFFFFFF00;
     SimNvrState state = SimNvrState::Sample();
+    // The site's own numbering: its cameras from 1000, as the lab's media servers serve them.
+    state.nextGroupId = 100;
+    state.nextCameraId = 1000;
     AddGroups(state, size);
     AddCameras(state, subnet, size);
     AddAccounts(state, size);
