@@ -4,7 +4,8 @@
 //   silent=on|off, twin=NAME (a second NVR of that name, with its own device id and serial,
 //   answers the search from the same address: two NVRs that claim one address), variant=N (the
 //   device variant it reports, default 2; 1 and 3 keep their network settings in the client's
-//   pages, 2 in the NVR's web interface); what it holds:
+//   pages, 2 in the NVR's web interface); what it holds: a site of cameras=N (default 6) in
+//   groups=N (2), accounts=N (2) and logs=N (60) entries,
 //   cpu=HEX, memory=HEX, uptime=S (live figures), order=2.1.3 (configuration export segments in
 //   this order), version=TEXT (firmware version it reports); its firmware upload: block=N (block
 //   size, 0 and above 65535 included), resend=K (asks again from block K-1 the first time K
@@ -16,6 +17,9 @@
 //   drop ADDRESS | silent ADDRESS on|off | tcp ADDRESS open|refuse|silent | delay ADDRESS MS
 //   | truncate ADDRESS CODE (replies of that code lose half their payload; 0 ends it)
 //   | progress ADDRESS PERCENT | release ADDRESS (a held firmware write)
+//   | refuse ADDRESS CODE RESULT (requests of that code get only that result; 0 ends it)
+//   | query ADDRESS WHAT [NAME] (prints "nvrsim: query ... = VALUE"; what SimLabNvr::Query knows;
+//     NAME is the rest of the line)
 // and ends at the end of its input.
 #include "SimLabMain.h"
 
@@ -138,6 +142,14 @@ bool ParseSpec(const std::string& spec, size_t index, SimLabNvr::Identity& ident
             identity.twinName = value;
         else if (key == "variant")
             identity.variant = static_cast<uint8_t>(std::strtoul(value.c_str(), nullptr, 10));
+        else if (key == "cameras")
+            identity.size.cameras = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+        else if (key == "groups")
+            identity.size.groups = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+        else if (key == "accounts")
+            identity.size.accounts = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+        else if (key == "logs")
+            identity.size.logs = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
         else if (key == "tcp") {
             if (!ParseTcp(value, knobs.tcp))
                 return false;
@@ -156,8 +168,9 @@ bool ParseSpec(const std::string& spec, size_t index, SimLabNvr::Identity& ident
 void Apply(std::vector<std::unique_ptr<SimLabNvr>>& nvrs, const std::string& line)
 {
     std::istringstream words(line);
-    std::string verb, addressText, value;
+    std::string verb, addressText, value, extra;
     words >> verb >> addressText >> value;
+    std::getline(words >> std::ws, extra);
     uint32_t address = 0;
     if (!ParseAddress(addressText, address))
         return;
@@ -165,7 +178,15 @@ void Apply(std::vector<std::unique_ptr<SimLabNvr>>& nvrs, const std::string& lin
         if (nvr->GetIdentity().address != address)
             continue;
         SimLabKnobs::Tcp tcp;
-        if (verb == "drop")
+        if (verb == "query") {
+            std::printf("nvrsim: %s = %s\n", line.c_str(), nvr->Query(value, extra).c_str());
+            std::fflush(stdout);
+            continue;
+        }
+        if (verb == "refuse")
+            nvr->SetRefusal(static_cast<uint16_t>(std::strtoul(value.c_str(), nullptr, 10)),
+                            static_cast<uint32_t>(std::strtoul(extra.c_str(), nullptr, 10)));
+        else if (verb == "drop")
             nvr->Drop();
         else if (verb == "silent")
             nvr->SetSilent(value == "on");

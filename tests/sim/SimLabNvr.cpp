@@ -7,6 +7,8 @@
 #include "platform/time/clock.h"
 #include "platform/windows/window.h"
 
+#include <ctime>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -106,7 +108,8 @@ SOCKET OpenSocket(HWND window, uint32_t ip, uint16_t port)
 }  // namespace
 
 SimLabNvr::SimLabNvr(const Identity& identity, const SimLabKnobs& knobs)
-    : identity_(identity), knobs_(knobs), state_(SimNvrState::Sample()), nvr_(state_)
+    : identity_(identity), knobs_(knobs),
+      state_(LabState(identity.address, identity.variant, identity.size, std::time(nullptr))), nvr_(state_)
 {
     state_.adminPassword = identity.password;
     state_.system.name = identity.name;

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "SimLabData.h"
 #include "SimNvr.h"
 #include "SimNvrServer.h"
 #include "SimNvrState.h"
@@ -41,6 +42,7 @@ public:
         std::string password;
         std::string twinName;  // not empty: a second NVR answers the search from this address
         uint8_t variant = 2;   // 1 and 3 keep their network settings in the client's pages
+        SimLabSize size;       // how much of a site it holds
     };
 
     SimLabNvr(const Identity& identity, const SimLabKnobs& knobs);
@@ -59,6 +61,12 @@ public:
     void ReportWriteProgress(uint16_t progress);
     void FinishWrite();
     void SetTruncatedReply(uint16_t code) { nvr_.faults.truncateCode = code; }
+    // Requests of this code are answered with this result and change nothing; 0 answers them again.
+    void SetRefusal(uint16_t code, uint32_t result);
+    // What the NVR holds, as one word, so that a driver can confirm a change at the NVR itself:
+    // logdays, userlimit, name; group|camera|account NAME (1 when it exists); resolution|recordflags|analysis
+    // CAMERA (of the camera of that name). An unknown question or name gives "?".
+    std::string Query(const std::string& what, const std::string& name) const;
 
     const Identity& GetIdentity() const { return identity_; }
 

@@ -3,13 +3,15 @@
 // picture of the start window, double-clicks the first NVR, types the password into the
 // password popup, and once the main window shows the NVR takes its picture, visits every page
 // (a picture of each), changes a setting on the pages of its table, reads each back after
-// re-opening the page, and ends the run. A popup nobody expected is photographed, reported and
-// closed.
+// re-opening the page (another item chosen first, so that the page asks the NVR again), confirms
+// each at the simulated NVR itself, and ends the run. A popup nobody expected is photographed,
+// reported and closed. Every wait has a bound: when one passes, the driver says what it waited
+// for, leaves a picture of the screen ("timeout") and exits with status 1.
 //
-//   labdriver [-l<language id>] [--out FOLDER] [--password TEXT] [--expect N]
+//   labdriver [-l<language id>] [--out FOLDER] [--password TEXT] [--expect N] [--fail-fast]
 //
 // N defaults to the number of addresses in RIVOZOR_LAB_PEER_ADDRS. Exit status 0 when every
-// step was seen, 1 otherwise.
+// step was seen, 1 otherwise; with --fail-fast the first fault ends the walk (picture "failed").
 #include "CDlgAddNVR.h"
 #include "CDlgGrpMgrMdyGrp.h"
 #include "CDlgGrpMgrModify.h"
@@ -40,6 +42,9 @@
 #include "ProcessSetup.h"
 #include "ShellMessage.h"
 #include "TabPages.h"
+#include "Deadline.h"
+#include "ScreenPicture.h"
+#include "SimControl.h"
 #include "UserInput.h"
 #include "platform/time/clock.h"
 #include "platform/windows/event_loop.h"
@@ -48,6 +53,7 @@
 #include <typeinfo>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <sstream>
 #include <string>
 
@@ -57,6 +63,7 @@ struct Options {
     std::string out = ".";
     std::wstring password = L"admin";
     size_t expect = 0;
+    bool fail_fast = false;
 };
 
 Options options;
@@ -64,8 +71,13 @@ int failures = 0;
 // When the program started: the time to every NVR listed counts from here.
 const auto program_start = std::chrono::steady_clock::now();
 
+[[noreturn]] void Stop(const std::string& what, const char* picture);
+void Shoot(CWnd& window, const std::string& name);
+
 void Fail(const char* what)
 {
+    if (options.fail_fast)
+        Stop(what, "failed");
     std::fprintf(stderr, "labdriver: %s\n", what);
     ++failures;
 }
@@ -91,6 +103,36 @@ size_t PeerCount()
 
 CDlgStartup* StartWindow() { return dynamic_cast<CDlgStartup*>(AfxGetMainWnd()); }
 
+CSetupDlg* MainWindow() { return static_cast<CMainWndMgr&>(CMainWndMgr::Instance()).GetWindow(0); }
+
+// The walk cannot go on: it says why, leaves a picture of the screen with the popup that held
+// it, and the process ends at once, from inside whatever popup loop runs.
+void Stop(const std::string& what, const char* picture)
+{
+    std::fprintf(stderr, "labdriver: %s\n", what.c_str());
+    CWnd* shown = MainWindow();
+    if (shown == nullptr || !shown->IsWindowVisible())
+        shown = StartWindow();
+    if (shown != nullptr)
+        uidrive::SaveScreenPng(shown->GetSafeHwnd(), PngPath(picture));
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::_exit(1);
+}
+
+[[noreturn]] void GiveUp(const std::string& what) { Stop("gave up waiting for " + what, "timeout"); }
+
+// How long a step may take before the walk gives up: the lab answers within milliseconds, a
+// page settles in well under a second.
+constexpr unsigned kStepBound = 20000;
+
+// The address of the NVR logged in to, as the simulator names it.
+std::string ActiveAddress()
+{
+    CNVRCmdIntra* nvr = CNVRCommand::Instance().ActiveNVR;
+    return nvr != nullptr ? WideToUtf8(IPToText(nvr->GetIP())) : std::string();
+}
+
 // Types the password into the popup the double click opens, then presses its OK button.
 void AnswerPasswordPopup()
 {
@@ -108,6 +150,7 @@ void AnswerPasswordPopup()
         return;
     }
     uidrive::Type(popup->PasswordEdit().GetSafeHwnd(), options.password);
+    Shoot(*popup, "popup-password");
     uidrive::Click(popup->OkButton().GetSafeHwnd());
 }
 
@@ -139,11 +182,15 @@ void AddByAddress(CDlgSelectNVR& page)
         popup->PortEdit().SetWindowText(L"");
         uidrive::Type(popup->PortEdit().GetSafeHwnd(), L"8080");
         uidrive::Type(popup->PasswordEdit().GetSafeHwnd(), options.password);
+        Shoot(*popup, "popup-add-nvr");
         uidrive::Click(popup->ConnectButton().GetSafeHwnd());
         typed = true;
     });
-    // Returns when the popup has closed.
-    uidrive::Click(::GetDlgItem(page.GetSafeHwnd(), 1323));
+    {
+        // Returns when the popup has closed.
+        labdriver::Deadline bound("the add-by-address popup to close", kStepBound);
+        uidrive::Click(::GetDlgItem(page.GetSafeHwnd(), 1323));
+    }
     CNVRCommand& hub = CNVRCommand::Instance();
     const uint32_t wanted = TextToIP(std::wstring(address.begin(), address.end()));
     size_t listed = 0;
@@ -187,7 +234,7 @@ constexpr SubPageVisit kCameraAddPages[] = {
 
 void Shoot(CWnd& window, const std::string& name)
 {
-    if (!uidrive::SavePng(window.GetSafeHwnd(), PngPath(name)))
+    if (!uidrive::SaveScreenPng(window.GetSafeHwnd(), PngPath(name)))
         Fail(("the picture " + name + " was not written").c_str());
 }
 
@@ -212,11 +259,16 @@ void CloseStrayPopups(const char* where)
 // chosen first, the control, how it changes, and the button that applies it. After the apply
 // the page is left and opened again, the item chosen again, and the control must show the value.
 // NewItem types the text and, after the apply, looks for it among the items of the page's tree;
-// the fields are typed before the control.
+// the fields are typed before the control. What the NVR then holds is asked of the simulator:
+// a text must be there as typed, a new item must exist, any other change must differ from before.
 enum class Change { Text, Check, NextChoice, NewItem };
 struct Field {
     int id;
     const wchar_t* text;
+};
+struct AtNvr {
+    const char* what;
+    const char* name;
 };
 struct SettingVisit {
     int type;
@@ -228,6 +280,7 @@ struct SettingVisit {
     Change change;
     const wchar_t* text;
     int apply;
+    AtNvr at_nvr;
     Field fields[2] = {};
 };
 constexpr int kAccountAttributes = 101;
@@ -235,19 +288,39 @@ constexpr int kGroupEditor = 102;
 constexpr int kCameraEditor = 103;
 constexpr int kCommonTree = 1253;
 const SettingVisit kSettings[] = {
-    {12, 12, "nvr-set", 0, nullptr, 1120, Change::Text, L"63", 1135},
-    {12, 13, "nvr-name", 0, nullptr, 1162, Change::Text, L"lab-nvr", 1136},
-    {4, 4, "camera-quality", kCommonTree, L"camera-1001", 1167, Change::NextChoice, nullptr, 1134},
-    {7, 7, "record-set", CDlgNVRCameraRecordSet::kTree, L"camera-1000", CDlgNVRCameraRecordSet::kAudio, Change::Check,
-     nullptr, CDlgNVRCameraRecordSet::kApplyPolicy},
-    {5, 5, "analysis", CDlgNVRCameraPeopleSet::kTree, L"camera-1000", CDlgNVRCameraPeopleSet::kAnalysisOn,
-     Change::Check, nullptr, CDlgNVRCameraPeopleSet::kApplySwitch},
-    {1, 1, "group-add", kCommonTree, nullptr, 1275, Change::NewItem, L"lab-group", 1276},
-    {3, kGroupEditor, "group-rename", kCommonTree, L"lobby", 1275, Change::NewItem, L"lobby-2", 1283},
-    {3, kCameraEditor, "camera-rename", kCommonTree, L"camera-1002", 1162, Change::NewItem, L"camera-lab", 1139},
+    {12, 12, "nvr-set", 0, nullptr, 1120, Change::Text, L"63", 1135, {"userlimit", nullptr}},
+    {12, 13, "nvr-name", 0, nullptr, 1162, Change::Text, L"lab-nvr", 1136, {"name", nullptr}},
+    {4, 4, "camera-quality", kCommonTree, L"Gate", 1167, Change::NextChoice, nullptr, 1134, {"resolution", "Gate"}},
+    {7, 7, "record-set", CDlgNVRCameraRecordSet::kTree, L"Front door", CDlgNVRCameraRecordSet::kAudio, Change::Check,
+     nullptr, CDlgNVRCameraRecordSet::kApplyPolicy, {"recordflags", "Front door"}},
+    {5, 5, "analysis", CDlgNVRCameraPeopleSet::kTree, L"Front door", CDlgNVRCameraPeopleSet::kAnalysisOn,
+     Change::Check, nullptr, CDlgNVRCameraPeopleSet::kApplySwitch, {"analysis", "Front door"}},
+    {1, 1, "group-add", kCommonTree, nullptr, 1275, Change::NewItem, L"Storeroom", 1276, {"group", "Storeroom"}},
+    {3, kGroupEditor, "group-rename", kCommonTree, L"Outside", 1275, Change::NewItem, L"Outside yard", 1283,
+     {"group", "Outside yard"}},
+    {3, kCameraEditor, "camera-rename", kCommonTree, L"Reception", 1162, Change::NewItem, L"Reception desk", 1139,
+     {"camera", "Reception desk"}},
     {9, kAccountAttributes, "account-add", 1218, nullptr, 1162, Change::NewItem, L"labuser", 1131,
-     {{1129, L"lab12345"}, {1197, L"lab12345"}}},
+     {"account", "labuser"}, {{1129, L"lab12345"}, {1197, L"lab12345"}}},
 };
+
+// What the NVR holds, asked of the simulator; "?" when it cannot be asked.
+std::string AskNvr(const AtNvr& at)
+{
+    return labdriver::SimQuery(ActiveAddress(), at.what, at.name != nullptr ? at.name : "").value_or("?");
+}
+
+// The value the NVR must hold after the change, or empty when it need only differ from before.
+std::string WantedAtNvr(const SettingVisit& visit)
+{
+    switch (visit.change) {
+    case Change::Text: return WideToUtf8(visit.text);
+    case Change::NewItem: return "1";
+    case Change::Check:
+    case Change::NextChoice: break;
+    }
+    return {};
+}
 
 HTREEITEM FindItem(CTreeCtrl& tree, HTREEITEM item, const wchar_t* text)
 {
@@ -299,7 +372,9 @@ CTreeCtrl* PageTree(CDlgNVRConfig& config, const SettingVisit& visit)
     return page != nullptr && visit.tree != 0 ? dynamic_cast<CTreeCtrl*>(Control(*page, visit.tree)) : nullptr;
 }
 
-bool ChooseItem(CDlgNVRConfig& config, const SettingVisit& visit)
+// A page asks the NVR again only when the chosen item changes: to read back what the NVR now
+// holds, a neighbour of the item is chosen first.
+bool ChooseItem(CDlgNVRConfig& config, const SettingVisit& visit, bool fresh)
 {
     if (visit.item == nullptr)
         return true;
@@ -307,6 +382,15 @@ bool ChooseItem(CDlgNVRConfig& config, const SettingVisit& visit)
     HTREEITEM item = tree != nullptr ? FindItem(*tree, tree->GetRootItem(), visit.item) : nullptr;
     if (item == nullptr)
         return false;
+    if (fresh) {
+        HTREEITEM neighbour = tree->GetNextSiblingItem(item);
+        if (neighbour == nullptr)
+            neighbour = tree->GetPrevSiblingItem(item);
+        if (neighbour == nullptr)
+            return false;
+        tree->SelectItem(neighbour);
+        Settle(kPageSettle);
+    }
     tree->SelectItem(item);
     Settle(kPageSettle);
     return true;
@@ -369,10 +453,11 @@ void ChangeSetting(CDlgNVRConfig& config, CWnd& main_window, const SettingVisit&
         config.SendMessage(CDlgNVRConfig::WM_SHOWPAGE, static_cast<WPARAM>(visit.type), 0);
         Settle(kPageSettle);
     };
+    labdriver::Deadline bound(std::string("the setting on ") + visit.name + " to be changed and read back", kStepBound);
     open();
     CWnd* owner = OwnerPage(config, visit.owner);
     const std::string what = std::string("setting on ") + visit.name + ": ";
-    if (owner == nullptr || !ChooseItem(config, visit)) {
+    if (owner == nullptr || !ChooseItem(config, visit, false)) {
         Fail((what + "the page or its item is missing").c_str());
         return;
     }
@@ -384,6 +469,7 @@ void ChangeSetting(CDlgNVRConfig& config, CWnd& main_window, const SettingVisit&
         return;
     }
     const std::wstring before = ValueOf(*control, visit.change);
+    const std::string before_at_nvr = AskNvr(visit.at_nvr);
     for (const Field& field : visit.fields) {
         if (CWnd* edit = field.text != nullptr ? Control(*owner, field.id) : nullptr) {
             edit->SetWindowText(L"");
@@ -396,7 +482,8 @@ void ChangeSetting(CDlgNVRConfig& config, CWnd& main_window, const SettingVisit&
     CloseStrayPopups(visit.name);
     Shoot(main_window, std::string("157-") + visit.name + "-applied");
     open();
-    ChooseItem(config, visit);
+    if (visit.change != Change::NewItem && !ChooseItem(config, visit, true))
+        Fail((what + "the item could not be chosen again after a neighbour").c_str());
     std::wstring read = ValueOf(*control, visit.change);
     if (visit.change == Change::NewItem) {
         CTreeCtrl* tree = PageTree(config, visit);
@@ -407,6 +494,11 @@ void ChangeSetting(CDlgNVRConfig& config, CWnd& main_window, const SettingVisit&
                 Utf8(wanted), Utf8(read));
     if (read != wanted || wanted == before)
         Fail((what + "the new value did not read back").c_str());
+    const std::string at_nvr = AskNvr(visit.at_nvr);
+    const std::string wanted_at_nvr = WantedAtNvr(visit);
+    std::printf("labdriver: %s at the NVR: %s -> %s\n", visit.name, before_at_nvr.c_str(), at_nvr.c_str());
+    if (at_nvr == "?" || (wanted_at_nvr.empty() ? at_nvr == before_at_nvr : at_nvr != wanted_at_nvr))
+        Fail((what + "the NVR does not hold the new value").c_str());
 }
 
 // The log's days to keep: changed, applied, and read again after a visit to the other tab.
@@ -417,6 +509,7 @@ void ChangeReserveDays(CSetupDlg& main_window)
         Fail("no log page");
         return;
     }
+    labdriver::Deadline bound("the log's days to be changed and read back", kStepBound);
     const std::wstring before = log->ReserveBox().GetWindowText();
     const std::wstring wanted = before == L"31" ? L"30" : L"31";
     log->ReserveBox().SetWindowText(L"");
@@ -429,13 +522,71 @@ void ChangeReserveDays(CSetupDlg& main_window)
     main_window.SetActiveTab(kTabLog);
     Settle(kPageSettle);
     const std::wstring read = log->ReserveBox().GetWindowText();
+    Shoot(main_window, "102-log-read");
     std::printf("labdriver: log days: \"%s\" -> \"%s\", read back \"%s\"\n", Utf8(before), Utf8(wanted), Utf8(read));
     if (read != wanted)
         Fail("setting on log: the new value did not read back");
+    const std::string at_nvr = AskNvr({"logdays", nullptr});
+    std::printf("labdriver: log days at the NVR: %s\n", at_nvr.c_str());
+    if (at_nvr != WideToUtf8(wanted))
+        Fail("setting on log: the NVR does not hold the new value");
+}
+
+// A popup that a button opens: photographed over the main window, then closed as its Cancel
+// would close it.
+void ShootPopup(CWnd& main_window, HWND button, const std::string& name)
+{
+    const std::size_t before = CDialogPopup::GetModalCount();
+    bool shot = false;
+    platform::PostToUiThread([&main_window, &shot, before, name] {
+        CDialogPopup* popup = nullptr;
+        uidrive::WaitUntil(
+            [&] {
+                const std::size_t count = CDialogPopup::GetModalCount();
+                popup = count > before ? CDialogPopup::GetModalAt(static_cast<uint32_t>(count - 1)) : nullptr;
+                return popup != nullptr && popup->IsWindowVisible();
+            },
+            5000);
+        if (popup == nullptr)
+            return;
+        Settle(kPageSettle);
+        Shoot(main_window, "popup-" + name);
+        shot = true;
+        popup->EndDialog(IDCANCEL);
+    });
+    {
+        labdriver::Deadline bound("the popup " + name + " to close", kStepBound);
+        uidrive::Click(button);
+    }
+    if (!shot) {
+        Settle(kPageSettle);  // the posted look ends without a popup
+        Fail(("the button did not open the popup " + name).c_str());
+    }
+}
+
+// The pages that show a camera's settings are photographed with one chosen, as a user sees them.
+constexpr const wchar_t* kShownCamera = L"Front door";
+void ChooseShownCamera(CDlgNVRConfig& config, int type)
+{
+    if (type != 4 && type != 5 && type != 7 && type != 8)
+        return;
+    auto* tree = dynamic_cast<CTreeCtrl*>(Control(*config.GetPage(type), kCommonTree));
+    HTREEITEM item = tree != nullptr ? FindItem(*tree, tree->GetRootItem(), kShownCamera) : nullptr;
+    RECT place{};
+    if (item == nullptr || !tree->GetItemRect(item, &place, TRUE)) {
+        Fail("the camera to show is not in the page's tree");
+        return;
+    }
+    uidrive::Click(tree->GetSafeHwnd(), POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2});
+    Settle(kPageSettle);
 }
 
 void WalkPages(CSetupDlg& main_window)
 {
+    ShootPopup(main_window, ::GetDlgItem(main_window.GetSafeHwnd(), 1104), "about");
+    // A language chosen on the command line hides the language button.
+    if (HWND language = ::GetDlgItem(main_window.GetSafeHwnd(), 1441); ::IsWindowVisible(language))
+        ShootPopup(main_window, language, "language");
     main_window.SetActiveTab(kTabLog);
     Settle(kPageSettle);
     Shoot(main_window, "102-log");
@@ -447,13 +598,20 @@ void WalkPages(CSetupDlg& main_window)
         return;
     }
     for (const PageVisit& visit : kConfigPages) {
+        labdriver::Deadline bound(std::string("the page ") + visit.name + " to be visited", kStepBound);
         std::printf("labdriver: page %d (%s)\n", visit.type, visit.name);
         std::fflush(stdout);
         platform::PostToUiThread([name = visit.name] { CloseStrayPopups(name); });
         config->SendMessage(CDlgNVRConfig::WM_SHOWPAGE, static_cast<WPARAM>(visit.type), 0);
         Settle(kPageSettle);
         CloseStrayPopups(visit.name);
+        ChooseShownCamera(*config, visit.type);
         Shoot(main_window, std::string("157-") + visit.name);
+        if (visit.type == 7)
+            ShootPopup(main_window, ::GetDlgItem(config->GetPage(7)->GetSafeHwnd(), CDlgNVRCameraRecordSet::kScheduleButton),
+                       "week-schedule");
+        if (visit.type == 16)
+            ShootPopup(main_window, ::GetDlgItem(config->GetPage(16)->GetSafeHwnd(), 1429), "firmware-update");
         if (visit.type == 15) {
             for (const auto& [button, name] : {std::pair{1331, "network-time"}, std::pair{1332, "network-routes"}}) {
                 uidrive::Click(::GetDlgItem(config->GetPage(15)->GetSafeHwnd(), button));
@@ -484,6 +642,9 @@ void WalkPages(CSetupDlg& main_window)
 
 void Drive()
 {
+    labdriver::Deadline::SetExpiry(&GiveUp);
+    if (!labdriver::SimReachable())
+        Fail("the lab names no simulator to confirm changes with (run inside scripts/netlab demo)");
     CDlgStartup* startup = StartWindow();
     if (startup == nullptr) {
         Fail("no start window");
@@ -491,8 +652,8 @@ void Drive()
     }
     CTreeCtrl& tree = startup->Page().Tree();
     const size_t expect = options.expect != 0 ? options.expect : std::max<size_t>(PeerCount(), 1);
-    if (!uidrive::WaitUntil([&] { return tree.GetCount() >= expect; }, 30000))
-        Fail("not every NVR was listed");
+    if (!uidrive::WaitUntil([&] { return tree.GetCount() >= expect; }, 15000))
+        GiveUp("every NVR to be listed");
     const auto listed = std::chrono::steady_clock::now();
     std::printf("labdriver: %u NVRs listed %lld ms after the start\n", tree.GetCount(),
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(listed - program_start).count()));
@@ -516,10 +677,13 @@ void Drive()
     tree.SelectItem(first);
     tree.GetItemRect(first, &place, TRUE);
     platform::PostToUiThread(&AnswerPasswordPopup);
-    uidrive::DoubleClick(tree.GetSafeHwnd(), POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2});
+    {
+        labdriver::Deadline bound("the password popup to close after the login", kStepBound);
+        uidrive::DoubleClick(tree.GetSafeHwnd(), POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2});
+    }
 
     CNVRCommand& hub = CNVRCommand::Instance();
-    auto* main_window = static_cast<CMainWndMgr&>(CMainWndMgr::Instance()).GetWindow(0);
+    CSetupDlg* main_window = MainWindow();
     const bool opened = uidrive::WaitUntil(
         [&] { return main_window->IsWindowVisible() && hub.ActiveNVR != nullptr && !hub.NVRAbility.SerialNumber.empty(); },
         10000);
@@ -565,6 +729,10 @@ int main(int argc, char** argv)
             options.password = std::wstring(argv[i + 1], argv[i + 1] + std::string(argv[i + 1]).size()), ++i;
         else if (word == "--expect")
             options.expect = std::strtoul(argv[++i], nullptr, 10);
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--fail-fast")
+            options.fail_fast = true;
     }
     return RunWinApp(argc, argv);
 }
