@@ -58,41 +58,52 @@ WHOLE = None
 
 
 class Canvas:
-    """RGB pixels, top row first."""
+    """RGB pixels, top row first, each a tuple (so that a row of one colour shares it)."""
 
     def __init__(self, width, height, colour):
         self.width = width
         self.height = height
-        self.pixels = [list(colour) for _ in range(width * height)]
+        self.pixels = [tuple(colour)] * (width * height)
 
     def blend(self, x, y, colour, coverage):
         if 0 <= x < self.width and 0 <= y < self.height and coverage > 0:
             p = self.pixels[y * self.width + x]
-            for i in range(3):
-                p[i] = round(p[i] + (colour[i] - p[i]) * min(coverage, 1.0))
+            t = min(coverage, 1.0)
+            self.pixels[y * self.width + x] = tuple(round(p[i] + (colour[i] - p[i]) * t) for i in range(3))
 
     def shape(self, left, top, right, bottom, inside, colour_at):
-        """Fills the pixels of a box by the coverage of a shape, 4 x 4 samples a pixel."""
+        """Fills the pixels of a box by the coverage of a shape, 4 x 4 samples a pixel. A shape may
+        name boxes it covers whole (`cores`): their pixels are not sampled, which is most of a
+        large rounded face."""
+        cores = () if inside is WHOLE else getattr(inside, "cores", ())
+        x0, x1 = max(0, math.floor(left)), min(self.width, math.ceil(right))
         for y in range(max(0, math.floor(top)), min(self.height, math.ceil(bottom))):
-            for x in range(max(0, math.floor(left)), min(self.width, math.ceil(right))):
-                hits = 16 if inside is WHOLE else sum(
-                    inside(x + (i + 0.5) / 4, y + (j + 0.5) / 4) for i in range(4) for j in range(4))
-                self.blend(x, y, colour_at(y), hits / 16)
+            colour = colour_at(y)
+            solid = tuple(round(c) for c in colour)
+            spans = [(max(x0, math.ceil(c[0])), min(x1, math.floor(c[2]))) for c in cores
+                     if c[1] <= y and y + 1 <= c[3]] if inside is not WHOLE else [(x0, x1)]
+            row = y * self.width
+            x = x0
+            for a, b in sorted(span for span in spans if span[0] < span[1]) + [(x1, x1)]:
+                for x in range(x, min(a, x1)):
+                    hits = sum(inside(x + (i + 0.5) / 4, y + (j + 0.5) / 4) for i in range(4) for j in range(4))
+                    self.blend(x, y, colour, hits / 16)
+                if a < b:
+                    self.pixels[row + a:row + b] = [solid] * (b - a)
+                x = max(x, b)
 
     def paste(self, other, x0, y0):
         for y in range(other.height):
-            for x in range(other.width):
-                self.pixels[(y0 + y) * self.width + x0 + x] = list(other.pixels[y * other.width + x])
+            start = (y0 + y) * self.width + x0
+            self.pixels[start:start + other.width] = other.pixels[y * other.width:(y + 1) * other.width]
 
     def save_bmp(self, path):
         stride = (self.width * 3 + 3) & ~3
+        padding = bytes(stride - self.width * 3)
         rows = bytearray()
         for y in range(self.height - 1, -1, -1):
-            row = bytearray()
-            for x in range(self.width):
-                r, g, b = self.pixels[y * self.width + x]
-                row += bytes((b, g, r))
-            rows += row + bytes(stride - len(row))
+            rows += bytes(v for p in self.pixels[y * self.width:(y + 1) * self.width] for v in (p[2], p[1], p[0]))
+            rows += padding
         header = struct.pack("<2sIHHI", b"BM", 54 + len(rows), 0, 0, 54)
         info = struct.pack("<IiiHHIIiiII", 40, self.width, self.height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
         temporary = path + ".tmp"
@@ -110,6 +121,8 @@ def rounded(left, top, right, bottom, radius):
         cx = min(max(x, left + radius), right - radius)
         cy = min(max(y, top + radius), bottom - radius)
         return left <= x <= right and top <= y <= bottom and (x - cx) ** 2 + (y - cy) ** 2 <= radius ** 2
+    # The cross that the corners' arcs do not reach.
+    inside.cores = ((left, top + radius, right, bottom - radius), (left + radius, top, right - radius, bottom))
     return inside
 
 
@@ -332,8 +345,8 @@ def draw_dark_frame(cell, state, row, _label):
 
 def draw_video(cell, state, row, _label):
     """A video area before its first picture: a dark screen inside a one-pixel border."""
-    cell.shape(0, 0, cell.width, cell.height, lambda x, y: True, lambda y: STATES["normal"][2])
-    cell.shape(1, 1, cell.width - 1, cell.height - 1, lambda x, y: True,
+    cell.shape(0, 0, cell.width, cell.height, WHOLE, lambda y: STATES["normal"][2])
+    cell.shape(1, 1, cell.width - 1, cell.height - 1, WHOLE,
                lambda y: mix((40, 46, 56), (24, 28, 36), y / max(cell.height - 1, 1)))
 
 
@@ -348,9 +361,7 @@ def draw_picture_button(cell, state, row, _label):
     cell.shape(1, 1, cell.width - 1, cell.height - 1, rounded(1, 1, cell.width - 1, cell.height - 1, 7),
                lambda y: mix(top, bottom, y / max(cell.height - 1, 1)))
     # Anti-aliased edge pixels would be neither magenta nor the face: make them one or the other.
-    for p in cell.pixels:
-        if p != list(MAGENTA) and p[1] < 120 and p[0] > 150 and p[2] > 150:
-            p[:] = list(MAGENTA)
+    cell.pixels = [MAGENTA if p[1] < 120 and p[0] > 150 and p[2] > 150 else p for p in cell.pixels]
 
 
 def draw_label(cell, state, row, label):
@@ -381,7 +392,7 @@ def draw_health(cell, state, row, label):
         top = cell.height - 4 - (i + 1) * (cell.height - 8) // 3
         x = left + i * (bar + gap)
         fill = colour if i < lit else (210, 214, 220)
-        cell.shape(x, top, x + bar, cell.height - 4, lambda px, py: True, lambda y, fill=fill: fill)
+        cell.shape(x, top, x + bar, cell.height - 4, WHOLE, lambda y, fill=fill: fill)
 
 
 def draw_tab(cell, state, row, _label):
@@ -407,7 +418,7 @@ def draw_program_icon(cell, state, row, _label):
     for y in range(h):
         for x in range(w):
             colour = mix(TITLE_BAND, (70, 92, 126), y / h) if tile(x + 0.5, y + 0.5) else MAGENTA
-            cell.pixels[y * w + x] = [round(v) for v in colour]
+            cell.pixels[y * w + x] = tuple(round(v) for v in colour)
     cx, cy = w / 2, h / 2
     outer, inner = w * 0.34, w * 0.22
     cell.shape(0, 0, w, h, lambda x, y: inner * inner <= (x - cx) ** 2 + (y - cy) ** 2 <= outer * outer,
@@ -563,6 +574,10 @@ def check_layout(pictures, layout):
 def draw(style, width, height, cols, rows, label):
     if style in RESOURCE_STYLES:
         return draw_resource(style, width, height, cols, rows, label)
+    if cols * rows == 1:
+        sheet = Canvas(width, height, PANEL)
+        STYLES[style](sheet, "normal", 0, label)
+        return sheet
     sheet = Canvas(width * cols, height * rows, PANEL)
     for row in range(rows):
         for col in range(cols):
