@@ -16,6 +16,10 @@ import struct
 import sys
 import xml.etree.ElementTree as ElementTree
 
+sys.dont_write_bytecode = True  # no cache folder beside the sources
+from glyphs import (BUTTON_LETTERS, ICONS, PANEL_PICTURES, button_glyph, paint_hard, paint_smooth,  # noqa: E402
+                    segment_distance)
+
 # ---- the look ---------------------------------------------------------------------------
 
 PANEL = (240, 242, 245)          # dialog background, also behind rounded corners
@@ -23,14 +27,17 @@ INK = (44, 52, 64)               # glyphs and text
 STATES = {
     # state: (top of the face, bottom of the face, border, glyph)
     "normal": ((248, 249, 251), (222, 227, 234), (138, 153, 171), INK),
-    "hover": ((255, 255, 255), (226, 237, 250), (58, 123, 213), (30, 80, 160)),
-    "pressed": ((196, 211, 230), (220, 229, 240), (44, 95, 168), (20, 50, 110)),
-    "disabled": ((236, 236, 236), (236, 236, 236), (196, 196, 196), (160, 160, 160)),
+    "hover": ((242, 248, 255), (200, 223, 252), (58, 123, 213), (30, 80, 160)),
+    "pressed": ((188, 205, 228), (214, 224, 238), (44, 95, 168), (20, 50, 110)),
+    "disabled": ((242, 242, 242), (242, 242, 242), (206, 206, 206), (168, 168, 168)),
 }
 STATE_ORDER = ["normal", "hover", "pressed", "disabled"]
 MARK = (58, 123, 213)
+# How much blue a marked face takes at its top and bottom: less under the pointer, more pressed,
+# so that its states stay apart.
+MARKED_SHARE = {"normal": (0.35, 0.45), "hover": (0.1, 0.2), "pressed": (0.6, 0.7)}
 
-# A 5 x 7 font for the few letters the labels use.
+# A 5 x 7 font for the few letters the labels and the about glyph use.
 GLYPHS = {
     "A": ["01110", "10001", "10001", "11111", "10001", "10001", "10001"],
     "C": ["01110", "10001", "10000", "10000", "10000", "10001", "01110"],
@@ -43,12 +50,7 @@ GLYPHS = {
     "S": ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
     "Z": ["11111", "00001", "00010", "00100", "01000", "10000", "11111"],
     "-": ["00000", "00000", "00000", "11111", "00000", "00000", "00000"],
-    "L": ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
-    "R": ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
     "?": ["01110", "10001", "00001", "00110", "00100", "00000", "00100"],
-    "+": ["00000", "00100", "00100", "11111", "00100", "00100", "00000"],
-    "!": ["00100", "00100", "00100", "00100", "00100", "00000", "00100"],
-    "<": ["00010", "00100", "01000", "10000", "01000", "00100", "00010"],
     " ": ["00000"] * 7,
 }
 
@@ -131,18 +133,13 @@ def face(canvas, left, top, right, bottom, radius, state, marked=False):
     face (the button of the page shown) is tinted blue in every state but disabled."""
     top_colour, bottom_colour, border, _ = STATES[state]
     if marked and state != "disabled":
-        top_colour, bottom_colour = mix(top_colour, MARK, 0.35), mix(bottom_colour, MARK, 0.45)
+        top_share, bottom_share = MARKED_SHARE[state]
+        top_colour, bottom_colour = mix(top_colour, MARK, top_share), mix(bottom_colour, MARK, bottom_share)
         border = (44, 95, 168)
     canvas.shape(left, top, right, bottom, rounded(left, top, right, bottom, radius), lambda y: border)
     span = max(bottom - top - 2, 1)
     canvas.shape(left + 1, top + 1, right - 1, bottom - 1, rounded(left + 1, top + 1, right - 1, bottom - 1,
                  max(radius - 1, 0)), lambda y: mix(top_colour, bottom_colour, (y - top - 1) / span))
-
-
-def segment_distance(px, py, ax, ay, bx, by):
-    dx, dy = bx - ax, by - ay
-    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
-    return math.hypot(px - ax - t * dx, py - ay - t * dy)
 
 
 def stroke(canvas, points, width, colour):
@@ -316,25 +313,29 @@ def draw_frame(cell, state, row, _label):
     cell.shape(1, 1, cell.width - 1, 30, WHOLE, lambda y: mix(TITLE_BAND, (70, 92, 126), (y - 1) / 29))
 
 
+LINK_PANEL_FILL = {"normal": (246, 247, 250), "hover": (252, 253, 255)}
+
+
 def draw_link_panel(cell, state, row, _label):
     """A link panel's background; the hover cell is lit."""
     border = STATES[state][2]
-    fill = (252, 253, 255) if state == "hover" else (246, 247, 250)
+    fill = LINK_PANEL_FILL[state]
     cell.shape(0, 0, cell.width, cell.height, rounded(0, 0, cell.width, cell.height, 6), lambda y: border)
     cell.shape(1, 1, cell.width - 1, cell.height - 1, rounded(1, 1, cell.width - 1, cell.height - 1, 5),
                lambda y: fill)
 
 
-def draw_link_icon(cell, state, row, _label):
-    """A link panel's emblem: a ring with a dot, brighter on hover."""
-    glyph = STATES[state][2]
-    cx, cy = cell.width / 2, cell.height / 2
-    outer, inner = min(cx, cy) - 2, min(cx, cy) - 6
-    cell.shape(0, 0, cell.width, cell.height,
-               lambda x, y: inner * inner <= (x - cx) ** 2 + (y - cy) ** 2 <= outer * outer, lambda y: glyph)
-    dot = inner * 0.45
-    cell.shape(cx - dot, cy - dot, cx + dot, cy + dot, lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= dot * dot,
-               lambda y: glyph)
+def draw_link_icon(cell, state, row, label):
+    """A link panel's picture of its area (the label), on the panel's own fill; on hover it sits
+    on a light blue tile."""
+    back = LINK_PANEL_FILL[state]
+    cell.shape(0, 0, cell.width, cell.height, WHOLE, lambda y: back)
+    if state == "hover":
+        back = (218, 232, 250)
+        cell.shape(0, 0, cell.width, cell.height, rounded(0, 0, cell.width, cell.height, 8), lambda y: back)
+    scale = (min(cell.width, cell.height) - 4) / 16
+    paint_smooth(cell, PANEL_PICTURES[label], (cell.width - 16 * scale) / 2, (cell.height - 16 * scale) / 2, scale,
+                 back)
 
 
 def draw_dark_frame(cell, state, row, _label):
@@ -372,11 +373,17 @@ def draw_label(cell, state, row, label):
 
 
 def draw_glyph(cell, state, row, label):
-    """A small picture button: a face with one or two letters; a second row is the alert look."""
+    """A small picture button: a face with the glyph of what it does (the label names it); a
+    second row is the alert look. Pressed, the glyph sits a pixel lower and to the right."""
     face(cell, 0, 0, cell.width, cell.height, 3, state)
-    colour = (200, 40, 40) if row == 1 else STATES[state][3]
-    scale = 2 if cell.height >= 20 and len(label) == 1 else 1
-    text(cell, label, (cell.width - text_width(label, scale)) // 2, (cell.height - 7 * scale) // 2, scale, colour)
+    ink = STATES[state][3]
+    shift = 1 if state == "pressed" else 0
+    size = min(cell.width, cell.height) - 8
+    left, top = (cell.width - size) / 2 + shift, (cell.height - size) / 2 + shift
+    paint_smooth(cell, button_glyph(label, ink, row == 1), left, top, size / 16)
+    letter = BUTTON_LETTERS.get(label)
+    if letter:
+        text(cell, letter, (cell.width - text_width(letter, 1)) // 2 + shift, (cell.height - 7) // 2 + shift, 1, ink)
 
 
 HEALTH_COLOURS = {3: (46, 160, 67), 2: (222, 160, 30), 1: (200, 40, 40)}
@@ -395,11 +402,18 @@ def draw_health(cell, state, row, label):
         cell.shape(x, top, x + bar, cell.height - 4, WHOLE, lambda y, fill=fill: fill)
 
 
+TAB_TINTS = {
+    # state: (colour mixed in, share)
+    "normal": ((0, 0, 0), 0), "hover": ((255, 255, 255), 0.15), "pressed": ((10, 20, 40), 0.3),
+    "disabled": ((150, 156, 164), 0.7),
+}
+
+
 def draw_tab(cell, state, row, _label):
     """A tab button: a dark face, lit when its page is shown (second row)."""
     top, bottom = ((58, 123, 213), (30, 80, 160)) if row == 1 else ((70, 92, 126), (46, 64, 92))
-    if state == "hover":
-        top, bottom = mix(top, (255, 255, 255), 0.15), mix(bottom, (255, 255, 255), 0.15)
+    tint, share = TAB_TINTS[state]
+    top, bottom = mix(top, tint, share), mix(bottom, tint, share)
     cell.shape(0, 0, cell.width, cell.height, rounded(0, 0, cell.width, cell.height + 4, 4),
                lambda y: mix(top, bottom, y / cell.height))
 
@@ -434,33 +448,11 @@ def draw_program_icon(cell, state, row, _label):
 WHITE = (255, 255, 255)
 
 
-def hue(index):
-    """A colour of its own for each icon of a row, darker rows further down."""
-    angle = (index % 10) / 10 * 2 * math.pi
-    shade = 0.55 + 0.35 * (1 - (index // 10) / 9)
-    return tuple(max(16, min(240, round(255 * shade * (0.6 + 0.4 * math.cos(angle + k * 2.1))))) for k in range(3))
-
-
 def draw_icon(cell, index, size):
-    left = (cell.width - size) // 2
-    top = (cell.height - size) // 2
-    if index == 80:
-        # The overlay: a red badge in the bottom-right corner, the rest transparent.
-        badge = size // 2
-        for y in range(top + size - badge, top + size):
-            for x in range(left + size - badge, left + size):
-                cell.pixels[y * cell.width + x] = [200, 30, 30]
-        return
-    fill = hue(index)
-    border = tuple(c // 2 for c in fill)
-    for y in range(top + 1, top + size - 1):
-        for x in range(left + 1, left + size - 1):
-            edge = y in (top + 1, top + size - 2) or x in (left + 1, left + size - 2)
-            cell.pixels[y * cell.width + x] = list(border if edge else fill)
-    # A light band across the top third tells rows apart at a glance.
-    for y in range(top + 2, top + 2 + max(1, size // 6)):
-        for x in range(left + 2, left + size - 2):
-            cell.pixels[y * cell.width + x] = [min(254, c + 60) for c in fill]
+    """The picture of an image index, centred in its cell; indexes that mean nothing stay empty."""
+    layers = ICONS.get(index)
+    if layers:
+        paint_hard(cell, layers, (cell.width - size) // 2, (cell.height - size) // 2, size // 16)
 
 
 def draw_state_icon(cell, index):
