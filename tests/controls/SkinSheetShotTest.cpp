@@ -24,7 +24,8 @@ TEST(SkinSheetShot, EveryPictureShowsWholeInAPlaceOfItsOwn)
     for (size_t a = 0; a < tiles.size(); ++a) {
         const RECT outer{tiles[a].caption.left, tiles[a].caption.top, tiles[a].caption.right, tiles[a].place.bottom};
         const std::string name(tiles[a].name.begin(), tiles[a].name.end());
-        EXPECT_TRUE(outer.left >= 0 && outer.top >= 0 && outer.right <= shot.Width() && outer.bottom <= shot.Height()) << name;
+        EXPECT_TRUE(outer.left >= 0 && outer.top >= 0 && outer.right <= shot.Width() && outer.bottom <= shot.Height())
+            << name;
         for (size_t b = a + 1; b < tiles.size(); ++b) {
             const RECT& other = tiles[b].caption;
             const bool apart = other.left >= outer.right || outer.left >= other.right || other.top >= outer.bottom ||

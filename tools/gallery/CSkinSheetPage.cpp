@@ -105,8 +105,9 @@ void CSkinSheetPage::OnPaint()
         dc.DrawText(tile.name, &caption, DT_LEFT | DT_TOP | DT_SINGLELINE);
         const int w = tile.place.right - tile.place.left;
         const int h = tile.place.bottom - tile.place.top;
-        for (unsigned frame = 0; frame < tile.picture->FrameCount(); ++frame)
-            tile.picture->DrawFrame(dc.GetSafeHdc(), frame, tile.place.left + static_cast<int>(frame) * (w + 4), tile.place.top,
-                                    w, h);
+        for (unsigned frame = 0; frame < tile.picture->FrameCount(); ++frame) {
+            const int x = tile.place.left + static_cast<int>(frame) * (w + 4);
+            tile.picture->DrawFrame(dc.GetSafeHdc(), frame, x, tile.place.top, w, h);
+        }
     }
 }

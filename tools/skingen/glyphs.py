@@ -83,9 +83,8 @@ def arc(cx, cy, r, start, end, steps=24):
 
 
 def union(*shapes):
-    boxes = [s.box for s in shapes]
-    return Shape((min(b[0] for b in boxes), min(b[1] for b in boxes), max(b[2] for b in boxes), max(b[3] for b in boxes)),
-                 lambda u, v: any(s.inside(u, v) for s in shapes))
+    x0s, y0s, x1s, y1s = zip(*(s.box for s in shapes))
+    return Shape((min(x0s), min(y0s), max(x1s), max(y1s)), lambda u, v: any(s.inside(u, v) for s in shapes))
 
 
 def clipped(shape, x0, y0, x1, y1):
@@ -146,14 +145,13 @@ def badge_gap():
     return [(disc(BADGE_X, BADGE_Y, BADGE_R + 1.1), None)]
 
 
-def check_cut():
-    return line([(10.6, 12.6), (12.1, 14.1), (14.5, 11.1)], 1.1)
-
+# A green badge with a tick: a camera online, the NVR worked on.
+TICKED = [(disc(BADGE_X, BADGE_Y, BADGE_R), GREEN), (line([(10.6, 12.6), (12.1, 14.1), (14.5, 11.1)], 1.1), None)]
 
 BADGES = {
-    "online": [(disc(BADGE_X, BADGE_Y, BADGE_R), GREEN), (check_cut(), None)],
+    "online": TICKED,
     "offline": [(line([(10, 10), (15, 15)], 1.9), RED), (line([(15, 10), (10, 15)], 1.9), RED)],
-    "active": [(disc(BADGE_X, BADGE_Y, BADGE_R), GREEN), (check_cut(), None)],
+    "active": TICKED,
     # Logged in, but another NVR is the one worked on: paused.
     "paused": [(box(10, 9.5, 12, 15.5), AMBER), (box(13, 9.5, 15, 15.5), AMBER)],
     "locked": [(clipped(ring(12.5, 11.5, 1.1, 2.3), 9, 8, 16, 11.5), OUTLINE), (box(9.5, 11.4, 15.5, 16), AMBER),
@@ -165,11 +163,12 @@ BADGES = {
                       (box(12, 14.1, 13, 15), None)],
     "disconnected": [(disc(BADGE_X, BADGE_Y, BADGE_R), RED), (box(10, 12, 15, 13), None)],
     "no-data": [(ring(BADGE_X, BADGE_Y, 2.0, BADGE_R), GREY)],
-    "disk-full": [(union(box(10, 9.8, 15.5, 15), ellipse(12.75, 9.8, 2.75, 1.3), ellipse(12.75, 15, 2.75, 1.2)), (200, 70, 30)),
+    "disk-full": [(union(box(10, 9.8, 15.5, 15), ellipse(12.75, 9.8, 2.75, 1.3), ellipse(12.75, 15, 2.75, 1.2)),
+                   (200, 70, 30)),
                   (ellipse(12.75, 9.8, 1.9, 0.7), (238, 150, 110))],
     # A calendar page with one day marked.
-    "scheduled": [(box(9.5, 10, 15.5, 15.5), BLUE), (box(10, 8.6, 11, 10.5), OUTLINE), (box(14, 8.6, 15, 10.5), OUTLINE),
-                  (box(10.5, 11.5, 14.5, 14.5), None), (box(11, 12, 12, 13), BLUE)],
+    "scheduled": [(box(9.5, 10, 15.5, 15.5), BLUE), (box(10, 8.6, 11, 10.5), OUTLINE),
+                  (box(14, 8.6, 15, 10.5), OUTLINE), (box(10.5, 11.5, 14.5, 14.5), None), (box(11, 12, 12, 13), BLUE)],
     "on": [(rounded_box(8, 10.4, 16, 15.6, 2.6), GREEN), (disc(13.4, 13, 1.5), None)],
     "off": [(rounded_box(8, 10.4, 16, 15.6, 2.6), GREY), (disc(10.6, 13, 1.5), None)],
 }
@@ -264,16 +263,13 @@ ALERT = (200, 40, 40)
 LIGHT = (252, 248, 240)
 
 
-def about_ring():
-    return [(ring(8, 8, 6.2, 7.6), "ink")]
-
-
 def refresh():
     points = arc(8, 8.4, 5.2, -20, 225)
     (ex, ey), (px, py) = points[-1], points[-2]
     length = math.hypot(ex - px, ey - py)
     tx, ty = (ex - px) / length, (ey - py) / length
-    head = [(ex + tx * 4.2, ey + ty * 4.2), (ex - ty * 3.4 - tx, ey + tx * 3.4 - ty), (ex + ty * 3.4 - tx, ey - tx * 3.4 - ty)]
+    head = [(ex + tx * 4.2, ey + ty * 4.2), (ex - ty * 3.4 - tx, ey + tx * 3.4 - ty),
+            (ex + ty * 3.4 - tx, ey - tx * 3.4 - ty)]
     return [(line(points, 2), "ink"), (polygon(head), "ink")]
 
 
@@ -299,7 +295,7 @@ BUTTON_GLYPHS = {
                                (clipped(line([(1, 11.6), (15, 11.6)], 1.1), 0, 0, 16, 16), "ink")],
     "list": lambda alert: [layer for y in (3, 8, 13) for layer in ((disc(2.6, y, 1.5), "ink"),
                                                                     (line([(6.4, y), (14.6, y)], 2), "ink"))],
-    "about": lambda alert: about_ring(),
+    "about": lambda alert: [(ring(8, 8, 6.2, 7.6), "ink")],
     "minimise": lambda alert: [(line([(3, 12.5), (13, 12.5)], 2.4), "ink")],
     "home": lambda alert: [(line([(1.2, 8.6), (8, 2.2), (14.8, 8.6)], 2.2), "ink"),
                            (line([(3.8, 7.6), (3.8, 14), (12.2, 14), (12.2, 7.6)], 1.8), "ink"),
