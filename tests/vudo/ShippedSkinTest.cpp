@@ -1,3 +1,4 @@
+#include "BMPProcess.h"
 #include "CSkinPicture.h"
 #include "PictureFixtures.h"
 #include "control_manager.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -117,27 +119,22 @@ TEST(ShippedSkin, EveryButtonSheetShowsItsStatesApart)
     for (const auto& [name, cw, ch] : sheets) {
         CSkinPicture picture;
         ASSERT_EQ(picture.LoadFile(kPictures + L"/" + std::filesystem::path(name).wstring()), 1) << name;
-        SIZE size{};
-        picture.GetSize(&size);
-        const int cols = size.cx / cw;
-        const int rows = size.cy / ch;
+        int width = 0;
+        int height = 0;
+        const std::unique_ptr<BYTE[]> rgb = BitmapToRgb24(picture.GetBitmap(), &width, &height);
+        ASSERT_NE(rgb, nullptr) << name;
+        const int cols = width / cw;
+        const int rows = height / ch;
         EXPECT_GE(cols, 3) << name;
-        auto pixel = [&](int x, int y, int col, int row) {
-            COLORREF colour = 0;
-            picture.GetCellPixel(x, y, &colour, cols, col, rows, row);
-            return colour;
-        };
         for (int row = 0; row < rows; ++row)
             for (int a = 0; a < cols; ++a)
                 for (int b = a + 1; b < cols; ++b) {
                     int apart = 0;
-                    for (int y = 0; y < ch; ++y)
+                    for (int y = row * ch; y < (row + 1) * ch; ++y)
                         for (int x = 0; x < cw; ++x) {
-                            const COLORREF p = pixel(x, y, a, row);
-                            const COLORREF q = pixel(x, y, b, row);
-                            const int most = std::max({std::abs(GetRValue(p) - GetRValue(q)),
-                                                       std::abs(GetGValue(p) - GetGValue(q)),
-                                                       std::abs(GetBValue(p) - GetBValue(q))});
+                            const BYTE* p = rgb.get() + (static_cast<size_t>(y) * width + a * cw + x) * 3;
+                            const BYTE* q = rgb.get() + (static_cast<size_t>(y) * width + b * cw + x) * 3;
+                            const int most = std::max({std::abs(p[0] - q[0]), std::abs(p[1] - q[1]), std::abs(p[2] - q[2])});
                             apart += most >= 16 ? 1 : 0;
                         }
                     EXPECT_GE(apart * 100, cw * ch * 15) << name << " row " << row << ": states " << a << " and " << b;
