@@ -19,7 +19,7 @@ function(rivozor_skin_pictures)
   add_custom_command(OUTPUT ${stamp}
     COMMAND Python3::Interpreter ${tool} --pictures ${pictures} --layout ${layout} --out ${RIVOZOR_SKIN_DIR}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS ${tool} ${pictures} ${layout}
+    DEPENDS ${tool} ${PROJECT_SOURCE_DIR}/tools/skingen/glyphs.py ${pictures} ${layout}
     COMMENT "Drawing the skin pictures"
     VERBATIM)
   add_custom_target(rivozor_skin DEPENDS ${stamp})

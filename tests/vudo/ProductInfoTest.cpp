@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 TEST(ProductInfo, NameAndVersionOfTheProgram)
 {
     IRivozorMan& man = CRivozorMan::Instance();
@@ -138,8 +141,8 @@ TEST_F(SharedImagesTest, ListsAreCutFromTheCellCentresOfTheSkinBitmaps)
         ASSERT_TRUE(ImageList_GetIconSize(c.list, &cx, &cy));
         EXPECT_EQ(cx, c.size_x);
         EXPECT_EQ(cy, c.size_y);
-        // Image 11 (or 1 of a strip) matches its cell of the bitmap, white made transparent.
-        const int index = c.count == 100 ? 11 : 1;
+        // Image 21 (or 1 of a strip) matches its cell of the bitmap, white made transparent.
+        const int index = c.count == 100 ? 21 : 1;
         const int left = (index % 10) * c.cell + c.margin;
         const int top = (index / 10) * c.cell + (c.count == 100 ? c.margin : 0);
         CSkinPicture source;
@@ -172,4 +175,38 @@ TEST_F(SharedImagesTest, Image80IsOverlayOne)
     EXPECT_NE(Pixel(badge, 14, 14), RGB(0, 255, 0));
     EXPECT_EQ(Pixel(marked, 14, 14), Pixel(badge, 14, 14));
     EXPECT_EQ(Pixel(marked, 4, 4), Pixel(plain, 4, 4));
+}
+
+// The icons the pages set (the NVR tree's 1 to 6, the camera trees' 7 to 10 and 16 to 24) and
+// the overlay 80, as the lists draw them: each must be told from every other by its outline
+// (which pixels are opaque), not by its colours alone.
+TEST_F(SharedImagesTest, EveryIconInUseHasAnOutlineOfItsOwn)
+{
+    IRivozorMan& man = CRivozorMan::Instance();
+    man.AttachTreeSmallImages(&tree_);
+    man.AttachListLargeImages(&list_);
+    const int in_use[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 16, 17, 18, 19, 20, 21, 22, 23, 24, 80};
+    for (HIMAGELIST list : {tree_.GetImageList(TVSIL_NORMAL), list_.GetImageList(LVSIL_NORMAL)}) {
+        int cx = 0;
+        int cy = 0;
+        ASSERT_TRUE(ImageList_GetIconSize(list, &cx, &cy));
+        std::vector<std::vector<bool>> outlines;
+        for (const int index : in_use) {
+            const QImage image = Drawn(list, index);
+            std::vector<bool> outline;
+            for (int y = 0; y < cy; ++y)
+                for (int x = 0; x < cx; ++x)
+                    outline.push_back(Pixel(image, x, y) != RGB(0, 255, 0));
+            EXPECT_GE(std::count(outline.begin(), outline.end(), true), cx * cy / 8) << cx << " px, image " << index;
+            outlines.push_back(std::move(outline));
+        }
+        // Apart by more than a stray pixel: a sixty-fourth of the box (4 pixels at 16 by 16).
+        for (size_t a = 0; a < outlines.size(); ++a)
+            for (size_t b = a + 1; b < outlines.size(); ++b) {
+                int apart = 0;
+                for (size_t i = 0; i < outlines[a].size(); ++i)
+                    apart += outlines[a][i] != outlines[b][i] ? 1 : 0;
+                EXPECT_GE(apart, cx * cy / 64) << cx << " px: images " << in_use[a] << " and " << in_use[b];
+            }
+    }
 }

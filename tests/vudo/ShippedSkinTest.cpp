@@ -1,12 +1,22 @@
+#include "BMPProcess.h"
 #include "CSkinPicture.h"
 #include "PictureFixtures.h"
 #include "control_manager.h"
 #include "picture_manager.h"
 
+#include <QByteArray>
+#include <QFile>
+#include <QXmlStreamReader>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -67,6 +77,68 @@ TEST(ShippedSkin, StateCellsLookDifferent)
                 cells.insert(pixels);
             }
         EXPECT_EQ(cells.size(), static_cast<size_t>(sheet.cols * sheet.rows)) << sheet.name;
+    }
+}
+
+// A button entry of the layout: its picture and the size of one cell.
+using ButtonSheet = std::tuple<std::string, int, int>;
+
+std::set<ButtonSheet> ButtonSheetsOfTheLayout()
+{
+    QFile file(QString::fromUtf8(RIVOZOR_SHIPPED_LAYOUT));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // The layout has no root element of its own.
+    QByteArray data = file.readAll();
+    const qsizetype declaration = data.indexOf("?>");
+    if (data.startsWith("<?xml") && declaration >= 0)
+        data.remove(0, declaration + 2);
+    QXmlStreamReader xml(QString::fromLatin1("<layout>" + data + "</layout>"));
+    std::set<ButtonSheet> sheets;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"button")
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const QString pic = a.value(QStringLiteral("pic")).toString();
+        const int width = a.value(QStringLiteral("width")).toInt();
+        const int height = a.value(QStringLiteral("height")).toInt();
+        if (!pic.isEmpty() && width > 0 && height > 0)
+            sheets.emplace(pic.toStdString(), width, height);
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return sheets;
+}
+
+// Every button the layout skins, with the cells its entry gives (the picture's width over the
+// entry's): in each row, any two states must look apart over a good part of the face, not only
+// along its border, so that pointing at, pressing or disabling a button shows.
+TEST(ShippedSkin, EveryButtonSheetShowsItsStatesApart)
+{
+    const std::set<ButtonSheet> sheets = ButtonSheetsOfTheLayout();
+    ASSERT_GT(sheets.size(), 10u);
+    for (const auto& [name, cw, ch] : sheets) {
+        CSkinPicture picture;
+        ASSERT_EQ(picture.LoadFile(kPictures + L"/" + std::filesystem::path(name).wstring()), 1) << name;
+        int width = 0;
+        int height = 0;
+        const std::unique_ptr<BYTE[]> rgb = BitmapToRgb24(picture.GetBitmap(), &width, &height);
+        ASSERT_NE(rgb, nullptr) << name;
+        const int cols = width / cw;
+        const int rows = height / ch;
+        EXPECT_GE(cols, 3) << name;
+        for (int row = 0; row < rows; ++row)
+            for (int a = 0; a < cols; ++a)
+                for (int b = a + 1; b < cols; ++b) {
+                    int apart = 0;
+                    for (int y = row * ch; y < (row + 1) * ch; ++y)
+                        for (int x = 0; x < cw; ++x) {
+                            const BYTE* p = rgb.get() + (static_cast<size_t>(y) * width + a * cw + x) * 3;
+                            const BYTE* q = rgb.get() + (static_cast<size_t>(y) * width + b * cw + x) * 3;
+                            const int most = std::max({std::abs(p[0] - q[0]), std::abs(p[1] - q[1]), std::abs(p[2] - q[2])});
+                            apart += most >= 16 ? 1 : 0;
+                        }
+                    EXPECT_GE(apart * 100, cw * ch * 15) << name << " row " << row << ": states " << a << " and " << b;
+                }
     }
 }
 

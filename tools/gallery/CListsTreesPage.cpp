@@ -128,12 +128,14 @@ void CListsTreesPage::FillRowColourList()
 void CListsTreesPage::FillMultiTree()
 {
     CRivozorMan::Instance().AttachTreeSmallImages(&m_multiTree);
-    const HTREEITEM building_a = m_multiTree.InsertItem(Text(17), 1, 1);
-    const HTREEITEM building_b = m_multiTree.InsertItem(Text(18), 1, 1);
+    // The shared list's group picture for the buildings, its online and offline cameras.
+    const HTREEITEM building_a = m_multiTree.InsertItem(Text(17), 8, 8);
+    const HTREEITEM building_b = m_multiTree.InsertItem(Text(18), 8, 8);
     HTREEITEM cameras[6] = {};
     for (int i = 0; i < 6; ++i) {
         const std::wstring name = std::wstring(Text(19)) + L" " + std::to_wstring(i + 1);
-        cameras[i] = m_multiTree.InsertItem(name.c_str(), 3, 3, i < 4 ? building_a : building_b);
+        const int image = i == 5 ? 10 : 9;
+        cameras[i] = m_multiTree.InsertItem(name.c_str(), image, image, i < 4 ? building_a : building_b);
     }
     m_multiTree.Expand(building_a, TVE_EXPAND);
     m_multiTree.Expand(building_b, TVE_EXPAND);

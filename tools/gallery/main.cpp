@@ -1,7 +1,9 @@
 // Opens the control gallery: a skinned popup with one of each control, for a person to look at;
-// "gallery lists-trees [zh]" opens its page of lists and trees instead.
+// "gallery lists-trees [zh]" opens its page of lists and trees instead, "gallery skin" its sheet
+// of every skin picture.
 #include "CGalleryPopup.h"
 #include "CListsTreesPage.h"
+#include "CSkinSheetPage.h"
 #include "ControlHosts.h"
 
 #include "FileSystem.h"
@@ -25,6 +27,9 @@ int main(int argc, char** argv)
     if (page == "lists-trees") {
         CListsTreesPage lists(argc > 2 && std::string(argv[2]) == "zh");
         result = static_cast<int>(lists.DoModal());
+    } else if (page == "skin") {
+        CSkinSheetPage sheet((program.parent_path() / L"RivozorSkin").wstring());
+        result = static_cast<int>(sheet.DoModal());
     } else {
         CGalleryPopup gallery;
         result = static_cast<int>(gallery.DoModal());

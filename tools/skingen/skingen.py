@@ -16,6 +16,10 @@ import struct
 import sys
 import xml.etree.ElementTree as ElementTree
 
+sys.dont_write_bytecode = True  # no cache folder beside the sources
+from glyphs import (BUTTON_LETTERS, ICONS, PANEL_PICTURES, button_glyph, paint_hard, paint_smooth,  # noqa: E402
+                    segment_distance)
+
 # ---- the look ---------------------------------------------------------------------------
 
 PANEL = (240, 242, 245)          # dialog background, also behind rounded corners
@@ -23,14 +27,17 @@ INK = (44, 52, 64)               # glyphs and text
 STATES = {
     # state: (top of the face, bottom of the face, border, glyph)
     "normal": ((248, 249, 251), (222, 227, 234), (138, 153, 171), INK),
-    "hover": ((255, 255, 255), (226, 237, 250), (58, 123, 213), (30, 80, 160)),
-    "pressed": ((196, 211, 230), (220, 229, 240), (44, 95, 168), (20, 50, 110)),
-    "disabled": ((236, 236, 236), (236, 236, 236), (196, 196, 196), (160, 160, 160)),
+    "hover": ((242, 248, 255), (200, 223, 252), (58, 123, 213), (30, 80, 160)),
+    "pressed": ((188, 205, 228), (214, 224, 238), (44, 95, 168), (20, 50, 110)),
+    "disabled": ((242, 242, 242), (242, 242, 242), (206, 206, 206), (168, 168, 168)),
 }
 STATE_ORDER = ["normal", "hover", "pressed", "disabled"]
 MARK = (58, 123, 213)
+# How much blue a marked face takes at its top and bottom: less under the pointer, more pressed,
+# so that its states stay apart.
+MARKED_SHARE = {"normal": (0.35, 0.45), "hover": (0.1, 0.2), "pressed": (0.6, 0.7)}
 
-# A 5 x 7 font for the few letters the labels use.
+# A 5 x 7 font for the few letters the labels and the about glyph use.
 GLYPHS = {
     "A": ["01110", "10001", "10001", "11111", "10001", "10001", "10001"],
     "C": ["01110", "10001", "10000", "10000", "10000", "10001", "01110"],
@@ -43,12 +50,7 @@ GLYPHS = {
     "S": ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
     "Z": ["11111", "00001", "00010", "00100", "01000", "10000", "11111"],
     "-": ["00000", "00000", "00000", "11111", "00000", "00000", "00000"],
-    "L": ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
-    "R": ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
     "?": ["01110", "10001", "00001", "00110", "00100", "00000", "00100"],
-    "+": ["00000", "00100", "00100", "11111", "00100", "00100", "00000"],
-    "!": ["00100", "00100", "00100", "00100", "00100", "00000", "00100"],
-    "<": ["00010", "00100", "01000", "10000", "01000", "00100", "00010"],
     " ": ["00000"] * 7,
 }
 
@@ -58,41 +60,52 @@ WHOLE = None
 
 
 class Canvas:
-    """RGB pixels, top row first."""
+    """RGB pixels, top row first, each a tuple (so that a row of one colour shares it)."""
 
     def __init__(self, width, height, colour):
         self.width = width
         self.height = height
-        self.pixels = [list(colour) for _ in range(width * height)]
+        self.pixels = [tuple(colour)] * (width * height)
 
     def blend(self, x, y, colour, coverage):
         if 0 <= x < self.width and 0 <= y < self.height and coverage > 0:
             p = self.pixels[y * self.width + x]
-            for i in range(3):
-                p[i] = round(p[i] + (colour[i] - p[i]) * min(coverage, 1.0))
+            t = min(coverage, 1.0)
+            self.pixels[y * self.width + x] = tuple(round(p[i] + (colour[i] - p[i]) * t) for i in range(3))
 
     def shape(self, left, top, right, bottom, inside, colour_at):
-        """Fills the pixels of a box by the coverage of a shape, 4 x 4 samples a pixel."""
+        """Fills the pixels of a box by the coverage of a shape, 4 x 4 samples a pixel. A shape may
+        name boxes it covers whole (`cores`): their pixels are not sampled, which is most of a
+        large rounded face."""
+        cores = () if inside is WHOLE else getattr(inside, "cores", ())
+        x0, x1 = max(0, math.floor(left)), min(self.width, math.ceil(right))
         for y in range(max(0, math.floor(top)), min(self.height, math.ceil(bottom))):
-            for x in range(max(0, math.floor(left)), min(self.width, math.ceil(right))):
-                hits = 16 if inside is WHOLE else sum(
-                    inside(x + (i + 0.5) / 4, y + (j + 0.5) / 4) for i in range(4) for j in range(4))
-                self.blend(x, y, colour_at(y), hits / 16)
+            colour = colour_at(y)
+            solid = tuple(round(c) for c in colour)
+            spans = [(max(x0, math.ceil(c[0])), min(x1, math.floor(c[2]))) for c in cores
+                     if c[1] <= y and y + 1 <= c[3]] if inside is not WHOLE else [(x0, x1)]
+            row = y * self.width
+            x = x0
+            for a, b in sorted(span for span in spans if span[0] < span[1]) + [(x1, x1)]:
+                for x in range(x, min(a, x1)):
+                    hits = sum(inside(x + (i + 0.5) / 4, y + (j + 0.5) / 4) for i in range(4) for j in range(4))
+                    self.blend(x, y, colour, hits / 16)
+                if a < b:
+                    self.pixels[row + a:row + b] = [solid] * (b - a)
+                x = max(x, b)
 
     def paste(self, other, x0, y0):
         for y in range(other.height):
-            for x in range(other.width):
-                self.pixels[(y0 + y) * self.width + x0 + x] = list(other.pixels[y * other.width + x])
+            start = (y0 + y) * self.width + x0
+            self.pixels[start:start + other.width] = other.pixels[y * other.width:(y + 1) * other.width]
 
     def save_bmp(self, path):
         stride = (self.width * 3 + 3) & ~3
+        padding = bytes(stride - self.width * 3)
         rows = bytearray()
         for y in range(self.height - 1, -1, -1):
-            row = bytearray()
-            for x in range(self.width):
-                r, g, b = self.pixels[y * self.width + x]
-                row += bytes((b, g, r))
-            rows += row + bytes(stride - len(row))
+            rows += bytes(v for p in self.pixels[y * self.width:(y + 1) * self.width] for v in (p[2], p[1], p[0]))
+            rows += padding
         header = struct.pack("<2sIHHI", b"BM", 54 + len(rows), 0, 0, 54)
         info = struct.pack("<IiiHHIIiiII", 40, self.width, self.height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
         temporary = path + ".tmp"
@@ -110,6 +123,8 @@ def rounded(left, top, right, bottom, radius):
         cx = min(max(x, left + radius), right - radius)
         cy = min(max(y, top + radius), bottom - radius)
         return left <= x <= right and top <= y <= bottom and (x - cx) ** 2 + (y - cy) ** 2 <= radius ** 2
+    # The cross that the corners' arcs do not reach.
+    inside.cores = ((left, top + radius, right, bottom - radius), (left + radius, top, right - radius, bottom))
     return inside
 
 
@@ -118,18 +133,13 @@ def face(canvas, left, top, right, bottom, radius, state, marked=False):
     face (the button of the page shown) is tinted blue in every state but disabled."""
     top_colour, bottom_colour, border, _ = STATES[state]
     if marked and state != "disabled":
-        top_colour, bottom_colour = mix(top_colour, MARK, 0.35), mix(bottom_colour, MARK, 0.45)
+        top_share, bottom_share = MARKED_SHARE[state]
+        top_colour, bottom_colour = mix(top_colour, MARK, top_share), mix(bottom_colour, MARK, bottom_share)
         border = (44, 95, 168)
     canvas.shape(left, top, right, bottom, rounded(left, top, right, bottom, radius), lambda y: border)
     span = max(bottom - top - 2, 1)
     canvas.shape(left + 1, top + 1, right - 1, bottom - 1, rounded(left + 1, top + 1, right - 1, bottom - 1,
                  max(radius - 1, 0)), lambda y: mix(top_colour, bottom_colour, (y - top - 1) / span))
-
-
-def segment_distance(px, py, ax, ay, bx, by):
-    dx, dy = bx - ax, by - ay
-    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
-    return math.hypot(px - ax - t * dx, py - ay - t * dy)
 
 
 def stroke(canvas, points, width, colour):
@@ -303,25 +313,29 @@ def draw_frame(cell, state, row, _label):
     cell.shape(1, 1, cell.width - 1, 30, WHOLE, lambda y: mix(TITLE_BAND, (70, 92, 126), (y - 1) / 29))
 
 
+LINK_PANEL_FILL = {"normal": (246, 247, 250), "hover": (252, 253, 255)}
+
+
 def draw_link_panel(cell, state, row, _label):
     """A link panel's background; the hover cell is lit."""
     border = STATES[state][2]
-    fill = (252, 253, 255) if state == "hover" else (246, 247, 250)
+    fill = LINK_PANEL_FILL[state]
     cell.shape(0, 0, cell.width, cell.height, rounded(0, 0, cell.width, cell.height, 6), lambda y: border)
     cell.shape(1, 1, cell.width - 1, cell.height - 1, rounded(1, 1, cell.width - 1, cell.height - 1, 5),
                lambda y: fill)
 
 
-def draw_link_icon(cell, state, row, _label):
-    """A link panel's emblem: a ring with a dot, brighter on hover."""
-    glyph = STATES[state][2]
-    cx, cy = cell.width / 2, cell.height / 2
-    outer, inner = min(cx, cy) - 2, min(cx, cy) - 6
-    cell.shape(0, 0, cell.width, cell.height,
-               lambda x, y: inner * inner <= (x - cx) ** 2 + (y - cy) ** 2 <= outer * outer, lambda y: glyph)
-    dot = inner * 0.45
-    cell.shape(cx - dot, cy - dot, cx + dot, cy + dot, lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= dot * dot,
-               lambda y: glyph)
+def draw_link_icon(cell, state, row, label):
+    """A link panel's picture of its area (the label), on the panel's own fill; on hover it sits
+    on a light blue tile."""
+    back = LINK_PANEL_FILL[state]
+    cell.shape(0, 0, cell.width, cell.height, WHOLE, lambda y: back)
+    if state == "hover":
+        back = (218, 232, 250)
+        cell.shape(0, 0, cell.width, cell.height, rounded(0, 0, cell.width, cell.height, 8), lambda y: back)
+    scale = (min(cell.width, cell.height) - 4) / 16
+    paint_smooth(cell, PANEL_PICTURES[label], (cell.width - 16 * scale) / 2, (cell.height - 16 * scale) / 2, scale,
+                 back)
 
 
 def draw_dark_frame(cell, state, row, _label):
@@ -332,8 +346,8 @@ def draw_dark_frame(cell, state, row, _label):
 
 def draw_video(cell, state, row, _label):
     """A video area before its first picture: a dark screen inside a one-pixel border."""
-    cell.shape(0, 0, cell.width, cell.height, lambda x, y: True, lambda y: STATES["normal"][2])
-    cell.shape(1, 1, cell.width - 1, cell.height - 1, lambda x, y: True,
+    cell.shape(0, 0, cell.width, cell.height, WHOLE, lambda y: STATES["normal"][2])
+    cell.shape(1, 1, cell.width - 1, cell.height - 1, WHOLE,
                lambda y: mix((40, 46, 56), (24, 28, 36), y / max(cell.height - 1, 1)))
 
 
@@ -348,9 +362,7 @@ def draw_picture_button(cell, state, row, _label):
     cell.shape(1, 1, cell.width - 1, cell.height - 1, rounded(1, 1, cell.width - 1, cell.height - 1, 7),
                lambda y: mix(top, bottom, y / max(cell.height - 1, 1)))
     # Anti-aliased edge pixels would be neither magenta nor the face: make them one or the other.
-    for p in cell.pixels:
-        if p != list(MAGENTA) and p[1] < 120 and p[0] > 150 and p[2] > 150:
-            p[:] = list(MAGENTA)
+    cell.pixels = [MAGENTA if p[1] < 120 and p[0] > 150 and p[2] > 150 else p for p in cell.pixels]
 
 
 def draw_label(cell, state, row, label):
@@ -361,11 +373,17 @@ def draw_label(cell, state, row, label):
 
 
 def draw_glyph(cell, state, row, label):
-    """A small picture button: a face with one or two letters; a second row is the alert look."""
+    """A small picture button: a face with the glyph of what it does (the label names it); a
+    second row is the alert look. Pressed, the glyph sits a pixel lower and to the right."""
     face(cell, 0, 0, cell.width, cell.height, 3, state)
-    colour = (200, 40, 40) if row == 1 else STATES[state][3]
-    scale = 2 if cell.height >= 20 and len(label) == 1 else 1
-    text(cell, label, (cell.width - text_width(label, scale)) // 2, (cell.height - 7 * scale) // 2, scale, colour)
+    ink = STATES[state][3]
+    shift = 1 if state == "pressed" else 0
+    size = min(cell.width, cell.height) - 8
+    left, top = (cell.width - size) / 2 + shift, (cell.height - size) / 2 + shift
+    paint_smooth(cell, button_glyph(label, ink, row == 1), left, top, size / 16)
+    letter = BUTTON_LETTERS.get(label)
+    if letter:
+        text(cell, letter, (cell.width - text_width(letter, 1)) // 2 + shift, (cell.height - 7) // 2 + shift, 1, ink)
 
 
 HEALTH_COLOURS = {3: (46, 160, 67), 2: (222, 160, 30), 1: (200, 40, 40)}
@@ -381,14 +399,21 @@ def draw_health(cell, state, row, label):
         top = cell.height - 4 - (i + 1) * (cell.height - 8) // 3
         x = left + i * (bar + gap)
         fill = colour if i < lit else (210, 214, 220)
-        cell.shape(x, top, x + bar, cell.height - 4, lambda px, py: True, lambda y, fill=fill: fill)
+        cell.shape(x, top, x + bar, cell.height - 4, WHOLE, lambda y, fill=fill: fill)
+
+
+TAB_TINTS = {
+    # state: (colour mixed in, share)
+    "normal": ((0, 0, 0), 0), "hover": ((255, 255, 255), 0.15), "pressed": ((10, 20, 40), 0.3),
+    "disabled": ((150, 156, 164), 0.7),
+}
 
 
 def draw_tab(cell, state, row, _label):
     """A tab button: a dark face, lit when its page is shown (second row)."""
     top, bottom = ((58, 123, 213), (30, 80, 160)) if row == 1 else ((70, 92, 126), (46, 64, 92))
-    if state == "hover":
-        top, bottom = mix(top, (255, 255, 255), 0.15), mix(bottom, (255, 255, 255), 0.15)
+    tint, share = TAB_TINTS[state]
+    top, bottom = mix(top, tint, share), mix(bottom, tint, share)
     cell.shape(0, 0, cell.width, cell.height, rounded(0, 0, cell.width, cell.height + 4, 4),
                lambda y: mix(top, bottom, y / cell.height))
 
@@ -407,7 +432,7 @@ def draw_program_icon(cell, state, row, _label):
     for y in range(h):
         for x in range(w):
             colour = mix(TITLE_BAND, (70, 92, 126), y / h) if tile(x + 0.5, y + 0.5) else MAGENTA
-            cell.pixels[y * w + x] = [round(v) for v in colour]
+            cell.pixels[y * w + x] = tuple(round(v) for v in colour)
     cx, cy = w / 2, h / 2
     outer, inner = w * 0.34, w * 0.22
     cell.shape(0, 0, w, h, lambda x, y: inner * inner <= (x - cx) ** 2 + (y - cy) ** 2 <= outer * outer,
@@ -423,33 +448,11 @@ def draw_program_icon(cell, state, row, _label):
 WHITE = (255, 255, 255)
 
 
-def hue(index):
-    """A colour of its own for each icon of a row, darker rows further down."""
-    angle = (index % 10) / 10 * 2 * math.pi
-    shade = 0.55 + 0.35 * (1 - (index // 10) / 9)
-    return tuple(max(16, min(240, round(255 * shade * (0.6 + 0.4 * math.cos(angle + k * 2.1))))) for k in range(3))
-
-
 def draw_icon(cell, index, size):
-    left = (cell.width - size) // 2
-    top = (cell.height - size) // 2
-    if index == 80:
-        # The overlay: a red badge in the bottom-right corner, the rest transparent.
-        badge = size // 2
-        for y in range(top + size - badge, top + size):
-            for x in range(left + size - badge, left + size):
-                cell.pixels[y * cell.width + x] = [200, 30, 30]
-        return
-    fill = hue(index)
-    border = tuple(c // 2 for c in fill)
-    for y in range(top + 1, top + size - 1):
-        for x in range(left + 1, left + size - 1):
-            edge = y in (top + 1, top + size - 2) or x in (left + 1, left + size - 2)
-            cell.pixels[y * cell.width + x] = list(border if edge else fill)
-    # A light band across the top third tells rows apart at a glance.
-    for y in range(top + 2, top + 2 + max(1, size // 6)):
-        for x in range(left + 2, left + size - 2):
-            cell.pixels[y * cell.width + x] = [min(254, c + 60) for c in fill]
+    """The picture of an image index, centred in its cell; indexes that mean nothing stay empty."""
+    layers = ICONS.get(index)
+    if layers:
+        paint_hard(cell, layers, (cell.width - size) // 2, (cell.height - size) // 2, size // 16)
 
 
 def draw_state_icon(cell, index):
@@ -563,6 +566,10 @@ def check_layout(pictures, layout):
 def draw(style, width, height, cols, rows, label):
     if style in RESOURCE_STYLES:
         return draw_resource(style, width, height, cols, rows, label)
+    if cols * rows == 1:
+        sheet = Canvas(width, height, PANEL)
+        STYLES[style](sheet, "normal", 0, label)
+        return sheet
     sheet = Canvas(width * cols, height * rows, PANEL)
     for row in range(rows):
         for col in range(cols):
