@@ -68,6 +68,9 @@ struct Options {
 
 Options options;
 int failures = 0;
+// Set when the walk reached its end: a client that never started it (another copy holds the
+// one-copy lock, say) must not pass for a walk without faults.
+bool walked = false;
 // When the program started: the time to every NVR listed counts from here.
 const auto program_start = std::chrono::steady_clock::now();
 
@@ -697,6 +700,7 @@ void Drive()
             Fail("the main window's picture was not written");
         WalkPages(*main_window);
     }
+    walked = true;
     std::fflush(stdout);
     PostShellMessage(nullptr, kShellEndProgram);
 }
@@ -711,7 +715,9 @@ public:
     int ExitInstance() override
     {
         CSetupApp::ExitInstance();
-        return failures == 0 ? 0 : 1;
+        if (!walked)
+            std::fprintf(stderr, "labdriver: the client ended before the walk did\n");
+        return failures == 0 && walked ? 0 : 1;
     }
 };
 
