@@ -317,11 +317,13 @@ void CDlgSelectNVR::OnAdd()
     manager.DecBusy();
 }
 
+// Counts only the NVRs the hub still holds: when the start window stops the hub, the endpoints
+// go at once, and a list page's blink timer may still run before its tree empties.
 bool CDlgSelectNVR::HasConflict() const
 {
     std::map<uint32_t, int> found;
-    for (const auto& [intra, item] : m_items) {
-        if (intra->GetType() == 0 && ++found[intra->GetIP()] > 1)
+    for (CNVRCmdIntra* intra : CNVRCommand::Instance().GetNVRList()) {
+        if (m_items.count(intra) != 0 && intra->GetType() == 0 && ++found[intra->GetIP()] > 1)
             return true;
     }
     return false;
