@@ -98,6 +98,15 @@ void NetContext::Bury(NetObject* object)
         FreeBuried();
 }
 
+void NetContext::AfterCallbacks(std::function<void()> call)
+{
+    if (depth_ == 0) {
+        call();
+        return;
+    }
+    after_.push_back(std::move(call));
+}
+
 void NetContext::FreeBuried()
 {
     while (!buried_.empty()) {
@@ -116,8 +125,20 @@ NetContext::Dispatch::Dispatch() : context_(thread_context)
 
 NetContext::Dispatch::~Dispatch()
 {
-    if (!context_ || --context_->depth_ > 0)
+    if (!context_ || context_->depth_ > 1) {
+        if (context_)
+            --context_->depth_;
         return;
+    }
+    // Still counted as a callback while the deferred calls run: one of them may end the
+    // library (a last Fini), which must not free the context under this destructor.
+    while (!context_->after_.empty()) {
+        std::vector<std::function<void()>> now;
+        now.swap(context_->after_);
+        for (auto& call : now)
+            call();
+    }
+    --context_->depth_;
     context_->FreeBuried();
     if (context_->init_count_ == 0) {
         if (thread_context == context_)

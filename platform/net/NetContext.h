@@ -36,6 +36,9 @@ public:
     // Frees the object now, or when the outermost running callback has returned.
     void Bury(NetObject* object);
 
+    // Runs call now when no callback of this thread runs, else once the outermost has returned.
+    void AfterCallbacks(std::function<void()> call);
+
     // Runs call from the event loop, as a callback of this thread, unless alive has expired.
     void Post(std::weak_ptr<int> alive, std::function<void()> call);
 
@@ -69,6 +72,7 @@ private:
     int init_count_ = 0;
     int depth_ = 0;
     std::vector<NetObject*> buried_;
+    std::vector<std::function<void()>> after_;
     std::unordered_set<NetObject*> live_;
     std::vector<QPointer<QObject>> doomed_;
 };
