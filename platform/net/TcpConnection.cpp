@@ -81,7 +81,6 @@ void TcpConnection::CloseSocket()
     if (stall_timer_ != 0)
         platform::CancelTimer(stall_timer_);
     stall_timer_ = 0;
-    reader_.Release();
 }
 
 int TcpConnection::Connect(uint32_t ipv4, uint16_t port, int mode, int)
@@ -330,6 +329,9 @@ void TcpConnection::Lose(int reason)
         return;
     state_ = State::kClosed;
     CloseSocket();
+    // A lost connection reads nothing more: what it began of a message goes now. (A local
+    // Close keeps the buffer, which a sink closing inside OnReceive may still be reading.)
+    reader_.Release();
     if (sink_)
         sink_->OnClose(reason, this);
 }
