@@ -55,6 +55,15 @@ void NetContext::Post(std::weak_ptr<int> alive, std::function<void()> call)
         Qt::QueuedConnection);
 }
 
+void NetContext::AtCallbackEnd(std::weak_ptr<int> alive, std::function<void()> call)
+{
+    if (depth_ == 0) {
+        call();
+        return;
+    }
+    at_end_.emplace_back(std::move(alive), std::move(call));
+}
+
 NetContext* NetContext::Current()
 {
     return thread_context;
@@ -98,15 +107,6 @@ void NetContext::Bury(NetObject* object)
         FreeBuried();
 }
 
-void NetContext::AfterCallbacks(std::function<void()> call)
-{
-    if (depth_ == 0) {
-        call();
-        return;
-    }
-    after_.push_back(std::move(call));
-}
-
 void NetContext::FreeBuried()
 {
     while (!buried_.empty()) {
@@ -130,13 +130,15 @@ NetContext::Dispatch::~Dispatch()
             --context_->depth_;
         return;
     }
-    // Still counted as a callback while the deferred calls run: one of them may end the
-    // library (a last Fini), which must not free the context under this destructor.
-    while (!context_->after_.empty()) {
-        std::vector<std::function<void()>> now;
-        now.swap(context_->after_);
-        for (auto& call : now)
-            call();
+    // Before the buried objects go: one of them may have asked, and its memory is still there.
+    // Still counted as a callback meanwhile: a call may end the library (a last Fini), which
+    // must not free the context under this destructor.
+    while (!context_->at_end_.empty()) {
+        auto calls = std::move(context_->at_end_);
+        context_->at_end_.clear();
+        for (auto& [alive, call] : calls)
+            if (!alive.expired())
+                call();
     }
     --context_->depth_;
     context_->FreeBuried();

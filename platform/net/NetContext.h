@@ -36,11 +36,11 @@ public:
     // Frees the object now, or when the outermost running callback has returned.
     void Bury(NetObject* object);
 
-    // Runs call now when no callback of this thread runs, else once the outermost has returned.
-    void AfterCallbacks(std::function<void()> call);
-
     // Runs call from the event loop, as a callback of this thread, unless alive has expired.
     void Post(std::weak_ptr<int> alive, std::function<void()> call);
+    // Runs call when the outermost running callback returns, unless alive has expired by then;
+    // at once when no callback runs.
+    void AtCallbackEnd(std::weak_ptr<int> alive, std::function<void()> call);
 
     // Keeps track of a QObject handed to the event loop to free, so that the last Fini frees
     // it should the loop not run again.
@@ -72,7 +72,7 @@ private:
     int init_count_ = 0;
     int depth_ = 0;
     std::vector<NetObject*> buried_;
-    std::vector<std::function<void()>> after_;
+    std::vector<std::pair<std::weak_ptr<int>, std::function<void()>>> at_end_;
     std::unordered_set<NetObject*> live_;
     std::vector<QPointer<QObject>> doomed_;
 };

@@ -119,8 +119,10 @@ void NetworkSetKeepAlive(uint32_t idle_seconds, uint32_t interval_seconds, uint3
 
 void NetworkRunAfterCallbacks(std::function<void()> call)
 {
+    // Nothing can expire a call the caller has handed over for good.
+    static const auto kept = std::make_shared<int>(0);
     if (NetContext* context = NetContext::Current())
-        context->AfterCallbacks(std::move(call));
+        context->AtCallbackEnd(kept, std::move(call));
     else
         call();
 }

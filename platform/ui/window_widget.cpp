@@ -179,18 +179,37 @@ void WindowWidget::paintEvent(QPaintEvent*)
     const QSize client_size = ClientSize();
     if (client_size.isEmpty())
         return;
+    if (state->opaque_paint && KeyedTopLevel(window_) == nullptr) {
+        // Every pixel is painted, opaque: no clearing before and no blending after, which a
+        // video picture many times a second would pay for.
+        if (opaque_client_.size() != client_size)
+            opaque_client_ = QImage(client_size, QImage::Format_RGB32);
+        if (!PaintClient(opaque_client_))
+            return;
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(origin, opaque_client_);
+        return;
+    }
     QImage client(client_size, QImage::Format_ARGB32_Premultiplied);
     client.fill(Qt::transparent);
+    if (!PaintClient(client))
+        return;
+    ApplyColourKey(window_, client);
+    painter.drawImage(origin, client);
+}
+
+bool WindowWidget::PaintClient(QImage& client)
+{
+    UiWindow* state = FindUiWindow(window_);
     HDC dc = CreateImageDC(&client);
     state->paint_dc = dc;
     state->erase_pending = true;
     ::SendMessageW(window_, WM_PAINT, 0, 0);
     DeleteDC(dc);
     if ((state = FindUiWindow(window_)) == nullptr)
-        return;
+        return false;
     state->paint_dc = nullptr;
-    ApplyColourKey(window_, client);
-    painter.drawImage(origin, client);
+    return true;
 }
 
 void WindowWidget::DeliverMouse(UINT message, QPoint widget_point, Qt::MouseButtons buttons,

@@ -5,6 +5,7 @@
 #include "ui/messages.h"
 #include "ui/top_level.h"
 
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
@@ -47,8 +48,11 @@ protected:
 
 private:
     void Hover();
+    // Sends WM_PAINT with a DC on `client`; false when the window went while it painted.
+    bool PaintClient(QImage& client);
 
     HWND window_;
+    QImage opaque_client_;  // the client area of an opaquely painting window, kept between paints
     QTimer hover_;
     CaptionDrag drag_;
 };
