@@ -2,6 +2,7 @@
 
 #include "AddressHelpers.h"
 #include "NetworkStartup.h"
+#include "platform/net/Network.h"
 
 namespace ServerConn {
 
@@ -15,7 +16,10 @@ bool DestroyDServer(IDServer* server)
     auto* facade = dynamic_cast<CDServer*>(server);
     if (facade == nullptr)
         return false;
-    delete facade;
+    // Called from one of the facade's own events (a session's or the listener's), its code is
+    // still on the stack: it falls silent now and is freed once that network callback returns.
+    facade->Retire();
+    NetworkRunAfterCallbacks([facade] { delete facade; });
     return true;
 }
 
@@ -36,6 +40,15 @@ CDServer::~CDServer()
         DropSession(m_sessions.begin()->first);
     m_pListener.reset();
     NetworkRelease();
+}
+
+void CDServer::Retire()
+{
+    m_pSink = nullptr;
+    while (!m_sessions.empty())
+        DropSession(m_sessions.begin()->first);
+    if (m_pListener)
+        m_pListener->ForgetRequesters();
 }
 
 CDServerImp* CDServer::Find(uint32_t session) const

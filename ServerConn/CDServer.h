@@ -57,6 +57,9 @@ public:
     void OnServerVerify(int32_t id, uint32_t value, uint32_t kind, const char* text) override;
 
     CDServerMSConnection* Listener() { return m_pListener.get(); }
+    // Drops every session and forgets every caller: the facade says nothing more, and waits
+    // only to be freed.
+    void Retire();
 
 private:
     CDServerImp* Find(uint32_t session) const;

@@ -59,6 +59,9 @@ public:
     void OnMSConnection(uint32_t handle, INetConnection* first, INetConnection* second, uint32_t v1, uint32_t v2,
                         uint32_t v3, uint32_t v4, uint32_t v5, uint32_t v6) override;
 
+    // The facade is going: finished requests are told to no one.
+    void ForgetRequesters() { m_requesters.clear(); }
+
     // Incoming connections that no request has taken yet, and those of them that greeted.
     size_t WaitingCount() const { return m_accepted.size(); }
     size_t GreetedCount() const;

@@ -68,7 +68,9 @@ public:
 };
 
 IDServer* CreateDServer(IDServerSink* sink);
-// False when the object is not one that CreateDServer made.
+// False when the object is not one that CreateDServer made. May be called from inside one of
+// the facade's own events, its listener's too: the facade then says nothing more and is freed
+// once that event has returned.
 bool DestroyDServer(IDServer* server);
 
 }  // namespace ServerConn

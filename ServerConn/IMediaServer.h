@@ -26,6 +26,7 @@ public:
 // thread, which must drive the network library.
 IMediaServer* CreateMediaServer(IMSCommandSink* command, IMSMediaSink* media, IMSOnlineCmdSink* online,
                                 IMSIntraCmdSink* intra);
-// False, doing nothing, unless the object is a facade made by CreateMediaServer. Not to be
-// called from inside one of the facade's own events (a connection may be disconnected there).
+// False, doing nothing, unless the object is a facade made by CreateMediaServer. May be called
+// from inside one of the facade's own events: the facade then says nothing more and is freed
+// once that event has returned.
 bool DestroyMediaServer(IMediaServer* server);

@@ -40,6 +40,8 @@ public:
     bool RequestMSDeviceInfo(int32_t id) override;
     bool RequestRedebugInfo(int32_t id, uint32_t camera) override;
     IMSCommandSink* GetSink() override { return m_pSink; }
+    // The facade is going: nothing more reaches the caller.
+    void ForgetSink() { m_pSink = nullptr; }
 
 private:
     template <class Call>

@@ -21,6 +21,8 @@ public:
     bool CtlTMALInfo(int32_t id, uint32_t camera, const ServerConn::TMALInfoRecord& record) override;
     bool RunLinuxTestCmd(int32_t id, uint32_t camera, const ServerConn::LinuxTestCmdRecord& record) override;
     IMSIntraCmdSink* GetSink() override { return m_pSink; }
+    // The facade is going: nothing more reaches the caller.
+    void ForgetSink() { m_pSink = nullptr; }
 
     void OnIntraCommandReply(int32_t id, uint32_t camera, const uint8_t* data, uint32_t length) override;
 

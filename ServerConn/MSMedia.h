@@ -34,6 +34,8 @@ public:
     bool RequestResetBuffer(int32_t id, uint32_t camera, uint32_t size) override;
     bool Request69(int32_t id, uint32_t camera, uint8_t flag) override;
     IMSMediaSink* GetSink() override { return m_pSink; }
+    // The facade is going: nothing more reaches the caller.
+    void ForgetSink() { m_pSink = nullptr; }
 
 private:
     template <class Call>

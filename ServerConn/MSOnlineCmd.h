@@ -30,6 +30,8 @@ public:
     bool SetSDRecordStatus(int32_t id, uint32_t camera) override;
     bool SendOnlineCommand(int32_t id, uint32_t camera, const ServerConn::CameraCommandRecord* record) override;
     IMSOnlineCmdSink* GetSink() override { return m_pSink; }
+    // The facade is going: nothing more reaches the caller.
+    void ForgetSink() { m_pSink = nullptr; }
 
     void OnCameraCommandReply(int32_t id, uint32_t camera, const uint8_t* data, uint32_t length) override;
 

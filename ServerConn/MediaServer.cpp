@@ -6,6 +6,7 @@
 #include "MSOnlineCmd.h"
 #include "MediaServerImp.h"
 #include "NetworkStartup.h"
+#include "platform/net/Network.h"
 
 CMediaServer::CMediaServer(IMSCommandSink* command, IMSMediaSink* media, IMSOnlineCmdSink* online,
                            IMSIntraCmdSink* intra)
@@ -26,6 +27,16 @@ CMediaServer::~CMediaServer()
     while (!m_connections.empty())
         RemoveConnection(m_connections.begin()->first);
     ServerConn::NetworkRelease();
+}
+
+void CMediaServer::Retire()
+{
+    while (!m_connections.empty())
+        RemoveConnection(m_connections.begin()->first);
+    m_pCommand->ForgetSink();
+    m_pMedia->ForgetSink();
+    m_pOnlineCmd->ForgetSink();
+    m_pIntraCmd->ForgetSink();
 }
 
 IMSCommand* CMediaServer::GetCommand()
@@ -137,6 +148,9 @@ bool DestroyMediaServer(IMediaServer* server)
     auto* facade = dynamic_cast<CMediaServer*>(server);
     if (facade == nullptr)
         return false;
-    delete facade;
+    // Called from one of the facade's own events, its code is still on the stack: it falls
+    // silent now and is freed once the network callback that runs it has returned.
+    facade->Retire();
+    NetworkRunAfterCallbacks([facade] { delete facade; });
     return true;
 }

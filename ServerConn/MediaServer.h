@@ -46,6 +46,9 @@ public:
     // The next connection id: from 1, never reused.
     int32_t NextConnectionId() { return ++m_lastId; }
     MSConnectionContext MakeContext(int32_t id);
+    // Closes every connection and forgets the caller's sinks: the facade says nothing more, and
+    // waits only to be freed.
+    void Retire();
 
 private:
     std::unique_ptr<CMSCommand> m_pCommand;

@@ -39,6 +39,7 @@ public:
     virtual bool CheckPassword(const std::string& password) = 0;
     virtual std::string GetDeviceCode() = 0;
     virtual void SetDeviceCode(const std::string& code) = 0;
+    // Reply code 0, with no reply: the step was given up unanswered (after the sink heard of it).
     virtual void OnLoginReply(uint16_t transactionID, uint16_t replyCommandID, const void* reply,
                               uint16_t requestCommandID, const void* keptRequest) = 0;
     virtual bool SendData(const uint8_t* bytes, uint32_t length, NVRSendMode mode) = 0;

@@ -22,6 +22,7 @@ constexpr uint16_t kCameraStatusReply = 81;
 constexpr uint16_t kWriteImageReply = 129;
 
 bool IsLoginPair(uint16_t request, uint16_t reply) { return (request == 1 && reply == 2) || (request == 3 && reply == 4); }
+bool IsLoginRequest(uint16_t request) { return request == 1 || request == 3; }
 
 }  // namespace
 
@@ -110,11 +111,16 @@ bool CNVRCmdBaseProxy::ReportGivenUp(const std::vector<std::pair<PendingCommand,
         if (!*alive) return false;
         NVRCmdTrace("SendCmd TransID: " + std::to_string(entry.TransactionID) + " CMDID: " +
                     std::to_string(entry.CommandID) + " Err, " + reason);
-        if (sink_ == nullptr) continue;
-        NVRCmdHeader header{};
-        header.TransactionID = entry.TransactionID;
-        header.DeviceVariant = variant;
-        sink_->OnCmdResult(&owner_, &header, nullptr, entry.CommandID, entry.keptRequest);
+        if (sink_ != nullptr) {
+            NVRCmdHeader header{};
+            header.TransactionID = entry.TransactionID;
+            header.DeviceVariant = variant;
+            sink_->OnCmdResult(&owner_, &header, nullptr, entry.CommandID, entry.keptRequest);
+        }
+        // The endpoint stops waiting for a login step nobody answered, so that nothing takes
+        // the login for still running.
+        if (*alive && IsLoginRequest(entry.CommandID))
+            owner_.OnLoginReply(entry.TransactionID, 0, nullptr, entry.CommandID, entry.keptRequest);
     }
     return *alive;
 }

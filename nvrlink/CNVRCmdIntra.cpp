@@ -18,6 +18,7 @@ constexpr uint32_t kLoginCommand = 1;
 constexpr uint32_t kChallengeResponseCommand = 3;
 constexpr uint16_t kChallengeReply = 2;
 constexpr uint16_t kLoginResultReply = 4;
+constexpr uint16_t kNoReply = 0;
 constexpr char kUser[] = "admin";
 
 // The text of a byte field up to its first zero byte.
@@ -97,9 +98,17 @@ void CNVRCmdIntra::OnConnectResult(int result, CNVRCmdConnect*)
     }
     state_ = 1;
     connector_->SetCommandSink(this);
-    if (loggedIn_)
+    if (loginTransaction_ != 0 && loginOverGroup_)
+        MoveLoginToConnection();
+    else if (loggedIn_)
         Login(GetPassword());
     owner_->OnConnectResult(0, this);
+}
+
+void CNVRCmdIntra::MoveLoginToConnection()
+{
+    movedLoginSteps_.insert(loginTransaction_);
+    Login(password_);
 }
 
 void CNVRCmdIntra::OnConnectClosed(int reason, CNVRCmdConnect*)
@@ -161,6 +170,7 @@ bool CNVRCmdIntra::Login(const std::string& password)
         return false;
     }
     loginTransaction_ = transaction;
+    loginOverGroup_ = state_ != 1;
     password_ = password;
     return true;
 }
@@ -168,6 +178,14 @@ bool CNVRCmdIntra::Login(const std::string& password)
 void CNVRCmdIntra::OnLoginReply(uint16_t transactionID, uint16_t replyCommandID, const void* reply,
                                 uint16_t requestCommandID, const void*)
 {
+    if (movedLoginSteps_.erase(transactionID) != 0)
+        return;
+    // A step nobody answered: whoever waits for the login hears it from the given-up request.
+    if (replyCommandID == kNoReply) {
+        if (transactionID == loginTransaction_)
+            loginTransaction_ = 0;
+        return;
+    }
     const uint16_t inFlight = loginTransaction_;
     loginTransaction_ = 0;
     if (transactionID != inFlight) {

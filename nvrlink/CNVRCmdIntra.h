@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "CNVRCmdBase.h"
@@ -60,6 +61,8 @@ public:
     // Starts the connection race; false (state unchanged) when nothing could start.
     bool Connect(uint32_t ipv4, uint16_t port);
     bool IsLoggedIn() const { return loggedIn_; }
+    // The number of the login step in flight, 0 when none.
+    uint16_t GetLoginTransaction() const { return loginTransaction_; }
 
     void OnCommandData(const uint8_t* bytes, uint32_t length, CNVRCmdConnect* connector) override;
     void OnMCastData(const uint8_t* bytes, uint32_t length, uint32_t ip, uint16_t port, int32_t kind) override;
@@ -75,12 +78,18 @@ public:
 
 private:
     void StopOfflineWait();
+    // A login that ran over the search group belongs to no connection: once the NVR's own
+    // connection stands, it runs again there, and only that run's outcome is reported.
+    void MoveLoginToConnection();
 
     NVRRecord record_{};
     uint8_t type_;
     uint8_t state_ = 0;
     uint16_t loginTransaction_ = 0;
     bool loggedIn_ = false;
+    bool loginOverGroup_ = false;
+    // Steps of logins moved to the connection: their late answers are no one's any more.
+    std::set<uint16_t> movedLoginSteps_;
     std::string password_;
     std::string deviceCode_;
     std::unique_ptr<CNVRCmdConnect> connector_;

@@ -45,6 +45,10 @@ const DialogTemplateRegistration kRegistration{{CDlgNVRPassword::IDD, WS_POPUP, 
 constexpr int kCodeRowShift = 20;
 constexpr uint32_t kOperateFailed = 1001;
 constexpr uint32_t kLoginRefused = 1004;
+constexpr uint16_t kLoginRequest = 1;
+constexpr uint16_t kChallengeResponse = 3;
+// The reply code of a request the endpoint gave up unanswered.
+constexpr uint16_t kGivenUp = 0;
 
 }  // namespace
 
@@ -166,8 +170,19 @@ void CDlgNVRPassword::OnCommandReply()
     if (!IsValidWindow(this) || m_nvr == nullptr)
         return;
     const NVRLastReply reply = CNVRCommand::Instance().LastReply;
-    if (reply.Connection != static_cast<CNVRCmdBase*>(m_nvr) || reply.TransactionID == 0 ||
-        reply.TransactionID != m_transactionID || reply.Reply == nullptr)
+    if (reply.Connection != static_cast<CNVRCmdBase*>(m_nvr) || reply.TransactionID == 0)
+        return;
+    const bool loginStep = (reply.RequestCommandID == kLoginRequest || reply.RequestCommandID == kChallengeResponse) &&
+                           reply.TransactionID == m_nvr->GetLoginTransaction();
+    // The NVR never answered this popup's login or request: say so, and leave OK to try again.
+    if (reply.Reply == nullptr && reply.ReplyCommandID == kGivenUp &&
+        (loginStep || reply.TransactionID == m_transactionID)) {
+        if (reply.TransactionID == m_transactionID)
+            m_transactionID = 0;
+        ShowOkBalloon(GetLangText(IDS_NO_RESPOND));
+        return;
+    }
+    if (reply.TransactionID != m_transactionID || reply.Reply == nullptr)
         return;
     if (reply.RequestCommandID == 92 && reply.ReplyCommandID == 93) {
         const auto* code = static_cast<const ForgetPasswordReply*>(reply.Reply);

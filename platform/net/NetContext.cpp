@@ -125,9 +125,14 @@ NetContext::Dispatch::Dispatch() : context_(thread_context)
 
 NetContext::Dispatch::~Dispatch()
 {
-    if (!context_ || --context_->depth_ > 0)
+    if (!context_ || context_->depth_ > 1) {
+        if (context_)
+            --context_->depth_;
         return;
+    }
     // Before the buried objects go: one of them may have asked, and its memory is still there.
+    // Still counted as a callback meanwhile: a call may end the library (a last Fini), which
+    // must not free the context under this destructor.
     while (!context_->at_end_.empty()) {
         auto calls = std::move(context_->at_end_);
         context_->at_end_.clear();
@@ -135,6 +140,7 @@ NetContext::Dispatch::~Dispatch()
             if (!alive.expired())
                 call();
     }
+    --context_->depth_;
     context_->FreeBuried();
     if (context_->init_count_ == 0) {
         if (thread_context == context_)

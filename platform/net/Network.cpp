@@ -6,7 +6,9 @@
 #include "TcpConnection.h"
 #include "UdpAcceptor.h"
 #include "UdpConnection.h"
+#include "KeepAlive.h"
 
+#include <algorithm>
 #include <atomic>
 
 using platform::net::NetContext;
@@ -108,4 +110,19 @@ void NetworkSetBindAddress(uint32_t ipv4)
 uint32_t NetworkGetBindAddress()
 {
     return bind_address.load();
+}
+
+void NetworkSetKeepAlive(uint32_t idle_seconds, uint32_t interval_seconds, uint32_t count)
+{
+    platform::net::SetKeepAlive({std::max(idle_seconds, 1u), std::max(interval_seconds, 1u), std::max(count, 1u)});
+}
+
+void NetworkRunAfterCallbacks(std::function<void()> call)
+{
+    // Nothing can expire a call the caller has handed over for good.
+    static const auto kept = std::make_shared<int>(0);
+    if (NetContext* context = NetContext::Current())
+        context->AtCallbackEnd(kept, std::move(call));
+    else
+        call();
 }

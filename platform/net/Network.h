@@ -57,8 +57,19 @@
 //   or the socket cannot be made.
 // Close ends the connection at once: TCP bytes the system has not taken yet are dropped.
 // Close reasons (OnClose): NET_CLOSE_PEER the peer closed (TCP end of stream, UDP bye);
-//   NET_CLOSE_ERROR a socket error (reset, unreachable); NET_CLOSE_PROTOCOL the peer broke the
-//   framing (a TCP length over the cap).
+//   NET_CLOSE_ERROR a socket error (reset, unreachable, a peer found dead by keep-alive);
+//   NET_CLOSE_PROTOCOL the peer broke the framing (a TCP length over the cap);
+//   NET_CLOSE_STALLED a TCP message began and no byte of it came for kNetStalledMessageMs.
+//
+// Dead peers (TCP)
+//   Every TCP connection, connected out or accepted, has keep-alive on: a peer that vanished
+//   without a FIN or a reset (power lost, cable pulled) is found by the system after the idle
+//   time plus count probes an interval apart, and unacknowledged data gives up after the same
+//   total; either closes the connection with NET_CLOSE_ERROR. The defaults find a dead peer in
+//   60 s; NetworkSetKeepAlive changes them for connections made afterwards (tests shorten them).
+//   Nothing of it is seen on the wire above TCP.
+//   A message whose bytes stop coming (the peer stalls mid-message) is given up, and its buffer
+//   freed, kNetStalledMessageMs after its last byte, on the project's clock.
 //
 // Connection kinds (GetType): 130 TCP connection that connected out, 131 TCP connection that an
 //   acceptor accepted, 2 UDP connection that connected out, 3 UDP connection that an acceptor
@@ -87,14 +98,24 @@
 //   (platform/clock.h), so tests drive them on virtual time. Start(period, parameter) arms, or
 //   re-arms from now with the new period; OnTimer(parameter, timer) then comes each period until
 //   Stop. A new timer is stopped. A period of 0 counts as 1 ms.
+//
+// Destroying the caller of a callback
+//   NetworkRunAfterCallbacks runs a call once no callback of the library is running on this
+//   thread: at once outside callbacks, else when the outermost one has returned. Layers above
+//   free their own objects with it when they are destroyed from inside one of their events.
 
 #include <cstdint>
+#include <functional>
 
 constexpr uint32_t kNetMaxMessage = 16u * 1024u * 1024u;
 constexpr int kNetMaxDatagram = 65507 - 1;
 constexpr uint32_t kNetUdpHelloInterval = 500;
 constexpr int kNetUdpHelloCount = 6;
 constexpr uint32_t kNetUdpConnectTimeout = 3000;
+constexpr uint32_t kNetStalledMessageMs = 180000;
+constexpr uint32_t kNetKeepAliveIdleSeconds = 30;
+constexpr uint32_t kNetKeepAliveIntervalSeconds = 5;
+constexpr uint32_t kNetKeepAliveCount = 6;
 
 enum NetConnectResult : int {
     NET_CONNECT_OK = 0,
@@ -107,6 +128,7 @@ enum NetCloseReason : int {
     NET_CLOSE_PEER = 1,
     NET_CLOSE_ERROR = 2,
     NET_CLOSE_PROTOCOL = 3,
+    NET_CLOSE_STALLED = 4,
 };
 
 enum NetConnectionMode : int {
@@ -212,3 +234,8 @@ void NetworkDestroyTimer(INetTimer* timer);
 // The address acceptors bind (host order); 0, the default, means every interface.
 void NetworkSetBindAddress(uint32_t ipv4);
 uint32_t NetworkGetBindAddress();
+
+// Keep-alive of the TCP connections made from now on (each value at least 1).
+void NetworkSetKeepAlive(uint32_t idle_seconds, uint32_t interval_seconds, uint32_t count);
+
+void NetworkRunAfterCallbacks(std::function<void()> call);

@@ -1,7 +1,9 @@
 #include "TcpConnection.h"
 
 #include "platform/net/destination_guard.h"
+#include "KeepAlive.h"
 #include "SocketAddress.h"
+#include "platform/time/clock.h"
 
 #include <QObject>
 #include <QSocketNotifier>
@@ -52,6 +54,7 @@ TcpConnection::TcpConnection(NetContext& context, int fd, const sockaddr_in& pee
       peer_(peer),
       has_peer_(true)
 {
+    ApplyKeepAlive(fd_);
     Watch();
 }
 
@@ -81,6 +84,9 @@ void TcpConnection::CloseSocket()
     }
     out_.clear();
     out_sent_ = 0;
+    if (stall_timer_ != 0)
+        platform::CancelTimer(stall_timer_);
+    stall_timer_ = 0;
 }
 
 int TcpConnection::Connect(uint32_t ipv4, uint16_t port, int mode, int)
@@ -94,6 +100,7 @@ int TcpConnection::Connect(uint32_t ipv4, uint16_t port, int mode, int)
         return -3;
     const int one = 1;
     ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    ApplyKeepAlive(fd_);
     peer_ = MakeSocketAddress(ipv4, port);
     has_peer_ = true;
     state_ = State::kConnecting;
@@ -282,9 +289,48 @@ void TcpConnection::OnReadable()
                 reader_.Recycle();
             }
         }
+        if (state_ == State::kConnected)
+            WatchStall();
         if (drained)
             return;
     }
+}
+
+void TcpConnection::WatchStall()
+{
+    if (!reader_.Partial()) {
+        if (stall_timer_ != 0)
+            platform::CancelTimer(stall_timer_);
+        stall_timer_ = 0;
+        return;
+    }
+    last_byte_ms_ = platform::NowMs();
+    if (stall_timer_ == 0)
+        ArmStall(last_byte_ms_ + kNetStalledMessageMs);
+}
+
+void TcpConnection::ArmStall(uint64_t due_ms)
+{
+    stall_timer_ = platform::ScheduleTimerAt(due_ms, [this, alive = std::weak_ptr<int>(alive_)] {
+        if (alive.expired())
+            return;
+        NetContext::Dispatch dispatch;
+        stall_timer_ = 0;
+        OnStallDue();
+    });
+}
+
+void TcpConnection::OnStallDue()
+{
+    if (state_ != State::kConnected || !reader_.Partial())
+        return;
+    const uint64_t due = last_byte_ms_ + kNetStalledMessageMs;
+    if (platform::NowMs() >= due) {
+        Lose(NET_CLOSE_STALLED);
+        return;
+    }
+    // Bytes came since the timer was set: wait from the last of them.
+    ArmStall(due);
 }
 
 void TcpConnection::Deliver(bool media, const std::vector<uint8_t>& body)
@@ -306,6 +352,9 @@ void TcpConnection::Lose(int reason)
         return;
     state_ = State::kClosed;
     CloseSocket();
+    // A lost connection reads nothing more: what it began of a message goes now. (A local
+    // Close keeps the buffer, which a sink closing inside OnReceive may still be reading.)
+    reader_.Release();
     if (sink_)
         sink_->OnClose(reason, this);
 }

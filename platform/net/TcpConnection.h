@@ -52,6 +52,10 @@ private:
     void Lose(int reason);
     void Later(std::function<void()> call);
     void CloseSocket();
+    // Gives up a message whose bytes stopped coming; checked against the last byte's time.
+    void WatchStall();
+    void ArmStall(uint64_t due_ms);
+    void OnStallDue();
 
     NetContext& context_;
     INetConnectionSink* sink_;
@@ -64,6 +68,8 @@ private:
     TcpFrameReader reader_{kNetMaxMessage};
     std::vector<uint8_t> out_;
     size_t out_sent_ = 0;
+    uint64_t last_byte_ms_ = 0;
+    uint64_t stall_timer_ = 0;
     bool flush_pending_ = false;  // a callback queued messages: they go out when it returns
     QObjectPtr<QSocketNotifier> read_notifier_;
     QObjectPtr<QSocketNotifier> write_notifier_;

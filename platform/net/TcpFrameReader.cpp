@@ -42,4 +42,11 @@ void TcpFrameReader::Recycle()
         body_.clear();
 }
 
+void TcpFrameReader::Release()
+{
+    complete_ = false;
+    header_have_ = 0;
+    std::vector<uint8_t>().swap(body_);
+}
+
 }  // namespace platform::net

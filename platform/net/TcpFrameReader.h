@@ -23,6 +23,12 @@ public:
     // one large message does not stay allocated for the connection's life.
     void Recycle();
 
+    // Frees what a message that will never end holds, and starts the stream afresh.
+    void Release();
+
+    // Part of a message has come and the rest has not.
+    bool Partial() const { return header_have_ > 0 && !complete_; }
+
     bool IsMedia() const { return media_; }
 
     static constexpr size_t kKeptCapacity = 64 * 1024;

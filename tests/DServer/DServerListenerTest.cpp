@@ -39,9 +39,13 @@ public:
         connection->SetSink(nullptr);
         held_.push_back(connection);
         log_.push_back({handle_, connection, greetingValue});
+        if (finishOnAdoption)
+            Finish();
     }
     void SetDeadline(uint32_t milliseconds) override { deadline = milliseconds; }
     void Finish() { sink_->OnMSConnection(handle_, nullptr, nullptr, 1, 2, 3, 4, 5, 6); }
+    // Finishes as soon as it takes a connection, inside the library's callback of that connection.
+    bool finishOnAdoption = false;
 
     uint32_t deadline = 0;
 
@@ -58,7 +62,10 @@ struct Requester : ServerConn::IDServerMSConnSink {
                         uint32_t, uint32_t v6) override
     {
         finished.push_back({handle, v1, v6});
+        if (onFinished)
+            onFinished();
     }
+    std::function<void()> onFinished;
     std::vector<std::array<uint32_t, 3>> finished;
 };
 
@@ -206,5 +213,31 @@ TEST_F(DServerListenerTest, AFactoryRefusingTheRouteMakesNoRequest)
 }
 
 }  // namespace
+
+TEST_F(DServerListenerTest, DestroyingTheFacadeWhenItsListenerReportsIsSafeAndSilencesIt)
+{
+    for (const bool udp : {false, true}) {
+        SCOPED_TRACE(udp ? "udp" : "tcp");
+        imps_.clear();
+        const auto route = RouteFor(4242);
+        const uint32_t handle = facade_->ConnectMediaServerA(route, &requester_, 0);
+        ASSERT_NE(handle, 0u);
+        ASSERT_EQ(imps_.size(), 1u);
+        imps_[0]->finishOnAdoption = true;
+        requester_.finished.clear();
+        requester_.onFinished = [&] {
+            EXPECT_TRUE(ServerConn::DestroyDServer(facade_));
+            facade_ = nullptr;
+        };
+        const uint16_t port = udp ? facade_->GetUdpPort() : facade_->GetTcpPort();
+        ASSERT_TRUE(server_->Dial(udp, address_, port, ListenerGreeting(0xAB, 4242)));
+        ASSERT_TRUE(WaitFor([&] { return facade_ == nullptr; }));
+        platform::ProcessEvents(30);
+        EXPECT_EQ(requester_.finished.size(), 1u);
+        EXPECT_EQ(sink_.closes.size(), 0u);
+        requester_.onFinished = nullptr;
+        facade_ = ServerConn::CreateDServer(&sink_);
+    }
+}
 
 }  // namespace dserver_test

@@ -2,6 +2,8 @@
 
 #include "SimBytes.h"
 
+#include <functional>
+
 using namespace ms_test;
 using nvrsim::SimReader;
 using nvrsim::SimWriter;
@@ -136,6 +138,50 @@ TEST_F(MediaServerOnline, ResultsDispatchedByCode)
 }
 
 using MediaServerIntra = ZsimTest;
+
+// The caller destroys the facade from inside its events, as a server item going away does: the
+// rest of the running event, and everything after, stays silent, and nothing freed is touched.
+TEST_F(MediaServerOnline, DestroyingTheFacadeInsideItsOwnEventsIsSafeAndSilencesIt)
+{
+    const struct Case {
+        const char* event;
+        std::function<bool(IMediaServer*, int32_t)> afterLogin;  // null: the event comes on its own
+    } cases[] = {
+        {"OnConnect 1 0", nullptr},
+        {"OnLogin 1 0", nullptr},
+        {"OnMediaConnect 1 2 0", [](IMediaServer* ms, int32_t id) { return ms->GetMedia()->OpenMediaConnection(id, 2, 1, 1); }},
+        // The result is told twice, by its kind and as a command: destroyed at the first.
+        {"OnCapability 1 2 0", [](IMediaServer* ms, int32_t id) { return ms->GetOnlineCmd()->QueryCapability(id, 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        state_.onlineAnswers[32] = ResultFrame(64, {0, 0x05, 0, 0, 0});
+        StartSim();
+        DestroyMediaServer(ms_);
+        ms_ = CreateMediaServer(&rec_, &rec_, &rec_, &rec_);
+        rec_.events.clear();
+        size_t told = 0;
+        rec_.onEvent = [&](const std::string& line) {
+            if (line != c.event || ms_ == nullptr)
+                return;
+            EXPECT_TRUE(DestroyMediaServer(ms_));
+            ms_ = nullptr;
+            told = rec_.events.size();
+        };
+        const int32_t id = Connect();
+        ASSERT_EQ(id, 1);
+        if (c.afterLogin) {
+            ASSERT_TRUE(WaitFor("OnServerOption 1 0 1"));
+            ASSERT_TRUE(c.afterLogin(ms_, id));
+        }
+        ASSERT_TRUE(Wait([&] { return ms_ == nullptr; }));
+        Settle();
+        EXPECT_EQ(rec_.events.size(), told);
+        rec_.onEvent = nullptr;
+        sim_.reset();
+        ms_ = CreateMediaServer(&rec_, &rec_, &rec_, &rec_);
+    }
+}
 
 TEST_F(MediaServerIntra, CameraTravelsLeastSignificantByteFirst)
 {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 namespace rivozor::test {
 namespace {
@@ -109,6 +110,30 @@ TEST_F(NetworkFiniTest, FiniThenDestroyInsideOnReceiveLeavesTheCallersStackIntac
     RunFor(50);
     EXPECT_EQ(server_.messages.size(), 1u);
     ::close(peer);
+    NetworkDestroyAcceptor(acceptor_);
+}
+
+TEST_F(NetworkFiniTest, CallsAfterCallbacksRunOnceTheOutermostHasReturnedEvenWhenOneEndsTheLibrary)
+{
+    std::vector<std::string> order;
+    NetworkRunAfterCallbacks([&] { order.push_back("outside"); });
+    EXPECT_EQ(order, std::vector<std::string>{"outside"});
+
+    server_.on_message = [&](INetConnection* connection) {
+        order.push_back("message");
+        NetworkRunAfterCallbacks([&, connection] {
+            order.push_back("after");
+            NetworkDestroyConnection(connection);
+            NetworkFini();  // the last: the library ends under the returning callback
+        });
+        order.push_back("message ends");
+    };
+    const int fd = RawPeer();
+    WriteFrames(fd, 1);
+    ASSERT_TRUE(WaitFor([&] { return order.size() == 4; }));
+    EXPECT_EQ(order, (std::vector<std::string>{"outside", "message", "message ends", "after"}));
+    EXPECT_EQ(CreateNetTimer(nullptr), nullptr);
+    ::close(fd);
     NetworkDestroyAcceptor(acceptor_);
 }
 

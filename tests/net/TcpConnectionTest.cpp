@@ -1,6 +1,7 @@
 #include "NetTestSupport.h"
 
 #include "platform/net/destination_guard.h"
+#include "platform/time/clock.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -244,6 +245,53 @@ TEST_F(TcpTest, AHostileLengthClosesTheConnectionAsAProtocolFault)
         EXPECT_TRUE(server_.messages.empty());
         char byte;
         EXPECT_EQ(::read(fd, &byte, 1), 0);
+        ::close(fd);
+        NetworkDestroyConnection(server_.accepted[0]);
+    }
+    server_.accepted.clear();
+}
+
+TEST_F(TcpTest, AMessageWhoseBytesStopIsGivenUpAfterItsStallTimeAndAFinishedOneNever)
+{
+    platform::VirtualClock clock;
+    const std::string body(100, 'x');
+    const struct {
+        const char* name;
+        std::string first;  // sent, then one byte more just before the stall time
+        bool stalls;
+    } cases[] = {
+        {"half a header", std::string("\0\0", 2), true},
+        {"a header and part of its body", Frame(body).substr(0, 40), true},
+        {"a whole message", Frame("one"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_ = RecordingSink{};
+        const int fd = RawPeer();
+        ASSERT_EQ(::write(fd, c.first.data(), c.first.size()), static_cast<ssize_t>(c.first.size()));
+        RunFor(50);
+        clock.Advance(kNetStalledMessageMs - 1);
+        RunFor(10);
+        EXPECT_TRUE(server_.closes.empty());
+        // A byte more is progress: the stall time counts from it.
+        if (c.stalls) {
+            ASSERT_EQ(::write(fd, "\0", 1), 1);
+            RunFor(50);
+        }
+        clock.Advance(kNetStalledMessageMs - 1);
+        RunFor(10);
+        EXPECT_TRUE(server_.closes.empty());
+        clock.Advance(1);
+        if (c.stalls) {
+            EXPECT_EQ(server_.closes, std::vector<int>{NET_CLOSE_STALLED});
+            EXPECT_TRUE(server_.messages.empty());
+            char byte;
+            EXPECT_EQ(::read(fd, &byte, 1), 0);
+        } else {
+            clock.Advance(kNetStalledMessageMs);
+            EXPECT_TRUE(server_.closes.empty());
+            EXPECT_EQ(server_.messages.size(), 1u);
+        }
         ::close(fd);
         NetworkDestroyConnection(server_.accepted[0]);
     }

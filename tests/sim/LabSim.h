@@ -82,13 +82,15 @@ public:
             std::fclose(output_);
     }
     bool Ready() const { return ready_; }
-    // Sends one command and waits until the simulator has applied it.
+    // Sends one command and waits until the simulator has applied it; a command it could not
+    // carry out fails the test.
     void Command(const std::string& line)
     {
         const std::string text = line + "\n";
         ASSERT_EQ(::write(input_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
         char reply[256];
         ASSERT_NE(std::fgets(reply, sizeof reply, output_), nullptr);
+        EXPECT_NE(std::strstr(reply, " done"), nullptr) << reply;
     }
 
 private:

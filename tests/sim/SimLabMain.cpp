@@ -18,9 +18,11 @@
 //   | truncate ADDRESS CODE (replies of that code lose half their payload; 0 ends it)
 //   | progress ADDRESS PERCENT | release ADDRESS (a held firmware write)
 //   | refuse ADDRESS CODE RESULT (requests of that code get only that result; 0 ends it)
-//   | query ADDRESS WHAT [NAME] (prints "nvrsim: query ... = VALUE"; what SimLabNvr::Query knows;
-//     NAME is the rest of the line)
-// and ends at the end of its input.
+//   | vanish ADDRESS (power lost: the address leaves the lab, then every socket of the NVR
+//     closes, so that no FIN or reset reaches its peers) | return ADDRESS (power back)
+// answers each with "nvrsim: LINE done" (or "failed"), and
+//   query ADDRESS WHAT [NAME] with "nvrsim: LINE = VALUE" (what SimLabNvr::Query knows; NAME is
+//     the rest of the line), and ends at the end of its input.
 #include "SimLabMain.h"
 
 #include "SimLabNvr.h"
@@ -35,6 +37,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -165,42 +168,80 @@ bool ParseSpec(const std::string& spec, size_t index, SimLabNvr::Identity& ident
     return true;
 }
 
+// The commands of standard input: verb -> what it does to the NVR named, with the rest of the
+// line; false when it could not be done.
+using Command = std::function<bool(SimLabNvr&, const std::string& value)>;
+
+const std::map<std::string, Command>& Commands()
+{
+    static const std::map<std::string, Command> commands = {
+        {"drop", [](SimLabNvr& nvr, const std::string&) { nvr.Drop(); return true; }},
+        {"silent", [](SimLabNvr& nvr, const std::string& value) { nvr.SetSilent(value == "on"); return true; }},
+        {"tcp",
+         [](SimLabNvr& nvr, const std::string& value) {
+             SimLabKnobs::Tcp tcp;
+             if (!ParseTcp(value, tcp))
+                 return false;
+             nvr.SetTcp(tcp);
+             return true;
+         }},
+        {"delay",
+         [](SimLabNvr& nvr, const std::string& value) {
+             nvr.SetDelay(static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10)));
+             return true;
+         }},
+        {"progress",
+         [](SimLabNvr& nvr, const std::string& value) {
+             nvr.ReportWriteProgress(static_cast<uint16_t>(std::strtoul(value.c_str(), nullptr, 10)));
+             return true;
+         }},
+        {"release", [](SimLabNvr& nvr, const std::string&) { nvr.FinishWrite(); return true; }},
+        {"truncate",
+         [](SimLabNvr& nvr, const std::string& value) {
+             nvr.SetTruncatedReply(static_cast<uint16_t>(std::strtoul(value.c_str(), nullptr, 10)));
+             return true;
+         }},
+        {"refuse",
+         [](SimLabNvr& nvr, const std::string& value) {
+             std::istringstream words(value);
+             unsigned long code = 0, result = 0;
+             if (!(words >> code >> result))
+                 return false;
+             nvr.SetRefusal(static_cast<uint16_t>(code), static_cast<uint32_t>(result));
+             return true;
+         }},
+        {"vanish", [](SimLabNvr& nvr, const std::string&) { return nvr.Vanish(); }},
+        {"return", [](SimLabNvr& nvr, const std::string&) { return nvr.Return(); }},
+    };
+    return commands;
+}
+
+// Answers every line naming an NVR of this lab with "nvrsim: LINE done", or "failed" when the
+// command is unknown or could not be done.
 void Apply(std::vector<std::unique_ptr<SimLabNvr>>& nvrs, const std::string& line)
 {
     std::istringstream words(line);
-    std::string verb, addressText, value, extra;
-    words >> verb >> addressText >> value;
-    std::getline(words >> std::ws, extra);
+    std::string verb, addressText, value;
+    words >> verb >> addressText;
+    std::getline(words >> std::ws, value);
     uint32_t address = 0;
     if (!ParseAddress(addressText, address))
         return;
+    const auto command = Commands().find(verb);
     for (auto& nvr : nvrs) {
         if (nvr->GetIdentity().address != address)
             continue;
-        SimLabKnobs::Tcp tcp;
         if (verb == "query") {
-            std::printf("nvrsim: %s = %s\n", line.c_str(), nvr->Query(value, extra).c_str());
+            std::istringstream question(value);
+            std::string what, name;
+            question >> what;
+            std::getline(question >> std::ws, name);
+            std::printf("nvrsim: %s = %s\n", line.c_str(), nvr->Query(what, name).c_str());
             std::fflush(stdout);
             continue;
         }
-        if (verb == "refuse")
-            nvr->SetRefusal(static_cast<uint16_t>(std::strtoul(value.c_str(), nullptr, 10)),
-                            static_cast<uint32_t>(std::strtoul(extra.c_str(), nullptr, 10)));
-        else if (verb == "drop")
-            nvr->Drop();
-        else if (verb == "silent")
-            nvr->SetSilent(value == "on");
-        else if (verb == "tcp" && ParseTcp(value, tcp))
-            nvr->SetTcp(tcp);
-        else if (verb == "delay")
-            nvr->SetDelay(static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10)));
-        else if (verb == "progress")
-            nvr->ReportWriteProgress(static_cast<uint16_t>(std::strtoul(value.c_str(), nullptr, 10)));
-        else if (verb == "release")
-            nvr->FinishWrite();
-        else if (verb == "truncate")
-            nvr->SetTruncatedReply(static_cast<uint16_t>(std::strtoul(value.c_str(), nullptr, 10)));
-        std::printf("nvrsim: %s done\n", line.c_str());
+        const bool done = command != Commands().end() && command->second(*nvr, value);
+        std::printf("nvrsim: %s %s\n", line.c_str(), done ? "done" : "failed");
         std::fflush(stdout);
     }
 }

@@ -109,7 +109,8 @@ SOCKET OpenSocket(HWND window, uint32_t ip, uint16_t port)
 
 SimLabNvr::SimLabNvr(const Identity& identity, const SimLabKnobs& knobs)
     : identity_(identity), knobs_(knobs),
-      state_(LabState(identity.address, identity.variant, identity.size, std::time(nullptr))), nvr_(state_)
+      state_(LabState(identity.address, identity.variant, identity.size, std::time(nullptr))), nvr_(state_),
+      address_(identity.address)
 {
     state_.adminPassword = identity.password;
     state_.system.name = identity.name;
@@ -138,9 +139,9 @@ SimLabNvr::~SimLabNvr()
 {
     *alive_ = false;
     StopCommandPort();
-    for (SOCKET s : {group_, sweep_})
-        if (s != INVALID_SOCKET)
-            closesocket(s);
+    CloseSearchSockets();
+    if (vanished_)
+        address_.Restore();  // the lab gets back what it lent
     if (window_ != nullptr)
         DestroyWindow(window_);
 }
@@ -151,6 +152,11 @@ bool SimLabNvr::Start()
     if (window_ == nullptr)
         return false;
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    return OpenSearchSockets() && (knobs_.silent || StartCommandPort());
+}
+
+bool SimLabNvr::OpenSearchSockets()
+{
     group_ = OpenSocket(window_, identity_.address, kGroupPort);
     sweep_ = OpenSocket(window_, identity_.address, kSweepPort);
     if (group_ == INVALID_SOCKET || sweep_ == INVALID_SOCKET)
@@ -158,10 +164,38 @@ bool SimLabNvr::Start()
     ip_mreq membership{};
     membership.imr_multiaddr.s_addr = htonl(Group("236.5.7.30"));
     membership.imr_interface.s_addr = htonl(identity_.address);
-    if (setsockopt(group_, IPPROTO_IP, IP_ADD_MEMBERSHIP, reinterpret_cast<const char*>(&membership),
-                   sizeof membership) != 0)
+    return setsockopt(group_, IPPROTO_IP, IP_ADD_MEMBERSHIP, reinterpret_cast<const char*>(&membership),
+                      sizeof membership) == 0;
+}
+
+void SimLabNvr::CloseSearchSockets()
+{
+    for (SOCKET* s : {&group_, &sweep_}) {
+        if (*s != INVALID_SOCKET)
+            closesocket(*s);
+        *s = INVALID_SOCKET;
+    }
+    groupSessions_.clear();
+}
+
+bool SimLabNvr::Vanish()
+{
+    if (vanished_ || !address_.Remove())
         return false;
-    return knobs_.silent || StartCommandPort();
+    vanished_ = true;
+    // Answers still waiting for their delay are lost with the power.
+    alive_ = std::make_shared<bool>(true);
+    StopCommandPort();
+    CloseSearchSockets();
+    return true;
+}
+
+bool SimLabNvr::Return()
+{
+    if (!vanished_ || !address_.Restore())
+        return false;
+    vanished_ = false;
+    return OpenSearchSockets() && (knobs_.silent || StartCommandPort());
 }
 
 bool SimLabNvr::StartCommandPort()

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "SimLabAddress.h"
 #include "SimLabData.h"
 #include "SimNvr.h"
 #include "SimNvrServer.h"
@@ -55,6 +56,13 @@ public:
     // Ends every command connection now (the client sees its connection closed).
     void Drop();
     void SetSilent(bool silent);
+    // Loses power: the address leaves the lab first, so that nothing the NVR sends while its
+    // sockets close (no FIN, no reset) reaches anyone; then every socket of it closes. Peers
+    // hold their connections until they find out for themselves. False when the address
+    // cannot be removed (the NVR then stays as it was).
+    bool Vanish();
+    // Power back: the address returns and the NVR answers and listens as it started.
+    bool Return();
     void SetTcp(SimLabKnobs::Tcp tcp);
     void SetDelay(uint32_t ms) { knobs_.delayMs = ms; }
     // A held firmware write reports progress, or ends with the image written.
@@ -74,6 +82,8 @@ public:
     void OnReadable(SOCKET s);
 
 private:
+    bool OpenSearchSockets();
+    void CloseSearchSockets();
     bool StartCommandPort();
     void StopCommandPort();
     void OnDatagram(SOCKET s, const uint8_t* data, size_t size, uint32_t ip, uint16_t port);
@@ -87,6 +97,8 @@ private:
     std::unique_ptr<SimNvrServer> server_;
     int silentTcp_ = -1;
     std::vector<int> silentFillers_;
+    SimLabAddress address_;
+    bool vanished_ = false;
     HWND window_ = nullptr;
     SOCKET group_ = INVALID_SOCKET;
     SOCKET sweep_ = INVALID_SOCKET;

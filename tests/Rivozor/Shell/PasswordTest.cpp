@@ -4,6 +4,8 @@
 #include "CfgErrorText.h"
 #include "LangText.h"
 #include "ShellFixture.h"
+#include "platform/time/clock.h"
+#include "platform/windows/event_loop.h"
 #include "textkeys/LangKeys.h"
 
 namespace shelltest {
@@ -115,6 +117,39 @@ TEST_P(PasswordTest, ConnectionClosedDuringTheLoginIsAFailure)
     server->DropLinks();
     ASSERT_TRUE(Wait([&] { return balloons.texts.size() > before; }));
     EXPECT_EQ(balloons.texts.back(), FormatLangText(IDS_APPLY_FAILED, GetCfgErrorText(1004)));
+}
+
+// The NVR never answers a step of the login: when the endpoint gives the step up, the popup says
+// so at its OK button and stays, and OK tries again.
+TEST_P(PasswordTest, UnansweredLoginIsToldWhenGivenUpAndCanBeTriedAgain)
+{
+    platform::VirtualClock clock{1000};
+    CNVRCmdIntra* intra = ListedNvr();
+    ASSERT_NE(intra, nullptr);
+    const struct {
+        const char* name;
+        uint16_t silentRequest;
+    } cases[] = {{"no challenge", 1}, {"no login result", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto popup = Open(intra, false);
+        nvr.knobs[c.silentRequest].unanswered = true;
+        const size_t before = balloons.texts.size();
+        LogIn(*popup, L"admin");
+        ASSERT_TRUE(Wait([&] { return intra->GetLoginTransaction() != 0 && nvr.requests.back() == c.silentRequest; }));
+        clock.Advance(179999);
+        platform::ProcessEvents(20);
+        EXPECT_EQ(balloons.texts.size(), before);
+        clock.Advance(1);
+        ASSERT_TRUE(Wait([&] { return balloons.texts.size() > before; }));
+        EXPECT_EQ(balloons.texts.back(), GetLangText(IDS_NO_RESPOND));
+        EXPECT_TRUE(popup->IsWindowVisible());
+        EXPECT_EQ(intra->GetLoginTransaction(), 0);
+
+        nvr.knobs.erase(c.silentRequest);
+        LogIn(*popup, L"admin");
+        EXPECT_TRUE(Wait([&] { return !popup->IsWindowVisible(); }));
+    }
 }
 
 TEST_P(PasswordTest, RemovedNvrMakesTheNextActionCancel)

@@ -465,4 +465,102 @@ TEST_F(DiscoveryLab, UnconnectedNVRIsReachedOverTheGroupAndOnlyFromItsOwnAddress
     hub.Stop();
 }
 
+// Records the result of every group-list request answered.
+struct GroupListResults : CNVRCmdBaseSink {
+    std::vector<int64_t> results;  // -1: no readable reply
+    void OnCmdResult(CNVRCmdBase*, const NVRCmdHeader* header, const void* reply, uint16_t, const void*) override
+    {
+        if (header->CommandID == 6 || header->CommandID == 0)
+            results.push_back(reply != nullptr ? static_cast<const GetGroupListReply*>(reply)->Result : -1);
+    }
+};
+
+// An NVR that answers the search and the group 1.5 s late and refuses TCP: a login starts over
+// the group, then TCP opens and the search finds the NVR again, so that its connection comes up
+// before the challenge arrives, or between the challenge and the result. The login must end as
+// one success, on the connection: the NVR then takes requests there.
+TEST_F(DiscoveryLab, LoginThatCrossesTheConnectionComingUpRunsAgainOnTheConnection)
+{
+    const struct {
+        const char* name;
+        int searchBeforeLoginMs;  // the search restarts this long before the login (negative: after)
+    } cases[] = {{"connected before the challenge", 300}, {"connected between the challenge and the result", -500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LabSim sim({peers_[0] + ",tcp=refuse,udp=off,delay=1500"});
+        ASSERT_TRUE(sim.Ready());
+        platform::VirtualClock clock;
+        TestHub hub;
+        hub.loginOnConnect = false;
+        hub.Start();
+        ASSERT_TRUE(WaitFor([&] { return hub.appended.size() == 1; }));
+        CNVRCmdIntra* nvr = hub.appended[0];
+        if (!WaitFor([&] { return !hub.connects[nvr].empty(); }, 1000))
+            clock.Advance(kNetUdpConnectTimeout);
+        ASSERT_TRUE(WaitFor([&] { return !hub.connects[nvr].empty(); }));
+        ASSERT_NE(nvr->GetState(), 1);
+        clock.Advance(5000);  // the first search ends
+        sim.Command("tcp " + peers_[0] + " open");
+
+        if (c.searchBeforeLoginMs > 0) {
+            hub.RestartSearch();
+            platform::ProcessEvents(static_cast<uint32_t>(c.searchBeforeLoginMs));
+            ASSERT_TRUE(nvr->Login("admin"));
+        } else {
+            ASSERT_TRUE(nvr->Login("admin"));
+            platform::ProcessEvents(static_cast<uint32_t>(-c.searchBeforeLoginMs));
+            hub.RestartSearch();
+        }
+        ASSERT_TRUE(WaitFor([&] { return !hub.logins[nvr].empty(); }, 8000));
+        platform::ProcessEvents(3500);  // every late answer over the group has come by now
+        EXPECT_EQ(hub.logins[nvr], std::vector<int>{0});
+        EXPECT_EQ(nvr->GetState(), 1);
+
+        GroupListResults sink;
+        nvr->SetSink(&sink);
+        GetGroupListRequest request{};
+        ASSERT_NE(nvr->SendCmd(5, &request, AUTO), 0);
+        ASSERT_TRUE(WaitFor([&] { return !sink.results.empty(); }));
+        EXPECT_EQ(sink.results, std::vector<int64_t>{0}) << "the connection is not logged in";
+        nvr->SetSink(nullptr);
+        hub.Stop();
+    }
+}
+
+// An NVR loses power: no FIN and no reset reach the client. Keep-alive finds the dead connection
+// (its times shortened here from 60 s to 3 s), the NVR leaves the list after the offline wait,
+// and once it is back it is found and logged in to again.
+TEST_F(DiscoveryLab, NVRThatLosesPowerIsFoundDeadLeavesTheListAndIsLoggedInToWhenBack)
+{
+    NetworkSetKeepAlive(1, 1, 2);
+    LabSim sim({peers_[0]});
+    ASSERT_TRUE(sim.Ready());
+    platform::VirtualClock clock;
+    TestHub hub;
+    hub.Start();
+    ASSERT_TRUE(WaitFor([&] { return hub.appended.size() == 1; }));
+    CNVRCmdIntra* nvr = hub.appended[0];
+    ASSERT_TRUE(WaitFor([&] { return hub.logins[nvr].size() == 1; }));
+    EXPECT_EQ(hub.logins[nvr], std::vector<int>{0});
+    clock.Advance(5000);  // the first search ends
+
+    sim.Command("vanish " + peers_[0]);
+    ASSERT_TRUE(WaitFor([&] { return hub.closes[nvr] == 1; }, 15000)) << "the dead connection was not noticed";
+    EXPECT_NE(nvr->GetState(), 1);
+    clock.Advance(30000);
+    EXPECT_EQ(hub.removed, std::vector<CNVRCmdIntra*>{nvr});
+    EXPECT_TRUE(hub.GetNVRList().empty());
+    platform::ProcessEvents(50);  // the endpoint is destroyed from the event loop
+    hub.logins.clear();  // a new endpoint may take the old one's address
+
+    sim.Command("return " + peers_[0]);
+    hub.RestartSearch();
+    ASSERT_TRUE(WaitFor([&] { return hub.appended.size() == 2; }));
+    CNVRCmdIntra* back = hub.appended[1];
+    ASSERT_TRUE(WaitFor([&] { return hub.logins[back].size() == 1; }));
+    EXPECT_EQ(hub.logins[back], std::vector<int>{0});
+    hub.Stop();
+    NetworkSetKeepAlive(kNetKeepAliveIdleSeconds, kNetKeepAliveIntervalSeconds, kNetKeepAliveCount);
+}
+
 }  // namespace
