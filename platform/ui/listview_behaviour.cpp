@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kHeaderId = 0;
 constexpr int kTextMargin = 6;
-constexpr int kWheelLines = 3;
+constexpr int kListWheelLines = 3;
 
 struct Row {
     std::vector<std::wstring> texts;  // by column
@@ -144,7 +144,7 @@ public:
                 InvalidateRect(window, nullptr, TRUE);
             return true;
         case WM_VSCROLL: VScroll(LOWORD(wparam), static_cast<SHORT>(HIWORD(wparam))); return true;
-        case WM_MOUSEWHEEL: ScrollTo(top_ - static_cast<short>(HIWORD(wparam)) / 120 * kWheelLines); return true;
+        case WM_MOUSEWHEEL: ScrollTo(top_ - static_cast<short>(HIWORD(wparam)) / 120 * kListWheelLines); return true;
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN: Press(message, static_cast<UINT>(wparam), PointOf(lparam)); return true;
         case WM_LBUTTONDBLCLK: Click(NM_DBLCLK, PointOf(lparam), static_cast<UINT>(wparam)); return true;

@@ -41,6 +41,7 @@
 #include "ShellMessage.h"
 #include "TabPages.h"
 #include "UserInput.h"
+#include "platform/files/runtime_folder.h"
 #include "platform/time/clock.h"
 #include "platform/windows/event_loop.h"
 
@@ -566,5 +567,7 @@ int main(int argc, char** argv)
         else if (word == "--expect")
             options.expect = std::strtoul(argv[++i], nullptr, 10);
     }
+    // The lab has no session of its own: a folder for the lock file and the toolkit.
+    platform::UsePrivateRuntimeFolder();
     return RunWinApp(argc, argv);
 }

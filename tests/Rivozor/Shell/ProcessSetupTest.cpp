@@ -4,6 +4,8 @@
 #include "RunningGuard.h"
 #include "ShellFixture.h"
 #include "textkeys/LangKeys.h"
+#include "platform/files/file_problems.h"
+#include "platform/windows/event_loop.h"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -82,6 +84,27 @@ TEST(ProcessSetup, ReferenceCounted)
     ProcessFini();
     EXPECT_TRUE(GetLangText(IDS_OK).empty());
     ProcessFini();  // one too many changes nothing
+    App().SetCommandLine(L"");
+}
+
+// A file that cannot be used is told in a box once a window can show one: what start-up met
+// waits for the process set-up, each file once.
+TEST(ProcessSetup, UnusableFilesAreToldInABoxOnceEach)
+{
+    platform::ForgetFileProblems();
+    platform::ReportFileProblem("/lab/Lang/English.txt", "line 2: not UTF-8 text");
+    App().SetCommandLine(L"-l1033");
+    ProcessInit();
+    AnsweringMessageBox box;
+    vudo::SetMessageBoxHost(&box);
+    platform::ReportFileProblem("/lab/DServer/DServer_en.ini", "line 4: servernum=-1 does not fit");
+    platform::ReportFileProblem("/lab/DServer/DServer_en.ini", "told before");
+    platform::ProcessEvents(50);
+    EXPECT_EQ(box.asked, (std::vector<std::wstring>{L"/lab/Lang/English.txt\nline 2: not UTF-8 text",
+                                                    L"/lab/DServer/DServer_en.ini\nline 4: servernum=-1 does not fit"}));
+    ProcessFini();
+    vudo::SetMessageBoxHost(nullptr);
+    platform::ForgetFileProblems();
     App().SetCommandLine(L"");
 }
 
