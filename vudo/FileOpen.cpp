@@ -5,6 +5,8 @@
 #include "platform/files/regular_file.h"
 #include "platform/text/codepage.h"
 
+#include <cstring>
+
 namespace vudo {
 
 std::string NativeFilePath(const std::wstring& path)
@@ -15,7 +17,7 @@ std::string NativeFilePath(const std::wstring& path)
 std::FILE* OpenFile(const std::wstring& path, const char* mode)
 {
     const std::string native = NativeFilePath(path);
-    if (mode[0] != 'r')
+    if (mode[0] != 'r' || std::strchr(mode, '+') != nullptr)
         return std::fopen(native.c_str(), mode);
     const platform::RegularFileResult opened = platform::OpenRegularFile(native);
     if (opened.file == nullptr && !opened.missing)

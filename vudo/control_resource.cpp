@@ -68,9 +68,10 @@ void control_resource::read_control(const TiXmlElement& element, std::uint32_t m
         return;
     if (const auto* geometry = dynamic_cast<const control_attribute*>(flag->get_attribute());
         geometry != nullptr && (geometry->width > kMaxSkinExtent || geometry->height > kMaxSkinExtent)) {
-        ReportBadFile(m_path, "line " + std::to_string(element.Row()) + ": module " + std::to_string(module) + ", control " + std::to_string(id) + ": size " +
-                                  std::to_string(geometry->width) + " x " + std::to_string(geometry->height) +
-                                  " is above " + std::to_string(kMaxSkinExtent) + " pixels");
+        ReportBadFile(m_path, "line " + std::to_string(element.Row()) + ": module " + std::to_string(module) +
+                                  ", control " + std::to_string(id) + ": size " + std::to_string(geometry->width) +
+                                  " x " + std::to_string(geometry->height) + " is above " +
+                                  std::to_string(kMaxSkinExtent) + " pixels");
         return;
     }
     m_cursor->emplace(id, flag->detach_attribute());

@@ -74,7 +74,8 @@ void PrivateProfile::Parse(const std::wstring& text)
             continue;
         if (line[0] == L'[') {
             const auto close = line.find(L']');
-            const std::wstring name = Folded(line.substr(1, close == std::wstring::npos ? std::wstring::npos : close - 1));
+            const size_t length = close == std::wstring::npos ? std::wstring::npos : close - 1;
+            const std::wstring name = Folded(line.substr(1, length));
             // Only the first section of a name is read.
             keys = seen.insert(name).second ? &m_sections[name] : nullptr;
             continue;
