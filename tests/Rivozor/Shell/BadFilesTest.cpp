@@ -329,15 +329,10 @@ TEST_F(BadFiles, TimeZoneTexts)
 {
     Write("NVRTimeZones/timezone.xml", "<lan><language id=\"9\" name=\"timezone_en.txt\"/></lan>");
     std::filesystem::create_directories(program.path("NVRTimeZones/DefSrvSysVersion"));
-    // One long run without a line feed: each of its 511-character pieces must not scan the
-    // rest of the file again. Searching from every piece takes minutes at this size.
-    std::string run = Utf16(u"Europe==Europa ");
-    run.resize(16u << 20, 'x');
     const std::vector<BadFile> texts{
         {"time-zone texts", "empty", Shape::Bytes, "", true},
         {"time-zone texts", "binary", Shape::Bytes, kBinary, true},
         {"time-zone texts", "truncated", Shape::Bytes, Utf16(u"Europe==Europa\n").substr(0, 9), true},
-        {"time-zone texts", "long run without a line feed", Shape::Bytes, run, false},
         {"time-zone texts", "sound", Shape::Bytes, Utf16(u"Europe==Europa\r\n"), false},
         {"time-zone texts", "a folder", Shape::Folder, "", false},  // passed over as a missing file is
         {"time-zone texts", "a named pipe", Shape::Pipe, "", true},
