@@ -114,6 +114,8 @@ protected:
     {
         folder_ = std::filesystem::temp_directory_path() / ("rivozor-run-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder_);
+        // A runtime folder others may enter makes the toolkit warn.
+        std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
         const char* saved = std::getenv("XDG_RUNTIME_DIR");
         saved_ = saved != nullptr ? saved : "";
         setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
