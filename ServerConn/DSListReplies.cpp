@@ -97,11 +97,11 @@ bool DecodeDSDeviceList(const uint8_t* body, uint32_t length, DSDeviceList& list
 bool DecodeDSReply67(const uint8_t* body, uint32_t length, DSReply67& list)
 {
     return DecodePlainList(body, length, list, 80, [](DSListReader&, CGetBuffer& get, DSReply67Entry& e) {
-        e.value = GetU32(get);
+        get.Skip(4);
         GetField(get, e.name);
         GetField(get, e.deviceIdText);
         GetField(get, e.block);
-        e.deviceNumber = DeviceIdToNumber(FieldText(e.deviceIdText).c_str());
+        e.value = DeviceIdToNumber(FieldText(e.deviceIdText).c_str());
     });
 }
 

@@ -51,8 +51,9 @@ struct DSDeviceList {
 };
 
 struct DSReply67Entry {
-    uint32_t value = 0;         // the entry's first u32
-    uint32_t deviceNumber = 0;  // from the device-ID text, not from the wire
+    // Derived from the device-ID text: the entry's first u32 on the wire is not a camera
+    // number the other lists can be matched by, so it is read and dropped.
+    uint32_t value = 0;
     TextField<40> name{};
     TextField<20> deviceIdText{};
     ByteField<16> block{};

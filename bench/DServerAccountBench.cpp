@@ -3,8 +3,10 @@
 // its group. Timers run on a virtual clock, so the figures are the client's and the simulator's
 // work, not the protocol's waits.
 
+#include "BenchDeviceId.h"
 #include "DSimServer.h"
 #include "IServerManInst.h"
+#include "NullSinks.h"
 #include "TLib/DeviceId.h"
 
 #include "platform/net/Network.h"
@@ -27,68 +29,20 @@ constexpr std::size_t kCameras = 5000;
 constexpr std::uint32_t kGroups = 100;
 constexpr std::uint32_t kBindAddress = 0x7F000001;
 
-// Device IDs whose number the client derives from the digits at 12, 11, 9 and 8.
-std::string DeviceIdOf(int index)
-{
-    std::string text = "DSCAM000000000X";
-    text[12] = static_cast<char>('0' + index % 10);
-    text[11] = static_cast<char>('0' + index / 10 % 10);
-    text[9] = static_cast<char>('0' + index / 100 % 10);
-    text[8] = static_cast<char>('0' + index / 1000 % 10);
-    return text;
-}
-
-struct ListSink : IServerManageSink {
+struct ListSink : NullServerSink {
     int lists = 0;
-    void SubLogin(std::uint32_t) override {}
-    void SubPreLogout(std::uint32_t) override {}
-    void SubLogout(std::uint32_t) override {}
-    void SubMove(std::uint32_t) override {}
-    void StateChange(std::uint32_t) override {}
-    void TypeChange(std::uint32_t) override {}
-    void Rename(std::uint32_t) override {}
     void CameraList(std::uint32_t) override { ++lists; }
-    void NeedSMSCheck(std::uint32_t) override {}
-    void Reparam(std::uint32_t) override {}
-    void ReUserType(std::uint32_t) override {}
-    void RePrivilige(std::uint32_t) override {}
-    void AnalyzeResult(std::uint32_t, const AnalyzeResultRecord*) override {}
-    void MSDeviceInfo(std::uint32_t) override {}
-    void MSServerType(std::uint32_t) override {}
-    void MSDeviceAlarm(std::uint32_t, const ServerConn::MSDeviceAlarm*) override {}
 };
 
 // Cameras seen moving into a group.
-struct MoveSink : ICameraManageSink {
+struct MoveSink : NullCameraSink {
     IServerManInst* inst = nullptr;
     std::unordered_set<std::uint32_t> placed;
-    void Append(std::uint32_t) override {}
-    void PreRemove(std::uint32_t) override {}
-    void Remove(std::uint32_t) override {}
-    void Rename(std::uint32_t) override {}
-    void RedebugInfo(std::uint32_t) override {}
     void Move(std::uint32_t id) override
     {
         if (inst->GetCameraManage()->GetCameraGroup(id) != 0)
             placed.insert(id);
     }
-    void StateChange(std::uint32_t) override {}
-    void MediaStateChange(std::uint32_t) override {}
-    void QualityChange(std::uint32_t) override {}
-    void RecordQualityChange(std::uint32_t) override {}
-    void DSExInfoChange(std::uint32_t) override {}
-    void MSExinfoChange(std::uint32_t) override {}
-    void PriExInfoChange(std::uint32_t) override {}
-    void GetType(std::uint32_t) override {}
-    void GetVideoMode(std::uint32_t) override {}
-    void GetCapInfo(std::uint32_t) override {}
-    void GetImageVersion(std::uint32_t) override {}
-    void UpdateImage(std::uint32_t, std::uint32_t, std::uint32_t) override {}
-    void CommandConn(std::uint32_t) override {}
-    void MediaConn(std::uint32_t) override {}
-    void ConnServerParam(std::uint32_t) override {}
-    void ReMSType(std::uint32_t) override {}
-    void MSDeviceAlarm(std::uint32_t, const ServerConn::MSDeviceAlarm*) override {}
 };
 
 // Groups 1..100, ten top-level ones each with nine sub-groups; camera i in group i % 100 + 1.
@@ -101,9 +55,9 @@ dsim::State MakeAccount()
         state.list100.push_back({g, parent, "Group " + std::to_string(g), g});
     }
     for (int i = 1; i <= static_cast<int>(kCameras); ++i) {
-        const std::string id = DeviceIdOf(i);
+        const std::string id = BenchDeviceId(i);
         const std::uint32_t number = DeviceIdToNumber(id.c_str());
-        state.list67.push_back({number, "Camera " + std::to_string(i), id});
+        state.list67.push_back({"Camera " + std::to_string(i), id});
         state.list102.push_back({number, static_cast<std::uint32_t>(i) % kGroups + 1});
     }
     return state;

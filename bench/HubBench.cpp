@@ -1,10 +1,12 @@
 // The hub's costs a user could feel: filling a camera tree of 1000 cameras in 50 groups (a user
 // sees no pause below 100 ms), a broadcast to 1000 sinks, and building the camera model from a
-// decoded list of 1000 cameras (the decode itself is BM_CameraListDecode of nvrlink_bench).
+// decoded list of 1000 and of 10 000 cameras (the decode itself is BM_CameraListDecode of
+// nvrlink_bench); the model's fill is linear when the second takes at most 12 times the first.
 // Runs offscreen.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <list>
 #include <memory>
 #include <vector>
@@ -69,15 +71,15 @@ void BM_BroadcastToSinks(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * state.range(0)));
 }
 
-std::vector<uint8_t> CameraListPayload()
+std::vector<uint8_t> CameraListPayload(uint32_t cameras)
 {
-    std::vector<uint8_t> bytes(kCameras * 400 + 8);
+    std::vector<uint8_t> bytes(cameras * 400 + 8);
     Rivozor::PayloadWriter w(bytes.data(), static_cast<uint32_t>(bytes.size()));
     const std::string name = "camera at the north gate";
     const auto* n = reinterpret_cast<const uint8_t*>(name.data());
     const uint8_t digest[16] = {};
-    w.U32(3u << 16).U32(kCameras);
-    for (uint32_t i = 0; i < kCameras; ++i) {
+    w.U32(3u << 16).U32(cameras);
+    for (uint32_t i = 0; i < cameras; ++i) {
         char serial[21];
         std::snprintf(serial, sizeof serial, "SIMCAM%014u", i + 1);
         w.U8(1).U32(1 + i % kGroups).U32(i + 1).ShortText(n, static_cast<uint8_t>(name.size()));
@@ -91,9 +93,25 @@ std::vector<uint8_t> CameraListPayload()
     return bytes;
 }
 
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+size_t CamerasIn(const NVRGroupRecord& group)
+{
+    size_t count = group.Cameras.size();
+    for (const NVRGroupRecord& child : group.Groups)
+        count += CamerasIn(child);
+    return count;
+}
+
 void BM_CameraModelFromList(benchmark::State& state)
 {
-    const std::vector<uint8_t> payload = CameraListPayload();
+    const auto cameras = static_cast<uint32_t>(state.range(0));
+    const std::vector<uint8_t> payload = CameraListPayload(cameras);
     CNVRCmdFunc_GetCameraList_Res_ex codec;
     const void* reply = codec.Decode(payload.data(), static_cast<uint32_t>(payload.size()));
     CNVRCommand hub;
@@ -101,24 +119,28 @@ void BM_CameraModelFromList(benchmark::State& state)
     hub.LastReply.ReplyCommandID = 131;
     hub.LastReply.SegmentIndex = hub.LastReply.SegmentTotal = 1;
     hub.LastReply.Reply = reply;
+    // Timed by hand around the fill alone, in this thread's CPU time: a paused benchmark clock
+    // still counts the process's other threads, and the wall clock of a loaded machine counts
+    // the waits for a core, either of which would hide the fill's own growth.
     for (auto _ : state) {
-        state.PauseTiming();
         auto model = std::make_unique<CNVRCameraList>();
         std::list<NVRGroupRecord> groups;
         for (uint32_t g = 1; g <= kGroups; ++g)
             groups.push_back({0, g, "group", {}, {}});
         model->AddGroups(groups);
         SelectionFill fill;
-        state.ResumeTiming();
+        const double start = ThreadSeconds();
         ApplySelectionReply(hub, *model, fill);
-        benchmark::DoNotOptimize(model->Root());
+        state.SetIterationTime(ThreadSeconds() - start);
+        if (CamerasIn(model->Root()) != cameras)
+            state.SkipWithError("the model does not hold every camera of the list");
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kCameras));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * cameras));
 }
 
 BENCHMARK(BM_FillCamTree)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BroadcastToSinks)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CameraModelFromList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CameraModelFromList)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

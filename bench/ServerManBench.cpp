@@ -4,6 +4,7 @@
 #include "Camera/CameraItemNormal.h"
 #include "IServerManInst.h"
 #include "IServerManInstImpSink.h"
+#include "NullSinks.h"
 #include "Server/MediaServerItem.h"
 #include "ServerManInst.h"
 #include "ServerManTree.h"
@@ -40,25 +41,10 @@ namespace {
 
 using namespace ServerMan;
 
-struct CountingSink : IServerManageSink, IMediaManageSink {
+struct CountingSink : NullServerSink, IMediaManageSink {
     int lists = 0;
     long frames = 0;
-    void SubLogin(std::uint32_t) override {}
-    void SubPreLogout(std::uint32_t) override {}
-    void SubLogout(std::uint32_t) override {}
-    void SubMove(std::uint32_t) override {}
-    void StateChange(std::uint32_t) override {}
-    void TypeChange(std::uint32_t) override {}
-    void Rename(std::uint32_t) override {}
     void CameraList(std::uint32_t) override { ++lists; }
-    void NeedSMSCheck(std::uint32_t) override {}
-    void Reparam(std::uint32_t) override {}
-    void ReUserType(std::uint32_t) override {}
-    void RePrivilige(std::uint32_t) override {}
-    void AnalyzeResult(std::uint32_t, const AnalyzeResultRecord*) override {}
-    void MSDeviceInfo(std::uint32_t) override {}
-    void MSServerType(std::uint32_t) override {}
-    void MSDeviceAlarm(std::uint32_t, const ServerConn::MSDeviceAlarm*) override {}
     void ResetBuffer(std::uint32_t) override {}
     void MediaData(std::uint32_t, const MediaFrame* frame) override { frames += frame->length; }
 };

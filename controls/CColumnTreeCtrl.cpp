@@ -39,10 +39,7 @@ END_MESSAGE_MAP()
 
 BOOL CColumnTreeCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
-    if (!CStatic::Create(L"", style, rect, parent, id))
-        return FALSE;
-    Initialize();
-    return TRUE;
+    return CStatic::Create(L"", style, rect, parent, id);
 }
 
 void CColumnTreeCtrl::PreSubclassWindow()

@@ -19,14 +19,6 @@ BEGIN_MESSAGE_MAP(CToolTipTreeCtrl, CTreeCtrl)
     ON_NOTIFY_REFLECT_EX(TVN_DELETEITEMW, &CToolTipTreeCtrl::OnDeleteItem)
 END_MESSAGE_MAP()
 
-BOOL CToolTipTreeCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
-{
-    if (!CTreeCtrl::Create(style, rect, parent, id))
-        return FALSE;
-    EnableToolTips(TRUE);
-    return TRUE;
-}
-
 void CToolTipTreeCtrl::PreSubclassWindow()
 {
     CTreeCtrl::PreSubclassWindow();

@@ -15,10 +15,6 @@ public:
 
     INT_PTR OnToolHitTest(CPoint point, TOOLINFOW* info) const override;
 
-    // Creates the tree and enables its tooltips (a tree from a dialog template does so when
-    // it is attached).
-    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
-
 protected:
     void PreSubclassWindow() override;
     afx_msg BOOL OnToolTipText(UINT id, NMHDR* header, LRESULT* result);

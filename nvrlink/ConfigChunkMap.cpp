@@ -1,8 +1,8 @@
 #include "ConfigChunkMap.h"
 
 void ConfigChunkMap::Add(uint8_t segmentIndex, const ConfigBlob& blob) {
-    auto& chunk = chunks_[segmentIndex];
-    chunk.assign(blob.Data, blob.Data + (blob.Data ? blob.Length : 0));
+    const uint8_t* data = blob.Data;
+    chunks_.try_emplace(segmentIndex, data, data + (data ? blob.Length : 0));
 }
 
 std::vector<uint8_t> ConfigChunkMap::Join() const {

@@ -10,7 +10,7 @@
 // as many have come as the header's total says; the NVR may send them in any order.
 class ConfigChunkMap {
 public:
-    // A later segment with the same index replaces the earlier one.
+    // A repeated segment index keeps the data that came first.
     void Add(uint8_t segmentIndex, const ConfigBlob& blob);
     bool Complete(uint8_t segmentTotal) const { return chunks_.size() == segmentTotal; }
     // The segments in index order.

@@ -72,7 +72,7 @@ END_MESSAGE_MAP()
 void CDlgNVRCameraAddAccount::SetServerManFactory(ServerManFactory factory) { Factory() = std::move(factory); }
 
 CDlgNVRCameraAddAccount::CDlgNVRCameraAddAccount(CDlgNVRCameraAdd* owner)
-    : CamAddTypedPage(IDD, owner, {CDlgNVRCameraAdd::kSubPageAccount, kKind, CamAddKey::Serial, kColumns, false, false, false})
+    : CamAddTypedPage(IDD, owner, {CDlgNVRCameraAdd::kSubPageAccount, kKind, CamAddKey::Serial, kColumns, false, false, false, true})
 {
 }
 

@@ -46,6 +46,11 @@ uint32_t CPrepareCameraList::FindKeyByNumber(uint32_t cameraID) const {
     return FindKey([&](const NVRCameraRecord& r) { return r.ulCameraIDFromNVR == cameraID; });
 }
 
+void CPrepareCameraList::SetCameraId(uint32_t key, uint32_t cameraID) {
+    const auto found = m_queue.find(key);
+    if (found != m_queue.end()) found->second.ulCameraIDFromNVR = cameraID;
+}
+
 void CPrepareCameraList::RemoveSameSource(uint32_t serverIP, const std::string& account) {
     std::erase_if(m_queue, [&](const auto& entry) { return SameSource(entry.second, serverIP, account); });
 }

@@ -24,6 +24,9 @@ public:
     uint32_t FindKeyByText1(const std::string& uuid) const;
     uint32_t FindKeyByText2(const std::string& url) const;
     uint32_t FindKeyByNumber(uint32_t cameraID) const;
+    // A queued camera the NVR has just added keeps the id the NVR gave it, so that a later move
+    // of the camera finds its row by that id.
+    void SetCameraId(uint32_t key, uint32_t cameraID);
 
     void RemoveSameSource(uint32_t serverIP, const std::string& account);
     void EraseRange(uint32_t key);

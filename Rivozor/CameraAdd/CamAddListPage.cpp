@@ -1,6 +1,7 @@
 #include "CamAddListPage.h"
 
 #include "CDlgNVRCameraAdd.h"
+#include "CDlgNVRMoveToGroup.h"
 #include "CNVRCameraList.h"
 #include "CNVRCmdIntra.h"
 #include "CamAddRows.h"
@@ -37,6 +38,10 @@ int FieldOf(CamAddKey key) { return key == CamAddKey::Url ? 1 : 0; }
 bool NoneOnNvr(CamAddKey key, const std::string& keyText) { return key == CamAddKey::Url && keyText.empty(); }
 
 }  // namespace
+
+BEGIN_MESSAGE_MAP(CamAddListPage, CDialogChild)
+    ON_BN_CLICKED(kGroupButton, &CamAddListPage::OnGroupButton)
+END_MESSAGE_MAP()
 
 std::span<const DialogItem> CamAddListPage::ListingItems() { return kListingItems; }
 
@@ -86,6 +91,13 @@ void CamAddListPage::OnShown() {}
 void CamAddListPage::ListCameras(const GetDynCamListReply&) {}
 
 void CamAddListPage::RowsRegrouped() {}
+
+void CamAddListPage::OnGroupButton()
+{
+    CDlgNVRMoveToGroup picker(0, 0, nullptr);
+    if (picker.DoModal() == IDOK && CNVRCommand::Instance().ActiveNVR != nullptr)
+        m_owner->SelectGroupInTree(picker.GetChosenGroup());
+}
 
 void CamAddListPage::OnReset()
 {
@@ -275,7 +287,9 @@ void CamAddListPage::AddReply(const NVRLastReply& reply)
     const NVRCameraRecord record = AddedCamera(*static_cast<const AddCameraRequest*>(reply.KeptRequest), *added);
     CNVRCameraList& model = CNVRCameraList::Instance();
     model.AddCamera(record);
-    const int row = FindRowByKey(AddedCameraKey(record));
+    const uint32_t key = AddedCameraKey(record);
+    m_queue.SetCameraId(key, added->CameraID);
+    const int row = FindRowByKey(key);
     if (row >= 0) {
         ShowOldGroup(row, KeyText(record));
         RowsRegrouped();
@@ -288,6 +302,11 @@ void CamAddListPage::AddReply(const NVRLastReply& reply)
     m_owner->UpdateCapacityText();
     if (m_traits.confirms)
         Balloon(GetLangText(IDS_APPLY_SUCCESS));
+}
+
+int CamAddListPage::MovedRow(uint32_t cameraId, const std::string& keyText) const
+{
+    return FindRowByKey(m_traits.movesById ? m_queue.FindKeyByNumber(cameraId) : QueueKeyOf(keyText));
 }
 
 void CamAddListPage::MoveReply(const NVRLastReply& reply)
@@ -303,9 +322,8 @@ void CamAddListPage::MoveReply(const NVRLastReply& reply)
     bool regrouped = false;
     for (uint32_t i = 0; i < request->Count; ++i) {
         model.MoveCamera(request->GroupID, request->IDs[i]);
-        // By serial or URL: a camera this page added was queued before it had an NVR id.
         const std::string keyText = KeyText(model.GetCameraById(request->IDs[i]));
-        const int row = FindRowByKey(QueueKeyOf(keyText));
+        const int row = MovedRow(request->IDs[i], keyText);
         if (row < 0)
             continue;
         regrouped = true;

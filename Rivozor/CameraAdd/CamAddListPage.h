@@ -41,6 +41,7 @@ public:
 
     // What the tests look at and work.
     CListCtrlEx& List() { return m_list; }
+    CTsButtonST& GroupButton() { return m_groupButton; }
     // The control table of the pages that list what the NVR found: re-fetch button first.
     static std::span<const DialogItem> ListingItems();
 
@@ -53,6 +54,9 @@ protected:
         bool confirms;  // a successful add or move is shown at the list
         bool reportsRefusedMove;
         bool reportsBadReplies = true;  // a wrong or unreadable reply to an add or move is shown
+        // A moved camera's row is the one whose queued camera has the moved id; otherwise it is
+        // found by the key text of the model's camera of that id.
+        bool movesById = false;
     };
     CamAddListPage(UINT idd, CDlgNVRCameraAdd* owner, const Traits& traits);
     void DoDataExchange(CDataExchange* dx) override;
@@ -76,6 +80,9 @@ protected:
     virtual uint32_t AddedCameraKey(const NVRCameraRecord& added) const;
     // A reply re-grouped rows of the list.
     virtual void RowsRegrouped();
+    // The hidden target-group button: the group picked becomes the target group.
+    afx_msg void OnGroupButton();
+    DECLARE_MESSAGE_MAP()
 
     // Lists anew: empties queue and list and asks the NVR for the cameras of the page's kind.
     void SendListing();
@@ -99,6 +106,7 @@ private:
     void AddReply(const NVRLastReply& reply);
     void MoveReply(const NVRLastReply& reply);
     void ShowOldGroup(int row, const std::string& keyText);
+    int MovedRow(uint32_t cameraId, const std::string& keyText) const;
     bool IsNewToNvr(const std::string& keyText) const;
 
     Traits m_traits;

@@ -1,7 +1,6 @@
 #include "CamAddTypedPage.h"
 
 #include "CDlgNVRCameraAdd.h"
-#include "CDlgNVRMoveToGroup.h"
 #include "LangText.h"
 #include "textkeys/LangKeys.h"
 
@@ -28,7 +27,6 @@ const DialogItem kItems[] = {
 BEGIN_MESSAGE_MAP(CamAddTypedPage, CamAddListPage)
     ON_BN_CLICKED(kAddToList, &CamAddTypedPage::OnAddToListClicked)
     ON_BN_CLICKED(kDelete, &CamAddTypedPage::OnDelete)
-    ON_BN_CLICKED(kGroupButton, &CamAddTypedPage::OnGroupButton)
 END_MESSAGE_MAP()
 
 std::span<const DialogItem> CamAddTypedPage::Items() { return kItems; }
@@ -59,13 +57,6 @@ void CamAddTypedPage::OnDelete()
 {
     if (m_list.GetItemCount() == 0)
         ShowCtrlBalloon(&m_delete, GetLangText(IDS_ADDCAM_NOACC), true, 0);
-}
-
-void CamAddTypedPage::OnGroupButton()
-{
-    CDlgNVRMoveToGroup picker(0, 0, nullptr);
-    if (picker.DoModal() == IDOK && CNVRCommand::Instance().ActiveNVR != nullptr)
-        m_owner->SelectGroupInTree(picker.GetChosenGroup());
 }
 
 bool CamAddTypedPage::QueueTyped(const NVRCameraRecord& record, const std::wstring& name, const std::wstring& second,

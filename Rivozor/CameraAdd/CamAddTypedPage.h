@@ -26,7 +26,6 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     afx_msg void OnAddToListClicked();
     afx_msg void OnDelete();
-    afx_msg void OnGroupButton();
     DECLARE_MESSAGE_MAP()
 
     // Queues and lists a typed-in camera; false, with IDS_ADDCAM_SNEXIST at the add button, when

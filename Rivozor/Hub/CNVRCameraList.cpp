@@ -134,23 +134,26 @@ CNVRCameraList::~CNVRCameraList() = default;
 
 void CNVRCameraList::ClearTree()
 {
+    fillIndex_.Invalidate();
     root_.Groups.clear();
     root_.Cameras.clear();
 }
 
 void CNVRCameraList::AddGroups(std::list<NVRGroupRecord>& groups)
 {
+    fillIndex_.Invalidate();
     if (!groups.empty())
         Attach(root_, groups);
 }
 
 bool CNVRCameraList::AddCamera(const NVRCameraRecord& camera)
 {
-    RemoveCamera(root_, camera.ulCameraIDFromNVR);
-    NVRGroupRecord* group = FindGroup(root_, camera.GroupID);
+    fillIndex_.RemoveCamera(root_, camera.ulCameraIDFromNVR);
+    NVRGroupRecord* group = fillIndex_.Group(root_, camera.GroupID);
     if (group == nullptr)
         return false;
     group->Cameras.push_back(camera);
+    fillIndex_.CameraAdded(camera.ulCameraIDFromNVR, *group);
     return true;
 }
 
@@ -217,6 +220,7 @@ void CNVRCameraList::ModifyCamera(const NVRCameraRecord& from, uint32_t mask, ui
 
 void CNVRCameraList::MoveGroup(uint32_t newParentID, uint32_t groupID)
 {
+    fillIndex_.Invalidate();
     NVRGroupRecord* parent = FindParentOf(root_, groupID);
     if (parent == nullptr)
         return;
@@ -233,6 +237,7 @@ void CNVRCameraList::MoveGroup(uint32_t newParentID, uint32_t groupID)
 
 void CNVRCameraList::MoveCamera(uint32_t newGroupID, uint32_t cameraID)
 {
+    fillIndex_.Invalidate();
     const NVRCameraRecord* camera = FindCamera(root_, ById(cameraID));
     if (camera == nullptr || FindGroup(root_, newGroupID) == nullptr)
         return;
@@ -244,6 +249,7 @@ void CNVRCameraList::MoveCamera(uint32_t newGroupID, uint32_t cameraID)
 
 void CNVRCameraList::DeleteGroup(uint32_t groupID)
 {
+    fillIndex_.Invalidate();
     if (groupID == 0)
         return;
     if (NVRGroupRecord* parent = FindParentOf(root_, groupID))
@@ -252,6 +258,7 @@ void CNVRCameraList::DeleteGroup(uint32_t groupID)
 
 void CNVRCameraList::DeleteCamera(uint32_t cameraID)
 {
+    fillIndex_.Invalidate();
     const NVRCameraRecord* camera = FindCamera(root_, ById(cameraID));
     if (camera == nullptr)
         return;
@@ -261,6 +268,7 @@ void CNVRCameraList::DeleteCamera(uint32_t cameraID)
 
 void CNVRCameraList::DeleteGroupContents(uint32_t groupID)
 {
+    fillIndex_.Invalidate();
     if (NVRGroupRecord* group = FindGroup(root_, groupID)) {
         group->Groups.clear();
         group->Cameras.clear();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CNVRUpdateCameraListSink.h"
+#include "CameraFillIndex.h"
 #include "CameraStatus.h"
 #include "NVRGroupRecord.h"
 #include "platform/ui/commctrl.h"
@@ -107,6 +108,7 @@ private:
     void InsertCamera(CToolTipTreeCtrl* tree, const NVRCameraRecord& camera, HTREEITEM parent, uint32_t style);
 
     NVRGroupRecord root_;
+    CameraFillIndex fillIndex_;
     std::map<const CToolTipTreeCtrl*, std::map<HTREEITEM, uint32_t>> treeItems_;
     std::map<uint32_t, CameraStatus> states_;
 };

@@ -1,6 +1,5 @@
 #include "CDiskInfoCtrl.h"
 
-#include "ui/dialog_template.h"
 #include "ui/window_ops.h"
 
 #include <algorithm>
@@ -17,22 +16,6 @@ CDiskInfoCtrl::~CDiskInfoCtrl()
     DestroyCellChecks();
     DestroyOpButtons();
 }
-
-namespace {
-// The skinned buttons draw themselves once they are subclassed (that is where they take the
-// owner-drawn style); a window made through Create would keep the plain look.
-bool MakeSkinnedButton(CWnd& button, const wchar_t* caption, DWORD style, CWnd* parent, uint32_t id)
-{
-    const HWND window = CreateWindowExW(0, WC_BUTTONW, caption, style, 0, 0, 1, 1, parent->GetSafeHwnd(),
-                                        reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), nullptr, nullptr);
-    if (window == nullptr)
-        return false;
-    if (button.SubclassWindow(window))
-        return true;
-    ::DestroyWindow(window);
-    return false;
-}
-}  // namespace
 
 CExCheckBox* CDiskInfoCtrl::CellCheck(int row, int column) const
 {
@@ -51,7 +34,7 @@ void CDiskInfoCtrl::SetCellCheck(int row, int column, HBITMAP picture, int check
     }
     if (box == nullptr) {
         auto made = std::make_unique<CExCheckBox>();
-        if (!MakeSkinnedButton(*made, L"", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, this, id))
+        if (!made->Create(L"", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(0, 0, 1, 1), this, id))
             return;
         if (picture != nullptr)
             made->SetPicture(picture, pictureColumns, pictureRows);
@@ -72,9 +55,9 @@ int CDiskInfoCtrl::CreateOpButtons(int row, int initColumn, int uninstallColumn,
     m_init = std::make_unique<CSkinButton>();
     m_uninstall = std::make_unique<CSkinButton>();
     constexpr DWORD style = WS_CHILD | WS_VISIBLE | WS_DISABLED;
-    const bool made = MakeSkinnedButton(*m_init, initCaption.c_str(), style, this, CellId(row, initColumn)) &&
-                      MakeSkinnedButton(*m_uninstall, uninstallCaption.c_str(), style, this,
-                                        CellId(row, uninstallColumn));
+    const CRect place(0, 0, 1, 1);
+    const bool made = m_init->Create(initCaption.c_str(), style, place, this, CellId(row, initColumn)) &&
+                      m_uninstall->Create(uninstallCaption.c_str(), style, place, this, CellId(row, uninstallColumn));
     if (made) {
         if (initBitmap != nullptr)
             m_init->SetBitmap(initBitmap);
@@ -189,27 +172,34 @@ void CDiskInfoCtrl::DestroyOpButtons()
     m_uninstallColumn = -1;
 }
 
-// Clicks reach the list as the children's commands: a button's becomes the page's operation,
-// a box's a recount of the buttons once the box has taken its new state.
+// The operation buttons send no click of their own: a press on one is caught on its way to
+// the button window. Only an enabled button acts, and only while there are disk rows.
+BOOL CDiskInfoCtrl::PreTranslateMessage(MSG* message)
+{
+    if (message->message == WM_LBUTTONDOWN && message->hwnd != m_hWnd && GetItemCount() >= 2 &&
+        Usable(m_init.get()) && Usable(m_uninstall.get())) {
+        const WPARAM operation = message->hwnd == m_init->GetSafeHwnd() && m_init->IsWindowEnabled()             ? 1
+                                 : message->hwnd == m_uninstall->GetSafeHwnd() && m_uninstall->IsWindowEnabled() ? 2
+                                                                                                                   : 0;
+        if (operation != 0) {
+            if (CWnd* parent = GetParent())
+                parent->PostMessage(kOperationMessage, operation, 0);
+            return TRUE;
+        }
+    }
+    return CListCtrlCl::PreTranslateMessage(message);
+}
+
+// A box's click reaches the list as its command: the base hands it back to the box, which
+// takes its new state, and the buttons are recounted after that.
 BOOL CDiskInfoCtrl::OnCommand(WPARAM wparam, LPARAM lparam)
 {
+    const BOOL handled = CListCtrlCl::OnCommand(wparam, lparam);
     const HWND from = reinterpret_cast<HWND>(lparam);
-    if (HIWORD(wparam) == BN_CLICKED && from != nullptr && GetItemCount() >= 2) {
-        CWnd* parent = GetParent();
-        if (Usable(m_init.get()) && from == m_init->GetSafeHwnd()) {
-            if (m_init->IsWindowEnabled() && parent != nullptr)
-                parent->PostMessage(kOperationMessage, 1, 0);
-            return TRUE;
-        }
-        if (Usable(m_uninstall.get()) && from == m_uninstall->GetSafeHwnd()) {
-            if (m_uninstall->IsWindowEnabled() && parent != nullptr)
-                parent->PostMessage(kOperationMessage, 2, 0);
-            return TRUE;
-        }
+    if (HIWORD(wparam) == BN_CLICKED && from != nullptr &&
+        std::any_of(m_checks.begin(), m_checks.end(), [from](const auto& cell) { return cell.second && cell.second->GetSafeHwnd() == from; }))
         PostMessage(kRecomputeMessage, 0, 0);
-        return TRUE;
-    }
-    return CListCtrlCl::OnCommand(wparam, lparam);
+    return handled;
 }
 
 LRESULT CDiskInfoCtrl::OnRecompute(WPARAM, LPARAM)

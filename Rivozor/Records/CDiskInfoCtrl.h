@@ -1,6 +1,6 @@
 #pragma once
 // The disk page's list: chosen cells carry a check box of their own (a child window over the
-// cell), and the last row carries the Init and Uninstall buttons. A click on an enabled button
+// cell), and the last row carries the Init and Uninstall buttons. A press on an enabled button
 // is posted to the parent as WM_USER+5 with wParam 1 (Init) or 2 (Uninstall); each button is
 // enabled exactly while an enabled box of its column is checked. The control holds no NVR data.
 
@@ -15,6 +15,7 @@
 
 class CDiskInfoCtrl : public CListCtrlCl {
 public:
+
     static constexpr UINT kOperationMessage = WM_USER + 5;
     static constexpr UINT kRecomputeMessage = WM_USER + 10;
     static constexpr int kButtonWidth = 66;
@@ -22,6 +23,8 @@ public:
 
     CDiskInfoCtrl();
     ~CDiskInfoCtrl() override;
+
+    BOOL PreTranslateMessage(MSG* message) override;
 
     // A check box in the cell, or the one already there updated (check, enabled, tooltip only).
     void SetCellCheck(int row, int column, HBITMAP picture, int check, BOOL enable, const wchar_t* tooltip,

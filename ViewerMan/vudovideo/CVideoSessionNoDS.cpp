@@ -2,6 +2,7 @@
 
 #include "platform/gdi/bitmaps.h"
 #include "platform/ui/CPaintDC.h"
+#include "platform/ui/opaque_paint.h"
 #include "platform/video/picture_paint.h"
 
 namespace vudovideo {
@@ -36,6 +37,7 @@ bool CVideoSessionNoDS::StartPicture(HWND session_window, int width, int height,
     if (decoder_ == nullptr)
         return false;
     decoder_->SetWindow(session_window);
+    platform::SetOpaquePaint(session_window);
     auto& source = static_cast<platform::video::ISourceControlEx&>(*decoder_);
     if (format_code != 0 && !source.SetFormat(format_code))
         return false;
@@ -72,12 +74,15 @@ void CVideoSessionNoDS::ApplyViewport(const Viewport& squared)
 bool CVideoSessionNoDS::HandleSessionMessage(CWnd& window, UINT message, WPARAM, LPARAM, LRESULT& result)
 {
     if (message == platform::video::kNewPictureMessage) {
+        ShowView(window);
         HBITMAP picture = nullptr;
         if (decoder_ != nullptr && decoder_->GetFrameBitmap(&picture) == 0 && picture != nullptr) {
             if (picture_ != nullptr)
                 DeleteObject(picture_);
             picture_ = picture;
+            // Painted now, not at the toolkit's next frame: a picture is shown as it comes.
             window.Invalidate(FALSE);
+            window.UpdateWindow();
         }
         result = 0;
         return true;
@@ -99,20 +104,23 @@ void CVideoSessionNoDS::Paint(CWnd& window)
     CPaintDC dc(&window);
     if (!window.IsWindowVisible())
         return;
+    ShowView(window);
     RECT client{};
     window.GetClientRect(&client);
-    BITMAP size{};
-    RECT source{};
-    if (picture_ != nullptr && GetObjectW(picture_, sizeof(size), &size) != 0) {
-        const Viewport v = SquareViewport(viewport_);
-        const auto part = [](int value, int pixels) {
-            return static_cast<int>(static_cast<long long>(value) * pixels / 10000);
-        };
-        source = {part(v.x, size.bmWidth), part(v.y, size.bmHeight), 0, 0};
-        source.right = source.left + part(v.width, size.bmWidth);
-        source.bottom = source.top + part(v.height, size.bmHeight);
-    }
-    platform::video::PaintPicture(dc.m_hDC, client, picture_, source, client);
+    platform::video::PaintPicture(dc.m_hDC, client, picture_, client);
+}
+
+void CVideoSessionNoDS::ShowView(CWnd& window)
+{
+    if (decoder_ == nullptr)
+        return;
+    RECT client{};
+    window.GetClientRect(&client);
+    const Viewport v = SquareViewport(viewport_);
+    platform::video::PictureView view;
+    view.part = {v.x, v.y, v.x + v.width, v.y + v.height};
+    view.shown = {client.right - client.left, client.bottom - client.top};
+    decoder_->SetPictureView(view);
 }
 
 }  // namespace vudovideo

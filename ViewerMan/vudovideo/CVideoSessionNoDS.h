@@ -23,6 +23,8 @@ private:
     void ApplyViewport(const Viewport& squared) override;
     bool HandleSessionMessage(CWnd& window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
     void Paint(CWnd& window);
+    // The viewport's part of the picture at the window's size: the decoder converts to that.
+    void ShowView(CWnd& window);
 
     std::unique_ptr<platform::video::FrameDecoder> decoder_;
     HBITMAP picture_ = nullptr;

@@ -1,10 +1,14 @@
 #include "bitmaps.h"
+#include "picture_sections.h"
 
 #include "fonts.h"
 #include "gdi_objects.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 using platform::detail::BitmapObject;
 using platform::detail::DibStride;
@@ -75,6 +79,69 @@ QImage::Format RowFormat(int bits_per_pixel)
 {
     return bits_per_pixel == 24 ? QImage::Format_BGR888 : QImage::Format_RGB32;
 }
+
+// Pixel storage of deleted picture sections, kept for the next ones of the same size: a video
+// stream deletes one picture and makes the next many times a second, and a fresh block of a
+// few MiB costs more than converting the picture into it.
+class PictureStore {
+public:
+    static PictureStore& Instance()
+    {
+        static PictureStore* store = new PictureStore;  // outlives images freed at exit
+        return *store;
+    }
+
+    uchar* Take(size_t bytes)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+                if (it->bytes == bytes) {
+                    uchar* block = it->block;
+                    kept_total_ -= it->bytes;
+                    kept_.erase(it);
+                    return block;
+                }
+            }
+        }
+        return static_cast<uchar*>(std::aligned_alloc(kAlignment, (bytes + kAlignment - 1) / kAlignment * kAlignment));
+    }
+
+    // The toolkit's image calls this when its last copy goes, on whichever thread that is.
+    static void Give(void* info)
+    {
+        auto* header = static_cast<Block*>(info);
+        Instance().Keep(header->block, header->bytes);
+        delete header;
+    }
+
+    struct Block {
+        uchar* block;
+        size_t bytes;
+    };
+
+private:
+    static constexpr size_t kAlignment = 64;
+    // Enough for a few streams of full HD pictures; older blocks go first.
+    static constexpr size_t kMaxKeptBlocks = 8;
+    static constexpr size_t kMaxKeptBytes = 64u << 20;
+
+    void Keep(uchar* block, size_t bytes)
+    {
+        std::lock_guard lock(mutex_);
+        kept_.push_back({block, bytes});
+        kept_total_ += bytes;
+        while (!kept_.empty() && (kept_.size() > kMaxKeptBlocks || kept_total_ > kMaxKeptBytes)) {
+            std::free(kept_.front().block);
+            kept_total_ -= kept_.front().bytes;
+            kept_.erase(kept_.begin());
+        }
+    }
+
+    std::mutex mutex_;
+    std::vector<Block> kept_;
+    size_t kept_total_ = 0;
+};
 
 }  // namespace
 
@@ -311,5 +378,29 @@ BOOL DeleteObject(HGDIOBJ object)
 namespace platform {
 
 bool IsBitmap(HBITMAP bitmap) { return detail::FindBitmap(bitmap) != nullptr; }
+
+HBITMAP CreatePictureSection(int width, int height, void** bits)
+{
+    if (bits != nullptr)
+        *bits = nullptr;
+    if (!SizeAllowed(width, height, 32))
+        return nullptr;
+    const size_t stride = static_cast<size_t>(width) * 4;
+    const size_t bytes = stride * static_cast<size_t>(height);
+    uchar* block = PictureStore::Instance().Take(bytes);
+    if (block == nullptr)
+        return nullptr;
+    auto* header = new PictureStore::Block{block, bytes};
+    QImage image(block, width, height, static_cast<qsizetype>(stride), QImage::Format_RGB32, &PictureStore::Give,
+                 header);
+    if (image.isNull()) {
+        PictureStore::Give(header);
+        return nullptr;
+    }
+    HBITMAP bitmap = Insert(std::move(image), true, true);
+    if (bitmap != nullptr && bits != nullptr)
+        *bits = detail::FindBitmap(bitmap)->image.bits();
+    return bitmap;
+}
 
 }  // namespace platform

@@ -55,6 +55,15 @@ void NetContext::Post(std::weak_ptr<int> alive, std::function<void()> call)
         Qt::QueuedConnection);
 }
 
+void NetContext::AtCallbackEnd(std::weak_ptr<int> alive, std::function<void()> call)
+{
+    if (depth_ == 0) {
+        call();
+        return;
+    }
+    at_end_.emplace_back(std::move(alive), std::move(call));
+}
+
 NetContext* NetContext::Current()
 {
     return thread_context;
@@ -118,6 +127,14 @@ NetContext::Dispatch::~Dispatch()
 {
     if (!context_ || --context_->depth_ > 0)
         return;
+    // Before the buried objects go: one of them may have asked, and its memory is still there.
+    while (!context_->at_end_.empty()) {
+        auto calls = std::move(context_->at_end_);
+        context_->at_end_.clear();
+        for (auto& [alive, call] : calls)
+            if (!alive.expired())
+                call();
+    }
     context_->FreeBuried();
     if (context_->init_count_ == 0) {
         if (thread_context == context_)

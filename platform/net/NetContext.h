@@ -38,6 +38,9 @@ public:
 
     // Runs call from the event loop, as a callback of this thread, unless alive has expired.
     void Post(std::weak_ptr<int> alive, std::function<void()> call);
+    // Runs call when the outermost running callback returns, unless alive has expired by then;
+    // at once when no callback runs.
+    void AtCallbackEnd(std::weak_ptr<int> alive, std::function<void()> call);
 
     // Keeps track of a QObject handed to the event loop to free, so that the last Fini frees
     // it should the loop not run again.
@@ -69,6 +72,7 @@ private:
     int init_count_ = 0;
     int depth_ = 0;
     std::vector<NetObject*> buried_;
+    std::vector<std::pair<std::weak_ptr<int>, std::function<void()>>> at_end_;
     std::unordered_set<NetObject*> live_;
     std::vector<QPointer<QObject>> doomed_;
 };

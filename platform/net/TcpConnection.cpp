@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QSocketNotifier>
 
+#include <utility>
+
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -67,6 +69,10 @@ void TcpConnection::Shutdown()
 
 void TcpConnection::CloseSocket()
 {
+    // What a callback queued goes out before the socket closes, as it did when sent at once.
+    if (flush_pending_ && fd_ >= 0 && write_notifier_)
+        Flush();
+    flush_pending_ = false;
     read_notifier_.reset();
     write_notifier_.reset();
     if (fd_ >= 0) {
@@ -193,11 +199,23 @@ int TcpConnection::Queue(bool media, const uint8_t* data, int length)
     out_.insert(out_.end(), header, header + 4);
     if (length > 0)
         out_.insert(out_.end(), data, data + length);
+    // Messages sent by one callback (the segments of a request, a reply to what arrived) leave
+    // in one system call when it returns; the bytes on the wire are the same.
+    if (!flush_pending_) {
+        flush_pending_ = true;
+        context_.AtCallbackEnd(alive_, [this] { FlushQueued(); });
+    }
+    return 0;
+}
+
+void TcpConnection::FlushQueued()
+{
+    if (!std::exchange(flush_pending_, false) || state_ != State::kConnected)
+        return;
     if (!Flush()) {
         // The loss is told from the event loop, never from inside the caller's Send.
         Later([this] { Lose(NET_CLOSE_ERROR); });
     }
-    return 0;
 }
 
 bool TcpConnection::Flush()
@@ -247,6 +265,9 @@ void TcpConnection::OnReadable()
                 Lose(NET_CLOSE_ERROR);
             return;
         }
+        // A short read took all that was there: the notifier tells when more comes, so no
+        // read is spent on learning that nothing is left.
+        const bool drained = static_cast<size_t>(got) < sizeof chunk;
         size_t offset = 0;
         while (offset < static_cast<size_t>(got) && state_ == State::kConnected) {
             size_t used = 0;
@@ -261,6 +282,8 @@ void TcpConnection::OnReadable()
                 reader_.Recycle();
             }
         }
+        if (drained)
+            return;
     }
 }
 

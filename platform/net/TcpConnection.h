@@ -46,6 +46,7 @@ private:
     void OnWritable();
     void FinishConnect();
     bool Flush();
+    void FlushQueued();
     void Deliver(bool media, const std::vector<uint8_t>& body);
     // Closes the socket and tells the sink, unless the connection is closed already.
     void Lose(int reason);
@@ -63,6 +64,7 @@ private:
     TcpFrameReader reader_{kNetMaxMessage};
     std::vector<uint8_t> out_;
     size_t out_sent_ = 0;
+    bool flush_pending_ = false;  // a callback queued messages: they go out when it returns
     QObjectPtr<QSocketNotifier> read_notifier_;
     QObjectPtr<QSocketNotifier> write_notifier_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

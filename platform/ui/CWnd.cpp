@@ -128,6 +128,8 @@ BOOL CWnd::CreateEx(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DWO
         m_hWnd = nullptr;
         return FALSE;
     }
+    // A control does its set-up here whether it was made in code or attached to a dialog item.
+    PreSubclassWindow();
     return TRUE;
 }
 

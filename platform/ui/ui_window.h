@@ -67,6 +67,7 @@ struct UiWindow {
     RECT client_insets{0, 0, 0, 0};         // left, top, right, bottom widths of the frame
     bool has_colour_key = false;            // a layered top-level window: this colour is see-through
     COLORREF colour_key = 0;
+    bool opaque_paint = false;              // WM_PAINT covers the client area with opaque pixels
 };
 
 // Null for a window not made by this layer or already destroyed.

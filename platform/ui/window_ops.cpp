@@ -1,4 +1,5 @@
 #include "ui/window_ops.h"
+#include "ui/opaque_paint.h"
 
 #include "ui/common_controls.h"
 
@@ -676,3 +677,16 @@ int GetSystemMetrics(int index)
     default: return 0;
     }
 }
+
+namespace platform {
+
+void SetOpaquePaint(HWND window)
+{
+    UiWindow* state = FindUiWindow(window);
+    if (state == nullptr || state->widget == nullptr)
+        return;
+    state->opaque_paint = true;
+    state->widget->setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+}  // namespace platform

@@ -179,35 +179,44 @@ void WindowWidget::paintEvent(QPaintEvent*)
     const QSize client_size = ClientSize();
     if (client_size.isEmpty())
         return;
+    if (state->opaque_paint && KeyedTopLevel(window_) == nullptr) {
+        // Every pixel is painted, opaque: no clearing before and no blending after, which a
+        // video picture many times a second would pay for.
+        if (opaque_client_.size() != client_size)
+            opaque_client_ = QImage(client_size, QImage::Format_RGB32);
+        if (!PaintClient(opaque_client_))
+            return;
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(origin, opaque_client_);
+        return;
+    }
     QImage client(client_size, QImage::Format_ARGB32_Premultiplied);
     client.fill(Qt::transparent);
+    if (!PaintClient(client))
+        return;
+    ApplyColourKey(window_, client);
+    painter.drawImage(origin, client);
+}
+
+bool WindowWidget::PaintClient(QImage& client)
+{
+    UiWindow* state = FindUiWindow(window_);
     HDC dc = CreateImageDC(&client);
     state->paint_dc = dc;
     state->erase_pending = true;
     ::SendMessageW(window_, WM_PAINT, 0, 0);
     DeleteDC(dc);
     if ((state = FindUiWindow(window_)) == nullptr)
-        return;
+        return false;
     state->paint_dc = nullptr;
-    ApplyColourKey(window_, client);
-    painter.drawImage(origin, client);
+    return true;
 }
 
 void WindowWidget::DeliverMouse(UINT message, QPoint widget_point, Qt::MouseButtons buttons,
                                 Qt::KeyboardModifiers modifiers)
 {
-    HWND target = GetCapture();
-    if (target == nullptr || FindUiWindow(target) == nullptr) {
-        // A window that is transparent to the mouse (a static without SS_NOTIFY) passes it on
-        // to its parent.
-        target = window_;
-        const QPoint global = mapToGlobal(widget_point);
-        while ((GetWindowLongW(target, GWL_STYLE) & WS_CHILD) && GetParent(target) != nullptr &&
-               ::SendMessageW(target, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(global.x()), static_cast<WORD>(global.y()))) ==
-                   HTTRANSPARENT)
-            target = GetParent(target);
-    }
-    if (!TakesInput(target))
+    const HWND target = MouseTarget(window_, mapToGlobal(widget_point));
+    if (target == nullptr)
         return;
     POINT p{widget_point.x() - ClientOrigin().x(), widget_point.y() - ClientOrigin().y()};
     if (target != window_) {
@@ -222,7 +231,10 @@ void WindowWidget::DeliverMouse(UINT message, QPoint widget_point, Qt::MouseButt
     const QPoint screen = mapToGlobal(widget_point);
     SetMessagePos(POINT{screen.x(), screen.y()});
     RecordModifiers(modifiers);
-    ::SendMessageW(target, message, MouseKeys(buttons, modifiers), point);
+    MSG msg{target, message, MouseKeys(buttons, modifiers), point, 0, {screen.x(), screen.y()}};
+    if (PreTranslate(msg))
+        return;
+    ::SendMessageW(target, message, msg.wParam, point);
     TellWatchers(target, message, point);
     FilterToolTip(target, message, point);
 }
@@ -269,8 +281,11 @@ void WindowWidget::wheelEvent(QWheelEvent* event)
     const WPARAM wparam =
         MAKEWPARAM(static_cast<WORD>(MouseKeys(event->buttons(), event->modifiers())),
                    static_cast<WORD>(static_cast<short>(event->angleDelta().y())));
-    ::SendMessageW(window_, WM_MOUSEWHEEL, wparam,
-                   MAKELPARAM(static_cast<WORD>(global.x()), static_cast<WORD>(global.y())));
+    MSG msg{window_, WM_MOUSEWHEEL, wparam, MAKELPARAM(static_cast<WORD>(global.x()), static_cast<WORD>(global.y())), 0,
+            {global.x(), global.y()}};
+    RecordModifiers(event->modifiers());
+    if (!PreTranslate(msg))
+        ::SendMessageW(window_, WM_MOUSEWHEEL, wparam, msg.lParam);
 }
 
 void WindowWidget::leaveEvent(QEvent*)
@@ -342,6 +357,19 @@ bool WindowWidget::focusNextPrevChild(bool)
     return false;  // Tab is a key like any other; dialogs move the focus themselves
 }
 
+HWND MouseTarget(HWND under, QPoint global)
+{
+    HWND target = GetCapture();
+    if (target == nullptr || FindUiWindow(target) == nullptr) {
+        target = under;
+        while ((GetWindowLongW(target, GWL_STYLE) & WS_CHILD) && GetParent(target) != nullptr &&
+               ::SendMessageW(target, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(global.x()), static_cast<WORD>(global.y()))) ==
+                   HTTRANSPARENT)
+            target = GetParent(target);
+    }
+    return TakesInput(target) ? target : nullptr;
+}
+
 UINT VirtualKeyOf(int qt_key)
 {
     struct Pair {
@@ -368,19 +396,27 @@ UINT VirtualKeyOf(int qt_key)
     return 0;
 }
 
+bool PreTranslate(MSG& message)
+{
+    const HWND window = message.hwnd;
+    for (HWND w = window; w != nullptr; w = (GetWindowLongW(w, GWL_STYLE) & WS_CHILD) ? GetParent(w) : nullptr) {
+        CWnd* object = CWnd::FromHandlePermanent(w);
+        if (object != nullptr && object->PreTranslateMessage(&message))
+            return true;
+        if (!IsWindow(window))
+            return true;
+    }
+    return false;
+}
+
 bool RouteKey(HWND window, UINT message, WPARAM key, LPARAM flags)
 {
     if (!TakesInput(window))
         return true;
     MSG msg{window, message, key, flags, 0, {0, 0}};
     GetCursorPos(&msg.pt);
-    for (HWND w = window; w != nullptr; w = (GetWindowLongW(w, GWL_STYLE) & WS_CHILD) ? GetParent(w) : nullptr) {
-        CWnd* object = CWnd::FromHandlePermanent(w);
-        if (object != nullptr && object->PreTranslateMessage(&msg))
-            return true;
-        if (!IsWindow(window))
-            return true;
-    }
+    if (PreTranslate(msg))
+        return true;
     ::SendMessageW(window, message, key, flags);
     return false;
 }

@@ -5,6 +5,7 @@
 #include "ui/messages.h"
 #include "ui/top_level.h"
 
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
@@ -47,14 +48,28 @@ protected:
 
 private:
     void Hover();
+    // Sends WM_PAINT with a DC on `client`; false when the window went while it painted.
+    bool PaintClient(QImage& client);
 
     HWND window_;
+    QImage opaque_client_;  // the client area of an opaquely painting window, kept between paints
     QTimer hover_;
     CaptionDrag drag_;
 };
 
+// The window a mouse message at a screen point over `under` goes to: the window holding the
+// capture, else `under` or, while it is transparent to the mouse (a static without
+// SS_NOTIFY), its parent; nullptr when that window takes no input (it or an ancestor is
+// disabled).
+HWND MouseTarget(HWND under, QPoint global);
+
 // Keys: the virtual-key code of a toolkit key (0 when it has none).
 UINT VirtualKeyOf(int qt_key);
+
+// Offers a message to PreTranslateMessage of its window and then of each parent up to the
+// top-level window, as the message pump does before dispatching; true when one took it (or
+// the window went away on the way).
+bool PreTranslate(MSG& message);
 
 // Routes a key message as the message pump would: PreTranslateMessage from the window up to
 // its top-level window, then the dialog keys (Enter, Escape), then the window. Returns true

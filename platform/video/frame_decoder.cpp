@@ -11,6 +11,7 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -26,11 +27,11 @@ namespace {
 std::mutex hook_mutex;
 std::function<void(const uint8_t*, size_t)> decode_hook;
 
-void CallDecodeHook(const std::vector<uint8_t>& packet)
+void CallDecodeHook(const AVPacket& packet)
 {
     std::lock_guard lock(hook_mutex);
     if (decode_hook)
-        decode_hook(packet.data(), packet.size());
+        decode_hook(packet.data, static_cast<size_t>(packet.size));
 }
 
 struct FormatInfo {
@@ -55,6 +56,32 @@ struct CodecContextDeleter {
 struct PacketDeleter {
     void operator()(AVPacket* packet) const { av_packet_free(&packet); }
 };
+using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
+
+void FreeAssembly(void* opaque, uint8_t*)
+{
+    delete static_cast<std::vector<uint8_t>*>(opaque);
+}
+
+// The assembled frame as a packet over the same bytes (the padding libavcodec reads past the
+// end is already reserved), less its first `skip` bytes.
+Packet PacketOver(std::vector<uint8_t>&& bytes, size_t skip)
+{
+    Packet packet(av_packet_alloc());
+    if (packet == nullptr)
+        return nullptr;
+    const size_t size = bytes.size();
+    auto* owned = new std::vector<uint8_t>(std::move(bytes));
+    owned->resize(size + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+    packet->buf = av_buffer_create(owned->data(), owned->size(), FreeAssembly, owned, 0);
+    if (packet->buf == nullptr) {
+        delete owned;
+        return nullptr;
+    }
+    packet->data = owned->data() + skip;
+    packet->size = static_cast<int>(size - skip);
+    return packet;
+}
 
 class FrameDecoderImpl final : public FrameDecoder {
 public:
@@ -104,6 +131,10 @@ public:
         std::lock_guard lock(mutex_);
         queue_.clear();
         pending_context_ = std::move(context);
+        if (worker_asleep_) {
+            worker_asleep_ = false;
+            wake_.notify_one();
+        }
         format_ = info;
         has_format_ = true;
         assembling_ = false;
@@ -160,6 +191,20 @@ public:
         post_pending_ = false;
     }
 
+    void SetPictureView(const PictureView& view) override
+    {
+        if (view == view_)
+            return;
+        view_ = view;
+        // The newest picture is shown again in the new view.
+        std::lock_guard lock(mutex_);
+        if (latest_ == nullptr || handed_serial_ != latest_serial_)
+            return;
+        --handed_serial_;
+        if (window_ != nullptr && !post_pending_)
+            post_pending_ = PostMessageW(window_, kNewPictureMessage, 0, 0) != FALSE;
+    }
+
     int GetFrameBitmap(HBITMAP* bitmap) override
     {
         if (bitmap == nullptr)
@@ -175,7 +220,7 @@ public:
         }
         if (frame == nullptr)
             return 1;
-        *bitmap = bitmaps_.ToBitmap(*frame, adjust_, overlay_);
+        *bitmap = bitmaps_.ToBitmap(*frame, adjust_, view_, overlay_);
         av_frame_free(&frame);
         return *bitmap != nullptr ? 0 : 1;
     }
@@ -193,7 +238,7 @@ public:
     {
         std::unique_lock lock(mutex_);
         return idle_.wait_for(lock, std::chrono::milliseconds(timeout_ms),
-                              [this] { return queue_.empty() && !decoding_; });
+                              [this] { return queue_.empty() && !decoding_ && pending_context_ == nullptr; });
     }
 
 private:
@@ -209,13 +254,20 @@ private:
                 Submit();
             assembling_ = true;
             assembly_.clear();
+            // Room for a frame as large as the largest so far, so that the fragments are copied
+            // once, here, and never moved while the frame grows.
+            assembly_.reserve(largest_frame_ + AV_INPUT_BUFFER_PADDING_SIZE);
         } else if (!assembling_ || fragment_index != next_index_) {
             return false;
         }
-        if (!damaged_ && assembly_.size() + length <= kMaxFrameBytes)
+        if (!damaged_ && assembly_.size() + length <= kMaxFrameBytes) {
+            const size_t needed = assembly_.size() + length + AV_INPUT_BUFFER_PADDING_SIZE;
+            if (needed > assembly_.capacity())
+                assembly_.reserve(std::max(needed, assembly_.capacity() * 2));
             assembly_.insert(assembly_.end(), bytes, bytes + length);
-        else
+        } else {
             damaged_ = true;
+        }
         next_index_ = fragment_index + 1;
         return true;
     }
@@ -223,17 +275,20 @@ private:
     // The frame assembled so far goes to the decoding thread.
     void Submit()
     {
-        std::vector<uint8_t> frame;
-        frame.swap(assembly_);
+        std::vector<uint8_t> bytes;
+        bytes.swap(assembly_);
         const bool damaged = std::exchange(damaged_, false);
         assembling_ = false;
+        largest_frame_ = std::max(largest_frame_, bytes.size());
         size_t skip = 0;
         if (format_.extension)
-            skip = frame.empty() ? 1 : frame[0];
-        if (damaged || skip > frame.size() || skip == frame.size())
+            skip = bytes.empty() ? 1 : bytes[0];
+        if (damaged || skip > bytes.size() || skip == bytes.size())
             return;
-        frame.erase(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(skip));
-        const bool key = IsKeyFrame(format_.codec == AV_CODEC_ID_H264, frame.data(), frame.size());
+        Packet frame = PacketOver(std::move(bytes), skip);
+        if (frame == nullptr)
+            return;
+        const bool key = IsKeyFrame(format_.codec == AV_CODEC_ID_H264, frame->data, static_cast<size_t>(frame->size));
         std::lock_guard lock(mutex_);
         if (skipping_to_key_ && !key)
             return;
@@ -247,30 +302,40 @@ private:
         }
         skipping_to_key_ = false;
         queue_.push_back(std::move(frame));
-        wake_.notify_one();
+        // A thread at work takes every waiting frame before it sleeps again.
+        if (worker_asleep_) {
+            worker_asleep_ = false;
+            wake_.notify_one();
+        }
     }
 
     void Run()
     {
         std::unique_ptr<AVCodecContext, CodecContextDeleter> context;
-        std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
         AVFrame* picture = av_frame_alloc();
         std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [this] { return ending_ || !queue_.empty() || pending_context_ != nullptr; });
+            while (!ending_ && queue_.empty() && pending_context_ == nullptr) {
+                worker_asleep_ = true;
+                wake_.wait(lock);
+            }
+            worker_asleep_ = false;
             if (ending_)
                 break;
             if (pending_context_ != nullptr)
                 context = std::move(pending_context_);
-            if (queue_.empty())
+            if (queue_.empty()) {
+                idle_.notify_all();
                 continue;
-            std::vector<uint8_t> frame = std::move(queue_.front());
+            }
+            Packet frame = std::move(queue_.front());
             queue_.pop_front();
             decoding_ = true;
             AVCodecContext* codec = context.get();
             lock.unlock();
             if (codec != nullptr)
-                Decode(*codec, *packet, frame, picture);
+                Decode(*codec, *frame, picture);
+            frame.reset();
             lock.lock();
             decoding_ = false;
             if (queue_.empty())
@@ -281,14 +346,10 @@ private:
     }
 
     // On the decoding thread, without the lock while libavcodec works.
-    void Decode(AVCodecContext& codec, AVPacket& packet, const std::vector<uint8_t>& frame, AVFrame* picture)
+    void Decode(AVCodecContext& codec, const AVPacket& frame, AVFrame* picture)
     {
         CallDecodeHook(frame);
-        if (av_new_packet(&packet, static_cast<int>(frame.size())) < 0)
-            return;
-        std::copy(frame.begin(), frame.end(), packet.data);
-        const int sent = avcodec_send_packet(&codec, &packet);
-        av_packet_unref(&packet);
+        const int sent = avcodec_send_packet(&codec, &frame);
         if (sent < 0 && sent != AVERROR(EAGAIN))
             return;
         while (avcodec_receive_frame(&codec, picture) == 0) {
@@ -345,7 +406,9 @@ private:
     bool damaged_ = false;
     int next_index_ = 0;
     std::vector<uint8_t> assembly_;
+    size_t largest_frame_ = 0;
     PictureAdjust adjust_{};
+    PictureView view_{};
     // Kept for the display; the pictures do not depend on them.
     struct {
         SIZE video_size{};
@@ -364,7 +427,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    std::deque<std::vector<uint8_t>> queue_;
+    std::deque<Packet> queue_;
     std::unique_ptr<AVCodecContext, CodecContextDeleter> pending_context_;
     std::unique_ptr<AVFrame, FrameDeleter> latest_;
     uint64_t latest_serial_ = 0;
@@ -373,6 +436,7 @@ private:
     bool post_pending_ = false;
     bool skipping_to_key_ = false;
     bool decoding_ = false;
+    bool worker_asleep_ = false;
     bool ending_ = false;
     std::thread worker_;
 };

@@ -9,7 +9,9 @@
 // extension block, 3 H.264 (the extension block's length, counting its own first byte, is the
 // frame's first byte); 4 to 7 are streams without a decoder here: setting them fails.
 //
-// A frame is handed to the decoding thread whole, when the next frame's fragment 0 arrives.
+// A frame is handed to the decoding thread whole, when the next frame's fragment 0 arrives;
+// its fragments are copied once, into the packet libavcodec reads. The thread, once woken,
+// decodes every frame waiting before it sleeps again.
 // The queue to that thread holds at most kMaxQueuedFrames frames; when it is full, frames are
 // dropped up to the next key frame, which replaces what is queued. Pictures larger than
 // kMaxPictureSide on either side are refused, and so is a frame larger than kMaxFrameBytes.
@@ -19,6 +21,7 @@
 
 #include "platform/core/win32_types.h"
 #include "platform/gdi/gdi_handles.h"
+#include "platform/video/picture_convert.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -91,8 +94,12 @@ class IFrameDecoder {
 public:
     // The window that gets kNewPictureMessage (posted; null: nobody).
     virtual void SetWindow(HWND window) = 0;
+    // What of the picture the window shows and at what size (default: all of it, at its own
+    // size): the bitmaps come converted to that, so that the window paints them unscaled. A
+    // change hands the newest picture out again in the new view (kNewPictureMessage).
+    virtual void SetPictureView(const PictureView& view) = 0;
     // 0 with a bitmap of the newest picture, which the caller then owns; non-zero when there
-    // is no picture newer than the last one handed out.
+    // is no picture newer than the last one handed out (or shown since in another view).
     virtual int GetFrameBitmap(HBITMAP* bitmap) = 0;
 
 protected:

@@ -2,16 +2,21 @@
 
 #include "platform/files/files.h"
 #include "platform/gdi/bitmaps.h"
+#include "platform/gdi/picture_sections.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/text.h"
 #include "platform/text/codepage.h"
+#include "platform/video/frame_decoder.h"
 
 extern "C" {
 #include <libavutil/frame.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
 #include <libavutil/pixfmt.h>
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +63,34 @@ void DrawOverlay(HBITMAP bitmap, int width, int height, const std::map<int, std:
     DeleteDC(dc);
 }
 
+constexpr int kWholeView = 10000;
+
+// The view's part in the picture's pixels, at least 1 x 1, its corner on the chroma grid so
+// that every plane starts at a whole sample.
+RECT SourceOf(const AVFrame& frame, const RECT& part)
+{
+    const auto pixels = [](LONG value, int size) {
+        return static_cast<LONG>(static_cast<long long>(std::clamp<LONG>(value, 0, kWholeView)) * size / kWholeView);
+    };
+    RECT source{pixels(part.left, frame.width), pixels(part.top, frame.height), pixels(part.right, frame.width),
+                pixels(part.bottom, frame.height)};
+    const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame.format));
+    if (format != nullptr) {
+        source.left &= ~((1 << format->log2_chroma_w) - 1);
+        source.top &= ~((1 << format->log2_chroma_h) - 1);
+    }
+    source.left = std::min<LONG>(source.left, frame.width - 1);
+    source.top = std::min<LONG>(source.top, frame.height - 1);
+    source.right = std::clamp<LONG>(source.right, source.left + 1, frame.width);
+    source.bottom = std::clamp<LONG>(source.bottom, source.top + 1, frame.height);
+    return source;
+}
+
+bool SameAdjust(const PictureAdjust& a, const PictureAdjust& b)
+{
+    return a.brightness == b.brightness && a.contrast == b.contrast && a.saturation == b.saturation;
+}
+
 template <typename T>
 void AppendLittleEndian(std::vector<uint8_t>& out, T value)
 {
@@ -72,51 +105,78 @@ PictureConverter::~PictureConverter()
     sws_freeContext(scaler_);
 }
 
-bool PictureConverter::Scale(const AVFrame& frame, const PictureAdjust& adjust, int width, int height, int format,
-                             uint8_t* rows, int stride)
+bool PictureConverter::Scale(const AVFrame& frame, const RECT& source, const PictureAdjust& adjust, int width,
+                             int height, int format, uint8_t* rows, int stride)
 {
-    scaler_ = sws_getCachedContext(scaler_, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
-                                   width, height, static_cast<AVPixelFormat>(format), SWS_BICUBIC, nullptr, nullptr,
-                                   nullptr);
-    if (scaler_ == nullptr)
+    const int source_width = source.right - source.left;
+    const int source_height = source.bottom - source.top;
+    SwsContext* scaler = sws_getCachedContext(scaler_, source_width, source_height,
+                                              static_cast<AVPixelFormat>(frame.format), width, height,
+                                              static_cast<AVPixelFormat>(format), SWS_BICUBIC, nullptr, nullptr, nullptr);
+    if (scaler == nullptr) {
+        scaler_ = nullptr;
+        made_ = {};
         return false;
-    int* inverse = nullptr;
-    int* table = nullptr;
-    int source_range = 0;
-    int target_range = 0;
-    int brightness = 0;
-    int contrast = 0;
-    int saturation = 0;
-    if (sws_getColorspaceDetails(scaler_, &inverse, &source_range, &table, &target_range, &brightness, &contrast,
-                                 &saturation) >= 0) {
-        sws_setColorspaceDetails(scaler_, inverse, source_range, table, target_range, FixedOffset(adjust.brightness),
-                                 (1 << 16) + FixedOffset(adjust.contrast), (1 << 16) + FixedOffset(adjust.saturation));
+    }
+    const bool same_scaler = scaler == scaler_ && made_.source_width == source_width &&
+                             made_.source_height == source_height && made_.source_format == frame.format &&
+                             made_.width == width && made_.height == height && made_.format == format;
+    scaler_ = scaler;
+    // Setting the colour details rebuilds the scaler's tables: only for a new scaler or a new
+    // adjustment.
+    if (!same_scaler || !SameAdjust(made_.adjust, adjust)) {
+        int* inverse = nullptr;
+        int* table = nullptr;
+        int source_range = 0;
+        int target_range = 0;
+        int brightness = 0;
+        int contrast = 0;
+        int saturation = 0;
+        if (sws_getColorspaceDetails(scaler_, &inverse, &source_range, &table, &target_range, &brightness, &contrast,
+                                     &saturation) >= 0) {
+            sws_setColorspaceDetails(scaler_, inverse, source_range, table, target_range,
+                                     FixedOffset(adjust.brightness), (1 << 16) + FixedOffset(adjust.contrast),
+                                     (1 << 16) + FixedOffset(adjust.saturation));
+        }
+        made_ = {source_width, source_height, frame.format, width, height, format, adjust};
+    }
+    const AVPixFmtDescriptor* described = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame.format));
+    if (described == nullptr)
+        return false;
+    int steps[4] = {};
+    av_image_fill_max_pixsteps(steps, nullptr, described);
+    const uint8_t* planes_in[4] = {};
+    for (int plane = 0; plane < 4 && frame.data[plane] != nullptr; ++plane) {
+        const bool chroma = plane == 1 || plane == 2;
+        const int x = chroma ? source.left >> described->log2_chroma_w : source.left;
+        const int y = chroma ? source.top >> described->log2_chroma_h : source.top;
+        planes_in[plane] = frame.data[plane] + static_cast<ptrdiff_t>(y) * frame.linesize[plane] +
+                           static_cast<ptrdiff_t>(x) * steps[plane];
     }
     uint8_t* planes[4] = {rows, nullptr, nullptr, nullptr};
     int strides[4] = {stride, 0, 0, 0};
-    return sws_scale(scaler_, frame.data, frame.linesize, 0, frame.height, planes, strides) == height;
+    return sws_scale(scaler_, planes_in, frame.linesize, 0, source_height, planes, strides) == height;
 }
 
-HBITMAP PictureConverter::ToBitmap(const AVFrame& frame, const PictureAdjust& adjust,
+HBITMAP PictureConverter::ToBitmap(const AVFrame& frame, const PictureAdjust& adjust, const PictureView& view,
                                    const std::map<int, std::wstring>& overlay)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = frame.width;
-    info.bmiHeader.biHeight = -frame.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const RECT source = SourceOf(frame, view.part);
+    int width = view.shown.cx;
+    int height = view.shown.cy;
+    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
+        width = source.right - source.left;
+        height = source.bottom - source.top;
+    }
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = CreatePictureSection(width, height, &bits);
     if (bitmap == nullptr)
         return nullptr;
-    if (!Scale(frame, adjust, frame.width, frame.height, AV_PIX_FMT_BGR0, static_cast<uint8_t*>(bits),
-               frame.width * 4)) {
+    if (!Scale(frame, source, adjust, width, height, AV_PIX_FMT_BGR0, static_cast<uint8_t*>(bits), width * 4)) {
         DeleteObject(bitmap);
         return nullptr;
     }
-    DrawOverlay(bitmap, frame.width, frame.height, overlay);
+    DrawOverlay(bitmap, width, height, overlay);
     return bitmap;
 }
 
@@ -145,7 +205,8 @@ bool PictureConverter::WriteBmp(const AVFrame& frame, const PictureAdjust& adjus
     for (int i = 0; i < 6; ++i)
         AppendLittleEndian<uint32_t>(file, i == 1 ? static_cast<uint32_t>(image_bytes) : 0);
     std::vector<uint8_t> rows(image_bytes);
-    if (!Scale(frame, adjust, width, height, AV_PIX_FMT_BGR24, rows.data(), stride))
+    if (!Scale(frame, RECT{0, 0, frame.width, frame.height}, adjust, width, height, AV_PIX_FMT_BGR24, rows.data(),
+               stride))
         return false;
     // A BMP holds its rows bottom-up.
     for (int row = height - 1; row >= 0; --row) {

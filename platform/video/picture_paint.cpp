@@ -30,7 +30,7 @@ void FillAround(HDC dc, const RECT& client, const RECT& inner)
 
 }  // namespace
 
-bool PaintPicture(HDC dc, const RECT& client, HBITMAP picture, RECT source, const RECT& destination)
+bool PaintPicture(HDC dc, const RECT& client, HBITMAP picture, const RECT& destination)
 {
     BITMAP info{};
     if (picture == nullptr || GetObjectW(picture, sizeof(info), &info) == 0 || info.bmWidth <= 0 ||
@@ -38,17 +38,22 @@ bool PaintPicture(HDC dc, const RECT& client, HBITMAP picture, RECT source, cons
         FillGrey(dc, client);
         return false;
     }
-    source.left = std::clamp<LONG>(source.left, 0, info.bmWidth - 1);
-    source.top = std::clamp<LONG>(source.top, 0, info.bmHeight - 1);
-    source.right = std::clamp<LONG>(source.right, source.left + 1, info.bmWidth);
-    source.bottom = std::clamp<LONG>(source.bottom, source.top + 1, info.bmHeight);
+    const RECT source{0, 0, info.bmWidth, info.bmHeight};
     HDC memory = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(memory, picture);
-    const int old_mode = SetStretchBltMode(dc, HALFTONE);
-    const BOOL stretched = StretchBlt(dc, destination.left, destination.top, destination.right - destination.left,
-                                      destination.bottom - destination.top, memory, source.left, source.top,
-                                      source.right - source.left, source.bottom - source.top, SRCCOPY);
-    SetStretchBltMode(dc, old_mode);
+    const int width = destination.right - destination.left;
+    const int height = destination.bottom - destination.top;
+    BOOL stretched = FALSE;
+    if (source.right - source.left == width && source.bottom - source.top == height) {
+        // The picture was converted to the size shown: a plain copy.
+        stretched = BitBlt(dc, destination.left, destination.top, width, height, memory, source.left, source.top,
+                           SRCCOPY);
+    } else {
+        const int old_mode = SetStretchBltMode(dc, HALFTONE);
+        stretched = StretchBlt(dc, destination.left, destination.top, width, height, memory, source.left, source.top,
+                               source.right - source.left, source.bottom - source.top, SRCCOPY);
+        SetStretchBltMode(dc, old_mode);
+    }
     SelectObject(memory, old);
     DeleteDC(memory);
     if (!stretched) {

@@ -1,6 +1,8 @@
 #pragma once
-// How every video window paints: the source rectangle of the newest picture stretched
-// (HALFTONE) over the destination rectangle, grey around it and where no picture exists.
+// How every video window paints: the newest picture, which holds only the part of the stream
+// shown, over the destination rectangle, copied when their sizes match (the decoder converts
+// pictures to the size shown) and stretched (HALFTONE) otherwise, as for the moment between a
+// change of size and the picture converted to it; grey around it and where no picture exists.
 
 #include "platform/core/win32_types.h"
 #include "platform/gdi/gdi_handles.h"
@@ -9,8 +11,7 @@ namespace platform::video {
 
 constexpr COLORREF kNoPictureColour = RGB(128, 128, 128);
 
-// The source rectangle is cut to the bitmap and kept at least 1 x 1; false (grey painted)
-// when there is no bitmap or stretching fails.
-bool PaintPicture(HDC dc, const RECT& client, HBITMAP picture, RECT source, const RECT& destination);
+// False (grey painted) when there is no bitmap or painting fails.
+bool PaintPicture(HDC dc, const RECT& client, HBITMAP picture, const RECT& destination);
 
 }  // namespace platform::video

@@ -3,6 +3,7 @@
 #include "platform/gdi/bitmaps.h"
 #include "platform/ui/CPaintDC.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/opaque_paint.h"
 #include "platform/video/picture_paint.h"
 
 namespace platform::video {
@@ -31,12 +32,15 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wparam, LPARAM lparam) override
     {
         if (message == kNewPictureMessage) {
+            ShowView();
             HBITMAP picture = nullptr;
             if (decoder_.GetFrameBitmap(&picture) == 0 && picture != nullptr) {
                 if (picture_ != nullptr)
                     DeleteObject(picture_);
                 picture_ = picture;
+                // Painted now, not at the toolkit's next frame: a picture is shown as it comes.
                 Invalidate(FALSE);
+                UpdateWindow();
             }
             return 0;
         }
@@ -46,7 +50,7 @@ public:
             CPaintDC dc(this);
             RECT client{};
             GetClientRect(&client);
-            PaintPicture(dc.m_hDC, client, picture_, source, destination);
+            PaintPicture(dc.m_hDC, client, picture_, destination);
             return 0;
         }
         if (IsDrainedInput(message) && ::IsWindow(drain_)) {
@@ -54,6 +58,25 @@ public:
             return 0;
         }
         return CWnd::WindowProc(message, wparam, lparam);
+    }
+
+    // Tells the decoder what is shown, in its units: the source rectangle in 1/10000 of the
+    // picture (rounded up, so that it gives back the same pixels), the destination's size.
+    void ShowView()
+    {
+        int width = 0;
+        int height = 0;
+        decoder_.GetPictureSize(width, height);
+        PictureView view;
+        if (width > 0 && height > 0 && source.right > source.left && source.bottom > source.top) {
+            const auto part = [](LONG pixels, int size) {
+                return static_cast<LONG>((static_cast<long long>(pixels) * 10000 + size - 1) / size);
+            };
+            view.part = {part(source.left, width), part(source.top, height), part(source.right, width),
+                         part(source.bottom, height)};
+        }
+        view.shown = {destination.right - destination.left, destination.bottom - destination.top};
+        decoder_.SetPictureView(view);
     }
 
 private:
@@ -84,6 +107,7 @@ public:
                               client.right, client.bottom, owner, nullptr))
             return false;
         window_ = std::move(window);
+        SetOpaquePaint(window_->m_hWnd);
         decoder_->SetWindow(window_->m_hWnd);
         return true;
     }
@@ -100,6 +124,7 @@ public:
     {
         if (window_ != nullptr) {
             window_->source = {x, y, x + width, y + height};
+            window_->ShowView();
             window_->Invalidate(FALSE);
         }
     }
@@ -108,6 +133,7 @@ public:
     {
         if (window_ != nullptr) {
             window_->destination = {x, y, x + width, y + height};
+            window_->ShowView();
             window_->Invalidate(FALSE);
         }
     }

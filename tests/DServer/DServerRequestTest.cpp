@@ -124,7 +124,7 @@ TEST_F(DServerRequestTest, EmptyListsReportZeros)
 TEST_F(DServerRequestTest, HostileBodiesGiveTheirFailureCodes)
 {
     state_.devices = {{1, "a", kId20, 1}};
-    state_.list67 = {{1, "a", kId20}};
+    state_.list67 = {{"a", kId20}};
     state_.list100 = {{1, 2, "t", 3}};
     state_.list102 = {{1, 2}};
     state_.routes.push_back({});
@@ -248,14 +248,13 @@ TEST_F(DServerRequestTest, RoutesSpreadTheirPorts)
 
 TEST_F(DServerRequestTest, OtherListsKeepTheirValues)
 {
-    state_.list67 = {{0xABCD, "Group", kId20}};
+    state_.list67 = {{"Group", kId20}};
     state_.list100 = {{1, 2, "Text", 7}, {3, 4, "", 8}};
     state_.list102 = {{5, 6}};
     ASSERT_TRUE(Run([&] { return facade_->Request66(session_); }));
     ASSERT_TRUE(Run([&] { return facade_->Request99(session_); }));
     ASSERT_TRUE(Run([&] { return facade_->Request101(session_); }));
     ASSERT_EQ(sink_.list67.size(), 1u);
-    EXPECT_EQ(sink_.list67[0].value, 0xABCDu);
     EXPECT_EQ(sink_.list67[0].name, L"Group");
     ASSERT_EQ(sink_.list100.size(), 2u);
     EXPECT_EQ(sink_.list100[0].text, L"Text");
@@ -264,6 +263,27 @@ TEST_F(DServerRequestTest, OtherListsKeepTheirValues)
     EXPECT_EQ(sink_.values100, (std::vector<uint32_t>{7, 8}));
     ASSERT_EQ(sink_.list102.size(), 1u);
     EXPECT_EQ(sink_.list102[0].value2, 6u);
+}
+
+// A camera's number comes from its device ID whatever the server puts in the entry's first
+// field, so that routes and statuses, which carry only the device ID, find the camera again.
+TEST_F(DServerRequestTest, CameraNumbersComeFromTheDeviceId)
+{
+    // The digits at 7, 12, 6, 8, 11, 9 shifted by 34, 10, 21, 30, 25, 4 (mod 36), base 36:
+    // "ABCDEFGHIJKLMNOPQRST" gives 15, 32, 1, 12, 10, 23; "ZYXWVUTSRQPONMLKJIHG" 26, 33, 14, 21, 13, 30.
+    const uint32_t numberA = 960802943u;
+    const uint32_t numberB = 1628228802u;
+    state_.list67 = {{"wire FFFFFFFF", kId20, 0xFFFFFFFFu},
+                     {"wire 0", kId20b, 0u},
+                     {"wire ABCD", kId20, 0xABCDu},
+                     {"short id", "ABCDEFGHIJKL", 77u}};
+    ASSERT_TRUE(Run([&] { return facade_->Request66(session_); }));
+    ASSERT_EQ(sink_.list67.size(), 4u);
+    EXPECT_EQ(sink_.list67[0].value, numberA);
+    EXPECT_EQ(sink_.list67[1].value, numberB);
+    EXPECT_EQ(sink_.list67[2].value, numberA);
+    EXPECT_EQ(sink_.list67[3].value, 0u);  // too short to give a number
+    EXPECT_EQ(sink_.list67[1].deviceId, kId20b);
 }
 
 class DServerPasswordTest : public DServerRequestTest {

@@ -123,8 +123,8 @@ TEST(DSReplies, Reply67NumbersEntriesByTheirDeviceId)
     DSReply67 list;
     ASSERT_TRUE(DecodeBytes(body, body.size(), list, DecodeDSReply67));
     ASSERT_EQ(list.entries.size(), 1u);
-    EXPECT_EQ(list.entries[0].deviceNumber, DeviceIdToNumber(id.c_str()));
-    EXPECT_NE(list.entries[0].deviceNumber, 0xDEADBEEFu);
+    EXPECT_EQ(list.entries[0].value, DeviceIdToNumber(id.c_str()));
+    EXPECT_NE(list.entries[0].value, 0xDEADBEEFu);
     EXPECT_EQ(list.entries[0].block[15], 'f');
     EXPECT_FALSE(DecodeBytes(body, body.size() - 1, list, DecodeDSReply67));
 }

@@ -2,6 +2,8 @@
 
 // The checked-in bitstreams of tests/ServerConn/frames (made by its make-frames.sh).
 
+#include "FrameSplit.h"
+
 #include <cstdint>
 #include <fstream>
 #include <iterator>

@@ -58,7 +58,7 @@ protected:
     void AddCameras(int count)
     {
         for (int i = 1; i <= count; ++i)
-            dstate_.list67.push_back({NumberOf(i), "Cam " + std::to_string(i), DeviceIdOf(i)});
+            dstate_.list67.push_back({"Cam " + std::to_string(i), DeviceIdOf(i)});
     }
 
     std::uint32_t Add(std::uint32_t flags = 4, const std::wstring& password = L"pw", const std::wstring& user = L"acct")

@@ -51,6 +51,34 @@ TEST_F(DServerItemTest, AccountLogsInAndBuildsItsCamerasGroupsAndPlacement)
     EXPECT_EQ(Be32(Received(87)[0], 8), 3u);
 }
 
+// Whatever the directory server puts in a camera entry's first field, the camera is known by its
+// device ID's number: the routes and the status replies name only the device ID.
+TEST_F(DServerItemTest, CamerasRoutesAndStatusesMeetUnderTheDeviceIdsNumber)
+{
+    const std::string id = "ABCDEFGHIJKLMNOPQRST";
+    const std::uint32_t number = 960802943u; // of `id`: base-36 digits 15, 32, 1, 12, 10, 23
+    dstate_.list67 = {{"Wide", id, 0xFFFFFFFFu}, {"Zero 2", DeviceIdOf(2), 0u}, {"Zero 3", DeviceIdOf(3), 0u}};
+    dstate_.flags88[id] = 1; // bit 0: the first flag
+    std::uint32_t server = AddAndList();
+    EXPECT_EQ(log_.Count("Camera.Append"), 3u);
+    ASSERT_EQ(Received(87).size(), 1u);
+    EXPECT_EQ(Be32(Received(87)[0], 8), 3u);
+    const std::uint32_t camera = CameraOf(server, number);
+    ASSERT_NE(camera, 0u);
+    EXPECT_EQ(CameraOf(server, 0xFFFFFFFFu), 0u);
+    EXPECT_NE(Camera(server, 2), 0u);
+    auto* cameras = inst_->GetCameraManage();
+    EXPECT_EQ(cameras->GetCameraName(camera), L"Wide");
+    ASSERT_TRUE(WaitFor([&] { return cameras->GetDSExInfo(camera) == 1u; }));
+
+    dsim::Route route;
+    route.block.address = 0x7F000001;
+    route.cameras = {{id, "Wide"}};
+    dstate_.routes = {route};
+    ASSERT_TRUE(inst_->GetMediaManage()->OpenMedia(camera, 6));
+    ASSERT_TRUE(WaitFor([&] { return cameras->GetCameraState(camera) == 4; }));
+}
+
 TEST_F(DServerItemTest, LogInFailuresGiveTheirStates)
 {
     struct Case {

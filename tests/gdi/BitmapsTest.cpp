@@ -1,4 +1,5 @@
 #include "gdi/CDC.h"
+#include "gdi/picture_sections.h"
 #include "gdi/dc.h"
 #include "gdi/pictures.h"
 #include "gdi/qt_gdi.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -136,6 +138,35 @@ TEST(Bitmaps, SectionsKeepTheirDepthAndLayout)
     EXPECT_EQ(CreateDIBSection(nullptr, &bottom_up, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
     BITMAPINFO odd = Dib(3, -2, 12);
     EXPECT_EQ(CreateDIBSection(nullptr, &odd, DIB_RGB_COLORS, nullptr, nullptr, 0), nullptr);
+}
+
+TEST(Bitmaps, PictureSectionsTakeOnlyTheStorageOfDeletedOnesUncleared)
+{
+    void* first_bits = nullptr;
+    HBITMAP first = platform::CreatePictureSection(64, 32, &first_bits);
+    ASSERT_NE(first, nullptr);
+    std::memset(first_bits, 0x5A, 64 * 32 * 4);
+    void* held_bits = nullptr;
+    HBITMAP held = platform::CreatePictureSection(64, 32, &held_bits);
+    EXPECT_NE(held_bits, first_bits) << "a live picture's pixels are its own";
+    void* other_bits = nullptr;
+    HBITMAP other = platform::CreatePictureSection(65, 32, &other_bits);
+    DeleteObject(first);
+    void* next_bits = nullptr;
+    HBITMAP next = platform::CreatePictureSection(64, 32, &next_bits);
+    EXPECT_EQ(next_bits, first_bits) << "the deleted picture's storage is taken again";
+    EXPECT_EQ(static_cast<const uint8_t*>(next_bits)[64 * 32 * 4 - 1], 0x5A) << "and not cleared";
+    BITMAP description{};
+    GetObjectW(next, sizeof(description), &description);
+    EXPECT_EQ(description.bmBitsPixel, 32);
+    EXPECT_EQ(description.bmWidthBytes, 64 * 4);
+    EXPECT_EQ(description.bmBits, next_bits);
+    for (HBITMAP bitmap : {held, other, next})
+        DeleteObject(bitmap);
+    void* none = &none;
+    EXPECT_EQ(platform::CreatePictureSection(0, 32, &none), nullptr);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(platform::CreatePictureSection(20000, 20000, nullptr), nullptr);
 }
 
 TEST(Bitmaps, BlitsClipTheSourceToItsBitmap)

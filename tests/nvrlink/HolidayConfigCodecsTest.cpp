@@ -79,7 +79,7 @@ TEST(ConfigBackupCodecs, ExportJoinsSegmentsInIndexOrder) {
         {{{1, Hex("00 00 00 80 11")}}, 1, Hex("00 00 00 80 11"), false},  // negative as a signed byte
         {{{1, Hex("00 00 00 00")}}, 1, Hex("00 00 00 00"), false},
         {{{1, Hex("01 01 01")}}, 1, Hex("01 01 01"), false},
-        {{{1, Hex("00 00 00 09")}, {1, Hex("00 00 00 01")}}, 1, Hex("00 00 00 01"), true},  // a repeat replaces
+        {{{1, Hex("00 00 00 09")}, {1, Hex("00 00 00 81")}}, 1, Hex("00 00 00 09"), true},  // a repeat is dropped
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         ConfigChunkMap map;

@@ -216,8 +216,9 @@ std::vector<Packet> DSim::OnPacket(LinkState& link, const uint8_t* data, size_t 
                 w.Dword(d.id).Fixed(d.name, 40).Fixed(d.deviceId, 20).Byte(d.online);
             });
         case 66:
-            return Pages(67, s.list67, [](SimWriter& w, const Entry67& e) {
-                w.Dword(e.value).Fixed(e.name, 40).Fixed(e.deviceId, 20).Fixed("", 16);
+            return Pages(67, s.list67, [&](SimWriter& w, const Entry67& e) {
+                const auto row = uint32_t(0xFF000000u + uint32_t(&e - s.list67.data()));
+                w.Dword(e.wireValue.value_or(row)).Fixed(e.name, 40).Fixed(e.deviceId, 20).Fixed("", 16);
             });
         case 99:
             return Pages(100, s.list100, [](SimWriter& w, const Entry100& e) {

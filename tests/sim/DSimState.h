@@ -21,10 +21,17 @@ struct Device {
     uint8_t online = 1;
 };
 
+// A camera of the account. The first u32 on the wire is the server's own row number, which
+// clients must not take for the camera's number; left unset it is 0xFF000000 plus the entry's
+// place in the list, above every number a device ID can give.
 struct Entry67 {
-    uint32_t value = 0;
+    Entry67(std::string name, std::string deviceId, std::optional<uint32_t> wireValue = std::nullopt)
+        : name(std::move(name)), deviceId(std::move(deviceId)), wireValue(wireValue)
+    {
+    }
     std::string name;
     std::string deviceId;
+    std::optional<uint32_t> wireValue;
 };
 
 struct Entry100 {

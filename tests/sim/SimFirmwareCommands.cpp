@@ -29,6 +29,9 @@ std::vector<SimReply> SimOpenUpload(SimNvrState& state, const Packet& payload) {
     f.imageSize = size;
     f.nextBlock = 0;
     f.received.clear();
+    // Room for the image at once, so that a block taken never moves those before it; a size
+    // beyond 64 MiB (a peer's word, not trusted) grows as blocks come.
+    f.received.reserve(std::min<size_t>(size, size_t{64} << 20));
     f.blocks.clear();
     return {{125, {SimWriter().Dword(0).Dword(f.transferId).Dword(f.blockSize).Data()}}};
 }

@@ -20,6 +20,7 @@
 #include "SimLabMain.h"
 
 #include "SimLabNvr.h"
+#include "SimLabSubnet.h"
 #include "platform/windows/application.h"
 #include "platform/net/destination_guard.h"
 #include "platform/windows/event_loop.h"
@@ -48,24 +49,6 @@ bool ParseAddress(const std::string& text, uint32_t& address)
         return false;
     address = ntohl(parsed.s_addr);
     return true;
-}
-
-// The lab's subnet "a.b.c.d/n" from the environment.
-bool InLabSubnet(uint32_t address)
-{
-    const char* subnet = std::getenv("RIVOZOR_LAB_SUBNET");
-    if (subnet == nullptr)
-        return false;
-    const std::string text = subnet;
-    const auto slash = text.find('/');
-    uint32_t base = 0;
-    if (slash == std::string::npos || !ParseAddress(text.substr(0, slash), base))
-        return false;
-    const int length = std::atoi(text.c_str() + slash + 1);
-    if (length < 8 || length > 32)
-        return false;
-    const uint32_t mask = length == 32 ? ~0u : ~(~0u >> length);
-    return (address & mask) == (base & mask);
 }
 
 bool ParseTcp(const std::string& text, SimLabKnobs::Tcp& tcp)
@@ -220,8 +203,8 @@ int RunSimLab(int argc, char** argv)
             SimLabKnobs knobs;
             std::string name;
             unsigned index = 0;
-            ok = ParseSpec(argv[i], static_cast<size_t>(i - 2), identity, knobs) && InLabSubnet(identity.address) &&
-                 platform::InterfaceOfAddress(identity.address, name, index);
+            ok = ParseSpec(argv[i], static_cast<size_t>(i - 2), identity, knobs) &&
+                 simlab::InLabSubnet(identity.address) && platform::InterfaceOfAddress(identity.address, name, index);
             if (!ok) {
                 std::fprintf(stderr, "nvrsim: %s is not an NVR of this lab\n", argv[i]);
                 break;

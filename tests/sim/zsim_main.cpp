@@ -1,14 +1,19 @@
 // A simulated media server on the command line, for trying the client by hand:
 //   zsim ADDRESS PORT FRAMES-DIR [USER PASSWORD] [OPTION...]
-// ADDRESS must be a loopback (127.x) address: the simulator never listens beyond this machine.
-// It serves TCP and UDP on PORT and streams the fixtures of FRAMES-DIR (tests/ServerConn/frames).
-// Options (every address a 127.x one, so nothing leaves the machine):
+// ADDRESS must be a loopback (127.x) address, or one of the network lab's (RIVOZOR_LAB_SUBNET,
+// inside scripts/netlab): the simulator never listens beyond this machine. It serves TCP and
+// UDP on PORT and streams the fixtures of FRAMES-DIR (tests/ServerConn/frames).
+// Options (every other address a 127.x one, so nothing leaves the machine):
 //   --port=N[:refuse|:silent]   listens on port N too; refuse closes what it takes at once,
 //                               silent keeps it and answers nothing (also for PORT itself)
 //   --dial=tcp|udp:ADDRESS:PORT[:VALUE[:CAMERA]]
 //                               opens a connection to a client's media-connection listener
 //                               and greets it with VALUE (default 1) and CAMERA (default 0)
 //   --relay=ADDRESS:PORT        passes every connection on to the server there
+//   --cameras=N[,N...]          its cameras are these numbers (as an NVR numbers its cameras,
+//                               whose temporary media account logs in here)
+//   --stream=FILE               streams this multi-frame fixture of FRAMES-DIR frame by frame,
+//                               over and over (H.264 for .h264, else MPEG-4 Visual)
 #include <arpa/inet.h>
 
 #include <cstdio>
@@ -19,6 +24,9 @@
 #include <string>
 #include <vector>
 
+#include "ServerConn/FrameSplit.h"
+#include "SimLabSubnet.h"
+#include "ZSimMedia.h"
 #include "ZSimSample.h"
 #include "ZSimServer.h"
 #include "platform/net/Network.h"
@@ -60,9 +68,35 @@ uint32_t Address(const std::string& text)
     return *address;
 }
 
-// Applies one --name=value option to the knobs; extra ports are returned to be opened.
-void ApplyOption(const std::string& option, zsim::ZKnobs& knobs, std::vector<uint16_t>& extraPorts)
+// The cameras of the state renumbered (and repeated or cut) to the numbers listed.
+void Renumber(const std::vector<std::string>& numbers, zsim::ZState& state)
 {
+    std::vector<zsim::ZCamera> cameras;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        zsim::ZCamera camera = state.cameras[i % state.cameras.size()];
+        camera.number = Number(numbers[i], 0xFFFFFFFF);
+        camera.serial = "SN-" + numbers[i];
+        cameras.push_back(camera);
+    }
+    state.cameras = std::move(cameras);
+}
+
+void Stream(const std::string& framesDir, const std::string& name, zsim::ZState& state)
+{
+    if (name.empty() || name.find('/') != std::string::npos)
+        throw std::invalid_argument("zsim: --stream takes a file name of the frames folder");
+    const bool h264 = name.size() > 5 && name.compare(name.size() - 5, 5, ".h264") == 0;
+    state.frames.clear();
+    for (const auto& frame : servermsg_test::SplitFrames(zsim::ReadFile(framesDir + "/" + name), h264))
+        state.frames.push_back(zsim::MakeFrame(h264 ? zsim::kTypeH264 : zsim::kTypeMpeg4, frame));
+}
+
+// Applies one --name=value option to the state and its knobs; extra ports are returned to be
+// opened.
+void ApplyOption(const std::string& option, const std::string& framesDir, zsim::ZState& state,
+                 std::vector<uint16_t>& extraPorts)
+{
+    zsim::ZKnobs& knobs = state.knobs;
     const size_t equals = option.find('=');
     const std::string name = option.substr(0, equals);
     const std::vector<std::string> f = Fields(equals == std::string::npos ? "" : option.substr(equals + 1));
@@ -86,6 +120,14 @@ void ApplyOption(const std::string& option, zsim::ZKnobs& knobs, std::vector<uin
     } else if (name == "--relay" && f.size() == 2) {
         knobs.relayAddress = Address(f[0]);
         knobs.relayPort = uint16_t(Number(f[1], 65535));
+    } else if (name == "--cameras" && f.size() == 1) {
+        std::vector<std::string> numbers;
+        std::stringstream in(f[0]);
+        for (std::string number; std::getline(in, number, ',');)
+            numbers.push_back(number);
+        Renumber(numbers, state);
+    } else if (name == "--stream" && f.size() == 1) {
+        Stream(framesDir, f[0], state);
     } else {
         throw std::invalid_argument("zsim: unknown option " + option);
     }
@@ -100,13 +142,17 @@ int main(int argc, char** argv)
         (std::string(argv[i]).rfind("--", 0) == 0 ? options : positional).push_back(argv[i]);
     if (positional.size() != 3 && positional.size() != 5) {
         std::fprintf(stderr, "usage: %s ADDRESS PORT FRAMES-DIR [USER PASSWORD] [--port=N[:refuse|:silent]]\n"
-                             "       [--dial=tcp|udp:ADDRESS:PORT[:VALUE[:CAMERA]]] [--relay=ADDRESS:PORT]\n",
+                             "       [--dial=tcp|udp:ADDRESS:PORT[:VALUE[:CAMERA]]] [--relay=ADDRESS:PORT]\n"
+                             "       [--cameras=N[,N...]] [--stream=FILE]\n",
                      argv[0]);
         return 2;
     }
-    const auto address = LoopbackAddress(positional[0]);
+    in_addr parsed{};
+    const bool lab =
+        inet_pton(AF_INET, positional[0].c_str(), &parsed) == 1 && simlab::InLabSubnet(ntohl(parsed.s_addr));
+    const auto address = lab ? std::optional<uint32_t>(ntohl(parsed.s_addr)) : LoopbackAddress(positional[0]);
     if (!address) {
-        std::fprintf(stderr, "zsim: %s is not a 127.x address\n", positional[0].c_str());
+        std::fprintf(stderr, "zsim: %s is neither a 127.x address nor one of the lab's\n", positional[0].c_str());
         return 2;
     }
     zsim::ZState state;
@@ -114,7 +160,7 @@ int main(int argc, char** argv)
     try {
         state = zsim::SampleState(positional[2]);
         for (const std::string& option : options)
-            ApplyOption(option, state.knobs, extraPorts);
+            ApplyOption(option, positional[2], state, extraPorts);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 2;

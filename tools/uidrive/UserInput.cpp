@@ -10,11 +10,21 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
+#include <QPointer>
+#include <QWheelEvent>
+#include <QWindow>
+#include <QtTest/qtestkeyboard.h>
+#include <QtTest/qtestmouse.h>
 
 namespace uidrive {
 
 namespace {
+
+// The toolkit tells a double click by the time between presses: separate actions lie far
+// apart on this clock, the two clicks of a double click close together.
+int clock_ms = 100000;
+constexpr int kApartMs = 5000;
+Qt::MouseButtons held;
 
 platform::ui::WindowWidget* WidgetOf(HWND window)
 {
@@ -22,36 +32,175 @@ platform::ui::WindowWidget* WidgetOf(HWND window)
     return state != nullptr ? state->widget.data() : nullptr;
 }
 
-void Mouse(HWND window, POINT client_point, QEvent::Type type, Qt::MouseButtons buttons)
+Qt::KeyboardModifiers QtModifiers(Modifiers modifiers)
+{
+    Qt::KeyboardModifiers result;
+    if (modifiers & kShift)
+        result |= Qt::ShiftModifier;
+    if (modifiers & kControl)
+        result |= Qt::ControlModifier;
+    return result;
+}
+
+// A place on the screen, named by a point of a window's client area, and the top-level window
+// whose input reaches it.
+struct Place {
+    QPointer<QWindow> top;
+    QPoint global;
+};
+
+bool Locate(HWND window, POINT client_point, Place& place)
 {
     platform::ui::WindowWidget* widget = WidgetOf(window);
-    if (widget == nullptr)
+    if (widget == nullptr || !widget->window()->isVisible() || widget->window()->windowHandle() == nullptr)
+        return false;
+    place.top = widget->window()->windowHandle();
+    place.global = widget->mapToGlobal(widget->ClientOrigin() + QPoint(client_point.x, client_point.y));
+    return true;
+}
+
+// The deepest widget the user sees at the place: an open popup takes every press, so outside
+// it there is none.
+QWidget* WidgetAt(const Place& place)
+{
+    QWidget* top = QApplication::activePopupWidget();
+    if (top == nullptr) {
+        for (QWidget* candidate : QApplication::topLevelWidgets())
+            if (candidate->windowHandle() == place.top)
+                top = candidate;
+    }
+    if (top == nullptr)
+        return nullptr;
+    const QPoint local = top->mapFromGlobal(place.global);
+    if (!top->rect().contains(local))
+        return nullptr;
+    QWidget* hit = top->childAt(local);
+    return hit != nullptr ? hit : top;
+}
+
+HWND WindowAt(const Place& place)
+{
+    for (QWidget* w = WidgetAt(place); w != nullptr; w = w->parentWidget()) {
+        if (auto* window = dynamic_cast<platform::ui::WindowWidget*>(w))
+            return platform::ui::MouseTarget(window->Handle(), place.global);
+    }
+    return nullptr;
+}
+
+void Send(const Place& place, QEvent::Type type, Qt::MouseButton button, Modifiers modifiers)
+{
+    if (type == QEvent::MouseButtonPress)
+        held |= button;
+    else if (type == QEvent::MouseButtonRelease)
+        held &= ~Qt::MouseButtons(button);
+    if (place.top.isNull())
         return;
-    const QPointF local = QPointF(widget->ClientOrigin() + QPoint(client_point.x, client_point.y));
-    QMouseEvent event(type, local, widget->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
+    ++clock_ms;
+    qt_handleMouseEvent(place.top, place.top->mapFromGlobal(QPointF(place.global)), QPointF(place.global), held, button,
+                        type, QtModifiers(modifiers), clock_ms);
+}
+
+HWND Act(HWND window, POINT client_point, QEvent::Type type, Qt::MouseButton button, Modifiers modifiers)
+{
+    Place place;
+    if (!Locate(window, client_point, place))
+        return nullptr;
+    const HWND target = WindowAt(place);
+    Send(place, type, button, modifiers);
+    if (type == QEvent::MouseButtonRelease)
+        clock_ms += kApartMs;
+    return target;
+}
+
+Qt::MouseButton QtButton(Button button) { return button == Button::right ? Qt::RightButton : Qt::LeftButton; }
+
+POINT Centre(HWND window)
+{
+    RECT client{};
+    ::GetClientRect(window, &client);
+    return POINT{client.right / 2, client.bottom / 2};
 }
 
 }  // namespace
 
-void Click(HWND window, POINT client_point)
+HWND WindowAt(HWND window, POINT client_point)
 {
-    Mouse(window, client_point, QEvent::MouseButtonPress, Qt::LeftButton);
-    Mouse(window, client_point, QEvent::MouseButtonRelease, Qt::NoButton);
+    Place place;
+    return Locate(window, client_point, place) ? WindowAt(place) : nullptr;
 }
 
-void Click(HWND window)
+HWND Click(HWND window, POINT client_point, Modifiers modifiers)
 {
-    RECT client{};
-    ::GetClientRect(window, &client);
-    Click(window, POINT{client.right / 2, client.bottom / 2});
+    Place place;
+    if (!Locate(window, client_point, place))
+        return nullptr;
+    const HWND target = WindowAt(place);
+    Send(place, QEvent::MouseButtonPress, Qt::LeftButton, modifiers);
+    Send(place, QEvent::MouseButtonRelease, Qt::LeftButton, modifiers);
+    clock_ms += kApartMs;
+    return target;
 }
 
-void DoubleClick(HWND window, POINT client_point)
+HWND Click(HWND window) { return Click(window, Centre(window)); }
+
+HWND DoubleClick(HWND window, POINT client_point, Modifiers modifiers)
 {
-    Click(window, client_point);
-    Mouse(window, client_point, QEvent::MouseButtonDblClick, Qt::LeftButton);
-    Mouse(window, client_point, QEvent::MouseButtonRelease, Qt::NoButton);
+    Place place;
+    if (!Locate(window, client_point, place))
+        return nullptr;
+    const HWND target = WindowAt(place);
+    for (int click = 0; click < 2; ++click) {
+        Send(place, QEvent::MouseButtonPress, Qt::LeftButton, modifiers);
+        Send(place, QEvent::MouseButtonRelease, Qt::LeftButton, modifiers);
+    }
+    clock_ms += kApartMs;
+    return target;
+}
+
+HWND Press(HWND window, POINT client_point, Button button, Modifiers modifiers)
+{
+    return Act(window, client_point, QEvent::MouseButtonPress, QtButton(button), modifiers);
+}
+
+HWND Move(HWND window, POINT client_point, Modifiers modifiers)
+{
+    return Act(window, client_point, QEvent::MouseMove, Qt::NoButton, modifiers);
+}
+
+HWND Release(HWND window, POINT client_point, Button button, Modifiers modifiers)
+{
+    return Act(window, client_point, QEvent::MouseButtonRelease, QtButton(button), modifiers);
+}
+
+HWND Wheel(HWND window, POINT client_point, int notches, Modifiers modifiers)
+{
+    Place place;
+    if (!Locate(window, client_point, place))
+        return nullptr;
+    QWidget* under = WidgetAt(place);
+    if (under == nullptr)
+        return nullptr;
+    const HWND target = WindowAt(place);
+    constexpr int kNotch = 120;
+    QWheelEvent event(QPointF(under->mapFromGlobal(place.global)), QPointF(place.global), QPoint(), QPoint(0, notches * kNotch),
+                      held, QtModifiers(modifiers), Qt::NoScrollPhase, false);
+    QApplication::sendEvent(under, &event);
+    return target;
+}
+
+HWND PressKey(Key key, Modifiers modifiers)
+{
+    static constexpr Qt::Key kKeys[] = {
+        Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home,  Qt::Key_End,    Qt::Key_Left,  Qt::Key_Right,
+        Qt::Key_Up,     Qt::Key_Down,     Qt::Key_Tab,   Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space, Qt::Key_Delete,
+    };
+    const HWND focus = ::GetFocus();
+    platform::ui::WindowWidget* widget = WidgetOf(focus);
+    QWindow* top = widget != nullptr ? widget->window()->windowHandle() : nullptr;
+    if (top == nullptr)
+        return nullptr;
+    QTest::keyClick(top, kKeys[static_cast<int>(key)], QtModifiers(modifiers));
+    return focus;
 }
 
 void Type(HWND edit, const std::wstring& text)

@@ -2,6 +2,15 @@
 // Works windows as a user would: the pointer and the keyboard reach them through the toolkit's
 // own input events, so every handler on the way (hit testing, capture, notifications, dialog
 // keys) runs as it does for a person. For the tests and the lab driver.
+//
+// A pointer action names a window and a point of its client area only to find a place on the
+// screen: the press lands on whatever window the user sees there inside that window's
+// top-level window (a sibling on top, a parent that cuts the window off, a popup that holds
+// the pointer). Each returns the window the message went to, nullptr when none took it (the
+// place is off every window, or the window there is disabled), so a test can assert that it
+// reached the control it meant. A press that opens a modal popup returns when the popup has
+// closed: post the popup's answer beforehand (platform::PostToUiThread), it runs in the
+// popup's loop.
 
 #include "platform/core/win32_types.h"
 
@@ -10,10 +19,38 @@
 
 namespace uidrive {
 
-// A left click at a point of the window's client area (its centre when no point is given).
-void Click(HWND window, POINT client_point);
-void Click(HWND window);
-void DoubleClick(HWND window, POINT client_point);
+// Modifier keys held during a pointer action or a key press; or them together.
+enum Modifiers : unsigned { kNoModifier = 0, kShift = 1, kControl = 2 };
+
+enum class Button { left, right };
+
+// Keys that type no text.
+enum class Key { page_up, page_down, home, end, left, right, up, down, tab, enter, escape, space, del };
+
+// The window a press at the point would reach, without pressing.
+HWND WindowAt(HWND window, POINT client_point);
+
+// A left press and release at a point of the window's client area (its centre when no point
+// is given).
+HWND Click(HWND window, POINT client_point, Modifiers modifiers = kNoModifier);
+HWND Click(HWND window);
+// Two clicks close enough in time and place to count as a double click.
+HWND DoubleClick(HWND window, POINT client_point, Modifiers modifiers = kNoModifier);
+
+// The steps of a drag, each at a point of the window's client area: the button goes down,
+// the pointer moves (with the buttons still down), the button comes up. Move without a press
+// before it hovers.
+HWND Press(HWND window, POINT client_point, Button button = Button::left, Modifiers modifiers = kNoModifier);
+HWND Move(HWND window, POINT client_point, Modifiers modifiers = kNoModifier);
+HWND Release(HWND window, POINT client_point, Button button = Button::left, Modifiers modifiers = kNoModifier);
+
+// Turns the wheel under the point by whole notches: positive away from the user (up).
+HWND Wheel(HWND window, POINT client_point, int notches, Modifiers modifiers = kNoModifier);
+
+// A key pressed and released, with the modifiers held, into the window that has the focus
+// (click a control first to give it the focus); returns that window.
+HWND PressKey(Key key, Modifiers modifiers = kNoModifier);
+
 // One key press per character into an edit.
 void Type(HWND edit, const std::wstring& text);
 // Runs the event loop until done() holds or the time (real milliseconds) is up; done().

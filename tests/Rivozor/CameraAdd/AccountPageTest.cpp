@@ -14,6 +14,7 @@
 #include "ScriptedServerMan.h"
 #include "TLib/Base64.h"
 #include "TLib/CodePages.h"
+#include "TLib/DeviceId.h"
 #include "TLib/IPv4Text.h"
 #include "loopback.h"
 #include "platform/net/Network.h"
@@ -26,8 +27,9 @@ namespace {
 using grouptest::WhenPopupOpens;
 using pagetest::Language;
 
-// Device ids of the directory server's cameras; 15 characters as it hands them out.
-std::string DeviceId(int index) { return "DSCAM00000" + std::to_string(10000 + index).substr(1); }
+// Device ids of the directory server's cameras, 14 characters; the index sits among the
+// characters a camera's number is read from, so that every camera has a number of its own.
+std::string DeviceId(int index) { return "DSCAM00000" + std::to_string(1000 + index).substr(1) + "X"; }
 
 class AccountPage : public pagetest::PageFixture, public testing::WithParamInterface<Language> {
 protected:
@@ -36,9 +38,9 @@ protected:
         UseLanguage(GetParam());
         dstate.accounts["acct"] = "pw";
         dstate.accounts["\xE5\xBC\xA0"] = "\xE5\xAF\x86\xE7\xA0\x81";  // a CJK account and password
-        dstate.list67 = {{1, "Cam b", DeviceId(1)}, {2, "Cam A", DeviceId(2)}, {3, "Cam a", DeviceId(3)}};
+        dstate.list67 = {{"Cam b", DeviceId(1)}, {"Cam A", DeviceId(2)}, {"Cam a", DeviceId(3)}};
         dstate.list100 = {{10, 0, "Site", 1}};
-        dstate.list102 = {{2, 10}};
+        dstate.list102 = {{DeviceIdToNumber(DeviceId(2).c_str()), 10}};
         dsim = StartDsim(dstate, address);
         ASSERT_NE(dsim, nullptr);
         ASSERT_TRUE(frame.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 0, 0, 880, 440, nullptr, nullptr));
@@ -141,7 +143,9 @@ TEST_P(AccountPage, LogsInToTheAccountListsItsCamerasAndAddsThemAsKindTwo) {
     EXPECT_EQ(Sub().Accounts()[0].serverAddress, address);
     // The walk takes the cameras of the server's groups before those directly under it.
     EXPECT_EQ(Sub().ShownCameras().GetRecord(Sub().ShownCameras().KeyAt(0)).Name, "Cam A");
-    EXPECT_EQ(Sub().ShownCameras().GetRecord(Sub().ShownCameras().KeyAt(0)).DeviceNumber, 2u);
+    // Its number comes from its device ID (digits 34, 12, 21, 30, 25, 4 in base 36), not from the
+    // row number the directory server sent with it.
+    EXPECT_EQ(Sub().ShownCameras().GetRecord(Sub().ShownCameras().KeyAt(0)).DeviceNumber, 2077024936u);
     Shoot(*page, CDlgNVRCameraAdd::IDD, "account-listed");
 
     nvr.lastPayloads.clear();
@@ -196,7 +200,7 @@ TEST_P(AccountPage, ACjkPasswordGoesToTheNvrAsBase64OfItsUtf8Bytes) {
 
 TEST_P(AccountPage, ANameLongerThanTheRequestHoldsIsCutOnACharacterBoundary) {
     // Bytes that are no UTF-8 come back as replacement characters of three bytes each.
-    dstate.list67 = {{5, "A" + std::string(39, '\xFF'), DeviceId(5)}};
+    dstate.list67 = {{"A" + std::string(39, '\xFF'), DeviceId(5)}};
     LogInAndList(L"acct", L"pw", address, 1);
     ASSERT_EQ(List().GetItemCount(), 1);
     const std::string listed = WideToUtf8(List().GetItemText(0, 1));
@@ -273,7 +277,7 @@ TEST_P(AccountPage, ASerialUnderTwoAccountsIsOneRowAndComesBackUnderTheOther) {
     const uint32_t second = rivozor::test::LoopbackAddressValue(1);
     dsim2 = StartDsim(dstate2, second);
     ASSERT_NE(dsim2, nullptr);
-    dstate2.list67.push_back({4, "Cam z", DeviceId(4)});
+    dstate2.list67.push_back({"Cam z", DeviceId(4)});
     LogInAndList(L"acct", L"pw", address, 1);
     ASSERT_EQ(List().GetItemCount(), 3);
     // The same account name on another server is another account.

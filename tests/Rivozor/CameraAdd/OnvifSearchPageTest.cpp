@@ -148,6 +148,28 @@ TEST_P(OnvifSearchPage, ACameraTheNvrHasIsMovedWithoutAskingOrSkipped) {
     EXPECT_EQ(List().GetItemText(Row(L"onvif-known"), 4), Utf8ToWide(model.GetGroupById(other).Name));
 }
 
+// Two cameras answering under one URL: the row of the one moved is the one whose camera the NVR
+// added, not the first row with that URL.
+TEST_P(OnvifSearchPage, AMovedCameraIsTheRowTheNvrAddedUnderItsId) {
+    const std::string url = "http://127.0.0.44/onvif/device_service";
+    state.settings.found.push_back(Onvif("twin-1", 0x7F00002C, url));
+    state.settings.found.push_back(Onvif("twin-2", 0x7F00002D, url));
+    hub.SetCamAddPage(CDlgNVRCameraAdd::kSubPageSearch);
+    Drain();
+    hub.SetCamAddPage(CDlgNVRCameraAdd::kSubPageOnvifSearch);
+    Drain();
+    ASSERT_GE(Row(L"twin-1"), 0);
+    page->SelectGroupInTree(2);
+    EXPECT_EQ(AddRow(L"twin-2", L"admin", L"onvif-pw"), 1);
+    ASSERT_NE(NvrCameraByName("twin-2"), nullptr);
+    page->SelectGroupInTree(1);
+    EXPECT_EQ(AddRow(L"twin-2", L"", L""), 0);
+    ASSERT_EQ(nvr.lastPayloads.count(21), 1u);
+    EXPECT_EQ(NvrCameraByName("twin-2")->group, 1u);
+    EXPECT_EQ(List().GetItemText(Row(L"twin-2"), 4), Utf8ToWide(model.GetGroupById(1).Name));
+    EXPECT_EQ(List().GetItemText(Row(L"twin-1"), 4), GetLangText(IDS_NONE));
+}
+
 TEST_P(OnvifSearchPage, ARefreshWhileTheListArrivesShowsOnlyTheNewListing) {
     nvr.knobs[78].recordsPerSegment = 1;
     page->OnvifSearchPage().OnRefresh();

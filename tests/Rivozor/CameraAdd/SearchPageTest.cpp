@@ -2,6 +2,7 @@
 // found, sorting, the password check, adding and moving, and the NVR's refusals.
 #include "CDlgCheckCamPwd.h"
 #include "CDlgNVRCameraAdd.h"
+#include "CDlgNVRCameraAddOnvifSearch.h"
 #include "CDlgNVRCameraAddSearch.h"
 #include "CNVRCameraList.h"
 #include "CfgErrorText.h"
@@ -9,10 +10,12 @@
 #include "LangText.h"
 #include "PageFixture.h"
 #include "TLib/CodePages.h"
+#include "TargetGroupPress.h"
 #include "TreeItems.h"
 #include "UserInput.h"
 #include "textkeys/LangKeys.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -196,6 +199,26 @@ TEST_P(SearchPage, AddingChecksThePasswordThenAddsOrMoves) {
     // No check value: no popup, the digest of the empty password.
     EXPECT_FALSE(AddRow(L"found-c", L""));
     ASSERT_NE(NvrCamera("FOUNDCAM000000000003"), nullptr);
+}
+
+TEST_P(SearchPage, TheSearchPagesGroupButtonsPickTheTargetGroup) {
+    struct Case {
+        int subPage;
+        std::function<CamAddListPage&()> shown;
+        uint32_t group;
+    } cases[] = {
+        // The picker offers the top two levels: the root and group 1, not group 2 below it.
+        {CDlgNVRCameraAdd::kSubPageSearch, [&]() -> CamAddListPage& { return page->SearchPage(); }, 1},
+        {CDlgNVRCameraAdd::kSubPageOnvifSearch, [&]() -> CamAddListPage& { return page->OnvifSearchPage(); }, 0},
+    };
+    ASSERT_EQ(page->GetSelectedGroupId(), 0u);
+    page->SelectGroupInTree(2);
+    for (const Case& c : cases) {
+        hub.SetCamAddPage(c.subPage);
+        Drain();
+        ASSERT_TRUE(camaddtest::PressTargetGroupButton(c.shown().GroupButton(), c.group)) << c.subPage;
+        EXPECT_EQ(page->GetSelectedGroupId(), c.group) << c.subPage;
+    }
 }
 
 TEST_P(SearchPage, RefusalsLeaveTheRowAsItWas) {

@@ -151,6 +151,40 @@ TEST_F(CameraModel, StructureTable)
         {"group contents deleted", [](CNVRCameraList& m) { m.DeleteGroupContents(1); }, "0(1)"},
         {"camera deleted", [](CNVRCameraList& m) { m.DeleteCamera(11); }, "0(1(2(4(#12)) 3 #10))"},
         {"clear keeps the root", [](CNVRCameraList& m) { m.ClearTree(); }, "0()"},
+        // Adds after each other change see the tree as it is now.
+        {"camera added below a moved group",
+         [](CNVRCameraList& m) {
+             m.MoveGroup(3, 2);
+             EXPECT_TRUE(m.AddCamera(Camera(14, 4)));
+         },
+         "0(1(3(2(4(#12 #14) #11)) #10))"},
+        {"moved camera added again leaves the group it was moved to",
+         [](CNVRCameraList& m) {
+             m.MoveCamera(3, 12);
+             m.AddCamera(Camera(12, 1));
+         },
+         "0(1(2(4 #11) 3 #10 #12))"},
+        {"camera of a deleted group is not stored",
+         [](CNVRCameraList& m) {
+             m.DeleteGroup(2);
+             EXPECT_FALSE(m.AddCamera(Camera(15, 4)));
+         },
+         "0(1(3 #10))"},
+        {"deleted camera added again",
+         [](CNVRCameraList& m) {
+             m.DeleteCamera(11);
+             m.AddCamera(Camera(11, 3));
+         },
+         "0(1(2(4(#12)) 3(#11) #10))"},
+        {"cameras added after a clear and new groups",
+         [](CNVRCameraList& m) {
+             m.ClearTree();
+             std::list<NVRGroupRecord> groups{Group(5, 0, "five")};
+             m.AddGroups(groups);
+             EXPECT_TRUE(m.AddCamera(Camera(10, 5)));
+             EXPECT_FALSE(m.AddCamera(Camera(11, 1)));
+         },
+         "0(5(#10))"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

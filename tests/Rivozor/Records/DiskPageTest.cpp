@@ -6,6 +6,7 @@
 #include "LangText.h"
 #include "PageFixture.h"
 #include "SkinCtrlLookup.h"
+#include "UserInput.h"
 #include "platform/windows/event_loop.h"
 #include "textkeys/LangKeys.h"
 
@@ -43,26 +44,48 @@ protected:
         page.reset();
     }
     CDiskInfoCtrl& List() { return page->DiskList(); }
-    // Ticks a box as a click does: its state, then the list's recount.
+    // A click at the box's place on the screen; it must land on the box.
     void Tick(int row, int column)
     {
         CExCheckBox* box = List().CellCheck(row, column);
         ASSERT_NE(box, nullptr);
-        box->SetCheck(1);
-        List().SendMessage(WM_COMMAND, MAKEWPARAM(CDiskInfoCtrl::CellId(row, column), BN_CLICKED),
-                           reinterpret_cast<LPARAM>(box->GetSafeHwnd()));
+        EXPECT_EQ(uidrive::Click(box->GetSafeHwnd()), box->GetSafeHwnd());
         Drain();
     }
+    // A click on an operation button; a disabled one takes no press.
     void Press(CSkinButton* button)
     {
         ASSERT_NE(button, nullptr);
-        List().SendMessage(WM_COMMAND, MAKEWPARAM(button->GetDlgCtrlID(), BN_CLICKED),
-                           reinterpret_cast<LPARAM>(button->GetSafeHwnd()));
+        const HWND expected = button->IsWindowEnabled() ? button->GetSafeHwnd() : nullptr;
+        EXPECT_EQ(uidrive::Click(button->GetSafeHwnd()), expected);
         Drain();
+    }
+    // Answers the initialise question when it shows (the press only posts the operation, so
+    // the popup comes later), as a user does: the box when it is to be cleared, then OK.
+    void AnswerQuestion(bool clear)
+    {
+        answer = [this, clear] {
+            auto* question = dynamic_cast<CDlgDiskinitmsg*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
+            if (question == nullptr) {
+                if (++answerTries < 100)
+                    platform::PostToUiThread(answer);
+                return;
+            }
+            asked = true;
+            if (clear) {
+                EXPECT_EQ(uidrive::Click(question->CheckBox().GetSafeHwnd()), question->CheckBox().GetSafeHwnd());
+            }
+            const HWND ok = ::GetDlgItem(question->GetSafeHwnd(), IDOK);
+            EXPECT_EQ(uidrive::Click(ok), ok);
+        };
+        platform::PostToUiThread(answer);
     }
     static bool WaitingBlocks() { return std::filesystem::exists(CWndWaiting::GetPicturePath()); }
 
     std::unique_ptr<CDlgNVRDiskMgr> page;
+    std::function<void()> answer;
+    int answerTries = 0;
+    bool asked = false;
 };
 
 // The variant is the NVR's, read at log-in: one test a variant.
@@ -310,22 +333,7 @@ TEST_P(DiskInitOption, TheQuestionsBoxDecidesTheOption)
     state.settings.diskLayout = 0;
     OpenPage();
     Tick(1, 3);
-    // The press reaches the page through a posted message: the answer waits for the popup.
-    bool asked = false;
-    int tries = 0;
-    std::function<void()> answer = [&] {
-        auto* question = dynamic_cast<CDlgDiskinitmsg*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
-        if (question == nullptr) {
-            if (++tries < 100)
-                platform::PostToUiThread(answer);
-            return;
-        }
-        asked = true;
-        if (clear)
-            question->CheckBox().SetCheck(0);
-        question->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    };
-    platform::PostToUiThread(answer);
+    AnswerQuestion(clear);
     Press(List().InitButton());
     Drain();
     ASSERT_TRUE(asked);
@@ -339,6 +347,48 @@ TEST_P(DiskInitOption, TheQuestionsBoxDecidesTheOption)
 }
 
 INSTANTIATE_TEST_SUITE_P(ClearedOrKept, DiskInitOption, testing::Bool());
+
+// Two presses, the box of a disk not in use and the first operation button, and OK in the
+// confirmation: disks (variants 1 and 3) are initialised, a record path (variant 2) is added.
+// The request names the checked row (count, then length and bytes; the option last) and a
+// reboot follows.
+class DiskOperationByPointer : public DiskPage, public testing::WithParamInterface<int> {
+protected:
+    DiskOperationByPointer() { nvr.variant = static_cast<uint8_t>(GetParam()); }
+};
+
+TEST_P(DiskOperationByPointer, TheBoxThenInitThenOkWriteTheCheckedName)
+{
+    if (WaitingBlocks())
+        GTEST_SKIP() << "the waiting animation's modal loop would hold the test";
+    const bool paths = GetParam() == 2;
+    OpenPage();
+    const int column = List().InitColumn();
+    ASSERT_EQ(column, 6);
+    ASSERT_EQ(List().GetItemText(1, 1), L"sdb");
+    EXPECT_FALSE(List().InitButton()->IsWindowEnabled());
+    Tick(1, column);
+    EXPECT_EQ(List().GetCellCheck(1, column), 1);
+    EXPECT_TRUE(List().InitButton()->IsWindowEnabled());
+    if (paths)
+        messages.answers.push_back(IDOK);
+    else
+        AnswerQuestion(false);
+    Press(List().InitButton());
+    Drain();
+    EXPECT_EQ(asked, !paths);
+    EXPECT_EQ(messages.shown.size(), paths ? 1u : 0u);
+    const std::vector<uint8_t> init{0, 0, 0, 1, 0, 0, 0, 3, 's', 'd', 'b', 0, 0, 0, 0};
+    ASSERT_EQ(nvr.lastPayloads.count(118), 1u);
+    EXPECT_EQ(nvr.lastPayloads.at(118), init);
+    const std::vector<uint8_t> reboot{0, 0, 0, 2, 0, 0, 0, 0};
+    ASSERT_EQ(nvr.lastPayloads.count(122), 1u);
+    EXPECT_EQ(nvr.lastPayloads.at(122), reboot);
+    EXPECT_EQ(state.settings.disks[1].initialised, 1);
+    EXPECT_EQ(balloons.Last(), GetLangText(IDS_DISKOP_SUCCESS));
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, DiskOperationByPointer, testing::Values(1, 2, 3));
 
 }  // namespace
 

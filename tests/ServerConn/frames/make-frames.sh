@@ -5,14 +5,14 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-source_of() {  # width height
-  ffmpeg -loglevel error -f lavfi -i "testsrc=size=$1x$2:rate=25" -frames:v 1 -pix_fmt yuv420p -f rawvideo -
+source_of() {  # width height [frames]
+  ffmpeg -loglevel error -f lavfi -i "testsrc=size=$1x$2:rate=25" -frames:v "${3:-1}" -pix_fmt yuv420p -f rawvideo -
 }
 
 x264_stream() {  # name width height x264-options...
   local name=$1 w=$2 h=$3
   shift 3
-  source_of "$w" "$h" | x264 --quiet --no-progress --input-res "${w}x${h}" --fps 25 "$@" -o "$name.h264" -
+  source_of "$w" "$h" "${FRAMES:-1}" | x264 --quiet --no-progress --input-res "${w}x${h}" --fps 25 "$@" -o "$name.h264" -
 }
 
 x264_stream baseline_352x288 352 288 --profile baseline --preset ultrafast
@@ -39,5 +39,15 @@ for r in 1000 10000; do
 done
 ffmpeg -loglevel error -f lavfi -i "testsrc=size=640x360:rate=25" -frames:v 1 -c:v libx264 -x264-params aud=1 \
   -f h264 aud_640x360.h264
+
+# Streams as a camera sends them, for the live picture's tests and benchmark: eight frames, one
+# key frame then predicted ones, at 1080p and D1. The high profile stream reorders (B-frames,
+# a reorder depth of 2); the baseline and MPEG-4 ones show each frame as it arrives.
+FRAMES=8 x264_stream live_high_1920x1080 1920 1080 --profile high --preset veryfast --keyint 8
+FRAMES=8 x264_stream live_baseline_704x576 704 576 --profile baseline --preset veryfast --keyint 8
+for size in 1920x1080 704x576; do
+  ffmpeg -loglevel error -f lavfi -i "testsrc=size=$size:rate=25" -frames:v 8 -c:v mpeg4 -g 8 -q:v 4 \
+    -f m4v "live_mpeg4_$size.m4v"
+done
 
 ls -l ./*.h264 ./*.m4v

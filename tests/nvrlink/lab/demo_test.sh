@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The demo lab ends everything it started: after "demo 2 -- COMMAND" the simulated NVRs and
-# whatever the command left running are gone, and so are the lab's namespaces.
+# The demo lab ends everything it started: after "demo 2 -- COMMAND" the simulated NVRs, their
+# media services and whatever the command left running are gone, and so are the lab's namespaces.
 set -uo pipefail
 netlab=$1
 [ "$(id -u)" -eq 0 ] && command -v ip >/dev/null || exit 77
@@ -31,6 +31,9 @@ done
 # The second NVR keeps its network settings in the client's pages, the first in its web interface.
 variants=$(grep -o 'variant=[0-9]*' "$seen.cmd" | tr '\n' ' ')
 [ "$variants" = "variant=1 " ] || fail "the demo's second NVR alone is of variant 1 (saw: $variants)"
+# Each NVR has its media service, where the NVR says it is: its own address, port 9800.
+media=$(grep -cE '/zsim [0-9.]+ 9800 ' "$seen.cmd")
+[ "$media" -eq 2 ] || fail "one media service on port 9800 for each of the two NVRs (saw $media)"
 for ns in $(cat "$seen.ns"); do
   ! ip netns list | grep -q "^$ns\b" || fail "namespace $ns is left"
 done

@@ -14,6 +14,7 @@
 #include "textkeys/LangKeys.h"
 #include "platform/time/clock.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <set>
 #include <sstream>
@@ -78,9 +79,15 @@ protected:
     void DoubleClick(CTreeCtrl& tree, HTREEITEM item)
     {
         RECT place{};
+        RECT client{};
         tree.SelectItem(item);
         tree.GetItemRect(item, &place, TRUE);
-        uidrive::DoubleClick(tree.GetSafeHwnd(), POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2});
+        // A long name runs past the tree's edge: the user aims at the part that shows.
+        tree.GetClientRect(&client);
+        place.right = std::min(place.right, client.right);
+        const HWND hit =
+            uidrive::DoubleClick(tree.GetSafeHwnd(), POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2});
+        EXPECT_EQ(hit, tree.GetSafeHwnd());
     }
     // Answers the password popup that the next double click opens.
     static void AnswerPassword(const std::wstring& password, bool* answered)
