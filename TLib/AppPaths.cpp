@@ -74,7 +74,8 @@ bool FolderExists(const String& path)
 template <typename String>
 bool CanReadFile(const String& path)
 {
-    const int fd = open(Native(path).c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a named pipe would hold the open until a writer came.
+    const int fd = open(Native(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
     const bool file = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);

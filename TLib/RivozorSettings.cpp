@@ -2,21 +2,28 @@
 
 #include "AppPaths.h"
 
-#include <fstream>
+#include "platform/files/file_problems.h"
+#include "platform/files/regular_file.h"
+
 #include <mutex>
+#include <sstream>
 
 namespace {
 
 std::mutex settingsMutex;
 std::string settingsOverride;
 
-std::string SettingsPath()
+}  // namespace
+
+std::string RivozorSettingsPath()
 {
     std::lock_guard lock(settingsMutex);
     if (!settingsOverride.empty())
         return settingsOverride;
     return GetAppFolderA() + "/RivozorCfg/Rivozor.ini";
 }
+
+namespace {
 
 std::string Trimmed(const std::string& text)
 {
@@ -31,8 +38,15 @@ std::string Trimmed(const std::string& text)
 
 std::string ReadRivozorSetting(const std::string& name, const std::string& fallback)
 {
-    std::ifstream file(SettingsPath());
-    for (std::string line; std::getline(file, line);) {
+    const std::string path = RivozorSettingsPath();
+    const platform::RegularFileText file = platform::ReadRegularFile(path);
+    if (!file.bytes) {
+        if (!file.missing)
+            platform::ReportFileProblem(path, file.why);
+        return fallback;
+    }
+    std::istringstream lines(*file.bytes);
+    for (std::string line; std::getline(lines, line);) {
         const std::string text = Trimmed(line);
         if (text.empty() || text[0] == ';' || text[0] == '#' || text[0] == '[')
             continue;

@@ -3,16 +3,28 @@
 #include "TLib/Base64.h"
 #include "TLib/DesCrypt.h"
 #include "TLib/RivozorSettings.h"
+#include "platform/files/file_problems.h"
 
 namespace {
 
 constexpr std::size_t kBlock = 8;
+const std::string kKeySetting = "NVRPasswordKey";
 
 }  // namespace
 
 std::string NVRPasswordKey()
 {
-    return ReadRivozorSetting("NVRPasswordKey", "k7m2trzd");
+    return ReadRivozorSetting(kKeySetting, "k7m2trzd");
+}
+
+void CheckNVRPasswordKey()
+{
+    const std::size_t length = NVRPasswordKey().size();
+    if (length != kBlock)
+        platform::ReportFileProblem(RivozorSettingsPath(),
+                                    kKeySetting + " holds " + std::to_string(length) + " characters, not " +
+                                        std::to_string(kBlock) + ": no NVR's password slot will match",
+                                    kKeySetting);
 }
 
 std::string EncryptNVRPassword(const std::string& password)

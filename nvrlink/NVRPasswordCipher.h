@@ -15,3 +15,6 @@ std::string DecryptNVRPassword(const std::string& slotText);
 
 // The key in use (from the settings, or the default).
 std::string NVRPasswordKey();
+// Reports a key that is not 8 characters long (DES cuts or pads it, so it matches no NVR's
+// slot) as a fault of the settings file; the key is used as it is all the same.
+void CheckNVRPasswordKey();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -92,14 +93,24 @@ int CSkinPictureImpl::load_file(const std::wstring& path)
     if (!file || std::fseek(file.get(), 0, SEEK_END) != 0)
         return 0;
     const long length = std::ftell(file.get());
-    if (length <= 0 || length > kMaxPictureFileBytes || std::fseek(file.get(), 0, SEEK_SET) != 0)
+    if (length > kMaxPictureFileBytes) {
+        vudo::ReportBadFile(path, "larger than " + std::to_string(kMaxPictureFileBytes) + " bytes");
         return 0;
+    }
+    if (length <= 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) {
+        vudo::ReportBadFile(path, "is empty");
+        return 0;
+    }
     std::vector<BYTE> bytes(static_cast<std::size_t>(length));
-    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
+    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
+        vudo::ReportBadFile(path, "cannot be read");
         return 0;
+    }
     HBITMAP decoded = platform::DecodePicture(bytes.data(), bytes.size());
-    if (decoded == nullptr)
+    if (decoded == nullptr) {
+        vudo::ReportBadFile(path, "is not a picture that can be shown");
         return 0;
+    }
     replace(decoded, false);
     return 1;
 }

@@ -2,7 +2,9 @@
 
 #include "FileOpen.h"
 
+#include "platform/files/file_problems.h"
 #include "platform/files/files.h"
+#include "platform/files/regular_file.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,12 +19,28 @@ constexpr std::string_view kKey = "LANGID=";
 
 using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
+// The largest Windows language identifier.
+constexpr int kMaxLanguageId = 0xFFFF;
+
 bool ReadAt(const std::string& native_path, int* language_id)
 {
     if (language_id == nullptr)
         return false;
-    FilePtr file(std::fopen(native_path.c_str(), "rb"), &std::fclose);
-    return file && ReadLangIdFile(file.get(), language_id);
+    const platform::RegularFileResult opened = platform::OpenRegularFile(native_path);
+    if (opened.file == nullptr) {
+        if (!opened.missing)
+            platform::ReportFileProblem(native_path, opened.why);
+        return false;
+    }
+    FilePtr file(opened.file, &std::fclose);
+    if (!ReadLangIdFile(file.get(), language_id)) {
+        platform::ReportFileProblem(native_path, "holds no LANGID=");
+        return false;
+    }
+    // Read as it always was; an id no language has is still worth a word.
+    if (*language_id <= 0 || *language_id > kMaxLanguageId)
+        platform::ReportFileProblem(native_path, "LANGID=" + std::to_string(*language_id) + " is no language id");
+    return true;
 }
 
 bool WriteAt(const std::string& native_path, unsigned language_id)

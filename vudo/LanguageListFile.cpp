@@ -1,12 +1,10 @@
 #include "LanguageListFile.h"
 
-#include "FileOpen.h"
 #include "XmlFile.h"
 
 #include "platform/text/codepage.h"
 
 #include <cstdlib>
-#include <memory>
 #include <tinyxml.h>
 
 namespace vudo {
@@ -40,11 +38,8 @@ void ReadEntry(const TiXmlElement& entry, const LanguageListRule& rule, std::map
 std::map<int, std::wstring> LoadLanguageList(const std::wstring& path, const LanguageListRule& rule)
 {
     std::map<int, std::wstring> list;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenFile(path, "rb"), &std::fclose);
-    if (!file)
-        return list;
     TiXmlDocument document;
-    if (!LoadXmlFile(file.get(), document))
+    if (!LoadXmlFile(path, document))
         return list;
     for (const TiXmlElement* top = document.FirstChildElement(); top != nullptr;
          top = top->NextSiblingElement()) {

@@ -8,6 +8,7 @@
 #include <cwctype>
 #include <locale.h>
 #include <memory>
+#include <string>
 #include <wctype.h>
 
 namespace vudo {
@@ -163,7 +164,21 @@ bool LanguageTextFile::Load(const std::wstring& path, std::map<std::wstring, std
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenFile(path, "rb"), &std::fclose);
     if (!file)
         return false;
-    ReadLines(file.get(), DetectTextEncoding(file.get()), [&table](const std::wstring& line) { ParseLine(line, table); });
+    const Encoding encoding = DetectTextEncoding(file.get());
+    size_t line_number = 0;
+    size_t first_bad_line = 0;
+    const size_t entries_before = table.size();
+    ReadLines(file.get(), encoding, [&](const std::wstring& line) {
+        ++line_number;
+        // The decoder stands a replacement character for each byte run that is not UTF-8.
+        if (first_bad_line == 0 && encoding != Encoding::Utf16Le && line.find(L'\xFFFD') != std::wstring::npos)
+            first_bad_line = line_number;
+        ParseLine(line, table);
+    });
+    if (first_bad_line != 0)
+        ReportBadFile(path, "line " + std::to_string(first_bad_line) + ": not UTF-8 text");
+    else if (table.size() == entries_before)
+        ReportBadFile(path, "holds no line of the form KEY==text");
     return true;
 }
 

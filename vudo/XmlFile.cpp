@@ -1,5 +1,9 @@
 #include "XmlFile.h"
 
+#include "FileOpen.h"
+
+#include <memory>
+
 #include <string>
 #include <string_view>
 #include <tinyxml.h>
@@ -95,6 +99,29 @@ bool LoadXmlFile(std::FILE* file, TiXmlDocument& document)
     if (std::fseek(file, 0, SEEK_SET) != 0 || !ReadAll(file, text) || NestingDepth(text) > kMaxXmlDepth)
         return false;
     return ParseXmlText(text, document);
+}
+
+bool LoadXmlFile(const std::wstring& path, TiXmlDocument& document)
+{
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenFile(path, "rb"), &std::fclose);
+    if (!file)
+        return false;
+    std::string text;
+    if (!ReadAll(file.get(), text)) {
+        ReportBadFile(path, "cannot be read");
+        return false;
+    }
+    if (NestingDepth(text) > kMaxXmlDepth) {
+        ReportBadFile(path, "elements nest deeper than " + std::to_string(kMaxXmlDepth) + " levels");
+        return false;
+    }
+    if (!ParseXmlText(text, document)) {
+        // The parser knows no line for a file without any element.
+        const int row = document.ErrorRow();
+        ReportBadFile(path, (row > 0 ? "line " + std::to_string(row) + ": " : std::string()) + document.ErrorDesc());
+        return false;
+    }
+    return true;
 }
 
 } // namespace vudo

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 class TiXmlDocument;
 
@@ -18,5 +19,9 @@ constexpr size_t kXmlPadding = 16;
 // nothing but opening tags would otherwise overflow it. False when the file is refused or
 // does not parse.
 bool LoadXmlFile(std::FILE* file, TiXmlDocument& document);
+
+// Opens the file at that path and loads it so; a file that exists and is refused or does not
+// parse is reported (with the line where the parser stopped). False when nothing loaded.
+bool LoadXmlFile(const std::wstring& path, TiXmlDocument& document);
 
 } // namespace vudo

@@ -5,6 +5,7 @@
 #include "INVRPath.h"
 #include "SkinNames.h"
 #include "XmlFile.h"
+#include "control_attribute.h"
 
 #include <tinyxml.h>
 
@@ -34,11 +35,9 @@ control_resource::control_resource(const std::wstring& path)
 
 void control_resource::load(const std::wstring& path)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenFile(path, "rb"), &std::fclose);
-    if (!file)
-        return;
+    m_path = path;
     TiXmlDocument document;
-    if (!LoadXmlFile(file.get(), document))
+    if (!LoadXmlFile(path, document))
         return;
     for (const TiXmlElement* top = document.FirstChildElement(); top != nullptr; top = top->NextSiblingElement()) {
         if (skin_name_equal(top->Value(), "module"))
@@ -53,10 +52,10 @@ void control_resource::read_module(const TiXmlElement& module)
         return;
     m_cursor = &m_modules[id];
     for (const TiXmlElement* child = module.FirstChildElement(); child != nullptr; child = child->NextSiblingElement())
-        read_control(*child);
+        read_control(*child, id);
 }
 
-void control_resource::read_control(const TiXmlElement& element)
+void control_resource::read_control(const TiXmlElement& element, std::uint32_t module)
 {
     std::unique_ptr<IControlFlag> flag = CreateControlFlag(element.Value());
     if (!flag)
@@ -67,6 +66,14 @@ void control_resource::read_control(const TiXmlElement& element)
     // The first entry of an id wins; a later one adds nothing.
     if (id == 0 || m_cursor->contains(id))
         return;
+    if (const auto* geometry = dynamic_cast<const control_attribute*>(flag->get_attribute());
+        geometry != nullptr && (geometry->width > kMaxSkinExtent || geometry->height > kMaxSkinExtent)) {
+        ReportBadFile(m_path, "line " + std::to_string(element.Row()) + ": module " + std::to_string(module) +
+                                  ", control " + std::to_string(id) + ": size " + std::to_string(geometry->width) +
+                                  " x " + std::to_string(geometry->height) + " is above " +
+                                  std::to_string(kMaxSkinExtent) + " pixels");
+        return;
+    }
     m_cursor->emplace(id, flag->detach_attribute());
 }
 

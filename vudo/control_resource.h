@@ -2,6 +2,7 @@
 
 #include "IControlResource.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,7 +12,11 @@ class TiXmlElement;
 namespace vudo {
 
 // The skin layout file read into a table of modules and their control records. A missing
-// or malformed file gives an empty table.
+// or malformed file gives an empty table; a control wider or higher than kMaxSkinExtent
+// pixels is refused (and the file reported), since no screen shows it and the window system
+// cannot allocate it.
+constexpr std::int32_t kMaxSkinExtent = 16384;
+
 class control_resource : public IControlResource {
 public:
     explicit control_resource(const std::wstring& path);
@@ -23,10 +28,11 @@ private:
 
     void load(const std::wstring& path);
     void read_module(const TiXmlElement& module);
-    void read_control(const TiXmlElement& element);
+    void read_control(const TiXmlElement& element, std::uint32_t module);
 
     std::map<std::uint32_t, control_table> m_modules;
     control_table* m_cursor = nullptr;
+    std::wstring m_path;
 };
 
 // A layout read from the path (relative paths lie under the program's folder).

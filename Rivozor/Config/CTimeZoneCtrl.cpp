@@ -4,13 +4,13 @@
 #include "TLib/AppPaths.h"
 #include "TLib/CodePages.h"
 #include "LangChoice.h"
+#include "platform/files/file_problems.h"
 #include "platform/files/files.h"
+#include "platform/files/regular_file.h"
 #include "platform/text/utf16.h"
 
 #include <cstdio>
 #include <ctype.h>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <wctype.h>
 
@@ -32,7 +32,14 @@ struct FileCloser {
 };
 using File = std::unique_ptr<FILE, FileCloser>;
 
-File OpenText(const std::string& path) { return File(std::fopen(platform::NativePath(path).c_str(), "r")); }
+File OpenText(const std::string& path)
+{
+    const std::string native = platform::NativePath(path);
+    const platform::RegularFileResult opened = platform::OpenRegularFile(native);
+    if (opened.file == nullptr && !opened.missing)
+        platform::ReportFileProblem(native, opened.why);
+    return File(opened.file);
+}
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
 
@@ -143,8 +150,18 @@ void CTimeZoneCtrl::LoadTimezoneXml()
     const std::string path = FindTextFile();
     if (path.empty())
         return;
-    std::ifstream file(platform::NativePath(path), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string native = platform::NativePath(path);
+    const platform::RegularFileText file = platform::ReadRegularFile(native);
+    if (!file.bytes) {
+        if (!file.missing)
+            platform::ReportFileProblem(native, file.why);
+        return;
+    }
+    const std::string& bytes = *file.bytes;
+    if (bytes.size() < 2 || bytes.compare(0, 2, "\xFF\xFE") != 0)
+        platform::ReportFileProblem(native, "does not begin with the UTF-16 byte-order mark FF FE");
+    else if (bytes.size() % 2 != 0)
+        platform::ReportFileProblem(native, "ends inside a UTF-16 character");
     if (bytes.size() < 2)
         return;
     // The first two bytes are the byte-order mark.
@@ -158,10 +175,14 @@ void CTimeZoneCtrl::LoadTimezoneXml()
             --last;
         return part.substr(first, last - first);
     };
+    // The next line feed is searched once and kept while the 511-character pieces of a long
+    // line reach it: searching from every piece would scan a long line again and again.
+    size_t line_feed = text.find(L'\n');
     size_t start = 0;
     while (start < text.size()) {
-        size_t end = text.find(L'\n', start);
-        end = end == std::wstring::npos ? text.size() : end + 1;
+        if (line_feed != std::wstring::npos && line_feed < start)
+            line_feed = text.find(L'\n', start);
+        size_t end = line_feed == std::wstring::npos ? text.size() : line_feed + 1;
         end = std::min(end, start + kTextLineMax);
         const std::wstring line = text.substr(start, end - start);
         start = end;

@@ -3,12 +3,14 @@
 #include "Base36.h"
 #include "RivozorSettings.h"
 #include "StreamBitRates.h"
+#include "platform/files/file_problems.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
 #include <iomanip>
+#include <mutex>
 #include <sstream>
 
 namespace {
@@ -23,20 +25,36 @@ constexpr std::size_t kFormatPosition = 5;
 constexpr std::size_t kSeriesPosition = 4;
 constexpr std::size_t kSensorPosition = 3;
 
-// The series field's shift is a setting: it must match what the cameras carry.
+constexpr int kDigits = 36;
+
+// The series field's shift is a setting: it must match what the cameras carry. It is read once
+// for each settings file (tests point the program at several); a value that is no shift is
+// reported and counts as 0, so that the sum under the modulo cannot overflow.
 int SeriesShift()
 {
+    static std::mutex mutex;
+    static std::string read_from;
+    static int shift = 0;
+    const std::string path = RivozorSettingsPath();
+    std::lock_guard lock(mutex);
+    if (path == read_from)
+        return shift;
+    read_from = path;
     const std::string text = ReadRivozorSetting("SerialSeriesShift", "0");
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return 0;
-    return value;
+    const bool usable = error == std::errc() && end == text.data() + text.size() && value > -kDigits && value < kDigits;
+    shift = usable ? value : 0;
+    if (!usable)
+        platform::ReportFileProblem(path, "SerialSeriesShift=" + text + " is not a shift from " +
+                                              std::to_string(1 - kDigits) + " to " + std::to_string(kDigits - 1),
+                                    "SerialSeriesShift");
+    return shift;
 }
 
 int Unshift(int digit, int shift)
 {
-    return ((digit + shift) % 36 + 36) % 36;
+    return ((digit + shift) % kDigits + kDigits) % kDigits;
 }
 
 int FieldDigit(char c)

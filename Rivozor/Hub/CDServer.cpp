@@ -3,7 +3,12 @@
 #include "LanguageFileIndex.h"
 #include "TLib/AppPaths.h"
 #include "LangChoice.h"
+#include "platform/files/file_problems.h"
+#include "platform/files/files.h"
 #include "platform/files/private_profile.h"
+#include "platform/text/codepage.h"
+
+#include <set>
 
 namespace {
 
@@ -16,14 +21,32 @@ const std::wstring kNameKey = L"name";
 const std::wstring kUrlKey = L"url";
 
 // The private-profile functions read at most this many characters of a value.
-constexpr DWORD kValueBuffer = 260;
+constexpr size_t kValueLimit = 259;
 
-std::wstring ReadValue(const std::wstring& section, const std::wstring& key, const std::wstring& file)
+std::wstring Cut(std::wstring value)
 {
-    wchar_t buffer[kValueBuffer];
-    GetPrivateProfileStringW(section.c_str(), key.c_str(), L"", buffer, kValueBuffer, file.c_str());
-    return buffer;
+    if (value.size() > kValueLimit)
+        value.resize(kValueLimit);
+    return value;
 }
+
+// The N of every section "server_N" the file holds, N as the entries are looked up (decimal,
+// no padding): no entry lies elsewhere, whatever the count says.
+std::set<UINT> ServerSections(const platform::PrivateProfile& list)
+{
+    std::set<UINT> numbers;
+    for (const std::wstring& section : list.Sections()) {
+        if (!section.starts_with(kSectionPrefix))
+            continue;
+        const std::wstring digits = section.substr(kSectionPrefix.size());
+        const UINT number = platform::PrivateProfile::Number(digits);
+        if (number != 0 && digits == std::to_wstring(number))
+            numbers.insert(number);
+    }
+    return numbers;
+}
+
+std::string Narrow(const std::wstring& text) { return platform::EncodeCodePage(CP_UTF8, text); }
 
 }  // namespace
 
@@ -48,13 +71,31 @@ void CDServer::Load(const std::wstring& list_file)
     m_names.clear();
     if (list_file.empty())
         return;
-    const UINT count = GetPrivateProfileIntW(kMainSection.c_str(), kCountKey.c_str(), 0, list_file.c_str());
-    for (UINT i = 1; i <= count; ++i) {
+    const platform::PrivateProfile list(list_file);
+    const std::string native = platform::NativePath(platform::EncodeCodePage(CP_ACP, list_file));
+    const std::optional<platform::PrivateProfile::Value> count_value = list.Find(kMainSection, kCountKey);
+    const UINT count = count_value ? platform::PrivateProfile::Number(count_value->text) : 0;
+    if (!list.why().empty())
+        platform::ReportFileProblem(native, list.why());
+    else if (!count_value)
+        platform::ReportFileProblem(native, "holds no " + Narrow(kCountKey) + "= in [" + Narrow(kMainSection) + "]");
+    const std::set<UINT> sections = ServerSections(list);
+    const UINT last = sections.empty() ? 0 : *sections.rbegin();
+    if (count_value && (count_value->text.empty() || count_value->text[0] < L'0' || count_value->text[0] > L'9' ||
+                        count > last))
+        platform::ReportFileProblem(native, "line " + std::to_string(count_value->line) + ": " + Narrow(kCountKey) +
+                                                "=" + Narrow(count_value->text) + " does not fit the last section, " +
+                                                Narrow(kSectionPrefix) + std::to_string(last));
+    for (const UINT i : sections) {
+        if (i > count)
+            break;
         const std::wstring section = kSectionPrefix + std::to_wstring(i);
-        const std::wstring url = ReadValue(section, kUrlKey, list_file);
+        const auto url_value = list.Find(section, kUrlKey);
+        const std::wstring url = url_value ? Cut(url_value->text) : std::wstring();
         if (url.empty())
             continue;
-        std::wstring name = ReadValue(section, kNameKey, list_file);
+        const auto name_value = list.Find(section, kNameKey);
+        std::wstring name = name_value ? Cut(name_value->text) : std::wstring();
         if (name.empty())
             name = url;
         m_urlToName.emplace(url, name);

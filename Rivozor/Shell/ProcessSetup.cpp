@@ -5,10 +5,15 @@
 #include "ControlHosts.h"
 #include "FileSystem.h"
 #include "IServerManInst.h"
+#include "IMessageBoxHost.h"
+#include "NVRPasswordCipher.h"
 #include "NVRPasswordPrompt.h"
 #include "framework_startup.h"
 #include "gdi/icons.h"
+#include "platform/files/file_problems.h"
+#include "platform/text/codepage.h"
 #include "platform/text/language_id.h"
+#include "platform/windows/event_loop.h"
 #include "ui/CWinApp.h"
 
 #include <cwctype>
@@ -49,6 +54,19 @@ int LeadingNumber(const std::wstring& text)
             return 0;
     }
     return static_cast<int>(negative ? -value : value);
+}
+
+// The path and the reason are data, shown as they are: the language files that would give
+// the box its words may be the very files it tells of. The box waits for the UI thread's loop:
+// a file may be read on another thread, or in the middle of building a window.
+void ShowFileProblem(const platform::FileProblem& problem)
+{
+    std::wstring text = platform::DecodeCodePage(CP_ACP, problem.path) + L"\n" +
+                        platform::DecodeCodePage(CP_UTF8, problem.what);
+    platform::PostToUiThread([text = std::move(text)] {
+        if (vudo::IMessageBoxHost* host = vudo::GetMessageBoxHost())
+            host->ShowTextMessage(nullptr, text, 0);
+    });
 }
 
 }  // namespace
@@ -121,6 +139,9 @@ void ProcessInit()
     InitLanguageId();
     InitUiResources();
     InstallControlHosts();
+    CheckNVRPasswordKey();
+    // From here a window can say what the start-up could not read, and what later loads meet.
+    platform::SetFileProblemSink(&ShowFileProblem);
     server_manager = ServerMan::CreateServerManInstByKey();
     SetNVRPasswordPrompt([](CNVRCmdIntra* nvr, bool fetchDeviceCode) {
         CDlgNVRPassword popup(nvr, fetchDeviceCode, nullptr);
@@ -133,6 +154,7 @@ void ProcessFini()
     if (reference_count <= 0 || --reference_count != 0)
         return;
     SetNVRPasswordPrompt({});
+    platform::SetFileProblemSink({});
     ServerMan::DestroyServerManInst(std::exchange(server_manager, nullptr));
     RemoveControlHosts();
     ResetUiResources();

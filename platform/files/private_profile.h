@@ -5,11 +5,14 @@
 // the white space around it and one pair of enclosing quotes, and at most size - 1
 // characters of it are returned. A file that begins with a UTF-16LE byte-order mark is
 // UTF-16; one with a UTF-8 mark is UTF-8; any other is in the CP_ACP code set. Lines starting
-// with ';' are comments. Nothing here writes.
+// with ';' are comments. Nothing here writes; only regular files are read.
 
 #include "platform/core/win32_types.h"
 
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 // Copies the value (or the default, when the file, the section or the key is missing) into
 // the buffer, cut to size - 1 characters and terminated; returns the characters copied.
@@ -18,3 +21,39 @@ DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR default_val
 // The value's leading decimal number (an optional '-' first); the default when the key is
 // missing, 0 when the value does not begin with a digit.
 UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT default_value, LPCWSTR file_name);
+
+namespace platform {
+
+// One private-profile file read and indexed once, for a caller that asks it many values:
+// the same answers as the functions above, each in time independent of the file's size.
+class PrivateProfile {
+public:
+    struct Value {
+        std::wstring text;
+        size_t line = 0;  // from 1
+    };
+
+    // The file's content; a missing or unreadable file is an empty profile (why tells).
+    explicit PrivateProfile(const std::wstring& file_name);
+    // Already decoded text.
+    static PrivateProfile FromText(const std::wstring& text);
+
+    std::optional<Value> Find(const std::wstring& section, const std::wstring& key) const;
+    // GetPrivateProfileIntW's reading of a value.
+    static UINT Number(const std::wstring& value);
+    // The folded names of the sections that count (the first of each name).
+    std::vector<std::wstring> Sections() const;
+
+    // Why an existing file could not be read; empty when it was read or is missing.
+    const std::string& why() const { return m_why; }
+
+private:
+    PrivateProfile() = default;
+    void Parse(const std::wstring& text);
+
+    // Folded section name -> folded key name -> first value of that key.
+    std::map<std::wstring, std::map<std::wstring, Value>> m_sections;
+    std::string m_why;
+};
+
+}  // namespace platform

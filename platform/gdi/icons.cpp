@@ -3,9 +3,16 @@
 #include "gdi_objects.h"
 #include "qt_gdi.h"
 
-#include <QFile>
+#include "platform/files/file_problems.h"
+#include "platform/files/files.h"
+#include "platform/files/regular_file.h"
+#include "platform/text/codepage.h"
+
 #include <QPainter>
 #include <QString>
+
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -31,10 +38,21 @@ HICON LoadIconW(HINSTANCE, LPCWSTR name)
     const auto id = reinterpret_cast<std::uintptr_t>(name);
     if (id == 0 || id > 0xFFFF || IconFolder().empty())
         return nullptr;
-    const QString path = QString::fromStdWString(IconFolder()) + QStringLiteral("/icon%1.bmp").arg(id);
-    QImage picture(path, "BMP");
-    if (picture.isNull())
+    const std::string path =
+        platform::NativePath(platform::EncodeCodePage(CP_ACP, IconFolder())) + "/icon" + std::to_string(id) + ".bmp";
+    const platform::RegularFileText file = platform::ReadRegularFile(path);
+    if (!file.bytes) {
+        if (!file.missing)
+            platform::ReportFileProblem(path, file.why);
         return nullptr;
+    }
+    QImage picture;
+    if (file.bytes->size() > static_cast<size_t>(std::numeric_limits<int>::max()) ||
+        !picture.loadFromData(reinterpret_cast<const uchar*>(file.bytes->data()), static_cast<int>(file.bytes->size()),
+                              "BMP")) {
+        platform::ReportFileProblem(path, "is not a BMP picture");
+        return nullptr;
+    }
     picture = picture.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < picture.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));

@@ -4,7 +4,9 @@
 #include "gdi_objects.h"
 #include "text.h"
 
+#include "platform/files/file_problems.h"
 #include "platform/files/files.h"
+#include "platform/files/regular_file.h"
 #include "platform/text/codepage.h"
 
 #include <QBuffer>
@@ -12,8 +14,8 @@
 #include <QImageReader>
 #include <QPainter>
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -78,16 +80,19 @@ std::unique_ptr<PictureFrames> PictureFrames::FromMemory(const void* bytes, std:
 
 std::unique_ptr<PictureFrames> PictureFrames::FromFile(const std::wstring& path)
 {
-    std::ifstream file(NativePath(EncodeCodePage(CP_ACP, path)), std::ios::binary);
-    if (!file)
+    const std::string native = NativePath(EncodeCodePage(CP_ACP, path));
+    const RegularFileResult opened = OpenRegularFile(native);
+    if (opened.file == nullptr) {
+        if (!opened.missing)
+            ReportFileProblem(native, opened.why);
         return nullptr;
-    file.seekg(0, std::ios::end);
-    const std::streamoff length = file.tellg();
-    if (length <= 0 || length > kMaxFileBytes)
+    }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened.file, &std::fclose);
+    const long length = std::fseek(file.get(), 0, SEEK_END) == 0 ? std::ftell(file.get()) : -1;
+    if (length <= 0 || length > kMaxFileBytes || std::fseek(file.get(), 0, SEEK_SET) != 0)
         return nullptr;
-    file.seekg(0);
     std::vector<char> bytes(static_cast<std::size_t>(length));
-    if (!file.read(bytes.data(), length))
+    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
         return nullptr;
     return FromMemory(bytes.data(), bytes.size());
 }

@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kHeaderId = 0;
 constexpr int kTextMargin = 6;
-constexpr int kWheelLines = 3;
+constexpr int kListWheelLines = 3;
 constexpr int kHorizontalStep = 16;
 
 struct Row {
@@ -158,7 +158,7 @@ public:
             return true;
         case WM_VSCROLL: VScroll(LOWORD(wparam), static_cast<SHORT>(HIWORD(wparam))); return true;
         case WM_HSCROLL: HScroll(LOWORD(wparam), HIWORD(wparam)); return true;
-        case WM_MOUSEWHEEL: ScrollTo(top_ - static_cast<short>(HIWORD(wparam)) / 120 * kWheelLines); return true;
+        case WM_MOUSEWHEEL: ScrollTo(top_ - static_cast<short>(HIWORD(wparam)) / 120 * kListWheelLines); return true;
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN: Press(message, static_cast<UINT>(wparam), PointOf(lparam)); return true;
         case WM_LBUTTONDBLCLK: Click(NM_DBLCLK, PointOf(lparam), static_cast<UINT>(wparam)); return true;

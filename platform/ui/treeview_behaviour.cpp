@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kDefaultIndent = 19;
 constexpr int kLabelPadding = 3;
-constexpr int kWheelLines = 3;
+constexpr int kTreeWheelLines = 3;
 constexpr int kHorizontalStep = 10;
 constexpr UINT kCheckShift = 12;
 
@@ -127,7 +127,7 @@ public:
         case WM_KILLFOCUS: Redraw(); return false;
         case WM_VSCROLL: VScroll(LOWORD(wparam), static_cast<SHORT>(HIWORD(wparam))); return true;
         case WM_HSCROLL: HScroll(LOWORD(wparam), HIWORD(wparam)); return true;
-        case WM_MOUSEWHEEL: ScrollTo(top_ - static_cast<short>(HIWORD(wparam)) / 120 * kWheelLines); return true;
+        case WM_MOUSEWHEEL: ScrollTo(top_ - static_cast<short>(HIWORD(wparam)) / 120 * kTreeWheelLines); return true;
         case WM_ENABLE: Redraw(); return true;
         case WM_ERASEBKGND: {
             RECT client;

@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <clocale>
+#include <cstdio>
 
 namespace platform {
 
@@ -15,8 +16,29 @@ struct Application::Impl {
     std::unique_ptr<QCoreApplication> app;
 };
 
+namespace {
+
+QtMessageHandler toolkit_handler = nullptr;
+
+// Without a screen (headless runs: tests, the lab driver) the toolkit's offscreen platform
+// says of each window that it cannot do what only a real screen does; those notices are
+// expected and would bury every warning that means something.
+void QuietOffscreenNotices(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (toolkit_handler != nullptr)
+        toolkit_handler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+}  // namespace
+
 Application::Application(int& argc, char** argv, Kind kind) : impl_(std::make_unique<Impl>())
 {
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        toolkit_handler = qInstallMessageHandler(&QuietOffscreenNotices);
     if (kind == Kind::Windows)
         impl_->app = std::make_unique<QApplication>(argc, argv);
     else

@@ -1,5 +1,6 @@
 #include "platform/windows/application.h"
 #include "platform/net/destination_guard.h"
+#include "platform/files/runtime_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,11 @@
 
 int main(int argc, char** argv)
 {
-    // Tests run under one fixed UTF-8 locale and without a display, whatever the caller's environment.
+    // Tests run under one fixed UTF-8 locale, without a display and in a runtime folder of their
+    // own, whatever the caller's environment.
     setenv("LC_ALL", "C.UTF-8", 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    platform::UsePrivateRuntimeFolder();
     std::setlocale(LC_ALL, "C");
     testing::InitGoogleTest(&argc, argv);
 #ifdef RIVOZOR_TEST_WINDOWS

@@ -46,6 +46,7 @@
 #include "ScreenPicture.h"
 #include "SimControl.h"
 #include "UserInput.h"
+#include "platform/files/runtime_folder.h"
 #include "platform/time/clock.h"
 #include "platform/windows/event_loop.h"
 
@@ -740,5 +741,7 @@ int main(int argc, char** argv)
         if (std::string(argv[i]) == "--fail-fast")
             options.fail_fast = true;
     }
+    // The lab has no session of its own: a folder for the lock file and the toolkit.
+    platform::UsePrivateRuntimeFolder();
     return RunWinApp(argc, argv);
 }

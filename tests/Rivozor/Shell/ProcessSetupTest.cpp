@@ -4,6 +4,8 @@
 #include "RunningGuard.h"
 #include "ShellFixture.h"
 #include "textkeys/LangKeys.h"
+#include "platform/files/file_problems.h"
+#include "platform/windows/event_loop.h"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -85,12 +87,35 @@ TEST(ProcessSetup, ReferenceCounted)
     App().SetCommandLine(L"");
 }
 
+// A file that cannot be used is told in a box once a window can show one: what start-up met
+// waits for the process set-up, each file once.
+TEST(ProcessSetup, UnusableFilesAreToldInABoxOnceEach)
+{
+    platform::ForgetFileProblems();
+    platform::ReportFileProblem("/lab/Lang/English.txt", "line 2: not UTF-8 text");
+    App().SetCommandLine(L"-l1033");
+    ProcessInit();
+    AnsweringMessageBox box;
+    vudo::SetMessageBoxHost(&box);
+    platform::ReportFileProblem("/lab/DServer/DServer_en.ini", "line 4: servernum=-1 does not fit");
+    platform::ReportFileProblem("/lab/DServer/DServer_en.ini", "told before");
+    platform::ProcessEvents(50);
+    EXPECT_EQ(box.asked, (std::vector<std::wstring>{L"/lab/Lang/English.txt\nline 2: not UTF-8 text",
+                                                    L"/lab/DServer/DServer_en.ini\nline 4: servernum=-1 does not fit"}));
+    ProcessFini();
+    vudo::SetMessageBoxHost(nullptr);
+    platform::ForgetFileProblems();
+    App().SetCommandLine(L"");
+}
+
 class RunningCopy : public ::testing::Test {
 protected:
     void SetUp() override
     {
         folder_ = std::filesystem::temp_directory_path() / ("rivozor-run-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder_);
+        // A runtime folder others may enter makes the toolkit warn.
+        std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
         const char* saved = std::getenv("XDG_RUNTIME_DIR");
         saved_ = saved != nullptr ? saved : "";
         setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);

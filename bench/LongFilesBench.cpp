@@ -1,0 +1,90 @@
+// Files far larger than any the program ships, as a careless copy or a broken disk leaves
+// them: each load must grow with the file's size, never with its square. Run with 8 and
+// 64 MiB; the 64 MiB load takes at most eight times the 8 MiB one.
+#include <benchmark/benchmark.h>
+
+#include "CDServer.h"
+#include "CTimeZoneCtrl.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kMiB = 1u << 20;
+
+fs::path Folder(const std::string& name)
+{
+    const fs::path folder = fs::temp_directory_path() / ("rivozor-long-files-" + name);
+    fs::create_directories(folder);
+    return folder;
+}
+
+void Write(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A directory-server list of that size: a lying count, three servers, then comment lines.
+fs::path DServerFolder(size_t mebibytes)
+{
+    const fs::path folder = Folder("dserver-" + std::to_string(mebibytes));
+    Write(folder / "DServer" / "DServer.xml", "<lan><language id=\"9\" name=\"list.ini\"/></lan>");
+    std::string list = "[main]\nservernum=4000000000\n";
+    for (int i = 1; i <= 3; ++i)
+        list += "[server_" + std::to_string(i) + "]\nurl=127.0.0." + std::to_string(i) + "\nname=s" +
+                std::to_string(i) + "\n";
+    const std::string filler = "; " + std::string(60, 'x') + "\n";
+    while (list.size() + filler.size() <= mebibytes * kMiB)
+        list += filler;
+    Write(folder / "DServer" / "list.ini", list);
+    return folder;
+}
+
+void DServerList(benchmark::State& state)
+{
+    const fs::path folder = DServerFolder(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) {
+        std::vector<std::wstring> names;
+        CDServer(folder.wstring(), 9).GetNames(names);
+        benchmark::DoNotOptimize(names.size());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0) * static_cast<int64_t>(kMiB));
+}
+BENCHMARK(DServerList)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Time-zone texts of that size in one run without a line feed.
+fs::path TimeZoneFolder(size_t mebibytes)
+{
+    const fs::path folder = Folder("timezone-" + std::to_string(mebibytes));
+    Write(folder / "NVRTimeZones" / "timezone.xml", "<lan><language id=\"9\" name=\"texts.txt\"/></lan>");
+    fs::create_directories(folder / "NVRTimeZones" / "DefSrvSysVersion");
+    std::string texts = "\xFF\xFE";
+    texts.reserve(mebibytes * kMiB);
+    while (texts.size() + 2 <= mebibytes * kMiB) {
+        texts.push_back(texts.size() % 1024 == 2 ? '=' : 'x');
+        texts.push_back('\0');
+    }
+    Write(folder / "NVRTimeZones" / "texts.txt", texts);
+    return folder;
+}
+
+void TimeZoneTexts(benchmark::State& state)
+{
+    const fs::path folder = TimeZoneFolder(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) {
+        CTimeZoneCtrl zones(folder.string(), 9);
+        zones.SetLanguage("");
+        benchmark::DoNotOptimize(zones.Translate("x"));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0) * static_cast<int64_t>(kMiB));
+}
+BENCHMARK(TimeZoneTexts)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

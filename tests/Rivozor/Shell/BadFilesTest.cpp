@@ -1,0 +1,346 @@
+// The files the program reads, each spoiled in the ways a disk, an editor or a careless copy
+// spoils them, fed to the real loaders: no load may hang or crash, and each file the program
+// cannot use as it is written is told exactly once, naming it.
+#include "CDServer.h"
+#include "CTimeZoneCtrl.h"
+#include "LangIdFile.h"
+#include "NVRPasswordCipher.h"
+#include "TempFolder.h"
+#include "VideoParamTables.h"
+#include "control_resource.h"
+#include "language_manager.h"
+#include "picture_manager.h"
+
+#include "TLib/RivozorSettings.h"
+#include "platform/files/file_problems.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <string>
+#include <thread>
+
+namespace {
+
+using vudo::test::TempFolder;
+using namespace std::chrono_literals;
+
+// A load that has not ended by then hangs: the test says so and ends the process, since a
+// thread stuck in a loop or in open() cannot be stopped.
+constexpr auto kLoadLimit = 10s;
+
+void RunBounded(const std::string& what, const std::function<void()>& load)
+{
+    std::packaged_task<void()> task(load);
+    std::future<void> done = task.get_future();
+    std::thread(std::move(task)).detach();
+    if (done.wait_for(kLoadLimit) == std::future_status::timeout) {
+        ADD_FAILURE() << what << ": still loading after " << kLoadLimit.count() << " s";
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+    done.get();
+}
+
+// What goes where the file should be.
+enum class Shape { Bytes, Folder, Pipe };
+
+struct BadFile {
+    const char* kind;
+    const char* name;  // the spoiling
+    Shape shape;
+    std::string bytes;
+    bool told;  // one message expected (else none)
+};
+
+std::string Utf16(const std::u16string& text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t unit : text) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
+
+// A camera serial number of format 2 whose series field holds 10 under the shift 0.
+const std::string kSeries10 = "000KAN" + std::string(14, '0');
+
+const std::string kBinary("\x00\x9F\xFF\x13\x80\xC3\x28\x00\xFE\x01\x7F\x9C", 12);
+
+class BadFiles : public testing::Test {
+protected:
+    void SetUp() override { platform::ForgetFileProblems(); }
+    void TearDown() override
+    {
+        SetRivozorSettingsFile("");
+        platform::ForgetFileProblems();
+    }
+
+    // A sound file at that name, in place of whatever is there (a pipe would take no bytes).
+    void Write(const std::string& name, const std::string& bytes) const
+    {
+        std::filesystem::remove_all(program.path(name));
+        std::filesystem::create_directories(program.path(name).parent_path());
+        program.write(name, bytes);
+    }
+
+    // Puts the spoiled file at that name inside the program folder.
+    void Place(const std::string& name, const BadFile& file) const
+    {
+        const std::filesystem::path path = program.path(name);
+        std::filesystem::create_directories(path.parent_path());
+        switch (file.shape) {
+        case Shape::Bytes: Write(name, file.bytes); break;
+        case Shape::Folder: std::filesystem::create_directory(path); break;
+        case Shape::Pipe: ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); break;
+        }
+    }
+
+    void ExpectTold(const BadFile& file, const std::string& name) const
+    {
+        const std::vector<platform::FileProblem> told = platform::ReportedFileProblems();
+        const std::string label = std::string(file.kind) + ", " + file.name;
+        if (!file.told) {
+            EXPECT_TRUE(told.empty()) << label << ": " << (told.empty() ? "" : told.front().what);
+            return;
+        }
+        ASSERT_EQ(told.size(), 1u) << label;
+        EXPECT_NE(told.front().path.find(name), std::string::npos) << label << ": " << told.front().path;
+        EXPECT_FALSE(told.front().what.empty()) << label;
+    }
+
+    void Check(const std::vector<BadFile>& files, const std::string& name, const std::function<void()>& load)
+    {
+        for (const BadFile& file : files) {
+            SCOPED_TRACE(std::string(file.kind) + ", " + file.name);
+            std::filesystem::remove_all(program.path(name));
+            Place(name, file);
+            platform::ForgetFileProblems();
+            RunBounded(std::string(file.kind) + ", " + file.name, load);
+            ExpectTold(file, name);
+        }
+    }
+
+    TempFolder program;
+};
+
+TEST_F(BadFiles, Settings)
+{
+    const std::vector<BadFile> files{
+        {"settings", "empty", Shape::Bytes, "", false},
+        {"settings", "binary", Shape::Bytes, kBinary, false},
+        {"settings", "huge shift", Shape::Bytes, "SerialSeriesShift=2147483647\n", true},
+        {"settings", "negative shift", Shape::Bytes, "SerialSeriesShift=-2147483648\n", true},
+        {"settings", "shift out of int", Shape::Bytes, "SerialSeriesShift=99999999999999999999\n", true},
+        {"settings", "short key", Shape::Bytes, "NVRPasswordKey=abc\n", true},
+        {"settings", "cut UTF-8 key", Shape::Bytes, "NVRPasswordKey=k7m2trz\xE6\x97", true},
+        {"settings", "a folder", Shape::Folder, "", true},
+        {"settings", "a named pipe", Shape::Pipe, "", true},
+    };
+    // A file of its own for each case: the shift is read once for each settings file.
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string name = "Rivozor-" + std::to_string(i) + ".ini";
+        Check({files[i]}, name, [&] {
+            SetRivozorSettingsFile(program.path(name).string());
+            // A series digit under whatever shift was read: a digit, never an overflow.
+            const int series = GetCameraSeries(kSeries10);
+            EXPECT_GE(series, 0);
+            EXPECT_LT(series, 36);
+            CheckNVRPasswordKey();
+        });
+    }
+}
+
+TEST_F(BadFiles, LanguageListAndLanguageFiles)
+{
+    const std::string list = "<lan>\n<language id=\"1033\" name=\"English.txt\"/>\n</lan>\n";
+    const std::vector<BadFile> lists{
+        {"language list", "empty", Shape::Bytes, "", true},
+        {"language list", "binary", Shape::Bytes, kBinary, true},
+        {"language list", "truncated", Shape::Bytes, list.substr(0, 30), true},
+        {"language list", "cut UTF-8", Shape::Bytes, "<lan>\n<language id=\"1033\" name=\"\xE8\xAF", true},
+        {"language list", "huge id", Shape::Bytes, "<lan><language id=\"99999999999999\" name=\"English.txt\"/></lan>",
+         false},
+        {"language list", "a folder", Shape::Folder, "", true},
+        {"language list", "a named pipe", Shape::Pipe, "", true},
+    };
+    Write("Lang/English.txt", "IDS_OK==OK\n");
+    const auto load = [&] {
+        vudo::language_manager& languages = vudo::get_language_manager();
+        languages.set_folder(program.wide("Lang"), L"Language.xml");
+        languages.set_fallback_language(1033);
+        languages.set_language(1033);
+        languages.set_folder(L"", L"");
+    };
+    Check(lists, "Lang/Language.xml", load);
+
+    Write("Lang/Language.xml", list);
+    const std::vector<BadFile> texts{
+        {"language file", "empty", Shape::Bytes, "", true},
+        {"language file", "binary", Shape::Bytes, kBinary, true},
+        {"language file", "truncated", Shape::Bytes, "IDS_O", true},
+        {"language file", "cut UTF-8", Shape::Bytes, "IDS_OK==\xE7\xA1\xAE\nIDS_CANCEL==\xE5\x8F", true},
+        {"language file", "UTF-16 cut", Shape::Bytes, Utf16(u"IDS_OK==OK\n").substr(0, 9), true},
+        {"language file", "a folder", Shape::Folder, "", true},
+        {"language file", "a named pipe", Shape::Pipe, "", true},
+    };
+    Check(texts, "Lang/English.txt", load);
+}
+
+TEST_F(BadFiles, AnUnreadableLanguageFileLeavesTheEnglishFileInForce)
+{
+    Write("Lang/Language.xml", "<lan><language id=\"1033\" name=\"English.txt\"/>"
+                                       "<language id=\"2052\" name=\"Chinese.txt\"/></lan>");
+    Write("Lang/English.txt", "IDS_OK==OK\n");
+    for (const Shape shape : {Shape::Bytes, Shape::Folder, Shape::Pipe}) {
+        std::filesystem::remove_all(program.path("Lang/Chinese.txt"));
+        Place("Lang/Chinese.txt", {"language file", "Chinese", shape, kBinary, true});
+        platform::ForgetFileProblems();
+        vudo::language_manager& languages = vudo::get_language_manager();
+        RunBounded("Chinese file", [&] {
+            languages.set_folder(program.wide("Lang"), L"Language.xml");
+            languages.set_fallback_language(1033);
+            languages.set_language(2052);
+        });
+        EXPECT_EQ(languages.get_text(L"IDS_OK"), L"OK");
+        EXPECT_EQ(platform::ReportedFileProblems().size(), 1u);
+        languages.set_folder(L"", L"");
+    }
+}
+
+TEST_F(BadFiles, LangIdFile)
+{
+    const std::vector<BadFile> files{
+        {"LangID file", "empty", Shape::Bytes, "", true},
+        {"LangID file", "binary", Shape::Bytes, kBinary, true},
+        {"LangID file", "truncated", Shape::Bytes, "LANGI", true},
+        {"LangID file", "huge number", Shape::Bytes, "LANGID=4294967296", true},
+        {"LangID file", "negative", Shape::Bytes, "LANGID=-2052", true},
+        {"LangID file", "a folder", Shape::Folder, "", true},
+        {"LangID file", "a named pipe", Shape::Pipe, "", true},
+        {"LangID file", "sound", Shape::Bytes, "LANGID=2052", false},
+    };
+    Check(files, "LangID.ini", [&] {
+        int id = 0;
+        ReadLangIdFileW(program.wide("LangID.ini").c_str(), &id);
+    });
+}
+
+TEST_F(BadFiles, SkinLayoutAndPictures)
+{
+    const std::string module = "<module id=\"100\">\n<dialog id=\"100\" x=\"0\" y=\"0\" width=\"%W\" height=\"300\"/>\n"
+                               "<button id=\"7\" x=\"1\" y=\"1\" width=\"20\" height=\"%H\"/>\n</module>\n";
+    const auto sized = [&](const std::string& width, const std::string& height) {
+        std::string text = module;
+        text.replace(text.find("%W"), 2, width);
+        text.replace(text.find("%H"), 2, height);
+        return text;
+    };
+    const std::vector<BadFile> layouts{
+        {"skin layout", "empty", Shape::Bytes, "", true},
+        {"skin layout", "binary", Shape::Bytes, kBinary, true},
+        {"skin layout", "truncated", Shape::Bytes, sized("400", "20").substr(0, 70), true},
+        {"skin layout", "cut UTF-8", Shape::Bytes, "<module id=\"100\"><dialog id=\"100\" text=\"\xE7\xA1", true},
+        {"skin layout", "huge dialog", Shape::Bytes, sized("2147483647", "20"), true},
+        {"skin layout", "huge button", Shape::Bytes, sized("400", "1000000"), true},
+        {"skin layout", "sound", Shape::Bytes, sized("400", "20"), false},
+        {"skin layout", "a folder", Shape::Folder, "", true},
+        {"skin layout", "a named pipe", Shape::Pipe, "", true},
+    };
+    Check(layouts, "RivozorCfg/RivozorCfg.xml", [&] {
+        const auto layout = vudo::create_control_resource(program.wide("RivozorCfg/RivozorCfg.xml"));
+        ASSERT_NE(layout, nullptr);
+        // A refused control is no control: nothing of Qt's maximum size is ever made of it.
+        EXPECT_EQ(layout->find(100, 7) == nullptr || layout->find(100, 100) == nullptr,
+                  !platform::ReportedFileProblems().empty());
+    });
+}
+
+TEST_F(BadFiles, SkinPictures)
+{
+    const std::string png_head("\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR\x00\x00\x00\x10\x00\x00\x00\x10", 24);
+    const std::vector<BadFile> pictures{
+        {"skin picture", "empty", Shape::Bytes, "", true},
+        {"skin picture", "binary", Shape::Bytes, kBinary, true},
+        {"skin picture", "truncated", Shape::Bytes, png_head, true},
+        {"skin picture", "a folder", Shape::Folder, "", true},
+        {"skin picture", "a named pipe", Shape::Pipe, "", true},
+    };
+    Check(pictures, "RivozorSkin/button.png", [&] {
+        vudo::picture_manager& manager = vudo::get_picture_manager();
+        manager.set_folder(program.wide("RivozorSkin"));
+        EXPECT_EQ(manager.get_picture(L"button.png"), nullptr);
+        manager.set_folder(L"");
+    });
+}
+
+TEST_F(BadFiles, DirectoryServerIndexAndLists)
+{
+    const auto names = [&] {
+        std::vector<std::wstring> found;
+        CDServer(program.wide(), 9).GetNames(found);
+        return found;
+    };
+    Write("DServer/DServer_en.ini", "[main]\nservernum=1\n[server_1]\nurl=127.0.0.1\nname=first\n");
+    const std::vector<BadFile> indexes{
+        {"directory-server index", "empty", Shape::Bytes, "", true},
+        {"directory-server index", "binary", Shape::Bytes, kBinary, true},
+        {"directory-server index", "truncated", Shape::Bytes, "<lan><language id=\"9\" name=\"DServer_", true},
+        {"directory-server index", "a folder", Shape::Folder, "", true},
+        {"directory-server index", "a named pipe", Shape::Pipe, "", true},
+    };
+    Check(indexes, "DServer/DServer.xml", [&] { EXPECT_TRUE(names().empty()); });
+
+    // An index that is not there is no fault: the list is empty, without a word.
+    std::filesystem::remove_all(program.path("DServer/DServer.xml"));
+    platform::ForgetFileProblems();
+    RunBounded("no index", [&] { EXPECT_TRUE(names().empty()); });
+    EXPECT_TRUE(platform::ReportedFileProblems().empty());
+
+    Write("DServer/DServer.xml", "<lan><language id=\"9\" name=\"DServer_en.ini\"/></lan>");
+    const std::string one = "[server_1]\nurl=127.0.0.1\nname=first\n";
+    const std::vector<BadFile> lists{
+        {"directory-server list", "empty", Shape::Bytes, "", true},
+        {"directory-server list", "binary", Shape::Bytes, kBinary, true},
+        {"directory-server list", "truncated", Shape::Bytes, "[main]\nservern", true},
+        {"directory-server list", "cut UTF-8", Shape::Bytes, "[main]\nservernum=1\n" + one + "name=\xE7\xA1", false},
+        {"directory-server list", "negative count", Shape::Bytes, "[main]\nservernum=-1\n" + one, true},
+        {"directory-server list", "huge count", Shape::Bytes, "[main]\nservernum=4000000000\n" + one, true},
+        {"directory-server list", "count above the entries", Shape::Bytes, "[main]\nservernum=2\n" + one, true},
+        {"directory-server list", "sound", Shape::Bytes, "[main]\nservernum=1\n" + one, false},
+        {"directory-server list", "a folder", Shape::Folder, "", false},  // passed over as a missing file is
+        {"directory-server list", "a named pipe", Shape::Pipe, "", true},
+    };
+    Check(lists, "DServer/DServer_en.ini", [&] {
+        const std::vector<std::wstring> found = names();
+        EXPECT_LE(found.size(), 1u);
+    });
+}
+
+TEST_F(BadFiles, TimeZoneTexts)
+{
+    Write("NVRTimeZones/timezone.xml", "<lan><language id=\"9\" name=\"timezone_en.txt\"/></lan>");
+    std::filesystem::create_directories(program.path("NVRTimeZones/DefSrvSysVersion"));
+    const std::vector<BadFile> texts{
+        {"time-zone texts", "empty", Shape::Bytes, "", true},
+        {"time-zone texts", "binary", Shape::Bytes, kBinary, true},
+        {"time-zone texts", "truncated", Shape::Bytes, Utf16(u"Europe==Europa\n").substr(0, 9), true},
+        {"time-zone texts", "sound", Shape::Bytes, Utf16(u"Europe==Europa\r\n"), false},
+        {"time-zone texts", "a folder", Shape::Folder, "", false},  // passed over as a missing file is
+        {"time-zone texts", "a named pipe", Shape::Pipe, "", true},
+    };
+    Check(texts, "NVRTimeZones/timezone_en.txt", [&] {
+        CTimeZoneCtrl zones(program.path().string(), 9);
+        zones.SetLanguage("");
+    });
+}
+
+}  // namespace
