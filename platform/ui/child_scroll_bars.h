@@ -4,6 +4,7 @@
 // WM_HSCROLL to the view like the bars of a window's own frame.
 
 #include "platform/core/win32_types.h"
+#include "platform/ui/commctrl.h"
 
 namespace platform::ui {
 
