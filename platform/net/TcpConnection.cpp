@@ -72,10 +72,6 @@ void TcpConnection::Shutdown()
 
 void TcpConnection::CloseSocket()
 {
-    // What a callback queued goes out before the socket closes, as it did when sent at once.
-    if (flush_pending_ && fd_ >= 0 && write_notifier_)
-        Flush();
-    flush_pending_ = false;
     read_notifier_.reset();
     write_notifier_.reset();
     if (fd_ >= 0) {
@@ -206,23 +202,12 @@ int TcpConnection::Queue(bool media, const uint8_t* data, int length)
     out_.insert(out_.end(), header, header + 4);
     if (length > 0)
         out_.insert(out_.end(), data, data + length);
-    // Messages sent by one callback (the segments of a request, a reply to what arrived) leave
-    // in one system call when it returns; the bytes on the wire are the same.
-    if (!flush_pending_) {
-        flush_pending_ = true;
-        context_.AtCallbackEnd(alive_, [this] { FlushQueued(); });
-    }
-    return 0;
-}
-
-void TcpConnection::FlushQueued()
-{
-    if (!std::exchange(flush_pending_, false) || state_ != State::kConnected)
-        return;
+    // Sent at once: a callback that runs a modal loop waits for the answer to what it sent.
     if (!Flush()) {
         // The loss is told from the event loop, never from inside the caller's Send.
         Later([this] { Lose(NET_CLOSE_ERROR); });
     }
+    return 0;
 }
 
 bool TcpConnection::Flush()

@@ -46,7 +46,6 @@ private:
     void OnWritable();
     void FinishConnect();
     bool Flush();
-    void FlushQueued();
     void Deliver(bool media, const std::vector<uint8_t>& body);
     // Closes the socket and tells the sink, unless the connection is closed already.
     void Lose(int reason);
@@ -70,7 +69,6 @@ private:
     size_t out_sent_ = 0;
     uint64_t last_byte_ms_ = 0;
     uint64_t stall_timer_ = 0;
-    bool flush_pending_ = false;  // a callback queued messages: they go out when it returns
     QObjectPtr<QSocketNotifier> read_notifier_;
     QObjectPtr<QSocketNotifier> write_notifier_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
