@@ -7,6 +7,7 @@
 #include "CTsWComboBox.h"
 #include "LangText.h"
 #include "PageFixture.h"
+#include "PageHolder.h"
 #include "UserInput.h"
 #include "textkeys/LangKeys.h"
 
@@ -29,20 +30,13 @@ protected:
         state.system.capabilities = 0x05 | 0x20 | 0x40 | 0x80 | 0x100 | 0x200 | 0x10;
         state.system.analysisCameras = 3;
         PageFixture::SetUp();
-        ASSERT_TRUE(frame.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 0, 0, 880, 440, nullptr, nullptr));
-        page = std::make_unique<Page>();
-        ASSERT_TRUE(page->Create(Page::IDD, &frame));
-        hub.SetActivePage(0);
-        hub.SetActivePage(5);
+        page.Create();
+        page.Show(hub, 5);
         Drain();
     }
     void TearDown() override
     {
-        if (page && IsValidWindow(page.get()))
-            page->DestroyWindow();
-        page.reset();
-        if (IsValidWindow(&frame))
-            frame.DestroyWindow();
+        page.Drop();
         PageFixture::TearDown();
     }
     bool Checked(int id)
@@ -57,8 +51,7 @@ protected:
         return [this, id, on] { return Checked(id) == on; };
     }
 
-    CWnd frame;
-    std::unique_ptr<Page> page;
+    pagetest::PageHolder<Page> page;
 };
 
 TEST_F(AnalysisClickTable, AnalysisPage)

@@ -10,6 +10,7 @@
 #include "CfgErrorText.h"
 #include "LangText.h"
 #include "PageFixture.h"
+#include "PageHolder.h"
 #include "ZSimMedia.h"
 #include "ZSimSample.h"
 #include "ZSimServer.h"
@@ -43,28 +44,16 @@ protected:
     }
     void TearDown() override
     {
-        Drop();
+        page.Drop();
         PageFixture::TearDown();
     }
 
     void Make()
     {
-        ASSERT_TRUE(frame.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 0, 0, 880, 440, nullptr, nullptr));
-        page = std::make_unique<Page>();
-        ASSERT_TRUE(page->Create(Page::IDD, &frame));
-        hub.SetActivePage(0);
-        hub.SetActivePage(5);
+        page.Create();
+        page.Show(hub, 5);
         Drain();
     }
-    void Drop()
-    {
-        if (page && IsValidWindow(page.get()))
-            page->DestroyWindow();
-        page.reset();
-        if (IsValidWindow(&frame))
-            frame.DestroyWindow();
-    }
-
     HTREEITEM CameraItem(uint32_t id)
     {
         HTREEITEM item = model.FindTreeItem(&page->Tree(), id, kImageOn);
@@ -155,8 +144,7 @@ protected:
         return a;
     }
 
-    CWnd frame;
-    std::unique_ptr<Page> page;
+    pagetest::PageHolder<Page> page;
 };
 
 TEST(AnalyzeChoices, KindsFollowTheRecordTypeAndTheCapabilityBits)
@@ -224,7 +212,7 @@ TEST_F(PeopleSetPage, SelectingACameraAsksForTheAddressAndTheDrawing)
 
 TEST_F(PeopleSetPage, WithoutTheAddressBitNoAddressIsAsked)
 {
-    Drop();
+    page.Drop();
     hub.NVRAbility.Capabilities &= ~kAddressQuery;
     Make();
     Select(kCamera);
@@ -488,7 +476,7 @@ protected:
     }
     void TearDown() override
     {
-        Drop();
+        page.Drop();
         media.reset();
         PeopleSetPage::TearDown();
     }
@@ -533,7 +521,7 @@ protected:
 TEST_F(PeopleSetLive, TheLivePictureIsTheBackgroundOfTheDrawnAreas)
 {
     for (pagetest::Language language : pagetest::kBothLanguages) {
-        Drop();
+        page.Drop();
         UseLanguage(language);
         Make();
         EXPECT_TRUE(std::filesystem::exists(Shoot(*page, Page::IDD, "nocamera")));

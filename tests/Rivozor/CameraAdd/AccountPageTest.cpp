@@ -11,6 +11,7 @@
 #include "CfgErrorText.h"
 #include "LangText.h"
 #include "PageFixture.h"
+#include "PageHolder.h"
 #include "ScriptedServerMan.h"
 #include "TLib/Base64.h"
 #include "TLib/CodePages.h"
@@ -43,19 +44,14 @@ protected:
         dstate.list102 = {{DeviceIdToNumber(DeviceId(2).c_str()), 10}};
         dsim = StartDsim(dstate, address);
         ASSERT_NE(dsim, nullptr);
-        ASSERT_TRUE(frame.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 0, 0, 880, 440, nullptr, nullptr));
-        page = std::make_unique<CDlgNVRCameraAdd>();
-        ASSERT_TRUE(page->Create(CDlgNVRCameraAdd::IDD, &frame));
-        hub.SetActivePage(0);
-        hub.SetActivePage(2);
+        page.Create();
+        page.Show(hub, 2);
         hub.SetCamAddPage(CDlgNVRCameraAdd::kSubPageAccount);
         Drain();
     }
     void TearDown() override {
         CloseWaitingBox();
-        if (page && IsValidWindow(page.get())) page->DestroyWindow();
-        page.reset();
-        if (IsValidWindow(&frame)) frame.DestroyWindow();
+        page.Drop();
         dsim.reset();
         dsim2.reset();
         PageFixture::TearDown();
@@ -108,8 +104,7 @@ protected:
     dsim::State dstate2;
     std::unique_ptr<dsim::DSimServer> dsim;
     std::unique_ptr<dsim::DSimServer> dsim2;
-    CWnd frame;
-    std::unique_ptr<CDlgNVRCameraAdd> page;
+    pagetest::PageHolder<CDlgNVRCameraAdd> page;
 };
 
 TEST_P(AccountPage, LogsInToTheAccountListsItsCamerasAndAddsThemAsKindTwo) {
@@ -349,22 +344,17 @@ protected:
         logInAtSetUp = false;
         PageFixture::SetUp();
         CDlgNVRCameraAddAccount::SetServerManFactory([this] { return &scripted; });
-        ASSERT_TRUE(frame.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 0, 0, 880, 440, nullptr, nullptr));
-        page = std::make_unique<CDlgNVRCameraAdd>();
-        ASSERT_TRUE(page->Create(CDlgNVRCameraAdd::IDD, &frame));
+        page.Create();
     }
     void TearDown() override {
         CloseWaitingBox();
-        if (page && IsValidWindow(page.get())) page->DestroyWindow();
-        page.reset();
-        if (IsValidWindow(&frame)) frame.DestroyWindow();
+        page.Drop();
         CDlgNVRCameraAddAccount::SetServerManFactory(nullptr);
         PageFixture::TearDown();
     }
 
     accounttest::ScriptedServerMan scripted;
-    CWnd frame;
-    std::unique_ptr<CDlgNVRCameraAdd> page;
+    pagetest::PageHolder<CDlgNVRCameraAdd> page;
 };
 
 TEST_F(AccountPageScripted, TheServerIsAddedByAddressAsADirectoryServerAndResolvingStatesWaitOn) {
@@ -398,7 +388,7 @@ TEST_F(AccountPageScripted, TheServerIsAddedByAddressAsADirectoryServerAndResolv
 TEST_F(AccountPageScripted, WithoutAServerManagerTheLogInFails) {
     CDlgNVRCameraAddAccount::SetServerManFactory([] { return nullptr; });
     auto bare = std::make_unique<CDlgNVRCameraAdd>();
-    ASSERT_TRUE(bare->Create(CDlgNVRCameraAdd::IDD, &frame));
+    ASSERT_TRUE(bare->Create(CDlgNVRCameraAdd::IDD, &page.frame));
     EXPECT_FALSE(bare->AccountPage().LogIn({L"acct", L"pw", 0x7F000009}));
     EXPECT_EQ(balloons.Last(), FormatLangText(IDS_APPLY_FAILED, GetCfgErrorText(1002)));
     EXPECT_EQ(GetWaitingBox(), nullptr);

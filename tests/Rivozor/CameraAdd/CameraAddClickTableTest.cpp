@@ -5,6 +5,7 @@
 #include "GroupPageTools.h"
 #include "LangText.h"
 #include "PageFixture.h"
+#include "PageHolder.h"
 #include "PickerLayout.h"
 #include "TreeItems.h"
 #include "UserInput.h"
@@ -27,25 +28,17 @@ protected:
         state.groups[5] = {5, 0, "yard"};
         state.AddSampleCameras(2);
         PageFixture::SetUp();
-        ASSERT_TRUE(frame.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 0, 0, 880, 440, nullptr, nullptr));
-        page = std::make_unique<Page>();
-        ASSERT_TRUE(page->Create(Page::IDD, &frame));
-        hub.SetActivePage(0);
-        hub.SetActivePage(2);
+        page.Create();
+        page.Show(hub, 2);
         Drain();
     }
     void TearDown() override
     {
-        if (page && IsValidWindow(page.get()))
-            page->DestroyWindow();
-        page.reset();
-        if (IsValidWindow(&frame))
-            frame.DestroyWindow();
+        page.Drop();
         PageFixture::TearDown();
     }
 
-    CWnd frame;
-    std::unique_ptr<Page> page;
+    pagetest::PageHolder<Page> page;
 };
 
 TEST_F(CameraAddClickTable, CameraAddPage)

@@ -6,6 +6,7 @@
 #include "GroupPageTools.h"
 #include "LangText.h"
 #include "PageFixture.h"
+#include "PageHolder.h"
 #include "SkinCtrlLookup.h"
 #include "TreeItems.h"
 #include "textkeys/LangKeys.h"
@@ -27,16 +28,11 @@ protected:
         state.AddSampleCameras(2);
         PageFixture::SetUp();
         UseLanguage(GetParam());
-        ASSERT_TRUE(frame.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 0, 0, 880, 440, nullptr, nullptr));
-        page = std::make_unique<CDlgNVRCameraAdd>();
-        ASSERT_TRUE(page->Create(CDlgNVRCameraAdd::IDD, &frame));
-        hub.SetActivePage(0);
-        hub.SetActivePage(2);
+        page.Create();
+        page.Show(hub, 2);
     }
     void TearDown() override {
-        if (page && IsValidWindow(page.get())) page->DestroyWindow();
-        page.reset();
-        if (IsValidWindow(&frame)) frame.DestroyWindow();
+        page.Drop();
         PageFixture::TearDown();
     }
 
@@ -71,8 +67,7 @@ protected:
     }
     std::wstring Capacity() { return page->CameraCapacity().GetText(); }
 
-    CWnd frame;
-    std::unique_ptr<CDlgNVRCameraAdd> page;
+    pagetest::PageHolder<CDlgNVRCameraAdd> page;
     MenuAnswer menu;
 };
 

@@ -7,6 +7,7 @@
 #include "GroupPageTools.h"
 #include "LangText.h"
 #include "PageFixture.h"
+#include "PageHolder.h"
 #include "TLib/CodePages.h"
 #include "UserInput.h"
 #include "textkeys/LangKeys.h"
@@ -30,18 +31,13 @@ protected:
         state.AddSampleCameras(1);
         PageFixture::SetUp();
         UseLanguage(GetParam());
-        ASSERT_TRUE(frame.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 0, 0, 880, 440, nullptr, nullptr));
-        page = std::make_unique<CDlgNVRCameraAdd>();
-        ASSERT_TRUE(page->Create(CDlgNVRCameraAdd::IDD, &frame));
-        hub.SetActivePage(0);
-        hub.SetActivePage(2);
+        page.Create();
+        page.Show(hub, 2);
         hub.SetCamAddPage(CDlgNVRCameraAdd::kSubPageIPPort);
         Drain();
     }
     void TearDown() override {
-        if (page && IsValidWindow(page.get())) page->DestroyWindow();
-        page.reset();
-        if (IsValidWindow(&frame)) frame.DestroyWindow();
+        page.Drop();
         PageFixture::TearDown();
     }
 
@@ -74,8 +70,7 @@ protected:
         return nullptr;
     }
 
-    CWnd frame;
-    std::unique_ptr<CDlgNVRCameraAdd> page;
+    pagetest::PageHolder<CDlgNVRCameraAdd> page;
 };
 
 TEST_P(IPPortPage, TypedCameraIsListedOnceAndAddedAsKindOneWithTheDigestOfItsPassword) {

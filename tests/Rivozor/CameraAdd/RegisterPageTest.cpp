@@ -3,6 +3,7 @@
 #include "CDlgNVRCameraAdd.h"
 #include "CDlgNVRCameraAddRegister.h"
 #include "PageFixture.h"
+#include "PageHolder.h"
 
 #include <memory>
 
@@ -15,22 +16,16 @@ protected:
     void SetUp() override {
         PageFixture::SetUp();
         UseLanguage(GetParam());
-        ASSERT_TRUE(frame.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 0, 0, 880, 440, nullptr, nullptr));
-        page = std::make_unique<CDlgNVRCameraAdd>();
-        ASSERT_TRUE(page->Create(CDlgNVRCameraAdd::IDD, &frame));
-        hub.SetActivePage(0);
-        hub.SetActivePage(2);
+        page.Create();
+        page.Show(hub, 2);
         Drain();
     }
     void TearDown() override {
-        if (page && IsValidWindow(page.get())) page->DestroyWindow();
-        page.reset();
-        if (IsValidWindow(&frame)) frame.DestroyWindow();
+        page.Drop();
         PageFixture::TearDown();
     }
 
-    CWnd frame;
-    std::unique_ptr<CDlgNVRCameraAdd> page;
+    pagetest::PageHolder<CDlgNVRCameraAdd> page;
 };
 
 TEST_P(RegisterPage, IsCreatedHiddenAndStaysSilent) {

@@ -9,6 +9,7 @@
 #include "GroupPageTools.h"
 #include "LangText.h"
 #include "PageFixture.h"
+#include "PageHolder.h"
 #include "TLib/CodePages.h"
 #include "TargetGroupPress.h"
 #include "TreeItems.h"
@@ -51,18 +52,13 @@ protected:
         Prepare();
         PageFixture::SetUp();
         UseLanguage(GetParam());
-        ASSERT_TRUE(frame.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 0, 0, 880, 440, nullptr, nullptr));
-        page = std::make_unique<CDlgNVRCameraAdd>();
-        ASSERT_TRUE(page->Create(CDlgNVRCameraAdd::IDD, &frame));
-        hub.SetActivePage(0);
-        hub.SetActivePage(2);
+        page.Create();
+        page.Show(hub, 2);
         Drain();
     }
     virtual void Prepare() { state.AddSampleCameras(1); }
     void TearDown() override {
-        if (page && IsValidWindow(page.get())) page->DestroyWindow();
-        page.reset();
-        if (IsValidWindow(&frame)) frame.DestroyWindow();
+        page.Drop();
         PageFixture::TearDown();
     }
 
@@ -105,8 +101,7 @@ protected:
         return nullptr;
     }
 
-    CWnd frame;
-    std::unique_ptr<CDlgNVRCameraAdd> page;
+    pagetest::PageHolder<CDlgNVRCameraAdd> page;
 };
 
 TEST_P(SearchPage, EnteringListsEachGoodCameraOnceColouredByItsGroup) {

@@ -9,6 +9,7 @@
 #include "GroupPageTools.h"
 #include "LangText.h"
 #include "PageFixture.h"
+#include "PageHolder.h"
 #include "TLib/Base64.h"
 #include "TreeItems.h"
 #include "textkeys/LangKeys.h"
@@ -58,35 +59,18 @@ protected:
         state.settings.accounts[20].cameras = {{1001, 0x01 | 0x02 | 0x04, 0, 0, 0}};
         state.settings.nextAccountId = 40;
         PageFixture::SetUp();
-        MakePage();
+        page.Create();
     }
     void TearDown() override
     {
-        DropPage();
+        page.Drop();
         PageFixture::TearDown();
-    }
-
-    void MakePage()
-    {
-        ASSERT_TRUE(frame.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 0, 0, 880, 440, nullptr, nullptr));
-        page = std::make_unique<CDlgNVRAccountSet>();
-        ASSERT_TRUE(page->Create(CDlgNVRAccountSet::IDD, &frame));
     }
     void Show(int pageType)
     {
-        hub.SetActivePage(0);
-        hub.SetActivePage(pageType);
+        page.Show(hub, pageType);
         Drain();
     }
-    void DropPage()
-    {
-        if (page && IsValidWindow(page.get()))
-            page->DestroyWindow();
-        page.reset();
-        if (IsValidWindow(&frame))
-            frame.DestroyWindow();
-    }
-
     std::vector<uint32_t> Accounts()
     {
         std::vector<uint32_t> ids;
@@ -108,8 +92,7 @@ protected:
 
     std::wstring LastText() { return balloons.shown.empty() ? L"" : balloons.Last(); }
 
-    CWnd frame;
-    std::unique_ptr<CDlgNVRAccountSet> page;
+    pagetest::PageHolder<CDlgNVRAccountSet> page;
 };
 
 TEST_F(AccountPage, AListInSeveralSegmentsEndsCompleteWithoutAdministratorsOrRepeats)
@@ -306,9 +289,9 @@ TEST_F(AccountPage, RightsAreReadIntoTheColumnAndGivenToEveryCameraBelowAGroup)
     for (const auto& [id, camera] : state.cameras)
         account.cameras.push_back({id, 0x01, 0, 0, 0});
     PageFixture::TearDown();
-    DropPage();
+    page.Drop();
     PageFixture::SetUp();
-    MakePage();
+    page.Create();
 
     nvr.knobs[33].recordsPerSegment = 4;  // three segments
     Show(10);
@@ -373,9 +356,9 @@ TEST_F(AccountPage, RepliesThatRefuseStayAwayOrCannotBeRead)
 TEST_F(AccountPage, PhotographsInBothLanguages)
 {
     for (const pagetest::Language language : pagetest::kBothLanguages) {
-        DropPage();
+        page.Drop();
         UseLanguage(language);
-        MakePage();
+        page.Create();
         Show(9);
         EXPECT_FALSE(Shoot(*page, CDlgNVRAccountSet::IDD, "add").empty());
         Show(11);

@@ -6,6 +6,7 @@
 #include "GroupPageTools.h"
 #include "LangText.h"
 #include "PageFixture.h"
+#include "PageHolder.h"
 #include "TLib/CodePages.h"
 #include "TreeItems.h"
 #include "textkeys/LangKeys.h"
@@ -34,31 +35,13 @@ protected:
         state.AddSampleCameras(1);
         state.cameras.rbegin()->second.group = 8;
         PageFixture::SetUp();
-        MakePage();
+        page.Make(hub, 1);
     }
     void TearDown() override
     {
-        DropPage();
+        page.Drop();
         PageFixture::TearDown();
     }
-
-    void MakePage()
-    {
-        ASSERT_TRUE(frame.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 0, 0, 880, 440, nullptr, nullptr));
-        page = std::make_unique<CDlgNVRAddGroup>();
-        ASSERT_TRUE(page->Create(CDlgNVRAddGroup::IDD, &frame));
-        hub.SetActivePage(0);
-        hub.SetActivePage(1);
-    }
-    void DropPage()
-    {
-        if (page && IsValidWindow(page.get()))
-            page->DestroyWindow();
-        page.reset();
-        if (IsValidWindow(&frame))
-            frame.DestroyWindow();
-    }
-
     void Select(uint32_t id, bool camera = false)
     {
         HTREEITEM item = id == 0 && !camera ? page->Tree().GetRootItem() : FindData(page->Tree(), id, camera);
@@ -97,8 +80,7 @@ protected:
 
     std::wstring Success() const { return GetLangText(IDS_APPLY_SUCCESS); }
 
-    CWnd frame;
-    std::unique_ptr<CDlgNVRAddGroup> page;
+    pagetest::PageHolder<CDlgNVRAddGroup> page;
     MenuAnswer menu;
 };
 
@@ -291,9 +273,9 @@ TEST_F(AddGroupPage, AnUnansweredAddIsReportedWhenTheTransportGivesUpOnIt)
 TEST_F(AddGroupPage, PhotographsInBothLanguages)
 {
     for (const pagetest::Language language : pagetest::kBothLanguages) {
-        DropPage();
+        page.Drop();
         UseLanguage(language);
-        MakePage();
+        page.Make(hub, 1);
         Select(1);
         page->NameBox().SetWindowText(language == pagetest::Language::Chinese ? L"\x505C\x8F66\x573A" : L"parking");
         EXPECT_TRUE(std::filesystem::exists(Shoot(*page, CDlgNVRAddGroup::IDD, "main"))) << pagetest::LanguageSuffix(language);

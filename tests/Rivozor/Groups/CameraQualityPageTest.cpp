@@ -8,6 +8,7 @@
 #include "GroupPageTools.h"
 #include "LangText.h"
 #include "PageFixture.h"
+#include "PageHolder.h"
 #include "TreeItems.h"
 #include "VideoParamTables.h"
 #include "textkeys/LangKeys.h"
@@ -64,7 +65,7 @@ protected:
     }
     void TearDown() override
     {
-        DropPage();
+        page.Drop();
         PageFixture::TearDown();
     }
 
@@ -84,25 +85,13 @@ protected:
 
     void MakePage()
     {
-        ASSERT_TRUE(frame.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 0, 0, 880, 440, nullptr, nullptr));
-        page = std::make_unique<CDlgNVRCameraCommonSet>();
-        ASSERT_TRUE(page->Create(CDlgNVRCameraCommonSet::IDD, &frame));
+        page.Create();
         Activate();
     }
     void Activate()
     {
-        hub.SetActivePage(0);
-        hub.SetActivePage(4);
+        page.Show(hub, 4);
     }
-    void DropPage()
-    {
-        if (page && IsValidWindow(page.get()))
-            page->DestroyWindow();
-        page.reset();
-        if (IsValidWindow(&frame))
-            frame.DestroyWindow();
-    }
-
     // Selects the camera in the tree, as a click does, and lets its configuration arrive.
     void Select(uint32_t id)
     {
@@ -143,8 +132,7 @@ protected:
         Drain();
     }
 
-    CWnd frame;
-    std::unique_ptr<CDlgNVRCameraCommonSet> page;
+    pagetest::PageHolder<CDlgNVRCameraCommonSet> page;
 };
 
 TEST_F(CameraQualityPage, EnablesControlsByCameraKindCapabilityAndStreamMode)
@@ -338,7 +326,7 @@ TEST_F(CameraQualityPage, ACameraTheModelLostWhileThePickerRanIsLeftOut)
 
 TEST_F(CameraQualityPage, TheNvrsSystemInformationGivesTheCeilingAndTheStreamFlag)
 {
-    DropPage();
+    page.Drop();
     PageFixture::TearDown();
     state.system.bitRateLimit = 6;
     state.system.capabilities &= ~0x01u;
@@ -409,7 +397,7 @@ TEST_F(CameraQualityPage, RepliesThatRefuseStayAwayOrCannotBeRead)
 TEST_F(CameraQualityPage, PhotographsInBothLanguages)
 {
     for (const pagetest::Language language : pagetest::kBothLanguages) {
-        DropPage();
+        page.Drop();
         UseLanguage(language);
         hub.NVRAbility.Capabilities = 0x01;
         MakePage();

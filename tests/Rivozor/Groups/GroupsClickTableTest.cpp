@@ -5,6 +5,7 @@
 #include "GroupPageTools.h"
 #include "LangText.h"
 #include "PageFixture.h"
+#include "PageHolder.h"
 #include "PickerLayout.h"
 #include "TreeItems.h"
 #include "UserInput.h"
@@ -31,25 +32,8 @@ protected:
     }
     void TearDown() override
     {
-        if (page && IsValidWindow(page.get()))
-            page->DestroyWindow();
-        page.reset();
-        if (IsValidWindow(&frame))
-            frame.DestroyWindow();
+        addGroup.Drop();
         PageFixture::TearDown();
-    }
-    template <class Page>
-    Page& Make(int type)
-    {
-        EXPECT_TRUE(frame.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 0, 0, 880, 440, nullptr, nullptr));
-        auto made = std::make_unique<Page>();
-        EXPECT_TRUE(made->Create(Page::IDD, &frame));
-        Page& shown = *made;
-        page = std::move(made);
-        hub.SetActivePage(0);
-        hub.SetActivePage(type);
-        Drain();
-        return shown;
     }
     void Report(const std::vector<PressRow>& table, std::chrono::steady_clock::time_point started)
     {
@@ -58,8 +42,7 @@ protected:
                                  std::chrono::steady_clock::now() - started).count()));
     }
 
-    CWnd frame;
-    std::unique_ptr<CWnd> page;
+    pagetest::PageHolder<CDlgNVRAddGroup> addGroup;
 };
 
 // In a group picker: presses the group's item, then OK.
@@ -78,7 +61,9 @@ std::function<void()> PickGroup(uint32_t group)
 TEST_F(GroupsClickTable, AddGroupPage)
 {
     const auto started = std::chrono::steady_clock::now();
-    auto& add = Make<CDlgNVRAddGroup>(1);
+    addGroup.Make(hub, 1);
+    Drain();
+    auto& add = *addGroup;
     grouptest::MenuAnswer menu;
     auto item = [&add](uint32_t group) {
         return [&add, group] {

@@ -10,6 +10,7 @@
 #include "GroupPageTools.h"
 #include "LangText.h"
 #include "PageFixture.h"
+#include "PageHolder.h"
 #include "TLib/Base64.h"
 #include "TLib/CodePages.h"
 #include "TLib/Md5Digest.h"
@@ -57,31 +58,13 @@ protected:
         const std::string digest = Md5Digest("device");
         std::copy(digest.begin(), digest.end(), state.cameras[1001].digest.begin());
         PageFixture::SetUp();
-        MakePage();
+        page.Make(hub, 3);
     }
     void TearDown() override
     {
-        DropPage();
+        page.Drop();
         PageFixture::TearDown();
     }
-
-    void MakePage()
-    {
-        ASSERT_TRUE(frame.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 0, 0, 880, 440, nullptr, nullptr));
-        page = std::make_unique<CDlgGrpMgrModify>();
-        ASSERT_TRUE(page->Create(CDlgGrpMgrModify::IDD, &frame));
-        hub.SetActivePage(0);
-        hub.SetActivePage(3);
-    }
-    void DropPage()
-    {
-        if (page && IsValidWindow(page.get()))
-            page->DestroyWindow();
-        page.reset();
-        if (IsValidWindow(&frame))
-            frame.DestroyWindow();
-    }
-
     HTREEITEM Item(uint32_t id, bool camera)
     {
         return id == 0 && !camera ? page->Tree().GetRootItem() : FindData(page->Tree(), id, camera);
@@ -136,8 +119,7 @@ protected:
         Drain();
     }
 
-    CWnd frame;
-    std::unique_ptr<CDlgGrpMgrModify> page;
+    pagetest::PageHolder<CDlgGrpMgrModify> page;
     MenuAnswer menu;
 };
 
@@ -666,9 +648,9 @@ TEST_F(TreePage, HostileNamesAreShownWholeAndLongNamesCannotComeBack)
 TEST_F(TreePage, PhotographsInBothLanguages)
 {
     for (const pagetest::Language language : pagetest::kBothLanguages) {
-        DropPage();
+        page.Drop();
         UseLanguage(language);
-        MakePage();
+        page.Make(hub, 3);
         model.CameraListLayout = 3;
         SelectGroup(2);
         EXPECT_FALSE(Shoot(*page, CDlgGrpMgrModify::IDD, "group").empty());

@@ -63,7 +63,7 @@ protected:
         return month;
     }
 
-    recordtest::PageHolder<Page> page;
+    pagetest::PageHolder<Page> page;
 };
 
 TEST_F(HolidayPage, TheNvrsListInReverseThenAddedDaysInOrder)

@@ -62,7 +62,7 @@ protected:
     }
     std::wstring PageText() { return page->PageBox().GetWindowText(); }
 
-    recordtest::PageHolder<Page> page;
+    pagetest::PageHolder<Page> page;
 };
 
 TEST_F(RecordDetailPage, TwoDaysOnePage)

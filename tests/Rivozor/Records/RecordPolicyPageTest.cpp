@@ -93,7 +93,7 @@ protected:
     }
     std::wstring Success() { return GetLangText(IDS_APPLY_SUCCESS); }
 
-    recordtest::PageHolder<Page> page;
+    pagetest::PageHolder<Page> page;
 };
 
 TEST_F(RecordPolicyPage, ExtendedReplyShowsThePolicyAndItsSeconds)

@@ -41,8 +41,8 @@ protected:
         EXPECT_EQ(walk.Unpressed(page.GetSafeHwnd()), std::vector<std::string>{});
     }
 
-    recordtest::PageHolder<CDlgNVRHolidaySet> holiday;
-    recordtest::PageHolder<CDlgNVRCameraRecordSet> policy;
+    pagetest::PageHolder<CDlgNVRHolidaySet> holiday;
+    pagetest::PageHolder<CDlgNVRCameraRecordSet> policy;
 };
 
 bool Checked(CWnd& page, int id)
