@@ -642,58 +642,62 @@ Popup* ShownPopup()
     return nullptr;
 }
 
+// How far the log's export came.
+struct ExportSeen {
+    bool answered = false;  // the file chooser took the name
+    bool shot = false;      // the export popup was photographed
+    bool over = false;      // the press on Export has returned
+};
+
+// The export popup opens only when the file chooser has closed, in a loop of its own: it is
+// looked for from a timer, which runs in whichever loop runs then. Once photographed, the NVR
+// answers again and the export runs to its end.
+void LookForExportPopup(CWnd* main_window, std::shared_ptr<ExportSeen> seen, std::string hold, unsigned left)
+{
+    if (seen->over)
+        return;
+    if (ShownPopup<CDlgLogExport>() == nullptr) {
+        if (left > 0)
+            platform::ScheduleTimerAfter(20, [=] { LookForExportPopup(main_window, seen, hold, left - 1); });
+        return;
+    }
+    Settle(kPageSettle);
+    Shoot(*main_window, "popup-log-export");
+    seen->shot = true;
+    labdriver::SimCommand(hold + " off");
+}
+
 // The log's export as a user works it: Export, the file chooser answered by keys with a file in
 // the pictures' folder, then the export popup. The NVR keeps its answers back until the popup
-// is photographed, so that it is seen at work; then the export runs to its end.
+// is photographed, so that it is seen at work.
 void ExportLog(CSetupDlg& main_window, CDlgNVRLog& log)
 {
     const std::string path = options.out + "/log-export-" + LanguageSuffix() + ".xlsx";
-    std::filesystem::remove(path);
+    std::error_code error;
+    std::filesystem::remove(path, error);
     const std::string hold = "hold " + ActiveAddress();
     if (!labdriver::SimCommand(hold + " on")) {
         Fail("the NVR did not keep its answers back for the log export's picture");
         return;
     }
-    struct Progress {
-        bool answered = false;
-        bool shot = false;
-        bool over = false;
-    };
-    auto progress = std::make_shared<Progress>();
-    // The export popup opens only when the chooser has closed, in a loop of its own: it is looked
-    // for from a timer, which runs in whichever loop runs then.
-    auto look = std::make_shared<std::function<void(int)>>();
-    *look = [&main_window, progress, look, hold](int left) {
-        if (progress->over)
-            return;
-        if (ShownPopup<CDlgLogExport>() == nullptr) {
-            if (left > 0)
-                platform::ScheduleTimerAfter(20, [look, left] { (*look)(left - 1); });
-            return;
-        }
-        Settle(kPageSettle);
-        Shoot(main_window, "popup-log-export");
-        progress->shot = true;
-        labdriver::SimCommand(hold + " off");
-    };
-    platform::PostToUiThread([progress, look, path] {
+    auto seen = std::make_shared<ExportSeen>();
+    platform::PostToUiThread([window = static_cast<CWnd*>(&main_window), seen, hold, path] {
         if (!uidrive::WaitUntil(&uidrive::FileChooserShown, 5000))
             return;
-        (*look)(kStepBound / 20);
-        progress->answered = uidrive::AnswerFileChooser(std::wstring(path.begin(), path.end()));
+        LookForExportPopup(window, seen, hold, kStepBound / 20);
+        seen->answered = uidrive::AnswerFileChooser(std::wstring(path.begin(), path.end()));
     });
     {
         labdriver::Deadline bound("the log export to end", kStepBound);
         uidrive::Click(::GetDlgItem(log.GetSafeHwnd(), 1151));
     }
-    progress->over = true;
+    seen->over = true;
     labdriver::SimCommand(hold + " off");
-    std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     std::printf("labdriver: log exported to %s (%lld bytes)\n", path.c_str(), error ? -1LL : static_cast<long long>(size));
-    if (!progress->answered)
+    if (!seen->answered)
         Fail("the log export's file chooser did not open or take the file's name");
-    else if (!progress->shot)
+    else if (!seen->shot)
         Fail("the log export popup was not seen");
     else if (error || size == 0)
         Fail("the log export wrote no workbook");
@@ -708,8 +712,9 @@ void ShootWaitBox(CWnd& main_window, CDlgNVRCameraAdd& add)
     const char* subnet = std::getenv("RIVOZOR_LAB_SUBNET");
     std::string server = subnet != nullptr ? subnet : "";
     server = server.substr(0, server.rfind('.') + 1) + "254";
-    bool typed = false;
-    platform::PostToUiThread([&main_window, &typed, server] {
+    // Shared with the posted answer, which may run after this returns when no popup opened.
+    auto typed = std::make_shared<bool>(false);
+    platform::PostToUiThread([&main_window, typed, server] {
         CDlgAddCamWithAccount* popup = nullptr;
         if (!uidrive::WaitUntil([&] { return (popup = ShownPopup<CDlgAddCamWithAccount>()) != nullptr; }, 5000))
             return;
@@ -718,12 +723,12 @@ void ShootWaitBox(CWnd& main_window, CDlgNVRCameraAdd& add)
         popup->ServerBox().SetWindowText(L"");
         uidrive::Type(popup->ServerBox().GetSafeHwnd(), std::wstring(server.begin(), server.end()));
         Shoot(main_window, "popup-camera-account");
-        typed = true;
+        *typed = true;
         uidrive::Click(popup->AddButton().GetSafeHwnd());
     });
     labdriver::Deadline bound("the wait box to show and to close", kStepBound);
     uidrive::Click(add.AccountPage().AddButton().GetSafeHwnd());
-    if (!typed || !uidrive::WaitUntil([] { return GetWaitingBox() != nullptr && GetWaitingBox()->IsWindowVisible(); }, 5000)) {
+    if (!*typed || !uidrive::WaitUntil([] { return GetWaitingBox() != nullptr && GetWaitingBox()->IsWindowVisible(); }, 5000)) {
         Fail("the account popup did not lead to the wait box");
         return;
     }
