@@ -27,7 +27,7 @@ fi
 
 scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release -j "$(nproc)" --target Rivozor nvrsim labdriver
+cmake --build build/release -j "$(nproc)" --target Rivozor nvrsim zsim labdriver
 
 client=$PWD/build/release/Rivozor/Rivozor
 driver=$PWD/build/release/lab/labdriver/labdriver

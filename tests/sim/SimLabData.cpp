@@ -1,5 +1,6 @@
 #include "SimLabData.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -78,6 +79,26 @@ void AddCameras(SimNvrState& state, uint32_t subnet, const SimLabSize& size)
     onvif.uuid = "urn:uuid:5e1a0000-0000-4000-8000-" + std::string(onvif.serial.end() - 12, onvif.serial.end());
     onvif.url = "http://" + IpText(onvif.ip) + "/onvif/device_service";
     onvif.onvifType = 1;
+}
+
+// The first camera counts the people through its door: a detection area, a counting line and a
+// scale rectangle, in ten-thousandths of the picture.
+void AddAnalysis(SimNvrState& state)
+{
+    state.settings.analysis.clear();
+    if (state.cameras.empty())
+        return;
+    SimAnalysis counting;
+    counting.words[0] = 1;
+    constexpr uint32_t kArea[] = {2000, 1500, 8000, 1500, 2000, 8500, 8000, 8500};  // corners 1, 2, 4, 3
+    constexpr uint32_t kLine[] = {1000, 5500, 9000, 5500};
+    constexpr uint32_t kScale[] = {4200, 3500, 5400, 6000};
+    std::copy(std::begin(kArea), std::end(kArea), counting.words.begin() + 1);
+    std::copy(std::begin(kLine), std::end(kLine), counting.words.begin() + 9);
+    std::copy(std::begin(kScale), std::end(kScale), counting.words.begin() + 34);
+    counting.lineMask = 1;
+    counting.direction = 1;
+    state.settings.analysis[state.cameras.begin()->first] = counting;
 }
 
 void AddAccounts(SimNvrState& state, const SimLabSize& size)
@@ -178,6 +199,7 @@ SimNvrState LabState(uint32_t address, uint8_t variant, const SimLabSize& size, 
     state.nextCameraId = 1000;
     AddGroups(state, size);
     AddCameras(state, subnet, size);
+    AddAnalysis(state);
     AddAccounts(state, size);
     AddFoundCameras(state, subnet, size);
     AddStorage(state, variant);

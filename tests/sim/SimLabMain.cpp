@@ -17,6 +17,7 @@
 //   drop ADDRESS | silent ADDRESS on|off | tcp ADDRESS open|refuse|silent | delay ADDRESS MS
 //   | truncate ADDRESS CODE (replies of that code lose half their payload; 0 ends it)
 //   | progress ADDRESS PERCENT | release ADDRESS (a held firmware write)
+//   | hold ADDRESS on|off (its command answers are kept back until off, then sent in order)
 //   | refuse ADDRESS CODE RESULT (requests of that code get only that result; 0 ends it)
 //   | vanish ADDRESS (power lost: the address leaves the lab, then every socket of the NVR
 //     closes, so that no FIN or reset reaches its peers) | return ADDRESS (power back)
@@ -196,6 +197,13 @@ const std::map<std::string, Command>& Commands()
              return true;
          }},
         {"release", [](SimLabNvr& nvr, const std::string&) { nvr.FinishWrite(); return true; }},
+        {"hold",
+         [](SimLabNvr& nvr, const std::string& value) {
+             if (value != "on" && value != "off")
+                 return false;
+             nvr.HoldReplies(value == "on");
+             return true;
+         }},
         {"truncate",
          [](SimLabNvr& nvr, const std::string& value) {
              nvr.SetTruncatedReply(static_cast<uint16_t>(std::strtoul(value.c_str(), nullptr, 10)));

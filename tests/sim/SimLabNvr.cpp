@@ -135,6 +135,15 @@ void SimLabNvr::FinishWrite()
         server_->Push(SimFinishWrite(state_));
 }
 
+void SimLabNvr::HoldReplies(bool on)
+{
+    if (!server_)
+        return;
+    server_->holdReplies = on;
+    if (!on)
+        server_->ReleaseHeld(false);
+}
+
 SimLabNvr::~SimLabNvr()
 {
     *alive_ = false;

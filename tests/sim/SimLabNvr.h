@@ -68,6 +68,9 @@ public:
     // A held firmware write reports progress, or ends with the image written.
     void ReportWriteProgress(uint16_t progress);
     void FinishWrite();
+    // Keeps every command answer back (a popup that waits for one stays open to be seen), or
+    // sends the answers kept, in order, and answers again as they come.
+    void HoldReplies(bool on);
     void SetTruncatedReply(uint16_t code) { nvr_.faults.truncateCode = code; }
     // Requests of this code are answered with this result and change nothing; 0 answers them again.
     void SetRefusal(uint16_t code, uint32_t result);

@@ -45,6 +45,18 @@ std::optional<std::string> AnswerAfter(std::streamoff from, const std::string& p
     return std::nullopt;
 }
 
+// The simulator's answer to the line: what follows "nvrsim: LINE" and the separator.
+std::optional<std::string> Ask(const std::string& line, const std::string& separator)
+{
+    const std::streamoff from = OutputSize();
+    if (!Send(line))
+        return std::nullopt;
+    const std::string prefix = "nvrsim: " + line + separator;
+    std::optional<std::string> answer;
+    uidrive::WaitUntil([&] { return (answer = AnswerAfter(from, prefix)).has_value(); }, 3000);
+    return answer;
+}
+
 }  // namespace
 
 bool SimReachable() { return Input() != nullptr && Output() != nullptr; }
@@ -56,13 +68,9 @@ std::optional<std::string> SimQuery(const std::string& address, const std::strin
     std::string question = "query " + address + " " + what;
     if (!name.empty())
         question += " " + name;
-    const std::streamoff from = OutputSize();
-    if (!Send(question))
-        return std::nullopt;
-    const std::string prefix = "nvrsim: " + question + " = ";
-    std::optional<std::string> answer;
-    uidrive::WaitUntil([&] { return (answer = AnswerAfter(from, prefix)).has_value(); }, 3000);
-    return answer;
+    return Ask(question, " = ");
 }
+
+bool SimCommand(const std::string& line) { return SimReachable() && Ask(line, " ") == "done"; }
 
 }  // namespace labdriver

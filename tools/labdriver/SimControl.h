@@ -12,5 +12,7 @@ namespace labdriver {
 bool SimReachable();
 // The simulator's answer to "query ADDRESS WHAT [NAME]"; nothing when it gives none in time.
 std::optional<std::string> SimQuery(const std::string& address, const std::string& what, const std::string& name = {});
+// Gives the simulator a command ("hold ADDRESS on"); true when it answers that it was done.
+bool SimCommand(const std::string& line);
 
 }  // namespace labdriver

@@ -10,6 +10,8 @@
 //
 //   labdriver [-l<language id>] [--out FOLDER] [--password TEXT] [--expect N] [--fail-fast]
 //
+// The language (default 1033) is stored as the client's language choice beside it, as the
+// language popup stores it, so that the main window shows the popup's button.
 // N defaults to the number of addresses in RIVOZOR_LAB_PEER_ADDRS. Exit status 0 when every
 // step was seen, 1 otherwise; with --fail-fast the first fault ends the walk (picture "failed").
 #include "CDlgAddNVR.h"
@@ -20,10 +22,14 @@
 #include "CDlgNVRAccountSet.h"
 #include "CDlgNVRCameraModify.h"
 #include "CDlgNVRCameraAdd.h"
+#include "CDlgNVRCameraAddAccount.h"
 #include "CDlgNVRCameraPeopleSet.h"
 #include "CDlgNVRCameraRecordSet.h"
 #include "CDlgNVRConfig.h"
+#include "CDlgLogExport.h"
 #include "CDlgNVRLog.h"
+#include "CDlgAddCamWithAccount.h"
+#include "CDlgWaiting.h"
 #include "CDlgNVRServerSet.h"
 #include "CTsCheckBox.h"
 #include "CTsRadio.h"
@@ -37,6 +43,7 @@
 #include "CSetupApp.h"
 #include "CSetupDlg.h"
 #include "IPv4Text.h"
+#include "LangChoice.h"
 #include "MainWndMgr.h"
 #include "NVRDisplayText.h"
 #include "ProcessSetup.h"
@@ -51,12 +58,15 @@
 #include "platform/windows/event_loop.h"
 
 #include <chrono>
+#include <filesystem>
+#include <memory>
 #include <typeinfo>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -449,6 +459,32 @@ std::wstring ChangeControl(CWnd& control, const SettingVisit& visit)
     return {};
 }
 
+// The analysis page shows the camera's live picture while analysis is started for it. The
+// picture comes over the NVR's media service, which the page reaches half a second after the
+// NVR hands out its account, and is painted from a snapshot taken once a second: seconds after
+// the page opens. Leaving the page sooner ends it all before it starts, so the page is
+// photographed only once a decoded picture is painted.
+constexpr unsigned kLivePictureBound = 10000;
+void AwaitLivePicture(CDlgNVRConfig& config, const std::string& where)
+{
+    auto* page = dynamic_cast<CDlgNVRCameraPeopleSet*>(config.GetPage(5));
+    if (page == nullptr || !page->IsWindowVisible())
+        return;
+    CDlgAnalyzeVideo& video = page->Video();
+    CWnd* started = Control(*page, CDlgNVRCameraPeopleSet::kAnalysisOn);
+    if (video.GetCamera() == 0 || started == nullptr || CheckOf(*started) == 0)
+        return;
+    const auto from = std::chrono::steady_clock::now();
+    if (!uidrive::WaitUntil([&] { return video.GetBackground() != nullptr; }, kLivePictureBound)) {
+        Fail(("no live picture on the analysis page (" + where + ")").c_str());
+        return;
+    }
+    Settle(50);  // the painted picture reaches the screen
+    std::printf("labdriver: live picture on the analysis page (%s) after %lld ms\n", where.c_str(),
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::steady_clock::now() - from).count()));
+}
+
 void ChangeSetting(CDlgNVRConfig& config, CWnd& main_window, const SettingVisit& visit)
 {
     auto open = [&] {
@@ -484,6 +520,7 @@ void ChangeSetting(CDlgNVRConfig& config, CWnd& main_window, const SettingVisit&
     uidrive::Click(apply->GetSafeHwnd());
     Settle(kPageSettle);
     CloseStrayPopups(visit.name);
+    AwaitLivePicture(config, std::string(visit.name) + " applied");
     Shoot(main_window, std::string("157-") + visit.name + "-applied");
     open();
     if (visit.change != Change::NewItem && !ChooseItem(config, visit, true))
@@ -493,6 +530,7 @@ void ChangeSetting(CDlgNVRConfig& config, CWnd& main_window, const SettingVisit&
         CTreeCtrl* tree = PageTree(config, visit);
         read = tree != nullptr && FindItem(*tree, tree->GetRootItem(), visit.text) != nullptr ? visit.text : L"";
     }
+    AwaitLivePicture(config, std::string(visit.name) + " read back");
     Shoot(main_window, std::string("157-") + visit.name + "-read");
     std::printf("labdriver: %s: \"%s\" -> \"%s\", read back \"%s\"\n", visit.name, Utf8(before),
                 Utf8(wanted), Utf8(read));
@@ -568,32 +606,168 @@ void ShootPopup(CWnd& main_window, HWND button, const std::string& name)
     }
 }
 
+// A click on a tree's item as a user gives it. A tree of many selections follows a press in a
+// loop of its own until the button comes up: the release is posted first, to end that loop.
+bool ClickItem(CTreeCtrl* tree, const wchar_t* text)
+{
+    HTREEITEM item = tree != nullptr ? FindItem(*tree, tree->GetRootItem(), text) : nullptr;
+    RECT place{};
+    if (item == nullptr || !tree->GetItemRect(item, &place, TRUE))
+        return false;
+    const HWND window = tree->GetSafeHwnd();
+    const POINT at{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+    platform::PostToUiThread([window, at] { uidrive::Release(window, at); });
+    uidrive::Press(window, at);
+    Settle(kPageSettle);
+    return true;
+}
+
 // The pages that show a camera's settings are photographed with one chosen, as a user sees them.
 constexpr const wchar_t* kShownCamera = L"Front door";
 void ChooseShownCamera(CDlgNVRConfig& config, int type)
 {
     if (type != 4 && type != 5 && type != 7 && type != 8)
         return;
-    auto* tree = dynamic_cast<CTreeCtrl*>(Control(*config.GetPage(type), kCommonTree));
-    HTREEITEM item = tree != nullptr ? FindItem(*tree, tree->GetRootItem(), kShownCamera) : nullptr;
-    RECT place{};
-    if (item == nullptr || !tree->GetItemRect(item, &place, TRUE)) {
+    if (!ClickItem(dynamic_cast<CTreeCtrl*>(Control(*config.GetPage(type), kCommonTree)), kShownCamera))
         Fail("the camera to show is not in the page's tree");
+}
+
+// Whether a modal popup of the class is shown, and which.
+template <class Popup>
+Popup* ShownPopup()
+{
+    for (std::size_t i = 0; i < CDialogPopup::GetModalCount(); ++i)
+        if (auto* found = dynamic_cast<Popup*>(CDialogPopup::GetModalAt(static_cast<uint32_t>(i))))
+            return found->IsWindowVisible() ? found : nullptr;
+    return nullptr;
+}
+
+// How far the log's export came.
+struct ExportSeen {
+    bool answered = false;  // the file chooser took the name
+    bool shot = false;      // the export popup was photographed
+    bool over = false;      // the press on Export has returned
+};
+
+// The export popup opens only when the file chooser has closed, in a loop of its own: it is
+// looked for from a timer, which runs in whichever loop runs then. Once photographed, the NVR
+// answers again and the export runs to its end.
+void LookForExportPopup(CWnd* main_window, std::shared_ptr<ExportSeen> seen, std::string hold, unsigned left)
+{
+    if (seen->over)
+        return;
+    if (ShownPopup<CDlgLogExport>() == nullptr) {
+        if (left > 0)
+            platform::ScheduleTimerAfter(20, [=] { LookForExportPopup(main_window, seen, hold, left - 1); });
         return;
     }
-    uidrive::Click(tree->GetSafeHwnd(), POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2});
     Settle(kPageSettle);
+    Shoot(*main_window, "popup-log-export");
+    seen->shot = true;
+    labdriver::SimCommand(hold + " off");
+}
+
+// The log's export as a user works it: Export, the file chooser answered by keys with a file in
+// the pictures' folder, then the export popup. The NVR keeps its answers back until the popup
+// is photographed, so that it is seen at work.
+void ExportLog(CSetupDlg& main_window, CDlgNVRLog& log)
+{
+    const std::string path = options.out + "/log-export-" + LanguageSuffix() + ".xlsx";
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    const std::string hold = "hold " + ActiveAddress();
+    if (!labdriver::SimCommand(hold + " on")) {
+        Fail("the NVR did not keep its answers back for the log export's picture");
+        return;
+    }
+    auto seen = std::make_shared<ExportSeen>();
+    platform::PostToUiThread([window = static_cast<CWnd*>(&main_window), seen, hold, path] {
+        if (!uidrive::WaitUntil(&uidrive::FileChooserShown, 5000))
+            return;
+        LookForExportPopup(window, seen, hold, kStepBound / 20);
+        seen->answered = uidrive::AnswerFileChooser(std::wstring(path.begin(), path.end()));
+    });
+    {
+        labdriver::Deadline bound("the log export to end", kStepBound);
+        uidrive::Click(::GetDlgItem(log.GetSafeHwnd(), 1151));
+    }
+    seen->over = true;
+    labdriver::SimCommand(hold + " off");
+    const auto size = std::filesystem::file_size(path, error);
+    std::printf("labdriver: log exported to %s (%lld bytes)\n", path.c_str(), error ? -1LL : static_cast<long long>(size));
+    if (!seen->answered)
+        Fail("the log export's file chooser did not open or take the file's name");
+    else if (!seen->shot)
+        Fail("the log export popup was not seen");
+    else if (error || size == 0)
+        Fail("the log export wrote no workbook");
+    std::filesystem::remove(path, error);
+}
+
+// The wait box of the camera-add page's account sub-page: an account on a directory server
+// that does not answer (an address of the lab that nobody holds), the box photographed and
+// cancelled as a user cancels it.
+void ShootWaitBox(CWnd& main_window, CDlgNVRCameraAdd& add)
+{
+    const char* subnet = std::getenv("RIVOZOR_LAB_SUBNET");
+    std::string server = subnet != nullptr ? subnet : "";
+    server = server.substr(0, server.rfind('.') + 1) + "254";
+    // Shared with the posted answer, which may run after this returns when no popup opened.
+    auto typed = std::make_shared<bool>(false);
+    platform::PostToUiThread([&main_window, typed, server] {
+        CDlgAddCamWithAccount* popup = nullptr;
+        if (!uidrive::WaitUntil([&] { return (popup = ShownPopup<CDlgAddCamWithAccount>()) != nullptr; }, 5000))
+            return;
+        uidrive::Type(popup->AccountEdit().GetSafeHwnd(), L"lab-account");
+        uidrive::Type(popup->PasswordEdit().GetSafeHwnd(), L"lab-pass");
+        popup->ServerBox().SetWindowText(L"");
+        uidrive::Type(popup->ServerBox().GetSafeHwnd(), std::wstring(server.begin(), server.end()));
+        Shoot(main_window, "popup-camera-account");
+        *typed = true;
+        uidrive::Click(popup->AddButton().GetSafeHwnd());
+    });
+    labdriver::Deadline bound("the wait box to show and to close", kStepBound);
+    uidrive::Click(add.AccountPage().AddButton().GetSafeHwnd());
+    if (!*typed || !uidrive::WaitUntil([] { return GetWaitingBox() != nullptr && GetWaitingBox()->IsWindowVisible(); }, 5000)) {
+        Fail("the account popup did not lead to the wait box");
+        return;
+    }
+    Shoot(main_window, "popup-wait");
+    uidrive::Click(::GetDlgItem(GetWaitingBox()->GetSafeHwnd(), CDlgWaiting::kCancel));
+    if (!uidrive::WaitUntil([] { return GetWaitingBox() == nullptr; }, 5000))
+        Fail("the wait box stayed after its Cancel");
+}
+
+// The rename popup, which the camera editor of the group page opens for a camera's first
+// streaming entry.
+void ShootRename(CDlgNVRConfig& config, CWnd& main_window)
+{
+    auto* groups = dynamic_cast<CDlgGrpMgrModify*>(config.GetPage(3));
+    if (groups == nullptr || !ClickItem(dynamic_cast<CTreeCtrl*>(Control(*groups, kCommonTree)), kShownCamera)) {
+        Fail("the camera to rename a streaming entry of is not in the group page's tree");
+        return;
+    }
+    Shoot(main_window, "157-camera-modify");
+    HWND button = ::GetDlgItem(groups->CameraChild().GetSafeHwnd(), 1473);
+    if (!::IsWindowVisible(button)) {
+        Fail("the camera editor shows no streaming entry to rename");
+        return;
+    }
+    ShootPopup(main_window, button, "rename");
 }
 
 void WalkPages(CSetupDlg& main_window)
 {
     ShootPopup(main_window, ::GetDlgItem(main_window.GetSafeHwnd(), 1104), "about");
-    // A language chosen on the command line hides the language button.
     if (HWND language = ::GetDlgItem(main_window.GetSafeHwnd(), 1441); ::IsWindowVisible(language))
         ShootPopup(main_window, language, "language");
+    else
+        Fail("the main window shows no language button");
     main_window.SetActiveTab(kTabLog);
     Settle(kPageSettle);
     Shoot(main_window, "102-log");
+    if (auto* log = dynamic_cast<CDlgNVRLog*>(GetTabPage(kTabLog)))
+        ExportLog(main_window, *log);
     ChangeReserveDays(main_window);
     main_window.SetActiveTab(kTabConfig);
     auto* config = dynamic_cast<CDlgNVRConfig*>(GetTabPage(kTabConfig));
@@ -614,6 +788,8 @@ void WalkPages(CSetupDlg& main_window)
         if (visit.type == 7)
             ShootPopup(main_window, ::GetDlgItem(config->GetPage(7)->GetSafeHwnd(), CDlgNVRCameraRecordSet::kScheduleButton),
                        "week-schedule");
+        if (visit.type == 3)
+            ShootRename(*config, main_window);
         if (visit.type == 16)
             ShootPopup(main_window, ::GetDlgItem(config->GetPage(16)->GetSafeHwnd(), 1429), "firmware-update");
         if (visit.type == 15) {
@@ -638,6 +814,8 @@ void WalkPages(CSetupDlg& main_window)
             Settle(kPageSettle);
             CloseStrayPopups(sub.name);
             Shoot(main_window, std::string("157-") + sub.name);
+            if (sub.subPage == CDlgNVRCameraAdd::kSubPageAccount)
+                ShootWaitBox(main_window, *add);
         }
     }
     for (const SettingVisit& visit : kSettings)
@@ -741,7 +919,22 @@ int main(int argc, char** argv)
         if (std::string(argv[i]) == "--fail-fast")
             options.fail_fast = true;
     }
+    // The walk's language reaches the client as the choice a user made earlier in the language
+    // popup, not on its command line, which would hide the popup's button.
+    int language = 1033;
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (i > 0 && word.size() > 2 && word[0] == '-' && (word[1] == 'l' || word[1] == 'L'))
+            language = std::atoi(word.c_str() + 2);
+        else
+            arguments.push_back(argv[i]);
+    }
+    if (!vudo::SaveLangID(language)) {
+        std::fprintf(stderr, "labdriver: the language choice could not be stored beside the client\n");
+        return 1;
+    }
     // The lab has no session of its own: a folder for the lock file and the toolkit.
     platform::UsePrivateRuntimeFolder();
-    return RunWinApp(argc, argv);
+    return RunWinApp(static_cast<int>(arguments.size()), arguments.data());
 }

@@ -7,6 +7,7 @@
 #include "ui/window_widget.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -218,6 +219,31 @@ void Type(HWND edit, const std::wstring& text)
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, character);
         QApplication::sendEvent(target, &release);
     }
+}
+
+namespace {
+
+QFileDialog* ShownChooser()
+{
+    auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    return chooser != nullptr && chooser->isVisible() ? chooser : nullptr;
+}
+
+}  // namespace
+
+bool FileChooserShown() { return ShownChooser() != nullptr; }
+
+bool AnswerFileChooser(const std::wstring& path)
+{
+    QFileDialog* chooser = ShownChooser();
+    // The toolkit names the chooser's name field.
+    auto* name = chooser != nullptr ? chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+    if (name == nullptr || !name->isVisible())
+        return false;
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(name, QString::fromStdWString(path));
+    QTest::keyClick(name, Qt::Key_Return);
+    return true;
 }
 
 bool WaitUntil(const std::function<bool()>& done, unsigned ms) { return platform::ProcessEventsUntil(done, ms); }

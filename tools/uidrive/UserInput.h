@@ -53,6 +53,12 @@ HWND PressKey(Key key, Modifiers modifiers = kNoModifier);
 
 // One key press per character into an edit.
 void Type(HWND edit, const std::wstring& text);
+
+// The toolkit's own file chooser, a modal window that is none of ours: whether one is shown,
+// and an answer as a user types it, key by key into its name field (all of it replaced by the
+// path), ended with Enter. False when no chooser is shown.
+bool FileChooserShown();
+bool AnswerFileChooser(const std::wstring& path);
 // Runs the event loop until done() holds or the time (real milliseconds) is up; done().
 bool WaitUntil(const std::function<bool()>& done, unsigned ms);
 // The window with its children as the screen shows it, as a PNG file.
