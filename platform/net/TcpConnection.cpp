@@ -273,6 +273,9 @@ void TcpConnection::OnReadable()
                 Lose(NET_CLOSE_ERROR);
             return;
         }
+        // A short read took all that was there: the notifier tells when more comes, so no
+        // read is spent on learning that nothing is left.
+        const bool drained = static_cast<size_t>(got) < sizeof chunk;
         size_t offset = 0;
         while (offset < static_cast<size_t>(got) && state_ == State::kConnected) {
             size_t used = 0;
@@ -289,6 +292,8 @@ void TcpConnection::OnReadable()
         }
         if (state_ == State::kConnected)
             WatchStall();
+        if (drained)
+            return;
     }
 }
 
