@@ -123,7 +123,9 @@ void CColumnTreeCtrl::SetItemText(HTREEITEM item, int column, LPCWSTR text)
         label += i == column ? std::wstring(text != nullptr ? text : L"") : LabelPiece(present, i);
         label += L'\t';
     }
-    m_tree.SetItemText(item, label.c_str());
+    // A progress shown many times a second often repeats itself: the same label is not set again.
+    if (label != present)
+        m_tree.SetItemText(item, label.c_str());
 }
 
 std::wstring CColumnTreeCtrl::GetItemText(HTREEITEM item, int column) const

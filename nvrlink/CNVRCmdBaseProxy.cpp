@@ -13,6 +13,7 @@
 #include "CreateNVRCmdFunc.h"
 #include "NVRCmdTrace.h"
 #include "ReplyCodes.h"
+#include "platform/net/Network.h"
 #include "platform/time/clock.h"
 
 namespace {
@@ -70,6 +71,8 @@ uint16_t CNVRCmdBaseProxy::SendCmd(uint16_t commandID, const void* request, NVRS
     header.DeviceVariant = owner_.GetDeviceVariant();
 
     std::array<uint8_t, kNVRHeaderSize + kNVRSegmentPayload> packet;
+    // The segments leave together: nobody waits for an answer before the last of them is sent.
+    const NetSendTogether together;
     for (uint32_t k = 1; k <= segments; ++k) {
         header.SegmentIndex = static_cast<uint8_t>(k);
         uint32_t headerLength = 0;

@@ -290,6 +290,7 @@ int SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const void* bits, con
     if (object == nullptr || info == nullptr || bits == nullptr || usage != DIB_RGB_COLORS ||
         object->image.format() == QImage::Format_Indexed8)
         return 0;
+    platform::detail::SettlePresented(&object->image);
     QImage& image = object->image;
     DibRows rows{};
     if (!DescribeRows(info->bmiHeader, image, rows) || start >= static_cast<UINT>(rows.height))
@@ -332,6 +333,7 @@ LONG SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits)
     BitmapObject* object = platform::detail::FindBitmap(bitmap);
     if (object == nullptr || bits == nullptr)
         return 0;
+    platform::detail::SettlePresented(&object->image);
     QImage& image = object->image;
     const long long total = static_cast<long long>(image.bytesPerLine()) * image.height();
     const long long copied = std::min<long long>(size, total);
@@ -357,7 +359,9 @@ int GetObjectW(HBITMAP bitmap, int size, LPVOID buffer)
                                                   : static_cast<LONG>(object->image.bytesPerLine());
     description.bmPlanes = 1;
     description.bmBitsPixel = static_cast<WORD>(object->monochrome ? 1 : object->image.depth());
-    description.bmBits = object->section && object->top_down ? object->image.bits() : nullptr;
+    // Read without detaching: a section's pixels stay where its bits pointer says.
+    description.bmBits =
+        object->section && object->top_down ? const_cast<uchar*>(object->image.constBits()) : nullptr;
     const size_t copied = std::min(static_cast<size_t>(size), sizeof(BITMAP));
     std::memcpy(buffer, &description, copied);
     return static_cast<int>(copied);

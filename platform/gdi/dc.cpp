@@ -111,6 +111,14 @@ BOOL Draw(HDC dest, QRect target, HDC source, QRect source_rect, DWORD rop, bool
     }
     if (target.width() <= 0 || target.height() <= 0 || source_rect.width() <= 0 || source_rect.height() <= 0)
         return FALSE;
+    // A whole picture onto the whole of a window's opaque paint, at its size: the window shows
+    // the picture itself, and the copy is made only if anything else draws there.
+    DcObject* to_dc = platform::detail::FindDc(dest);
+    if (to_dc->presents && from != to && target == to->rect() && source_rect == from->rect() &&
+        from->size() == to->size() && from->format() == to->format()) {
+        platform::detail::Present(*to_dc, *from);
+        return TRUE;
+    }
     Blit blit;
     if (!ClipSource(*from, QRectF(target), source_rect, blit))
         return TRUE;
@@ -281,7 +289,10 @@ namespace platform {
 QImage* QtImageOf(HBITMAP bitmap)
 {
     BitmapObject* object = detail::FindBitmap(bitmap);
-    return object == nullptr ? nullptr : &object->image;
+    if (object == nullptr)
+        return nullptr;
+    detail::SettlePresented(&object->image);
+    return &object->image;
 }
 
 HDC CreateImageDC(QImage* image)
@@ -292,6 +303,20 @@ HDC CreateImageDC(QImage* image)
     object->kind = DcObject::Kind::image;
     object->image = image;
     return InsertDc(std::move(object));
+}
+
+HDC CreatePresentingDC(QImage* image)
+{
+    HDC dc = CreateImageDC(image);
+    if (dc != nullptr)
+        detail::FindDc(dc)->presents = true;
+    return dc;
+}
+
+QImage TakePresentedPicture(HDC dc)
+{
+    DcObject* object = detail::FindDc(dc);
+    return object == nullptr ? QImage() : detail::TakePresented(*object);
 }
 
 }  // namespace platform

@@ -1,13 +1,18 @@
 #include "gdi_objects.h"
 
+#include <QPainter>
+
 #include <cstdint>
 #include <map>
+#include <utility>
 
 namespace platform::detail {
 
 namespace {
 
 std::uintptr_t g_next = 0x10000;
+// The one DC whose shown picture is kept rather than copied (a paint is not nested in another).
+DcObject* g_presenting = nullptr;
 
 std::map<HGDIOBJ, std::unique_ptr<GdiObject>>& Objects()
 {
@@ -34,22 +39,62 @@ GdiObject* FindObject(HGDIOBJ handle)
 
 bool EraseObject(HGDIOBJ handle) { return Objects().erase(handle) == 1; }
 
+DcObject::~DcObject()
+{
+    if (g_presenting == this)
+        g_presenting = nullptr;
+}
+
 QImage* SurfaceOf(HDC dc)
 {
     DcObject* object = FindDc(dc);
     if (object == nullptr)
         return nullptr;
+    QImage* surface = nullptr;
     switch (object->kind) {
-    case DcObject::Kind::memory: {
-        BitmapObject* bitmap = FindBitmap(object->bitmap);
-        return bitmap == nullptr ? nullptr : &bitmap->image;
-    }
+    case DcObject::Kind::memory:
+        if (BitmapObject* bitmap = FindBitmap(object->bitmap))
+            surface = &bitmap->image;
+        break;
     case DcObject::Kind::image:
-        return object->image;
+        surface = object->image;
+        break;
     case DcObject::Kind::screen:
         break;
     }
-    return nullptr;
+    if (surface != nullptr)
+        SettlePresented(surface);
+    return surface;
+}
+
+void Present(DcObject& dc, const QImage& picture)
+{
+    SettlePresented(nullptr);
+    dc.presented = picture;
+    g_presenting = &dc;
+}
+
+QImage TakePresented(DcObject& dc)
+{
+    if (g_presenting == &dc)
+        g_presenting = nullptr;
+    return std::exchange(dc.presented, QImage());
+}
+
+// A null surface settles whatever is kept.
+void SettlePresented(const QImage* surface)
+{
+    DcObject* dc = g_presenting;
+    if (dc == nullptr ||
+        (surface != nullptr && surface != dc->image && surface->constBits() != dc->presented.constBits()))
+        return;
+    g_presenting = nullptr;
+    const QImage picture = std::exchange(dc->presented, QImage());
+    if (dc->image == nullptr || picture.isNull())
+        return;
+    QPainter painter(dc->image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, picture);
 }
 
 QImage::Format FormatOfDepth(int bits_per_pixel)

@@ -53,6 +53,11 @@ struct DcObject : GdiObject {
     int bk_mode = 2;  // OPAQUE
     HPEN pen = nullptr;  // null: the stock black pen of creation
     POINT position{0, 0};
+    // Image DC of a window's opaque paint: a copy of a whole picture onto the whole image, at
+    // its size, keeps the picture (shared, not copied) as what the window shows.
+    bool presents = false;
+    QImage presented;
+    ~DcObject() override;
 };
 
 HGDIOBJ InsertObject(std::unique_ptr<GdiObject> object);
@@ -70,6 +75,14 @@ inline DcObject* FindDc(HDC dc) { return Find<DcObject>(dc); }
 
 // The image a DC draws on: the selected bitmap's or the caller's; null for the screen.
 QImage* SurfaceOf(HDC dc);
+
+// Keeps `picture` as what a presenting DC shows. Until it is taken back, anything that reaches
+// the DC's image, or the picture's pixels through another DC or handle (SurfaceOf, QtImageOf, the
+// DIB and bitmap bits), first copies it into the DC's image, as drawing it would have done.
+void Present(DcObject& dc, const QImage& picture);
+void SettlePresented(const QImage* surface);
+// The picture the DC keeps, no longer kept; null when it keeps none.
+QImage TakePresented(DcObject& dc);
 
 // The image format of a DIB depth (8, 16, 24, 32); QImage::Format_Invalid for any other.
 QImage::Format FormatOfDepth(int bits_per_pixel);

@@ -64,6 +64,25 @@ void NetContext::AtCallbackEnd(std::weak_ptr<int> alive, std::function<void()> c
     at_end_.emplace_back(std::move(alive), std::move(call));
 }
 
+bool NetContext::SendTogether(std::weak_ptr<int> alive, std::function<void()> send)
+{
+    if (together_ == 0)
+        return false;
+    sends_.emplace_back(std::move(alive), std::move(send));
+    return true;
+}
+
+void NetContext::EndSendTogether()
+{
+    if (together_ == 0 || --together_ > 0)
+        return;
+    const auto sends = std::move(sends_);
+    sends_.clear();
+    for (const auto& [alive, send] : sends)
+        if (!alive.expired())
+            send();
+}
+
 NetContext* NetContext::Current()
 {
     return thread_context;

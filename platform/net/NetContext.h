@@ -42,6 +42,12 @@ public:
     // at once when no callback runs.
     void AtCallbackEnd(std::weak_ptr<int> alive, std::function<void()> call);
 
+    // Inside a NetSendTogether: keeps send for the end of the outermost one, unless alive has
+    // expired by then, and returns true. Outside one: false, and send is the caller's to run.
+    bool SendTogether(std::weak_ptr<int> alive, std::function<void()> send);
+    void BeginSendTogether() { ++together_; }
+    void EndSendTogether();
+
     // Keeps track of a QObject handed to the event loop to free, so that the last Fini frees
     // it should the loop not run again.
     void TrackDoomed(QObject* object);
@@ -73,6 +79,8 @@ private:
     int depth_ = 0;
     std::vector<NetObject*> buried_;
     std::vector<std::pair<std::weak_ptr<int>, std::function<void()>>> at_end_;
+    int together_ = 0;
+    std::vector<std::pair<std::weak_ptr<int>, std::function<void()>>> sends_;
     std::unordered_set<NetObject*> live_;
     std::vector<QPointer<QObject>> doomed_;
 };

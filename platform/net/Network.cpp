@@ -117,6 +117,18 @@ void NetworkSetKeepAlive(uint32_t idle_seconds, uint32_t interval_seconds, uint3
     platform::net::SetKeepAlive({std::max(idle_seconds, 1u), std::max(interval_seconds, 1u), std::max(count, 1u)});
 }
 
+NetSendTogether::NetSendTogether()
+{
+    if (NetContext* context = NetContext::Current())
+        context->BeginSendTogether();
+}
+
+NetSendTogether::~NetSendTogether()
+{
+    if (NetContext* context = NetContext::Current())
+        context->EndSendTogether();
+}
+
 void NetworkRunAfterCallbacks(std::function<void()> call)
 {
     // Nothing can expire a call the caller has handed over for good.

@@ -103,6 +103,13 @@
 //   NetworkRunAfterCallbacks runs a call once no callback of the library is running on this
 //   thread: at once outside callbacks, else when the outermost one has returned. Layers above
 //   free their own objects with it when they are destroyed from inside one of their events.
+//
+// Sending together
+//   A TCP message leaves as it is sent, even inside a callback: a callback that runs a modal
+//   loop waits for the answer to what it sent. While a NetSendTogether lives on the thread, the
+//   TCP messages sent are kept instead, and each connection's leave in one system call when the
+//   outermost one ends; the bytes on the wire are the same. For messages that follow one another
+//   with nothing waited for in between, such as the segments of one request.
 
 #include <cstdint>
 #include <functional>
@@ -239,3 +246,11 @@ uint32_t NetworkGetBindAddress();
 void NetworkSetKeepAlive(uint32_t idle_seconds, uint32_t interval_seconds, uint32_t count);
 
 void NetworkRunAfterCallbacks(std::function<void()> call);
+
+class NetSendTogether {
+public:
+    NetSendTogether();
+    ~NetSendTogether();
+    NetSendTogether(const NetSendTogether&) = delete;
+    NetSendTogether& operator=(const NetSendTogether&) = delete;
+};

@@ -72,6 +72,9 @@ void TcpConnection::Shutdown()
 
 void TcpConnection::CloseSocket()
 {
+    // Messages kept to be sent together go before the socket closes, as if sent at once.
+    if (std::exchange(send_kept_, false) && fd_ >= 0 && write_notifier_)
+        Flush();
     read_notifier_.reset();
     write_notifier_.reset();
     if (fd_ >= 0) {
@@ -202,12 +205,25 @@ int TcpConnection::Queue(bool media, const uint8_t* data, int length)
     out_.insert(out_.end(), header, header + 4);
     if (length > 0)
         out_.insert(out_.end(), data, data + length);
-    // Sent at once: a callback that runs a modal loop waits for the answer to what it sent.
+    // Sent at once, unless sent together with the messages that follow.
+    if (send_kept_)
+        return 0;
+    if (context_.SendTogether(alive_, [this] { SendKept(); }))
+        send_kept_ = true;
+    else
+        SendKept();
+    return 0;
+}
+
+void TcpConnection::SendKept()
+{
+    send_kept_ = false;
+    if (state_ != State::kConnected)
+        return;
     if (!Flush()) {
         // The loss is told from the event loop, never from inside the caller's Send.
         Later([this] { Lose(NET_CLOSE_ERROR); });
     }
-    return 0;
 }
 
 bool TcpConnection::Flush()
@@ -257,6 +273,9 @@ void TcpConnection::OnReadable()
                 Lose(NET_CLOSE_ERROR);
             return;
         }
+        // A short read took all that was there: the notifier tells when more comes, so no
+        // read is spent on learning that nothing is left.
+        const bool drained = static_cast<size_t>(got) < sizeof chunk;
         size_t offset = 0;
         while (offset < static_cast<size_t>(got) && state_ == State::kConnected) {
             size_t used = 0;
@@ -273,6 +292,8 @@ void TcpConnection::OnReadable()
         }
         if (state_ == State::kConnected)
             WatchStall();
+        if (drained)
+            return;
     }
 }
 

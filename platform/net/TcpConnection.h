@@ -46,6 +46,7 @@ private:
     void OnWritable();
     void FinishConnect();
     bool Flush();
+    void SendKept();
     void Deliver(bool media, const std::vector<uint8_t>& body);
     // Closes the socket and tells the sink, unless the connection is closed already.
     void Lose(int reason);
@@ -69,6 +70,7 @@ private:
     size_t out_sent_ = 0;
     uint64_t last_byte_ms_ = 0;
     uint64_t stall_timer_ = 0;
+    bool send_kept_ = false;  // kept by a NetSendTogether, to leave when it ends
     QObjectPtr<QSocketNotifier> read_notifier_;
     QObjectPtr<QSocketNotifier> write_notifier_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

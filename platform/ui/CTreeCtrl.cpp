@@ -3,6 +3,7 @@
 #include "ui/control_messages.h"
 
 #include <cwchar>
+#include <memory>
 
 using platform::ui::Ptr;
 using platform::ui::Send;
@@ -62,16 +63,18 @@ BOOL CTreeCtrl::SetItem(TVITEMW* item) { return static_cast<BOOL>(Send(this, TVM
 
 std::wstring CTreeCtrl::GetItemText(HTREEITEM item) const
 {
-    std::wstring text(4096, L'\0');
+    // Left unfilled: the text is read up to its end only.
+    constexpr int kLongest = 4096;
+    const auto text = std::make_unique_for_overwrite<wchar_t[]>(kLongest);
+    text[0] = L'\0';
     TVITEMW record{};
     record.mask = TVIF_TEXT | TVIF_HANDLE;
     record.hItem = item;
-    record.pszText = text.data();
-    record.cchTextMax = static_cast<int>(text.size());
+    record.pszText = text.get();
+    record.cchTextMax = kLongest;
     if (!GetItem(&record))
         return {};
-    text.resize(std::wcslen(text.c_str()));
-    return text;
+    return std::wstring(text.get(), ::wcsnlen(text.get(), kLongest));
 }
 
 BOOL CTreeCtrl::SetItemText(HTREEITEM item, LPCWSTR text)

@@ -184,10 +184,13 @@ void WindowWidget::paintEvent(QPaintEvent*)
         // video picture many times a second would pay for.
         if (opaque_client_.size() != client_size)
             opaque_client_ = QImage(client_size, QImage::Format_RGB32);
-        if (!PaintClient(opaque_client_))
+        // A whole picture blitted at the client's size is drawn from where it is, not copied
+        // into the client image first.
+        QImage presented;
+        if (!PaintClient(opaque_client_, &presented))
             return;
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(origin, opaque_client_);
+        painter.drawImage(origin, presented.isNull() ? opaque_client_ : presented);
         return;
     }
     QImage client(client_size, QImage::Format_ARGB32_Premultiplied);
@@ -198,13 +201,15 @@ void WindowWidget::paintEvent(QPaintEvent*)
     painter.drawImage(origin, client);
 }
 
-bool WindowWidget::PaintClient(QImage& client)
+bool WindowWidget::PaintClient(QImage& client, QImage* presented)
 {
     UiWindow* state = FindUiWindow(window_);
-    HDC dc = CreateImageDC(&client);
+    HDC dc = presented != nullptr ? CreatePresentingDC(&client) : CreateImageDC(&client);
     state->paint_dc = dc;
     state->erase_pending = true;
     ::SendMessageW(window_, WM_PAINT, 0, 0);
+    if (presented != nullptr)
+        *presented = TakePresentedPicture(dc);
     DeleteDC(dc);
     if ((state = FindUiWindow(window_)) == nullptr)
         return false;

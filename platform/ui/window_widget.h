@@ -48,8 +48,10 @@ protected:
 
 private:
     void Hover();
-    // Sends WM_PAINT with a DC on `client`; false when the window went while it painted.
-    bool PaintClient(QImage& client);
+    // Sends WM_PAINT with a DC on `client`; false when the window went while it painted. With
+    // `presented`, a whole picture the paint copied onto the whole client is handed back there
+    // instead of copied (see CreatePresentingDC).
+    bool PaintClient(QImage& client, QImage* presented = nullptr);
 
     HWND window_;
     QImage opaque_client_;  // the client area of an opaquely painting window, kept between paints

@@ -166,7 +166,9 @@ TEST_F(MediaServerMedia, SegmentedFrameListsOutOfOrderAndRepeated)
     EXPECT_EQ(rec_.frames[3].height, 1080);
     ASSERT_FALSE(state_.acks.empty());
     EXPECT_EQ(state_.ackFaults, 0u);
-    // Every segment sent was acknowledged, repeated ones twice.
+    // Every segment sent was acknowledged, repeated ones twice: the last frame's acknowledgements
+    // may still be on their way when its last segment completes it.
+    Wait([&] { return state_.acks.size() >= size_t(state_.mediaSent); });
     EXPECT_EQ(state_.acks.size(), size_t(state_.mediaSent));
 }
 

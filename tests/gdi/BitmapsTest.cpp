@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -212,6 +213,78 @@ TEST(Bitmaps, BlitsClipTheSourceToItsBitmap)
     DeleteDC(from);
     DeleteDC(to);
     DeleteObject(source);
+}
+
+TEST(Bitmaps, AWholePictureOntoAPresentingDcIsKeptUntilAnythingTouchesEither)
+{
+    void* bits = nullptr;
+    HBITMAP picture = platform::CreatePictureSection(4, 3, &bits);
+    ASSERT_NE(picture, nullptr);
+    const auto paint = [&](QRgb colour) {
+        for (int i = 0; i < 4 * 3; ++i)
+            static_cast<QRgb*>(bits)[i] = colour;
+    };
+    paint(qRgb(10, 20, 30));
+    QImage client(4, 3, QImage::Format_RGB32);
+    HDC from = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(from, picture);
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    const RECT corner{0, 0, 1, 1};
+    const struct {
+        const char* name;
+        std::function<void(HDC)> after;  // what the paint does once the picture is blitted
+        QRgb client_corner;              // the client's pixel (0, 0) afterwards; 0: still kept
+    } cases[] = {
+        {"nothing more", [](HDC) {}, 0},
+        {"a fill on the client", [&](HDC to) { FillRect(to, &corner, brush); }, qRgb(1, 2, 3)},
+        {"a fill on the picture", [&](HDC) { FillRect(from, &corner, brush); }, qRgb(10, 20, 30)},
+        {"the picture deleted",
+         [&](HDC) {
+             SelectObject(from, old);
+             DeleteObject(picture);
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        client.fill(qRgb(9, 9, 9));
+        HDC to = platform::CreatePresentingDC(&client);
+        ASSERT_TRUE(BitBlt(to, 0, 0, 4, 3, from, 0, 0, SRCCOPY));
+        c.after(to);
+        const QImage shown = platform::TakePresentedPicture(to);
+        DeleteDC(to);
+        if (c.client_corner == 0) {
+            ASSERT_FALSE(shown.isNull()) << "kept, not copied";
+            EXPECT_EQ(shown.pixel(3, 2), qRgb(10, 20, 30));
+            EXPECT_EQ(client.pixel(3, 2), qRgb(9, 9, 9));
+        } else {
+            EXPECT_TRUE(shown.isNull()) << "copied before the drawing";
+            EXPECT_EQ(client.pixel(0, 0), c.client_corner);
+            EXPECT_EQ(client.pixel(3, 2), qRgb(10, 20, 30));
+        }
+    }
+    // The section never moved: its bits pointer still writes what it shows.
+    picture = platform::CreatePictureSection(4, 3, &bits);
+    SelectObject(from, picture);
+    paint(qRgb(40, 50, 60));
+    HDC to = platform::CreatePresentingDC(&client);
+    // Part of the client, or a stretch, is copied as before.
+    EXPECT_TRUE(BitBlt(to, 0, 0, 2, 3, from, 0, 0, SRCCOPY));
+    EXPECT_TRUE(platform::TakePresentedPicture(to).isNull());
+    EXPECT_EQ(client.pixel(1, 1), qRgb(40, 50, 60));
+    EXPECT_TRUE(BitBlt(to, 0, 0, 4, 3, from, 0, 0, SRCCOPY));
+    EXPECT_EQ(GetPixel(from, 3, 2), RGB(40, 50, 60));
+    BITMAP description{};
+    GetObjectW(picture, sizeof(description), &description);
+    EXPECT_EQ(description.bmBits, bits);
+    paint(qRgb(70, 80, 90));
+    EXPECT_EQ(GetPixel(from, 3, 2), RGB(70, 80, 90));
+    EXPECT_EQ(client.pixel(3, 2), qRgb(40, 50, 60)) << "the client copied the picture before it changed";
+    DeleteDC(to);
+    SelectObject(from, old);
+    DeleteDC(from);
+    DeleteObject(picture);
+    DeleteObject(brush);
 }
 
 TEST(Regions, RoundCornersCombineWithRectangles)

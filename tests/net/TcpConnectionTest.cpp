@@ -180,6 +180,54 @@ TEST_F(TcpTest, SendReachesOnReceiveAndSendMediaReachesOnReceiveMediaBothWays)
     EXPECT_EQ(client_sink_.messages[1].bytes, "");
 }
 
+TEST_F(TcpTest, MessagesSentTogetherLeaveWhenTheOutermostScopeEndsAndBeforeALocalClose)
+{
+    const int fd = RawPeer();
+    INetConnection* library_side = server_.accepted[0];
+    const auto send = [&](const std::string& body) {
+        EXPECT_EQ(library_side->Send(reinterpret_cast<const uint8_t*>(body.data()), static_cast<int>(body.size())), 0);
+    };
+    // What the peer has received by now, without waiting.
+    const auto arrived = [&] {
+        RunPending();
+        std::string bytes;
+        char chunk[4096];
+        for (ssize_t got; (got = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT)) > 0;)
+            bytes.append(chunk, static_cast<size_t>(got));
+        return bytes;
+    };
+    send("alone");
+    EXPECT_EQ(arrived(), Frame("alone")) << "outside a scope a message leaves as it is sent";
+    {
+        const NetSendTogether outer;
+        send("one");
+        {
+            const NetSendTogether inner;
+            send("two");
+        }
+        EXPECT_EQ(arrived(), "") << "kept until the outermost scope ends";
+        send("three");
+    }
+    std::string stream;
+    ASSERT_TRUE(WaitFor([&] {
+        stream += arrived();
+        return stream.size() >= (Frame("one") + Frame("two") + Frame("three")).size();
+    }));
+    EXPECT_EQ(stream, Frame("one") + Frame("two") + Frame("three"));
+    {
+        const NetSendTogether together;
+        send("last");
+        library_side->Close(0);
+    }
+    stream.clear();
+    ASSERT_TRUE(WaitFor([&] {
+        stream += arrived();
+        return stream.size() >= Frame("last").size();
+    }));
+    EXPECT_EQ(stream, Frame("last")) << "a local close sends what was kept first";
+    ::close(fd);
+}
+
 TEST_F(TcpTest, APeerCloseIsReportedAndALocalCloseIsNot)
 {
     ConnectClient();
