@@ -24,21 +24,30 @@ inline bool LastPayloadIs(const nvrsim::SimNvr& nvr, uint16_t code, const Bytes&
     return found != nvr.lastPayloads.end() && found->second == bytes;
 }
 
-// Replaces an edit's text as the user does: a press into it, Home, Shift+End over the old
-// text, Delete, then the keys of the new text (a key each of the old characters is slow).
-// The press first makes the edit's window the active one, as the desktop does on a press:
-// the offscreen window system leaves no window active once a drop-down list has closed, and
-// the keys would then go nowhere.
+// Makes the window that holds this one the active one, as the desktop does on a press: the
+// offscreen window system leaves no window active once a drop-down list has closed, and keys
+// would then go nowhere.
+inline void ActivateWindowOf(HWND window)
+{
+    while (::GetParent(window) != nullptr)
+        window = ::GetParent(window);
+    ::SetActiveWindow(window);
+}
+
+// Replaces an edit's text as the user does: a press into it, a drag over the old text from its
+// right end to its left, and the keys of the new text, which replace the selection (key
+// presses of Home and Delete cost a repaint of the window each, a drag does not).
 inline void Overtype(HWND edit, const std::wstring& text)
 {
-    HWND top = edit;
-    while (::GetParent(top) != nullptr)
-        top = ::GetParent(top);
-    ::SetActiveWindow(top);
+    ActivateWindowOf(edit);
+    RECT client{};
+    ::GetClientRect(edit, &client);
+    const POINT end{client.right - 2, client.bottom / 2};
+    const POINT start{1, client.bottom / 2};
     uidrive::Click(edit);
-    uidrive::PressKey(uidrive::Key::home);
-    uidrive::PressKey(uidrive::Key::end, uidrive::kShift);
-    uidrive::PressKey(uidrive::Key::del);
+    uidrive::Press(edit, end);
+    uidrive::Move(edit, start);
+    uidrive::Release(edit, start);
     uidrive::Type(edit, text);
 }
 

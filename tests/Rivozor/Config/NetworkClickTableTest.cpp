@@ -93,13 +93,13 @@ void NetworkClickTable::WalkInterfacesPage()
     auto gatewayShows = [&page](const std::wstring& text) {
         return [&page, text] { return page.GetDlgItem(1348)->GetWindowText() == text; };
     };
-    // Both ports as the NVR reports them, the gateway changed, DNS 1 kept and DNS 2 empty.
-    auto setNet = [](uint32_t gateway) {
+    // Both ports as the NVR reports them, the new gateway, DNS 1 kept and DNS 2 empty.
+    auto setNet = [] {
         return Wire()
             .U32(2)
             .U8(1).U32(Ip(127, 0, 10, 2)).U32(0xFFFFFF00).U32(0).U32(0)
             .U8(2).U32(Ip(127, 0, 11, 2)).U32(0xFFFFFF00).U32(0).U32(0)
-            .U32(gateway).U32(Ip(127, 0, 10, 53)).U32(0)
+            .U32(Ip(127, 0, 10, 254)).U32(Ip(127, 0, 10, 53)).U32(0)
             .Get();
     };
     std::vector<PressRow> table = {
@@ -117,7 +117,7 @@ void NetworkClickTable::WalkInterfacesPage()
         {.control = "apply, gateway of port 2 only", .window = ItemOf(page, 1134),
          .before = Retyping(page, 1348, L"127.0.11.1"), .balloon = GetLangText(IDS_NETWORK_SEGMT_SANE)},
         {.control = "apply", .window = ItemOf(page, 1134), .before = Retyping(page, 1348, L"127.0.10.254"),
-         .request = 70, .bytes = [setNet] { return setNet(Ip(127, 0, 10, 254)); },
+         .request = 70, .bytes = setNet,
          .balloon = GetLangText(IDS_APPLY_SUCCESS), .after = gatewayShows(L"127.0.10.254")},
     };
     Run(table, m);
@@ -140,12 +140,13 @@ void NetworkClickTable::WalkTimePage()
     const auto before = static_cast<uint32_t>(std::time(nullptr));
     std::vector<PressRow> table = {
         TabRow(1331, 94, [&page] { return page.IsWindowVisible() != FALSE; }),
-        {.control = "apply, nothing changed", .window = ItemOf(page, 1134), .balloon = GetLangText(IDS_NO_MODIFY)},
         // The search narrows the tree to the region of the city typed; Enter starts it.
         {.control = "Europe's button after a search", .window = ItemOf(page, 1411),
          .at = [&tree, europe] { return TreeButtonPoint(tree, europe()); },
          .before = [&page] {
-             pagetest::Overtype(pagetest::Item(page, 1412), L"Paris");
+             // Typed key by key: Enter searches only while the box has the keyboard focus.
+             pagetest::ActivateWindowOf(pagetest::Item(page, 1412));
+             pagetest::Retype(pagetest::Item(page, 1412), L"Paris");
              uidrive::PressKey(uidrive::Key::enter);
          },
          .after = [&tree, europe] { return Expanded(tree, europe()) && tree.GetNextSiblingItem(europe()) == nullptr; }},
@@ -163,6 +164,7 @@ void NetworkClickTable::WalkTimePage()
     Append(table, {
         {.control = "apply the server", .window = ItemOf(page, 1134), .request = 74,
          .bytes = setServer(builtIn, "Europe/Paris"), .balloon = GetLangText(IDS_APPLY_SUCCESS)},
+        {.control = "apply, nothing changed", .window = ItemOf(page, 1134), .balloon = GetLangText(IDS_NO_MODIFY)},
         // The computer's clock now, in seconds and microseconds.
         {.control = "set the NVR's clock", .window = ItemOf(page, 1366), .request = 100,
          .balloon = GetLangText(IDS_APPLY_SUCCESS),
