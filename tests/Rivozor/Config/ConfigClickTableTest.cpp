@@ -42,6 +42,8 @@ TEST_F(ConfigClickTable, HomeLinksAndTheHomeButton)
     pagetest::PressWalk walk = Walk();
     walk.Run(table);
     EXPECT_EQ(walk.Unpressed(home.GetSafeHwnd()), std::vector<std::string>{});
+    // The host's own controls and the NVR strip's: the pages it holds have tables of their own.
+    EXPECT_EQ(walk.Unpressed(host->GetSafeHwnd(), false), std::vector<std::string>{});
     RecordProperty("rows", static_cast<int>(table.size()));
     RecordProperty("ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::steady_clock::now() - started).count()));

@@ -1,11 +1,11 @@
 // The firmware image check and the update window against nvrsim over TCP.
 #include "CDlgUpdateNVR.h"
+#include "FirmwareImage.h"
 #include "CNVRCmdIntra.h"
 #include "LangText.h"
 #include "NVRPasswordPrompt.h"
 #include "PageTestTools.h"
 #include "SimFirmwareCommands.h"
-#include "TLib/Crc32.h"
 #include "TempFolder.h"
 #include "UserInput.h"
 #include "textkeys/LangKeys.h"
@@ -17,28 +17,9 @@ namespace {
 
 using pagetest::BalloonPointsAt;
 using pagetest::Click;
+using pagetest::MakeImage;
 using pagetest::PageFixture;
 using Blocks = std::vector<std::pair<uint32_t, uint16_t>>;
-
-void PutLittleEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-// A valid image of `size` bytes (at least the 20 of its header) with this version text.
-std::vector<uint8_t> MakeImage(size_t size, const std::string& version)
-{
-    std::vector<uint8_t> image(size);
-    for (size_t i = 20; i < size; ++i)
-        image[i] = static_cast<uint8_t>(i * 7 + 3);
-    PutLittleEndian(image, 0, 0x78646B43);
-    std::copy(version.begin(), version.end(), image.begin() + 12);
-    uint32_t crc = 0;
-    Crc32(crc, image.data() + 8, static_cast<uint32_t>(size - 8));
-    PutLittleEndian(image, 4, crc);
-    return image;
-}
 
 std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
