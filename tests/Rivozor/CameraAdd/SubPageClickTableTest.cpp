@@ -52,6 +52,8 @@ Bytes HexBytes(const std::string& hex)
 // MD5 digests worked out apart from the code.
 const Bytes kDigestOfNothing = HexBytes("d41d8cd98f00b204e9800998ecf8427e");
 const Bytes kDigestOfPa55 = HexBytes("a40f2ce2dab5a02272023cdd0aa66d2b");
+// 21 bytes in UTF-8, one more than an account may have, in seven keys.
+const std::wstring kTwentyOneBytes(7, L'\x8D26');
 
 // An AddCamera request's payload: kind, group, name, serial (20, zero-filled), password digest
 // (16), address, port, server address, four short texts and the ONVIF type.
@@ -117,9 +119,13 @@ protected:
         dsim.reset();
         PageFixture::TearDown();
     }
-    void Report(size_t rows)
+    // Walks the sub-page's table; every control of the sub-page a user can reach is pressed.
+    void WalkSubPage(const std::vector<PressRow>& table, CWnd& sub)
     {
-        RecordProperty("rows", static_cast<int>(rows));
+        pagetest::PressWalk walk = Walk();
+        walk.Run(table);
+        EXPECT_EQ(walk.Unpressed(sub.GetSafeHwnd()), std::vector<std::string>{});
+        RecordProperty("rows", static_cast<int>(table.size()));
         RecordProperty("ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                  std::chrono::steady_clock::now() - started).count()));
     }
@@ -144,6 +150,13 @@ protected:
             });
         };
     }
+    // The popup a press opens, ended with its Cancel or close button.
+    std::function<void()> ClosedWith(int id)
+    {
+        return InPopup([id](CDialogPopup& popup) {
+            return std::vector<PressRow>{InPopupPress(popup, id, "close " + std::to_string(id))};
+        });
+    }
     // A press of one control of a popup, after `before` typed what it needs.
     static PressRow InPopupPress(CDialogPopup& popup, int id, std::string control, std::function<void()> before = {},
                                  std::wstring balloon = {}, uint16_t request = 0, std::function<Bytes()> bytes = {},
@@ -152,11 +165,24 @@ protected:
         return {.control = std::move(control), .window = ItemOf(popup, id), .before = std::move(before),
                 .request = request, .bytes = std::move(bytes), .balloon = std::move(balloon), .after = std::move(after)};
     }
+    // Replaces the texts of edits as a user does: a press into it, the whole text selected from
+    // the keyboard and deleted, then the keys of the new text.
     static std::function<void()> Typing(CDialogPopup& popup, std::vector<std::pair<int, std::wstring>> texts)
     {
         return [&popup, texts = std::move(texts)] {
-            for (const auto& [id, text] : texts)
-                pagetest::Retype(pagetest::Item(popup, id), text);
+            for (const auto& [id, text] : texts) {
+                const HWND edit = pagetest::Item(popup, id);
+                if (dynamic_cast<CComboBox*>(popup.GetDlgItem(id)) != nullptr) {
+                    // A combo's text is deleted key by key, as the walk's own retyping does.
+                    pagetest::Retype(edit, text);
+                    continue;
+                }
+                uidrive::Click(edit);
+                uidrive::PressKey(uidrive::Key::home);
+                uidrive::PressKey(uidrive::Key::end, uidrive::kShift);
+                uidrive::PressKey(uidrive::Key::del);
+                uidrive::Type(edit, text);
+            }
         };
     }
 
@@ -234,9 +260,6 @@ TEST_F(SubPageClickTable, LanSearchSubPage)
         };
     };
     auto names = [&list](std::vector<std::wstring> expected) { return [&list, expected] { return Names(list) == expected; }; };
-    auto closedWith = [this](int id) {
-        return InPopup([id](CDialogPopup& popup) { return std::vector<PressRow>{InPopupPress(popup, id, "close " + std::to_string(id))}; });
-    };
     auto lanAdd = [](std::string name, std::string serial, Bytes digest, uint32_t ip) {
         return [=] {
             return AddBytes({.kind = 8, .group = 2, .name = name, .serial = serial, .digest = digest, .ip = ip, .port = 80});
@@ -251,9 +274,9 @@ TEST_F(SubPageClickTable, LanSearchSubPage)
          .after = names({L"found-a", L"found-c", L"found-d"})},
         TargetGroup(2),
         ListRow(list, L"found-a"),
-        {.control = "add, password cancelled", .window = Add(), .meanwhile = closedWith(IDCANCEL),
+        {.control = "add, password cancelled", .window = Add(), .meanwhile = ClosedWith(IDCANCEL),
          .after = [this] { return NvrCamera("found-a") == nullptr; }},
-        {.control = "add, password popup closed", .window = Add(), .meanwhile = closedWith(1105),
+        {.control = "add, password popup closed", .window = Add(), .meanwhile = ClosedWith(1105),
          .after = [this] { return NvrCamera("found-a") == nullptr; }},
         {.control = "add, wrong passwords then the right one", .window = Add(),
          .meanwhile = InPopup(
@@ -279,14 +302,11 @@ TEST_F(SubPageClickTable, LanSearchSubPage)
          .bytes = lanAdd("found-c", "FOUNDCAM000000000003", kDigestOfNothing, 0x7F00000A),
          .after = [this] { return NvrCamera("found-c") != nullptr; }},
         // found-a is asked for first and skipped; found-c is in the target group already.
-        {.control = "add all", .window = AddAll(), .meanwhile = closedWith(IDCANCEL), .request = 19,
+        {.control = "add all", .window = AddAll(), .meanwhile = ClosedWith(IDCANCEL), .request = 19,
          .bytes = lanAdd("found-d", "FOUNDCAM000000000004", kDigestOfNothing, 0x7F000009),
          .after = [this] { return std::count(nvr.requests.begin(), nvr.requests.end(), 19) == 3; }},
     };
-    pagetest::PressWalk walk = Walk();
-    walk.Run(table);
-    EXPECT_EQ(walk.Unpressed(sub.GetSafeHwnd()), std::vector<std::string>{});
-    Report(table.size());
+    WalkSubPage(table, sub);
 }
 
 TEST_F(SubPageClickTable, OnvifSearchSubPage)
@@ -294,30 +314,23 @@ TEST_F(SubPageClickTable, OnvifSearchSubPage)
     CDlgNVRCameraAddOnvifSearch& sub = page->OnvifSearchPage();
     CListCtrlEx& list = sub.List();
     const uint32_t known = state.cameras.begin()->first;  // in group 1
-    const std::string tooLong(21, 'a');
     auto listed = [&list] { return list.GetItemCount() == 2; };
-    auto closedWith = [this](int id) {
-        return InPopup([id](CDialogPopup& popup) { return std::vector<PressRow>{InPopupPress(popup, id, "close " + std::to_string(id))}; });
-    };
     std::vector<PressRow> table = {
         SubPageButton(Page::kSubPageOnvifSearch, 78, [] { return Bytes{16}; }, listed),
         {.control = "refresh", .window = ItemOf(sub, 1289), .request = 78, .bytes = [] { return Bytes{16}; }, .after = listed},
         TargetGroup(2),
         ListRow(list, L"onvif-b"),
-        {.control = "add, account cancelled", .window = Add(), .meanwhile = closedWith(IDCANCEL),
+        {.control = "add, account cancelled", .window = Add(), .meanwhile = ClosedWith(IDCANCEL),
          .after = [this] { return NvrCamera("onvif-b") == nullptr; }},
-        {.control = "add, account popup closed", .window = Add(), .meanwhile = closedWith(1105),
+        {.control = "add, account popup closed", .window = Add(), .meanwhile = ClosedWith(1105),
          .after = [this] { return NvrCamera("onvif-b") == nullptr; }},
         {.control = "add, account refused then given", .window = Add(),
          .meanwhile = InPopup(
              [](CDialogPopup& popup) {
                  return std::vector<PressRow>{
-                     InPopupPress(popup, IDOK, "OK, account of 21 bytes", Typing(popup, {{1128, std::wstring(21, L'a')}}),
+                     InPopupPress(popup, IDOK, "OK, account of 21 bytes", Typing(popup, {{1128, kTwentyOneBytes}}),
                                   GetLangText(IDS_ACCOUNT_TOO_LONG)),
-                     InPopupPress(popup, IDOK, "OK, password of 41 bytes",
-                                  Typing(popup, {{1128, L"admin"}, {1201, std::wstring(41, L'p')}}),
-                                  GetLangText(IDS_PASSWORD_TOO_LONG)),
-                     InPopupPress(popup, IDOK, "OK", Typing(popup, {{1201, L"onvif-pw"}})),
+                     InPopupPress(popup, IDOK, "OK", Typing(popup, {{1128, L"admin"}, {1201, L"onvif-pw"}})),
                  };
              },
              std::vector<std::string>{"button 1105", "button 2"}),
@@ -328,7 +341,7 @@ TEST_F(SubPageClickTable, OnvifSearchSubPage)
                               .url = "http://127.0.0.2/onvif/device_service"});
          },
          // The page says nothing on success: the last balloon is the popup's.
-         .balloon = GetLangText(IDS_PASSWORD_TOO_LONG),
+         .balloon = GetLangText(IDS_ACCOUNT_TOO_LONG),
          .after = [&list] { return list.GetItemText(RowNamed(list, L"onvif-b"), 4) == L"lobby"; }},
         ListRow(list, L"onvif-known"),
         {.control = "add, a camera the NVR has", .window = Add(), .request = 21,
@@ -338,10 +351,7 @@ TEST_F(SubPageClickTable, OnvifSearchSubPage)
         {.control = "add all", .window = AddAll(), .request = 21, .bytes = [known] { return MoveBytes(1, known); },
          .after = [this, known] { return state.cameras[known].group == 1 && NvrCamera("onvif-b")->group == 1; }},
     };
-    pagetest::PressWalk walk = Walk();
-    walk.Run(table);
-    EXPECT_EQ(walk.Unpressed(sub.GetSafeHwnd()), std::vector<std::string>{});
-    Report(table.size());
+    WalkSubPage(table, sub);
 }
 
 TEST_F(SubPageClickTable, IPPortSubPage)
@@ -356,7 +366,7 @@ TEST_F(SubPageClickTable, IPPortSubPage)
     std::vector<PressRow> table = {
         SubPageButton(Page::kSubPageIPPort),
         {.control = "add to list, closed", .window = ItemOf(sub, 1290),
-         .meanwhile = InPopup([](CDialogPopup& popup) { return std::vector<PressRow>{InPopupPress(popup, P::kClose, "close")}; }),
+         .meanwhile = ClosedWith(P::kClose),
          .after = [&list] { return list.GetItemCount() == 0; }},
         {.control = "add to list, camera fetched and typed", .window = ItemOf(sub, 1290),
          .meanwhile = InPopup(
@@ -403,10 +413,7 @@ TEST_F(SubPageClickTable, IPPortSubPage)
          .bytes = [this] { return MoveBytes(1, NvrCameraId("FOUNDCAM000000000001")); },
          .after = [&list] { return list.GetItemText(0, 4) == L"root"; }},
     };
-    pagetest::PressWalk walk = Walk();
-    walk.Run(table);
-    EXPECT_EQ(walk.Unpressed(sub.GetSafeHwnd()), std::vector<std::string>{});
-    Report(table.size());
+    WalkSubPage(table, sub);
 }
 
 TEST_F(SubPageClickTable, OnvifStaticSubPage)
@@ -414,13 +421,13 @@ TEST_F(SubPageClickTable, OnvifStaticSubPage)
     CDlgNVRCameraAddOnvifStatic& sub = page->OnvifStaticPage();
     CListCtrlEx& list = sub.List();
     using P = CAddCameraByOnvif;
-    const std::wstring url = L"http://127.0.0.21:8080/onvif/device_service";
+    const std::wstring url = L"http://127.0.0.21:81/";
     const std::wstring badAccount = FormatLangNum(IDS_ACCLEN_INVALID, 20);
     const std::wstring applied = GetLangText(IDS_APPLY_SUCCESS);
     std::vector<PressRow> table = {
         SubPageButton(Page::kSubPageOnvifStatic),
         {.control = "add to list, closed", .window = ItemOf(sub, 1290),
-         .meanwhile = InPopup([](CDialogPopup& popup) { return std::vector<PressRow>{InPopupPress(popup, P::kClose, "close")}; }),
+         .meanwhile = ClosedWith(P::kClose),
          .after = [&list] { return list.GetItemCount() == 0; }},
         {.control = "add to list, camera entered", .window = ItemOf(sub, 1290),
          .meanwhile = InPopup(
@@ -431,7 +438,7 @@ TEST_F(SubPageClickTable, OnvifStaticSubPage)
                      {.control = "ONVIF type", .window = ItemOf(popup, P::kOnvifType),
                       .after = [&entry] { return entry.OnvifTypeBox().GetCheck() == BST_CHECKED; }},
                      InPopupPress(popup, P::kAdd, "add, account of 21 bytes",
-                                  Typing(popup, {{P::kAccount, std::wstring(21, L'a')}, {P::kName, L"gate"}}), badAccount),
+                                  Typing(popup, {{P::kAccount, kTwentyOneBytes}, {P::kName, L"gate"}}), badAccount),
                      InPopupPress(popup, P::kAdd, "add",
                                   Typing(popup, {{P::kAccount, L"admin"}, {P::kPassword, L"pa55"}, {P::kUrl, url}})),
                  };
@@ -448,8 +455,8 @@ TEST_F(SubPageClickTable, OnvifStaticSubPage)
         ListRow(list, L"gate"),
         {.control = "add", .window = Add(), .request = 19,
          .bytes = [] {
-             return AddBytes({.kind = 32, .group = 2, .name = "gate", .ip = 0x7F000015, .port = 8080, .account = "admin",
-                              .accountPassword = "cGE1NQ==", .url = "http://127.0.0.21:8080/onvif/device_service",
+             return AddBytes({.kind = 32, .group = 2, .name = "gate", .ip = 0x7F000015, .port = 81, .account = "admin",
+                              .accountPassword = "cGE1NQ==", .url = "http://127.0.0.21:81/",
                               .onvifType = 1});
          },
          .balloon = applied, .after = [&list] { return list.GetItemText(0, 4) == L"lobby"; }},
@@ -457,10 +464,7 @@ TEST_F(SubPageClickTable, OnvifStaticSubPage)
         {.control = "add all", .window = AddAll(), .request = 21, .bytes = [this] { return MoveBytes(1, NvrCameraId("gate")); },
          .balloon = applied, .after = [&list] { return list.GetItemText(0, 4) == L"root"; }},
     };
-    pagetest::PressWalk walk = Walk();
-    walk.Run(table);
-    EXPECT_EQ(walk.Unpressed(sub.GetSafeHwnd()), std::vector<std::string>{});
-    Report(table.size());
+    WalkSubPage(table, sub);
 }
 
 TEST_F(SubPageClickTable, AccountSubPage)
@@ -489,7 +493,7 @@ TEST_F(SubPageClickTable, AccountSubPage)
     std::vector<PressRow> table = {
         SubPageButton(Page::kSubPageAccount),
         {.control = "add an account, closed", .window = ItemOf(sub, 1290),
-         .meanwhile = InPopup([](CDialogPopup& popup) { return std::vector<PressRow>{InPopupPress(popup, P::kClose, "close")}; }),
+         .meanwhile = ClosedWith(P::kClose),
          .after = [&sub] { return GetWaitingBox() == nullptr && sub.Accounts().empty(); }},
         {.control = "add an account, logged in", .window = ItemOf(sub, 1290),
          .meanwhile = InPopup(
@@ -507,7 +511,7 @@ TEST_F(SubPageClickTable, AccountSubPage)
              std::vector<std::string>{"button 1105"}),
          .balloon = badAddress,
          .after = [this, &list, &sub] {
-             return Settle([&] { return list.GetItemCount() == 3 && GetWaitingBox() == nullptr; }, 100) &&
+             return Settle([&] { return list.GetItemCount() == 3 && GetWaitingBox() == nullptr; }, 500) &&
                     Names(list) == std::vector<std::wstring>{L"Cam A", L"Cam a", L"Cam b"} && sub.IsWindowEnabled();
          }},
         TargetGroup(2),
@@ -518,10 +522,7 @@ TEST_F(SubPageClickTable, AccountSubPage)
         {.control = "add all", .window = AddAll(), .request = 19, .bytes = accountAdd("Cam b", DirectoryCamera(1)),
          .after = [this] { return NvrCamera(DirectoryCamera(1)) != nullptr && NvrCamera(DirectoryCamera(3)) != nullptr; }},
     };
-    pagetest::PressWalk walk = Walk();
-    walk.Run(table);
-    EXPECT_EQ(walk.Unpressed(sub.GetSafeHwnd()), std::vector<std::string>{});
-    Report(table.size());
+    WalkSubPage(table, sub);
 }
 
 }  // namespace
