@@ -495,6 +495,22 @@ TEST_F(SubPageClickTable, AccountSubPage)
         {.control = "add an account, closed", .window = ItemOf(sub, 1290),
          .meanwhile = ClosedWith(P::kClose),
          .after = [&sub] { return GetWaitingBox() == nullptr && sub.Accounts().empty(); }},
+        // A server that never answers: the wait box stays until its Cancel, which removes the
+        // server that is not logged in.
+        {.control = "add an account, no answer", .window = ItemOf(sub, 1290),
+         .before = [this] { dstate.silent = true; },
+         .meanwhile = InPopup([server](CDialogPopup& popup) {
+             return std::vector<PressRow>{InPopupPress(
+                 popup, P::kAdd, "add",
+                 Typing(popup, {{P::kAccount, L"acct"}, {P::kPassword, L"pw"}, {P::kServer, IPToText(server)}}))};
+         }),
+         .after = [&sub] { return GetWaitingBox() != nullptr && !sub.IsWindowEnabled(); }},
+        {.control = "cancel in the wait box", .window = [] { return pagetest::Item(*GetWaitingBox(), CDlgWaiting::kCancel); },
+         .after = [this, &sub] {
+             const bool closed = Settle([] { return GetWaitingBox() == nullptr; }, 100);
+             dstate.silent = false;
+             return closed && sub.IsWindowEnabled() && sub.ServerManager()->GetServerManage()->GetServerCount() == 0;
+         }},
         {.control = "add an account, logged in", .window = ItemOf(sub, 1290),
          .meanwhile = InPopup(
              [badAddress, chosen, server](CDialogPopup& popup) {
