@@ -72,7 +72,9 @@ END_MESSAGE_MAP()
 void CDlgNVRCameraAddAccount::SetServerManFactory(ServerManFactory factory) { Factory() = std::move(factory); }
 
 CDlgNVRCameraAddAccount::CDlgNVRCameraAddAccount(CDlgNVRCameraAdd* owner)
-    : CamAddTypedPage(IDD, owner, {CDlgNVRCameraAdd::kSubPageAccount, kKind, CamAddKey::Serial, kColumns, false, false, false, true})
+    : CamAddTypedPage(IDD, owner, {.subPage = CDlgNVRCameraAdd::kSubPageAccount, .kind = kKind, .key = CamAddKey::Serial, .columns = kColumns,
+                                      .confirmsAdd = false, .confirmsMove = false, .reportsRefusedMove = false,
+                                      .reportsBadReplies = false, .movesById = true})
 {
 }
 

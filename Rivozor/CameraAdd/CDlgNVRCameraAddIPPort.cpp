@@ -22,7 +22,7 @@ const CamAddColumn kColumns[] = {{&IDS_INDEX, -50}, {&IDS_NAME, -20}, {&IDS_IP, 
 CDlgNVRCameraAddIPPort::CDlgNVRCameraAddIPPort(CDlgNVRCameraAdd* owner)
     : CamAddTypedPage(IDD, owner,
                       {.subPage = CDlgNVRCameraAdd::kSubPageIPPort, .kind = kKind, .key = CamAddKey::Serial, .columns = kColumns,
-                       .confirms = true, .reportsRefusedMove = false})
+                       .confirmsAdd = true, .confirmsMove = false, .reportsRefusedMove = false})
 {
 }
 

@@ -32,7 +32,7 @@ END_MESSAGE_MAP()
 CDlgNVRCameraAddOnvifSearch::CDlgNVRCameraAddOnvifSearch(CDlgNVRCameraAdd* owner)
     : CamAddListPage(IDD, owner,
                      {.subPage = CDlgNVRCameraAdd::kSubPageOnvifSearch, .kind = 16, .key = CamAddKey::Url, .columns = kColumns,
-                      .confirms = false, .reportsRefusedMove = false, .movesById = true})
+                      .confirmsAdd = false, .confirmsMove = false, .reportsRefusedMove = false, .movesById = true})
 {
 }
 

@@ -21,7 +21,7 @@ const CamAddColumn kColumns[] = {{&IDS_INDEX, -50}, {&IDS_NAME, -20}, {&IDS_ACCO
 CDlgNVRCameraAddOnvifStatic::CDlgNVRCameraAddOnvifStatic(CDlgNVRCameraAdd* owner)
     : CamAddTypedPage(IDD, owner,
                       {.subPage = CDlgNVRCameraAdd::kSubPageOnvifStatic, .kind = kKind, .key = CamAddKey::Url, .columns = kColumns,
-                       .confirms = true, .reportsRefusedMove = true})
+                       .confirmsAdd = true, .confirmsMove = true, .reportsRefusedMove = true})
 {
 }
 

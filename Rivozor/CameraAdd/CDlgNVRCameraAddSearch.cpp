@@ -37,7 +37,7 @@ END_MESSAGE_MAP()
 CDlgNVRCameraAddSearch::CDlgNVRCameraAddSearch(CDlgNVRCameraAdd* owner)
     : CamAddListPage(IDD, owner,
                      {.subPage = CDlgNVRCameraAdd::kSubPageSearch, .kind = 8, .key = CamAddKey::Serial, .columns = kColumns,
-                      .confirms = false, .reportsRefusedMove = false, .movesById = true})
+                      .confirmsAdd = false, .confirmsMove = false, .reportsRefusedMove = false, .movesById = true})
 {
 }
 

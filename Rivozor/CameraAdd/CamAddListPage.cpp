@@ -300,7 +300,7 @@ void CamAddListPage::AddReply(const NVRLastReply& reply)
     if (ability.OnvifSupport != 0 && added->HasOnvifInUse != 0)
         ability.OnvifCamerasInUse = added->OnvifInUse;
     m_owner->UpdateCapacityText();
-    if (m_traits.confirms)
+    if (m_traits.confirmsAdd)
         Balloon(GetLangText(IDS_APPLY_SUCCESS));
 }
 
@@ -332,6 +332,6 @@ void CamAddListPage::MoveReply(const NVRLastReply& reply)
     if (regrouped)
         RowsRegrouped();
     model.NotifyCameraList(0);
-    if (m_traits.confirms)
+    if (m_traits.confirmsMove)
         Balloon(GetLangText(IDS_APPLY_SUCCESS));
 }

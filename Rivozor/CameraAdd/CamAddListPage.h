@@ -51,7 +51,8 @@ protected:
         uint8_t kind;  // of the cameras the page lists and adds
         CamAddKey key;
         std::span<const CamAddColumn> columns;  // five: number, name, two of the page's, old group
-        bool confirms;  // a successful add or move is shown at the list
+        bool confirmsAdd;  // a successful add is shown at the list
+        bool confirmsMove;  // a successful move is shown at the list
         bool reportsRefusedMove;
         bool reportsBadReplies = true;  // a wrong or unreadable reply to an add or move is shown
         // A moved camera's row is the one whose queued camera has the moved id; otherwise it is
