@@ -50,6 +50,19 @@ protected:
         PageFixture::TearDown();
     }
 
+    // The disk page shown as the tab shows it, its list filled from a reply of the first format.
+    CDiskInfoCtrl& OpenDisks()
+    {
+        state.settings.diskLayout = 0;
+        disks = std::make_unique<CDlgNVRDiskMgr>();
+        EXPECT_TRUE(disks->Create(CDlgNVRDiskMgr::IDD, nullptr));
+        hub.SetActivePage(0);
+        hub.SetActivePage(17);
+        Drain();
+        return disks->DiskList();
+    }
+    static bool WaitingHolds() { return std::filesystem::exists(CWndWaiting::GetPicturePath()); }
+
     std::unique_ptr<CDlgNVRLog> page;
     std::unique_ptr<CDlgNVRDiskMgr> disks;
 };
@@ -116,16 +129,10 @@ TEST_F(LogsClickTable, LogPage)
 // The NVR keeps record paths (variant 2): sda and /rec/path1 in use, sdb free.
 TEST_F(LogsClickTable, DiskPage)
 {
-    if (std::filesystem::exists(CWndWaiting::GetPicturePath()))
+    if (WaitingHolds())
         GTEST_SKIP() << "the waiting animation's modal loop would hold the test";
     const auto started = std::chrono::steady_clock::now();
-    state.settings.diskLayout = 0;
-    disks = std::make_unique<CDlgNVRDiskMgr>();
-    ASSERT_TRUE(disks->Create(CDlgNVRDiskMgr::IDD, nullptr));
-    hub.SetActivePage(0);
-    hub.SetActivePage(17);
-    Drain();
-    CDiskInfoCtrl& list = disks->DiskList();
+    CDiskInfoCtrl& list = OpenDisks();
     auto box = [&list](int row, int column) { return [&list, row, column] { return list.CellCheck(row, column)->GetSafeHwnd(); }; };
     const std::vector<PressRow> table = {
         {.control = "add-path box of sdb", .window = box(1, 3),
@@ -211,16 +218,10 @@ protected:
 
 TEST_F(DiskQuestionClickTable, DiskInitQuestion)
 {
-    if (std::filesystem::exists(CWndWaiting::GetPicturePath()))
+    if (WaitingHolds())
         GTEST_SKIP() << "the waiting animation's modal loop would hold the test";
     const auto started = std::chrono::steady_clock::now();
-    state.settings.diskLayout = 0;
-    disks = std::make_unique<CDlgNVRDiskMgr>();
-    ASSERT_TRUE(disks->Create(CDlgNVRDiskMgr::IDD, nullptr));
-    hub.SetActivePage(0);
-    hub.SetActivePage(17);
-    Drain();
-    CDiskInfoCtrl& list = disks->DiskList();
+    CDiskInfoCtrl& list = OpenDisks();
     // What each opening of the popup left unpressed, but the control that ended it.
     std::vector<std::set<std::string>> unpressed;
     // Presses in the popup, the last of them ending it.

@@ -38,6 +38,18 @@ protected:
         detail.Drop();
         PageFixture::TearDown();
     }
+    // A camera's policy as the NVR keeps it, in this record mode: 30 days, continuous with
+    // audio, 7 s kept before an event and 45 s after.
+    nvrsim::SimPolicy& StorePolicy(uint32_t camera, uint8_t mode)
+    {
+        nvrsim::SimPolicy& stored = state.cameras[camera].policy;
+        stored.retentionDays = 30;
+        stored.mode = mode;
+        stored.flags = 0x21;
+        stored.preSeconds = 7;
+        stored.postSeconds = 45;
+        return stored;
+    }
     void RunGestures(const std::vector<recordtest::GestureRow>& rows)
     {
         recordtest::RunGestures(rows, nvr, messages, [this] { Drain(); });
@@ -98,11 +110,19 @@ TEST_F(RecordsClickTable, HolidayPage)
         return out;
     };
     const std::wstring applied = GetLangText(IDS_APPLY_SUCCESS);
+    // A press on a day of one calendar, and the state it leaves the day in: only a day chosen
+    // is picked.
+    auto day = [&page](std::string name, int calendar, int d, int state) {
+        return PressRow{.control = std::move(name),
+                        .window = [&page, calendar] { return page.Calendar(calendar).GetSafeHwnd(); },
+                        .at = [&page, calendar, d] { return recordtest::Centre(page.Calendar(calendar).DayBox(d)); },
+                        .after = [&page, calendar, d, state] {
+                            CMyMonth& shown = page.Calendar(calendar);
+                            return shown.DayState(d) == state && Picked(shown) == (state == CMyMonth::kSelected);
+                        }};
+    };
     std::vector<PressRow> table = {
-        {.control = "10 March in the third calendar",
-         .window = [&] { return page.Calendar(2).GetSafeHwnd(); },
-         .at = [&] { return recordtest::Centre(page.Calendar(2).DayBox(10)); },
-         .after = [&] { return page.Calendar(2).DayState(10) == CMyMonth::kSelected; }},
+        day("10 March in the third calendar", 2, 10, CMyMonth::kSelected),
         {.control = "add", .window = ItemOf(page, P::kAdd),
          .after = [&] { return rows() == std::vector<uint32_t>{101, 310, 501, 1225}; }},
         {.control = "apply", .window = ItemOf(page, P::kApply), .request = 66,
@@ -117,14 +137,10 @@ TEST_F(RecordsClickTable, HolidayPage)
         {.control = "next months", .window = ItemOf(page, P::kNext), .after = [&] { return month(0) == 5; }},
         {.control = "previous months", .window = ItemOf(page, P::kPrevious), .after = [&] { return month(0) == 1; }},
         // A marked day is no choice; a press between two days' boxes picks none.
-        {.control = "10 March, a holiday already", .window = [&] { return page.Calendar(2).GetSafeHwnd(); },
-         .at = [&] { return recordtest::Centre(page.Calendar(2).DayBox(10)); },
-         .after = [&] { return page.Calendar(2).DayState(10) == CMyMonth::kMarked && !Picked(page.Calendar(2)); }},
+        day("10 March, a holiday already", 2, 10, CMyMonth::kMarked),
         {.control = "between two days of February", .window = [&] { return page.Calendar(1).GetSafeHwnd(); },
          .at = [&] { return BetweenDays(page.Calendar(1)); }, .after = [&] { return !Picked(page.Calendar(1)); }},
-        {.control = "5 April in the fourth calendar", .window = [&] { return page.Calendar(3).GetSafeHwnd(); },
-         .at = [&] { return recordtest::Centre(page.Calendar(3).DayBox(5)); },
-         .after = [&] { return page.Calendar(3).DayState(5) == CMyMonth::kSelected; }},
+        day("5 April in the fourth calendar", 3, 5, CMyMonth::kSelected),
         {.control = "add the April day", .window = ItemOf(page, P::kAdd),
          .after = [&] { return rows() == std::vector<uint32_t>{310, 405, 501, 1225}; }},
         {.control = "apply with the April day", .window = ItemOf(page, P::kApply), .request = 66,
@@ -143,12 +159,7 @@ TEST_F(RecordsClickTable, RecordPolicyPage)
     const auto started = std::chrono::steady_clock::now();
     constexpr uint32_t kCamera = 1001;
     constexpr uint32_t kOther = 1002;
-    nvrsim::SimPolicy& stored = state.cameras[kCamera].policy;
-    stored.retentionDays = 30;
-    stored.mode = 1;
-    stored.flags = 0x21;  // continuous, audio
-    stored.preSeconds = 7;
-    stored.postSeconds = 45;
+    nvrsim::SimPolicy& stored = StorePolicy(kCamera, 1);
     stored.schedule[0] = 0x01;
     stored.schedule[191] = 0x01;
     const Bytes schedule(stored.schedule.begin(), stored.schedule.end());
@@ -335,12 +346,7 @@ TEST_F(RecordsClickTable, SchedulePopup)
     const auto started = std::chrono::steady_clock::now();
     constexpr uint32_t kCamera = 1001;
     using Popup = CDlgNVRCameraRecordSchedule;
-    nvrsim::SimPolicy& stored = state.cameras[kCamera].policy;
-    stored.retentionDays = 30;
-    stored.mode = 2;
-    stored.flags = 0x21;
-    stored.preSeconds = 7;
-    stored.postSeconds = 45;
+    nvrsim::SimPolicy& stored = StorePolicy(kCamera, 2);
     stored.schedule.fill(0);
     stored.schedule[0] = 0x01;
     stored.schedule[7 * 24] = 0x1F;
