@@ -323,11 +323,28 @@ TEST_F(RecordsClickTable, RecordStatusPage)
          .bytes = deletion(uint64_t{D2} * 100, uint64_t{D3} * 100 + 23),
          .after = [&page, one = pageText(L"1/1")] { return page.Days().size() == 14 && page.Days().count(D2) == 0 && one(); }},
     };
-    const std::vector<PressRow> group = {
-        {.control = "the root group", .window = ItemOf(page, P::kTree),
-         .at = [&] { return pagetest::TreeItemPoint(page.Tree(), page.Tree().GetRootItem()); },
-         .after = [&page] { return page.StateText().GetText() == GetLangText(IDS_NONE) && page.Chart().GetPageCount() == 0; }},
+    // Every other item of the tree: a group clears the chart, a camera asks for its hours.
+    auto cleared = [&page] { return page.StateText().GetText() == GetLangText(IDS_NONE) && page.Chart().GetPageCount() == 0; };
+    std::vector<PressRow> group = {
+        {.control = "the top group", .window = ItemOf(page, P::kTree),
+         .at = [&] { return pagetest::TreeItemPoint(page.Tree(), page.Tree().GetRootItem()); }, .after = cleared},
     };
+    for (const grouptest::TreeEntry& entry : grouptest::ReadTree(page.Tree())) {
+        const bool camera = entry.image != 7 && entry.image != 8;
+        if (entry.item == page.Tree().GetRootItem() || entry.data == kCamera)
+            continue;
+        PressRow row{.control = "tree item " + std::to_string(entry.data), .window = ItemOf(page, P::kTree),
+                     .at = [&page, data = entry.data, camera] {
+                         return pagetest::TreeItemPoint(page.Tree(), recordtest::FindItem(page.Tree(), data, camera));
+                     },
+                     .after = cleared};
+        if (camera) {
+            row.request = 88;
+            row.bytes = [data = entry.data] { return Wire().U32(data).Get(); };
+            row.after = [&page] { return page.StateText().GetText() != GetLangText(IDS_NONE); };
+        }
+        group.push_back(std::move(row));
+    }
     pagetest::PressWalk walk = Walk();
     walk.Run(paging);
     RunGestures(gestures);
