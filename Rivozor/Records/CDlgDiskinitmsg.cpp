@@ -4,12 +4,12 @@
 
 namespace {
 
-enum : int { kClose = 1105, kText = 1250, kCheck = 1459 };
+using Dlg = CDlgDiskinitmsg;
 
 const DialogItem kItems[] = {
-    {kClose, WC_BUTTONW, BS_PUSHBUTTON, {332, 5, 352, 25}},
-    {kText, WC_STATICW, SS_LEFT, {20, 45, 340, 105}},
-    {kCheck, WC_BUTTONW, BS_AUTOCHECKBOX, {20, 112, 340, 132}},
+    {Dlg::kClose, WC_BUTTONW, BS_PUSHBUTTON, {332, 5, 352, 25}},
+    {Dlg::kText, WC_STATICW, SS_LEFT, {20, 45, 340, 105}},
+    {Dlg::kCheck, WC_BUTTONW, BS_AUTOCHECKBOX, {20, 112, 340, 132}},
     {IDOK, WC_BUTTONW, BS_PUSHBUTTON, {90, 145, 170, 171}},
     {IDCANCEL, WC_BUTTONW, BS_PUSHBUTTON, {190, 145, 270, 171}},
 };

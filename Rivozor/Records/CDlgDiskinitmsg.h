@@ -12,6 +12,7 @@
 class CDlgDiskinitmsg : public CDialogPopup {
 public:
     enum { IDD = 205 };
+    enum : int { kClose = 1105, kText = 1250, kCheck = 1459 };
 
     CDlgDiskinitmsg(const std::wstring& message, const std::wstring& title, const std::wstring& checkCaption,
                     int check, CWnd* parent);

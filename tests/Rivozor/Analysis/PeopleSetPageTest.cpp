@@ -548,6 +548,10 @@ TEST_F(PeopleSetLive, TheLivePictureIsTheBackgroundOfTheDrawnAreas)
         Click(Page::kInvadeRegions);
         Click(Page::kDrawOn);
         EXPECT_TRUE(std::filesystem::exists(Shoot(*page, Page::IDD, "regions")));
+        ChooseKind(kAnalyzeFaceLine);
+        EXPECT_TRUE(std::filesystem::exists(Shoot(*page, Page::IDD, "faceline")));
+        ChooseKind(kAnalyzeLostLine);
+        EXPECT_TRUE(std::filesystem::exists(Shoot(*page, Page::IDD, "lostline")));
     }
 }
 

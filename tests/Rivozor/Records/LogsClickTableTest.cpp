@@ -1,17 +1,27 @@
 // The log page worked by pointer presses at each control's place: the queries its search and
 // paging send, the reserve days it writes, the filters and the export it starts.
+#include "CDialogPopup.h"
+#include "CDlgDiskinitmsg.h"
+#include "CDlgLogExport.h"
 #include "CDlgNVRDiskMgr.h"
 #include "CDlgNVRLog.h"
+#include "CLogExport.h"
 #include "CWndWaiting.h"
 #include "LangText.h"
 #include "PageFixture.h"
+#include "ReadWorkbook.h"
+#include "UserInput.h"
 #include "textkeys/LangKeys.h"
 #include "ui/file_dialogs.h"
 
 #include <chrono>
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -30,6 +40,7 @@ protected:
     void TearDown() override
     {
         ::SetFileDialogAnswerer({});
+        CLogExport::SetWorkbookAvailable(true);
         if (page && IsValidWindow(page.get()))
             page->DestroyWindow();
         page.reset();
@@ -38,6 +49,19 @@ protected:
         disks.reset();
         PageFixture::TearDown();
     }
+
+    // The disk page shown as the tab shows it, its list filled from a reply of the first format.
+    CDiskInfoCtrl& OpenDisks()
+    {
+        state.settings.diskLayout = 0;
+        disks = std::make_unique<CDlgNVRDiskMgr>();
+        EXPECT_TRUE(disks->Create(CDlgNVRDiskMgr::IDD, nullptr));
+        hub.SetActivePage(0);
+        hub.SetActivePage(17);
+        Drain();
+        return disks->DiskList();
+    }
+    static bool WaitingHolds() { return std::filesystem::exists(CWndWaiting::GetPicturePath()); }
 
     std::unique_ptr<CDlgNVRLog> page;
     std::unique_ptr<CDlgNVRDiskMgr> disks;
@@ -105,16 +129,10 @@ TEST_F(LogsClickTable, LogPage)
 // The NVR keeps record paths (variant 2): sda and /rec/path1 in use, sdb free.
 TEST_F(LogsClickTable, DiskPage)
 {
-    if (std::filesystem::exists(CWndWaiting::GetPicturePath()))
+    if (WaitingHolds())
         GTEST_SKIP() << "the waiting animation's modal loop would hold the test";
     const auto started = std::chrono::steady_clock::now();
-    state.settings.diskLayout = 0;
-    disks = std::make_unique<CDlgNVRDiskMgr>();
-    ASSERT_TRUE(disks->Create(CDlgNVRDiskMgr::IDD, nullptr));
-    hub.SetActivePage(0);
-    hub.SetActivePage(17);
-    Drain();
-    CDiskInfoCtrl& list = disks->DiskList();
+    CDiskInfoCtrl& list = OpenDisks();
     auto box = [&list](int row, int column) { return [&list, row, column] { return list.CellCheck(row, column)->GetSafeHwnd(); }; };
     const std::vector<PressRow> table = {
         {.control = "add-path box of sdb", .window = box(1, 3),
@@ -132,6 +150,124 @@ TEST_F(LogsClickTable, DiskPage)
     };
     pagetest::PressWalk walk = Walk();
     walk.Run(table);
+    RecordProperty("rows", static_cast<int>(table.size()));
+    RecordProperty("ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - started).count()));
+}
+
+// The log export popup opened from the log page: Cancel while the NVR holds back the second
+// page keeps the first page written; without the spreadsheet the question comes first, and
+// declining the text file ends the export before anything is asked.
+TEST_F(LogsClickTable, LogExportPopup)
+{
+    const auto started = std::chrono::steady_clock::now();
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(testing::TempDir()) / "logs-click-table";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    page = std::make_unique<CDlgNVRLog>();
+    ASSERT_TRUE(page->Create(CDlgNVRLog::IDD, nullptr));
+    page->ShowWindow(SW_SHOW);
+    Drain();
+    CDlgNVRLog& p = *page;
+    ::SetFileDialogAnswerer([&folder](const ::FileDialogQuestion&) {
+        return std::optional<std::wstring>{(folder / "log.xls").wstring()};
+    });
+    auto cancelOnPageTwo = [this] {
+        pagetest::InsidePopup([this](CDialogPopup& popup) {
+            auto& exporting = dynamic_cast<CDlgLogExport&>(popup);
+            // The NVR has the request for the second page and holds back its answer.
+            ASSERT_TRUE(Settle([this] { return nvr.lastPayloads[106] == QueryFrom(150); }));
+            pagetest::PressWalk walk = Walk();
+            walk.Run({{.control = "cancel", .window = ItemOf(exporting, IDCANCEL),
+                       .after = [&exporting] { return exporting.Result() == IDCANCEL; }}});
+        });
+    };
+    const std::vector<PressRow> table = {
+        {.control = "search", .window = ItemOf(p, 1403), .request = 106, .bytes = [] { return QueryFrom(0); }},
+        {.control = "export, cancelled on the second page", .window = ItemOf(p, 1151),
+         .before = [this] { nvr.knobs[106].answerFirst = 1; }, .meanwhile = cancelOnPageTwo, .request = 106,
+         .bytes = [] { return QueryFrom(150); },
+         .after = [&folder] {
+             // The header and the first page's 150 entries, five cells each.
+             return CDialogPopup::GetModalCount() == 0 &&
+                    recordstest::ReadWorkbook((folder / "log.xlsx").string()).cells.size() == 5u * 151;
+         }},
+        {.control = "export without the spreadsheet, the text file declined", .window = ItemOf(p, 1151),
+         .before = [this] {
+             CLogExport::SetWorkbookAvailable(false);
+             messages.answers.push_back(IDCANCEL);
+         },
+         .message = GetLangText(IDS_LOG_INITEXCELERR),
+         .after = [&folder] { return CDialogPopup::GetModalCount() == 0 && !fs::exists(folder / "log.txt"); }},
+    };
+    pagetest::PressWalk walk = Walk();
+    walk.Run(table);
+    fs::remove_all(folder);
+    RecordProperty("rows", static_cast<int>(table.size()));
+    RecordProperty("ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - started).count()));
+}
+
+// Disks (variant 1) are initialised after the question popup: closed, cancelled, and answered
+// OK with its full-format box cleared.
+class DiskQuestionClickTable : public LogsClickTable {
+protected:
+    DiskQuestionClickTable() { nvr.variant = 1; }
+};
+
+TEST_F(DiskQuestionClickTable, DiskInitQuestion)
+{
+    if (WaitingHolds())
+        GTEST_SKIP() << "the waiting animation's modal loop would hold the test";
+    const auto started = std::chrono::steady_clock::now();
+    CDiskInfoCtrl& list = OpenDisks();
+    // What each opening of the popup left unpressed, but the control that ended it.
+    std::vector<std::set<std::string>> unpressed;
+    // Presses in the popup, the last of them ending it.
+    auto answer = [this, &unpressed](std::vector<std::pair<std::string, int>> presses) {
+        return [this, &unpressed, presses] {
+            pagetest::InsidePopup([this, &unpressed, presses](CDialogPopup& popup) {
+                auto& question = dynamic_cast<CDlgDiskinitmsg&>(popup);
+                pagetest::PressWalk walk = Walk();
+                for (const auto& [name, id] : presses) {
+                    PressRow row{.control = name, .window = ItemOf(question, id)};
+                    if (id == CDlgDiskinitmsg::kCheck)
+                        row.after = [&question] { return question.CheckBox().GetCheck() == BST_UNCHECKED; };
+                    if (id == presses.back().second) {
+                        std::vector<std::string> left = walk.Unpressed(question.GetSafeHwnd());
+                        std::erase(left, "button " + std::to_string(id));
+                        unpressed.emplace_back(left.begin(), left.end());
+                    }
+                    walk.Run({row});
+                }
+            });
+        };
+    };
+    auto init = [&list] { return list.InitButton()->GetSafeHwnd(); };
+    auto closedUnchanged = [&list] { return CDialogPopup::GetModalCount() == 0 && list.GetCellCheck(1, 3) == 1; };
+    const std::vector<PressRow> table = {
+        {.control = "initialise box of sdb", .window = [&list] { return list.CellCheck(1, 3)->GetSafeHwnd(); },
+         .after = [&list] { return list.InitButton()->IsWindowEnabled() != FALSE; }},
+        {.control = "initialise, the question closed", .window = init,
+         .meanwhile = answer({{"close", CDlgDiskinitmsg::kClose}}), .after = closedUnchanged},
+        {.control = "initialise, the question cancelled", .window = init,
+         .meanwhile = answer({{"cancel", IDCANCEL}}), .after = closedUnchanged},
+        {.control = "initialise without full format", .window = init,
+         .meanwhile = answer({{"full format box", CDlgDiskinitmsg::kCheck}, {"ok", IDOK}}), .request = 118,
+         .bytes = [] { return Wire().U32(1).U32(3).Text("sdb").U32(1).Get(); },
+         .balloon = GetLangText(IDS_DISKOP_SUCCESS)},
+    };
+    pagetest::PressWalk walk = Walk();
+    walk.Run(table);
+    ASSERT_EQ(unpressed.size(), 3u);
+    std::set<std::string> never = unpressed[0];
+    for (const std::set<std::string>& left : unpressed) {
+        std::set<std::string> both;
+        std::set_intersection(never.begin(), never.end(), left.begin(), left.end(), std::inserter(both, both.end()));
+        never = both;
+    }
+    EXPECT_EQ(never, std::set<std::string>{});
     RecordProperty("rows", static_cast<int>(table.size()));
     RecordProperty("ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::steady_clock::now() - started).count()));
