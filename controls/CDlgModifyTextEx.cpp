@@ -4,17 +4,17 @@ namespace {
 
 // Places as in the skin layout, so the popup keeps its look without a skin.
 const DialogItem kItems[] = {
-    {CDlgModifyTextEx::kLabel1, WC_STATICW, SS_LEFT, {20, 45, 130, 67}},
-    {CDlgModifyTextEx::kOldEdit, WC_EDITW, ES_AUTOHSCROLL | ES_READONLY, {140, 45, 340, 67}, false, L"", WS_EX_CLIENTEDGE},
-    {CDlgModifyTextEx::kLabel2, WC_STATICW, SS_LEFT, {20, 80, 130, 102}},
-    {CDlgModifyTextEx::kEdit1, WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, {140, 80, 340, 102}, false, L"", WS_EX_CLIENTEDGE},
-    {CDlgModifyTextEx::kLabel3, WC_STATICW, SS_LEFT, {20, 115, 130, 137}},
-    {CDlgModifyTextEx::kEdit2, WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, {140, 115, 340, 137}, false, L"", WS_EX_CLIENTEDGE},
-    {IDOK, WC_BUTTONW, BS_DEFPUSHBUTTON | WS_TABSTOP, {90, 175, 170, 201}, false, L"OK"},
-    {IDCANCEL, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {190, 175, 270, 201}, false, L"Cancel"},
-    {CDlgModifyTextEx::kClose, WC_BUTTONW, BS_PUSHBUTTON, {332, 5, 352, 25}, false, L"X"},
+    {CDlgModifyTextEx::kLabel1, WC_STATICW, SS_LEFT, {20, 45, 220, 67}},
+    {CDlgModifyTextEx::kOldEdit, WC_EDITW, ES_AUTOHSCROLL | ES_READONLY, {230, 45, 440, 67}, false, L"", WS_EX_CLIENTEDGE},
+    {CDlgModifyTextEx::kLabel2, WC_STATICW, SS_LEFT, {20, 80, 220, 102}},
+    {CDlgModifyTextEx::kEdit1, WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, {230, 80, 440, 102}, false, L"", WS_EX_CLIENTEDGE},
+    {CDlgModifyTextEx::kLabel3, WC_STATICW, SS_LEFT, {20, 115, 220, 137}},
+    {CDlgModifyTextEx::kEdit2, WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, {230, 115, 440, 137}, false, L"", WS_EX_CLIENTEDGE},
+    {IDOK, WC_BUTTONW, BS_DEFPUSHBUTTON | WS_TABSTOP, {140, 175, 220, 201}, false, L"OK"},
+    {IDCANCEL, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {240, 175, 320, 201}, false, L"Cancel"},
+    {CDlgModifyTextEx::kClose, WC_BUTTONW, BS_PUSHBUTTON, {432, 5, 452, 25}, false, L"X"},
 };
-const DialogTemplateRegistration kRegistration{{CDlgModifyTextEx::IDD, WS_POPUP, 0, {360, 215}, L"", kItems}};
+const DialogTemplateRegistration kRegistration{{CDlgModifyTextEx::IDD, WS_POPUP, 0, {460, 215}, L"", kItems}};
 
 } // namespace
 
