@@ -3,6 +3,7 @@
 // worked from inside its loop, and the walk's figures.
 
 #include "CDlgNVRMoveToGroup.h"
+#include "CameraConfigs.h"
 #include "CExCheckBox.h"
 #include "CExRadio.h"
 #include "GroupPageTools.h"
@@ -10,7 +11,6 @@
 #include "PickerLayout.h"
 #include "TreeItems.h"
 #include "UserInput.h"
-#include "VideoParamTables.h"
 
 #include <chrono>
 #include <string>
@@ -42,8 +42,8 @@ protected:
         // The address cameras offer the four high-definition sizes; the ONVIF search camera has
         // stream capability words and stream mode 2, which shows the source radios.
         for (const uint32_t id : {1001u, 1002u})
-            Configure(id, 0x00, 0x000F, 0, 0);
-        Configure(1000, 0x02, 0xFFFF, 0x1E000000 | (1u << 6) | (1u << 4), 0x0F000000 | (1u << 4) | 1u);
+            ConfigureCamera(state, id, 0x00, 0x000F, 0, 0);
+        ConfigureCamera(state, 1000, 0x02, 0xFFFF, 0x1E000000 | (1u << 6) | (1u << 4), 0x0F000000 | (1u << 4) | 1u);
         for (uint32_t id = 20; id <= 22; ++id) {
             nvrsim::SimAccount& account = state.settings.accounts[id];
             account.type = 1;
@@ -56,19 +56,6 @@ protected:
         state.settings.nextAccountId = 40;
         PageFixture::SetUp();
         started_ = std::chrono::steady_clock::now();
-    }
-    void Configure(uint32_t id, uint8_t mode, uint16_t resolutionWord, uint32_t mainWord, uint32_t subWord)
-    {
-        nvrsim::SimCameraConfig& c = state.settings.cameraConfig[id];
-        const bool extended = resolutionWord == 0xFFFF;
-        c.video = {PackVideoParam(extended ? 24 : 7, 15, 1000), PackVideoParam(extended ? 20 : 4, 10, 300),
-                   PackVideoParam(extended ? 26 : 8, 25, 2000)};
-        c.option1 = 1;
-        c.option2 = 2;
-        c.split = mode;
-        c.value16 = resolutionWord;
-        c.valueA = mainWord;
-        c.valueB = subWord;
     }
     // The walk's figures beside the test's result: its rows and how long it took.
     void Report(size_t rows)
@@ -95,13 +82,23 @@ inline std::function<void()> PickGroup(uint32_t group)
     };
 }
 
-// Types over an edit's text as a user does: a press into it, Home, Shift+End, then the new text.
+// Types over an edit's text as a user does: the pointer dragged across the whole field selects
+// the text, the keys replace it.
 inline void Overtype(HWND edit, const std::wstring& text)
 {
-    uidrive::Click(edit);
-    uidrive::PressKey(uidrive::Key::home);
-    uidrive::PressKey(uidrive::Key::end, uidrive::kShift);
+    RECT client{};
+    ::GetClientRect(edit, &client);
+    const LONG middle = client.bottom / 2;
+    uidrive::Press(edit, POINT{1, middle});
+    uidrive::Move(edit, POINT{client.right - 1, middle});
+    uidrive::Release(edit, POINT{client.right - 1, middle});
     uidrive::Type(edit, text);
+}
+
+// In a popup: presses the control with this id (a Cancel or a close button).
+inline std::function<void()> EndPopup(int id)
+{
+    return [id] { pagetest::InsidePopup([id](CDialogPopup& popup) { pagetest::PressInPopup(popup, id); }); };
 }
 
 // Whether the check box or radio with this id is ticked.
