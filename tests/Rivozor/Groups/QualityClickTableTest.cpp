@@ -79,14 +79,21 @@ TEST_F(QualityClickTable, CameraQualityPage)
                      static_cast<uint8_t>(Ticked(quality, 1157) ? 1 : 2), mode};
         };
     };
-    // In the camera picker: ticks these cameras' boxes, then presses the button.
-    auto picker = [](std::vector<uint32_t> ticked, int button) {
+    // In the camera picker: ticks these items' boxes (a camera's, or a group's for all below it),
+    // then presses the button.
+    using Ticks = std::vector<std::pair<uint32_t, bool>>;
+    auto picker = [](Ticks ticked, int button) {
         return [ticked, button] {
             pagetest::InsidePopup([ticked, button](CDialogPopup& popup) {
                 auto& cameras = dynamic_cast<CDlgNVRApplyToCamera&>(popup);
-                for (const uint32_t id : ticked)
-                    uidrive::Click(cameras.Tree().GetSafeHwnd(),
-                                   pagetest::TreeCheckPoint(cameras.Tree(), grouptest::FindData(cameras.Tree(), id, true)));
+                for (const auto& [id, camera] : ticked) {
+                    // The pointer is where it presses: the tree asks for it to find the box.
+                    const POINT box = pagetest::TreeCheckPoint(cameras.Tree(), grouptest::FindData(cameras.Tree(), id, camera));
+                    POINT screen = box;
+                    ::ClientToScreen(cameras.Tree().GetSafeHwnd(), &screen);
+                    ::SetCursorPos(screen.x, screen.y);
+                    uidrive::Click(cameras.Tree().GetSafeHwnd(), box);
+                }
                 pagetest::PressInPopup(popup, button);
             });
         };
@@ -116,9 +123,14 @@ TEST_F(QualityClickTable, CameraQualityPage)
          .bytes = [&] { return WritePayload({shown}); }, .balloon = applied},
         {.control = "apply to another camera", .window = ItemOf(quality, 1133),
          .before = keepShown(1002, 0x17, 0),
-         .meanwhile = picker({1002}, picker::kOk), .request = 60, .bytes = [&] { return WritePayload({shown}); },
+         .meanwhile = picker({{1002, true}}, picker::kOk), .request = 60, .bytes = [&] { return WritePayload({shown}); },
          .balloon = applied},
-        {.control = "apply to, cancelled", .window = ItemOf(quality, 1133), .meanwhile = picker({1002}, picker::kCancel),
+        // An ONVIF target takes the selected camera's stream mode (0): no media-server setting and
+        // no other-camera flag.
+        {.control = "apply to a group's cameras", .window = ItemOf(quality, 1133), .before = keepShown(1003, 0x12, 0),
+         .meanwhile = picker({{2, false}}, picker::kOk), .request = 60, .bytes = [&] { return WritePayload({shown}); },
+         .balloon = applied},
+        {.control = "apply to, cancelled", .window = ItemOf(quality, 1133), .meanwhile = picker({{1002, true}}, picker::kCancel),
          .after = [] { return CDialogPopup::GetModalCount() == 0; }},
         {.control = "apply to, closed", .window = ItemOf(quality, 1133), .meanwhile = picker({}, picker::kClose),
          .after = [] { return CDialogPopup::GetModalCount() == 0; }},
