@@ -2,6 +2,7 @@
 // enables, what apply and apply-to write and read back, the recommended bit rates, the NVR's
 // bit-rate ceiling, and replies that refuse, stay away or cannot be read.
 #include "CDlgNVRApplyToCamera.h"
+#include "CameraConfigs.h"
 #include "CDlgNVRCameraCommonSet.h"
 #include "CNVRCameraList.h"
 #include "CfgErrorText.h"
@@ -57,9 +58,10 @@ protected:
     {
         // A plain camera with the four high-definition variants (legacy frame rates); the ONVIF
         // camera with stream capability words (extended rates up to 30).
-        Configure(kPlain, 0x00, 0x000F, 0, 0);
-        Configure(kOther, 0x00, 0x000F, 0, 0);
-        Configure(kOnvif, 0x03, 0xFFFF, 0x1E000000 | (1u << 6) | (1u << 4), 0x0F000000 | (1u << 4) | 1u);
+        grouptest::ConfigureCamera(state, kPlain, 0x00, 0x000F, 0, 0);
+        grouptest::ConfigureCamera(state, kOther, 0x00, 0x000F, 0, 0);
+        grouptest::ConfigureCamera(state, kOnvif, 0x03, 0xFFFF, 0x1E000000 | (1u << 6) | (1u << 4),
+                                   0x0F000000 | (1u << 4) | 1u);
         PageFixture::SetUp();
         MakePage();
     }
@@ -67,20 +69,6 @@ protected:
     {
         page.Drop();
         PageFixture::TearDown();
-    }
-
-    void Configure(uint32_t id, uint8_t mode, uint16_t resolutionWord, uint32_t mainWord, uint32_t subWord)
-    {
-        nvrsim::SimCameraConfig& c = state.settings.cameraConfig[id];
-        const bool extended = resolutionWord == 0xFFFF;
-        c.video = {PackVideoParam(extended ? 24 : 7, 15, 1000), PackVideoParam(extended ? 20 : 4, 10, 300),
-                   PackVideoParam(extended ? 26 : 8, extended ? 25 : 30, 2000)};
-        c.option1 = 1;
-        c.option2 = 2;
-        c.split = mode;
-        c.value16 = resolutionWord;
-        c.valueA = mainWord;
-        c.valueB = subWord;
     }
 
     void MakePage()

@@ -1,76 +1,36 @@
-// The group pages worked by pointer presses at each control's place: every press's request
-// bytes, balloon, popup or state, one table a page.
+// The add-group page worked by pointer presses at each control's place: every press's request
+// bytes, balloon, popup or state.
 #include "CDlgNVRAddGroup.h"
-#include "CDlgNVRMoveToGroup.h"
-#include "GroupPageTools.h"
+#include "GroupsClickTable.h"
 #include "LangText.h"
-#include "PageFixture.h"
 #include "PageHolder.h"
-#include "PickerLayout.h"
-#include "TreeItems.h"
-#include "UserInput.h"
 #include "textkeys/LangKeys.h"
-
-#include <chrono>
-#include <memory>
 
 namespace {
 
+using grouptest::PickGroup;
 using pagetest::ItemOf;
 using pagetest::PressRow;
 using pagetest::Wire;
 
-// The NVR's groups besides its own: 5 "empty" with 6 "hollow" below it, and 7 "busy".
-class GroupsClickTable : public pagetest::PageFixture {
+class AddGroupClickTable : public grouptest::GroupsClickTable {
 protected:
-    void SetUp() override
-    {
-        state.groups[5] = {5, 0, "empty"};
-        state.groups[6] = {6, 5, "hollow"};
-        state.groups[7] = {7, 0, "busy"};
-        PageFixture::SetUp();
-    }
     void TearDown() override
     {
         addGroup.Drop();
-        PageFixture::TearDown();
-    }
-    void Report(const std::vector<PressRow>& table, std::chrono::steady_clock::time_point started)
-    {
-        RecordProperty("rows", static_cast<int>(table.size()));
-        RecordProperty("ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 std::chrono::steady_clock::now() - started).count()));
+        GroupsClickTable::TearDown();
     }
 
     pagetest::PageHolder<CDlgNVRAddGroup> addGroup;
 };
 
-// In a group picker: presses the group's item, then OK.
-std::function<void()> PickGroup(uint32_t group)
+TEST_F(AddGroupClickTable, AddGroupPage)
 {
-    return [group] {
-        pagetest::InsidePopup([group](CDialogPopup& popup) {
-            auto& picker = dynamic_cast<CDlgNVRMoveToGroup&>(popup);
-            HTREEITEM item = group == 0 ? picker.Tree().GetRootItem() : grouptest::FindData(picker.Tree(), group, false);
-            uidrive::Click(picker.Tree().GetSafeHwnd(), pagetest::TreeItemPoint(picker.Tree(), item));
-            pagetest::PressInPopup(popup, picker::kOk);
-        });
-    };
-}
-
-TEST_F(GroupsClickTable, AddGroupPage)
-{
-    const auto started = std::chrono::steady_clock::now();
     addGroup.Make(hub, 1);
     Drain();
     auto& add = *addGroup;
     grouptest::MenuAnswer menu;
-    auto item = [&add](uint32_t group) {
-        return [&add, group] {
-            return pagetest::TreeItemPoint(add.Tree(), group == 0 ? add.Tree().GetRootItem()
-                                                                    : grouptest::FindData(add.Tree(), group, false));
-        };
-    };
+    auto item = [&add](uint32_t group) { return grouptest::ItemAt(add.Tree(), group, false); };
     const std::wstring applied = GetLangText(IDS_APPLY_SUCCESS);
     auto parentIs = [&add](const std::wstring& text) {
         return [&add, text] { return add.ParentButton().GetText() == text; };
@@ -96,7 +56,7 @@ TEST_F(GroupsClickTable, AddGroupPage)
     pagetest::PressWalk walk = Walk();
     walk.Run(table);
     EXPECT_EQ(walk.Unpressed(add.GetSafeHwnd()), std::vector<std::string>{});
-    Report(table, started);
+    Report(table.size());
 }
 
 }  // namespace
