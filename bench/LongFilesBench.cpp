@@ -90,6 +90,9 @@ BENCHMARK(TimeZoneTexts)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond)->Iterat
 // The console's table, then for each load how much longer the 64 MiB file took than the 8 MiB one.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Plain text: the figures are read by eye or by a script, often from a log.
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
