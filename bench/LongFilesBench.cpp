@@ -1,6 +1,6 @@
 // Files far larger than any the program ships, as a careless copy or a broken disk leaves
 // them: each load must grow with the file's size, never with its square. Run with 8 and
-// 64 MiB; the 64 MiB load takes at most eight times the 8 MiB one.
+// 64 MiB; the 64 MiB load takes at most eight times the 8 MiB one, as the last lines say.
 #include <benchmark/benchmark.h>
 
 #include "CDServer.h"
@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -85,6 +87,46 @@ void TimeZoneTexts(benchmark::State& state)
 }
 BENCHMARK(TimeZoneTexts)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The console's table, then for each load how much longer the 64 MiB file took than the 8 MiB one.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    // Plain text: the figures are read by eye or by a script, often from a log.
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_times[run.run_name.function_name][run.run_name.args] = {run.GetAdjustedRealTime(),
+                                                                           run.GetAdjustedCPUTime()};
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const auto& [name, sizes] : m_times) {
+            const auto small = sizes.find("8");
+            const auto large = sizes.find("64");
+            if (small == sizes.end() || large == sizes.end())
+                continue;
+            GetOutputStream() << name << ": 64 MiB / 8 MiB = " << large->second.first / small->second.first
+                              << " (time), " << large->second.second / small->second.second << " (CPU)\n";
+        }
+    }
+
+private:
+    std::map<std::string, std::map<std::string, std::pair<double, double>>> m_times;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -9,6 +9,7 @@
 #include "NVRPasswordPrompt.h"
 #include "TLib/Base64.h"
 #include "TLib/Crc32.h"
+#include "platform/files/regular_file.h"
 #include "platform/text/codepage.h"
 #include "platform/time/clock.h"
 #include "textkeys/LangKeys.h"
@@ -190,30 +191,18 @@ void CDlgUpdateNVR::EnableStartControls(bool enable)
 
 bool CDlgUpdateNVR::CheckImage(const std::wstring& path, std::wstring& info)
 {
-    const std::string name = platform::EncodeCodePage(CP_UTF8, path);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"), &std::fclose);
-    if (!file) {
+    // Only a regular file: an image path that is a folder or a named pipe cannot be opened.
+    const std::optional<std::string> bytes =
+        platform::ReadRegularFile(platform::EncodeCodePage(CP_UTF8, path)).bytes;
+    if (!bytes) {
         info = GetLangText(IDS_UPDATE_IMAGEINFO2);
         return false;
     }
-    if (std::fseek(file.get(), 0, SEEK_END) != 0) {
-        info.clear();
-        return false;
-    }
-    const long length = std::ftell(file.get());
-    if (length < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) {
-        info.clear();
-        return false;
-    }
-    if (static_cast<size_t>(length) < kHeaderSize) {
+    if (bytes->size() < kHeaderSize) {
         info = GetLangText(IDS_UPDATE_IMAGEINFO3);
         return false;
     }
-    std::vector<uint8_t> image(static_cast<size_t>(length));
-    if (std::fread(image.data(), 1, image.size(), file.get()) != image.size()) {
-        info.clear();
-        return false;
-    }
+    std::vector<uint8_t> image(bytes->begin(), bytes->end());
     if (LittleEndian32(image.data()) != kImageMagic || ImageCrc(image) != LittleEndian32(image.data() + 4)) {
         info = GetLangText(IDS_UPDATE_IMAGEINFO3);
         return false;

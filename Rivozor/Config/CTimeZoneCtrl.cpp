@@ -7,7 +7,7 @@
 #include "platform/files/file_problems.h"
 #include "platform/files/files.h"
 #include "platform/files/regular_file.h"
-#include "platform/text/utf16.h"
+#include "platform/files/text_file_lines.h"
 
 #include <cstdio>
 #include <ctype.h>
@@ -150,47 +150,31 @@ void CTimeZoneCtrl::LoadTimezoneXml()
     const std::string path = FindTextFile();
     if (path.empty())
         return;
-    const std::string native = platform::NativePath(path);
-    const platform::RegularFileText file = platform::ReadRegularFile(native);
-    if (!file.bytes) {
-        if (!file.missing)
-            platform::ReportFileProblem(native, file.why);
-        return;
-    }
-    const std::string& bytes = *file.bytes;
-    if (bytes.size() < 2 || bytes.compare(0, 2, "\xFF\xFE") != 0)
-        platform::ReportFileProblem(native, "does not begin with the UTF-16 byte-order mark FF FE");
-    else if (bytes.size() % 2 != 0)
-        platform::ReportFileProblem(native, "ends inside a UTF-16 character");
-    if (bytes.size() < 2)
-        return;
-    // The first two bytes are the byte-order mark.
-    const std::wstring text = platform::Utf16ToWide(platform::Utf16LeUnits(std::string_view(bytes).substr(2)));
-    const auto trim = [&](const std::wstring& part) {
+    const auto trim = [&](std::wstring_view part) {
         size_t first = 0;
         size_t last = part.size();
         while (first < last && iswspace_l(static_cast<wint_t>(part[first]), m_ctype))
             ++first;
         while (last > first && iswspace_l(static_cast<wint_t>(part[last - 1]), m_ctype))
             --last;
-        return part.substr(first, last - first);
+        return std::wstring(part.substr(first, last - first));
     };
-    // The next line feed is searched once and kept while the 511-character pieces of a long
-    // line reach it: searching from every piece would scan a long line again and again.
-    size_t line_feed = text.find(L'\n');
-    size_t start = 0;
-    while (start < text.size()) {
-        if (line_feed != std::wstring::npos && line_feed < start)
-            line_feed = text.find(L'\n', start);
-        size_t end = line_feed == std::wstring::npos ? text.size() : line_feed + 1;
-        end = std::min(end, start + kTextLineMax);
-        const std::wstring line = text.substr(start, end - start);
-        start = end;
-        const size_t equals = line.find(L"==");
-        if (equals == std::wstring::npos)
-            continue;
-        m_texts.emplace(ToString(trim(line.substr(0, equals))), ToString(trim(line.substr(equals + 2))));
+    const std::string native = platform::NativePath(path);
+    const platform::TextFileRead file = platform::ReadTextFileLines(
+        native, platform::TextFileEncoding::kUtf16LeAfterMark, kTextLineMax, [&](std::wstring_view line) {
+            const size_t equals = line.find(L"==");
+            if (equals != std::wstring_view::npos)
+                m_texts.emplace(ToString(trim(line.substr(0, equals))), ToString(trim(line.substr(equals + 2))));
+        });
+    if (!file.read) {
+        if (!file.missing)
+            platform::ReportFileProblem(native, file.why);
+        return;
     }
+    if (file.size < 2 || !file.head.starts_with("\xFF\xFE"))
+        platform::ReportFileProblem(native, "does not begin with the UTF-16 byte-order mark FF FE");
+    else if (file.size % 2 != 0)
+        platform::ReportFileProblem(native, "ends inside a UTF-16 character");
 }
 
 std::string CTimeZoneCtrl::Translate(const std::string& key) const

@@ -1,41 +1,31 @@
 #include "platform/files/private_profile.h"
 
 #include "platform/files/files.h"
-#include "platform/files/regular_file.h"
+#include "platform/files/text_file_lines.h"
 #include "platform/text/codepage.h"
-#include "platform/text/utf16.h"
 
 #include <algorithm>
 #include <cwctype>
-#include <set>
 
 namespace {
 
-std::wstring Trim(const std::wstring& text)
+constexpr std::wstring_view kSpace = L" \t\r\n\f\v";
+
+std::wstring_view Trim(std::wstring_view text)
 {
-    const auto first = text.find_first_not_of(L" \t\r\n\f\v");
-    if (first == std::wstring::npos)
+    const auto first = text.find_first_not_of(kSpace);
+    if (first == std::wstring_view::npos)
         return {};
-    const auto last = text.find_last_not_of(L" \t\r\n\f\v");
-    return text.substr(first, last - first + 1);
+    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
 }
 
 // Names compare character by character without case: one folded form serves as the key.
-std::wstring Folded(const std::wstring& name)
+std::wstring Folded(std::wstring_view name)
 {
-    std::wstring folded = Trim(name);
+    std::wstring folded(Trim(name));
     for (wchar_t& c : folded)
         c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
     return folded;
-}
-
-std::wstring DecodeProfile(const std::string& bytes)
-{
-    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE')
-        return platform::Utf16ToWide(platform::Utf16LeUnits(std::string_view(bytes).substr(2)));
-    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        return platform::DecodeCodePage(CP_UTF8, bytes.substr(3));
-    return platform::DecodeCodePage(CP_ACP, bytes);
 }
 
 }  // namespace
@@ -44,50 +34,39 @@ namespace platform {
 
 PrivateProfile::PrivateProfile(const std::wstring& file_name)
 {
-    RegularFileText file = ReadRegularFile(NativePath(EncodeCodePage(CP_ACP, file_name)));
-    if (!file.bytes) {
+    const TextFileRead file =
+        ReadTextFileLines(NativePath(EncodeCodePage(CP_ACP, file_name)), TextFileEncoding::kMarkedOrAnsi,
+                          std::wstring::npos, [this](std::wstring_view line) { ParseLine(line); });
+    m_keys = nullptr;
+    if (!file.read) {
+        // What a read cut short left behind is not the file.
+        m_sections.clear();
         if (!file.missing)
             m_why = file.why;
+    }
+}
+
+void PrivateProfile::ParseLine(std::wstring_view raw)
+{
+    ++m_line;
+    const std::wstring_view line = Trim(raw);
+    if (line.empty() || line[0] == L';')
+        return;
+    if (line[0] == L'[') {
+        const auto close = line.find(L']');
+        const size_t length = close == std::wstring_view::npos ? std::wstring_view::npos : close - 1;
+        // Only the first section of a name is read.
+        const auto [section, fresh] = m_sections.try_emplace(Folded(line.substr(1, length)));
+        m_keys = fresh ? &section->second : nullptr;
         return;
     }
-    Parse(DecodeProfile(*file.bytes));
-}
-
-PrivateProfile PrivateProfile::FromText(const std::wstring& text)
-{
-    PrivateProfile profile;
-    profile.Parse(text);
-    return profile;
-}
-
-void PrivateProfile::Parse(const std::wstring& text)
-{
-    std::set<std::wstring> seen;
-    std::map<std::wstring, Value>* keys = nullptr;
-    size_t line_number = 0;
-    for (size_t start = 0; start < text.size();) {
-        const size_t end = std::min(text.find(L'\n', start), text.size());
-        const std::wstring line = Trim(text.substr(start, end - start));
-        start = end + 1;
-        ++line_number;
-        if (line.empty() || line[0] == L';')
-            continue;
-        if (line[0] == L'[') {
-            const auto close = line.find(L']');
-            const size_t length = close == std::wstring::npos ? std::wstring::npos : close - 1;
-            const std::wstring name = Folded(line.substr(1, length));
-            // Only the first section of a name is read.
-            keys = seen.insert(name).second ? &m_sections[name] : nullptr;
-            continue;
-        }
-        const auto equals = line.find(L'=');
-        if (keys == nullptr || equals == std::wstring::npos)
-            continue;
-        std::wstring value = Trim(line.substr(equals + 1));
-        if (value.size() >= 2 && (value.front() == L'"' || value.front() == L'\'') && value.back() == value.front())
-            value = value.substr(1, value.size() - 2);
-        keys->emplace(Folded(line.substr(0, equals)), Value{std::move(value), line_number});
-    }
+    const auto equals = line.find(L'=');
+    if (m_keys == nullptr || equals == std::wstring_view::npos)
+        return;
+    std::wstring_view value = Trim(line.substr(equals + 1));
+    if (value.size() >= 2 && (value.front() == L'"' || value.front() == L'\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    m_keys->emplace(Folded(line.substr(0, equals)), Value{std::wstring(value), m_line});
 }
 
 std::optional<PrivateProfile::Value> PrivateProfile::Find(const std::wstring& section, const std::wstring& key) const
@@ -131,7 +110,7 @@ DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR default_val
     std::optional<platform::PrivateProfile::Value> found;
     if (section != nullptr && key != nullptr && file_name != nullptr)
         found = platform::PrivateProfile(file_name).Find(section, key);
-    const std::wstring value = found ? found->text : Trim(default_value != nullptr ? default_value : L"");
+    const std::wstring value = found ? found->text : std::wstring(Trim(default_value != nullptr ? default_value : L""));
     const size_t count = std::min<size_t>(value.size(), size - 1);
     std::copy_n(value.begin(), count, buffer);
     buffer[count] = L'\0';

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Copies the value (or the default, when the file, the section or the key is missing) into
@@ -33,10 +34,9 @@ public:
         size_t line = 0;  // from 1
     };
 
-    // The file's content; a missing or unreadable file is an empty profile (why tells).
+    // The file's content, read in one pass; a missing or unreadable file is an empty profile
+    // (why tells).
     explicit PrivateProfile(const std::wstring& file_name);
-    // Already decoded text.
-    static PrivateProfile FromText(const std::wstring& text);
 
     std::optional<Value> Find(const std::wstring& section, const std::wstring& key) const;
     // GetPrivateProfileIntW's reading of a value.
@@ -48,12 +48,14 @@ public:
     const std::string& why() const { return m_why; }
 
 private:
-    PrivateProfile() = default;
-    void Parse(const std::wstring& text);
+    void ParseLine(std::wstring_view line);
 
     // Folded section name -> folded key name -> first value of that key.
     std::map<std::wstring, std::map<std::wstring, Value>> m_sections;
     std::string m_why;
+    // While reading: the keys of the section being read (null in a repeated one), the line.
+    std::map<std::wstring, Value>* m_keys = nullptr;
+    size_t m_line = 0;
 };
 
 }  // namespace platform

@@ -68,6 +68,10 @@ RegularFileText ReadRegularFile(const std::string& native_path)
     }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened.file, &std::fclose);
     std::string bytes;
+    // Read whole into room made once: growing the string block by block copies it again and again.
+    struct stat status {};
+    if (::fstat(::fileno(file.get()), &status) == 0 && status.st_size > 0)
+        bytes.reserve(static_cast<size_t>(status.st_size));
     char block[65536];
     for (size_t got; (got = std::fread(block, 1, sizeof block, file.get())) > 0;)
         bytes.append(block, got);

@@ -4,6 +4,7 @@
 // match the pictures beside them: a bordered face with a vertical gradient, and a chevron.
 
 #include "platform/core/win32_types.h"
+#include "platform/gdi/gdi_handles.h"
 
 namespace platform::ui {
 

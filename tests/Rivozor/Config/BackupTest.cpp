@@ -7,6 +7,9 @@
 #include "textkeys/LangKeys.h"
 #include "ui/file_dialogs.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -144,6 +147,10 @@ TEST_F(Backup, FilesThatAreNotSent)
 {
     folder.write("empty.dat", "");
     folder.write("large.dat", std::string(300 * 1024, '\x01'));
+    // A folder or a named pipe picked as the file: refused at once, never read as nothing or
+    // waited on.
+    std::filesystem::create_directory(folder.path("folder.dat"));
+    ASSERT_EQ(mkfifo(folder.path("pipe.dat").c_str(), 0600), 0);
     const struct {
         const char* name;
         std::wstring key;
@@ -151,6 +158,8 @@ TEST_F(Backup, FilesThatAreNotSent)
         {"empty.dat", IDS_CONFIG_EMPTY},
         {"absent.dat", IDS_CONFIG_LOADFAILED},
         {"large.dat", IDS_QUERY_ERROR},
+        {"folder.dat", IDS_CONFIG_LOADFAILED},
+        {"pipe.dat", IDS_CONFIG_LOADFAILED},
     };
     const std::vector<uint8_t> before = state.settings.configBlob;
     for (const auto& c : cases) {

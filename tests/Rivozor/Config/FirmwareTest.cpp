@@ -2,6 +2,7 @@
 #include "CDlgUpdateNVR.h"
 #include "FirmwareImage.h"
 #include "CNVRCmdIntra.h"
+#include "CTsStaticText.h"
 #include "LangText.h"
 #include "NVRPasswordPrompt.h"
 #include "PageTestTools.h"
@@ -11,6 +12,10 @@
 #include "textkeys/LangKeys.h"
 #include "ui/file_dialogs.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -157,6 +162,37 @@ TEST_F(FirmwareUpdate, WithoutAValidImageNothingCanStart)
     Click(*window, 1108);
     for (const int id : {1436, 1432, 1434, 1429})
         EXPECT_TRUE(window->GetDlgItem(id)->IsWindowEnabled()) << id;
+}
+
+TEST_F(FirmwareUpdate, AFolderOrANamedPipeInPlaceOfTheImageCannotBeOpened)
+{
+    window = std::make_unique<CDlgUpdateNVR>(nullptr);
+    ASSERT_TRUE(window->Create(CDlgUpdateNVR::IDD, nullptr));
+    window->ShowWindow(SW_SHOW);
+    const auto* info = dynamic_cast<CTsStaticText*>(window->GetDlgItem(1435));
+    ASSERT_NE(info, nullptr);
+    const std::filesystem::path image = folder.path("vudo.nvr.image");
+    const struct {
+        const char* name;
+        std::function<void()> place;
+    } cases[] = {
+        {"a folder", [&] { std::filesystem::create_directory(image); }},
+        {"a named pipe", [&] { ASSERT_EQ(mkfifo(image.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A valid image first, so that the refusal shows in the controls it disables.
+        std::filesystem::remove_all(image);
+        folder.write("vudo.nvr.image", Text(MakeImage(100, "V2")));
+        Click(*window, 1108);
+        ASSERT_TRUE(window->GetDlgItem(1429)->IsWindowEnabled());
+        std::filesystem::remove_all(image);
+        c.place();
+        Click(*window, 1108);
+        EXPECT_EQ(info->GetText(), GetLangText(IDS_UPDATE_IMAGEINFO2));
+        for (const int id : {1436, 1432, 1434, 1429})
+            EXPECT_FALSE(window->GetDlgItem(id)->IsWindowEnabled()) << id;
+    }
 }
 
 TEST_F(FirmwareUpdate, OneNvrInBlocksThenWritten)

@@ -1,0 +1,130 @@
+#include "platform/text/text_stream.h"
+
+#include "platform/text/codepage.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+constexpr wchar_t kReplacement = 0xFFFD;
+
+bool IsHigh(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLow(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+}  // namespace
+
+TextStreamDecoder TextStreamDecoder::Utf16Le() { return TextStreamDecoder(true, 0); }
+
+TextStreamDecoder TextStreamDecoder::CodePage(UINT code_page) { return TextStreamDecoder(false, code_page); }
+
+void TextStreamDecoder::Append(std::string_view bytes, std::wstring& out)
+{
+    if (m_utf16) {
+        AppendUtf16(bytes, out);
+        return;
+    }
+    const size_t old = m_carry.size();
+    // Only the new bytes are searched: the held ones hold no line feed.
+    const size_t line_feed = bytes.rfind('\n');
+    if (line_feed == std::string_view::npos) {
+        m_carry.append(bytes);
+        return;
+    }
+    if (old == 0) {
+        out += DecodeCodePage(m_codePage, std::string(bytes.substr(0, line_feed + 1)));
+    } else {
+        m_carry.append(bytes.substr(0, line_feed + 1));
+        out += DecodeCodePage(m_codePage, m_carry);
+    }
+    m_carry.assign(bytes.substr(line_feed + 1));
+}
+
+void TextStreamDecoder::AppendUtf16(std::string_view bytes, std::wstring& out)
+{
+    size_t i = 0;
+    if (!m_carry.empty() && !bytes.empty()) {
+        PushUnit(static_cast<char16_t>(static_cast<unsigned char>(m_carry[0]) |
+                                       (static_cast<unsigned char>(bytes[0]) << 8)),
+                 out);
+        m_carry.clear();
+        i = 1;
+    }
+    for (; i + 1 < bytes.size(); i += 2)
+        PushUnit(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                       (static_cast<unsigned char>(bytes[i + 1]) << 8)),
+                 out);
+    if (i < bytes.size())
+        m_carry.assign(1, bytes[i]);
+}
+
+void TextStreamDecoder::PushUnit(char16_t unit, std::wstring& out)
+{
+    if (m_highSurrogate != 0) {
+        const char16_t high = m_highSurrogate;
+        m_highSurrogate = 0;
+        if (IsLow(unit)) {
+            out.push_back(static_cast<wchar_t>(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00)));
+            return;
+        }
+        out.push_back(kReplacement);
+    }
+    if (IsHigh(unit))
+        m_highSurrogate = unit;
+    else
+        out.push_back(IsLow(unit) ? kReplacement : static_cast<wchar_t>(unit));
+}
+
+void TextStreamDecoder::Finish(std::wstring& out)
+{
+    if (m_utf16) {
+        if (m_highSurrogate != 0)
+            out.push_back(kReplacement);
+        m_highSurrogate = 0;
+    } else if (!m_carry.empty()) {
+        out += DecodeCodePage(m_codePage, m_carry);
+    }
+    m_carry.clear();
+}
+
+LineSplitter::LineSplitter(size_t piece_limit, OnLine on_line)
+    : m_limit(std::max<size_t>(piece_limit, 1)), m_onLine(std::move(on_line))
+{
+}
+
+void LineSplitter::Append(std::wstring_view text)
+{
+    while (!text.empty()) {
+        // The search stops where the piece would be full: nothing past it is looked at yet.
+        const size_t room = m_limit - m_partial.size();
+        const std::wstring_view window = text.substr(0, room);
+        const size_t line_feed = window.find(L'\n');
+        m_scanned += line_feed == std::wstring_view::npos ? window.size() : line_feed + 1;
+        if (line_feed == std::wstring_view::npos && window.size() < room) {
+            m_partial.append(window);
+            m_largestHeld = std::max(m_largestHeld, m_partial.size());
+            return;
+        }
+        const size_t length = line_feed == std::wstring_view::npos ? window.size() : line_feed + 1;
+        if (m_partial.empty()) {
+            m_onLine(text.substr(0, length));
+        } else {
+            m_partial.append(text.substr(0, length));
+            m_largestHeld = std::max(m_largestHeld, m_partial.size());
+            m_onLine(m_partial);
+            m_partial.clear();
+        }
+        text.remove_prefix(length);
+    }
+}
+
+void LineSplitter::Finish()
+{
+    if (m_partial.empty())
+        return;
+    m_onLine(m_partial);
+    m_partial.clear();
+}
+
+}  // namespace platform
