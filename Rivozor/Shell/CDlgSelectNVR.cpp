@@ -24,13 +24,14 @@ namespace {
 
 enum : int { kConflict = 1324, kAdd = 1323, kRefresh = 1251, kTree = 1110 };
 
+// The size of the smaller host, the NVR list: a host only grows the page, so no button leaves it.
 const DialogItem kItems[] = {
-    {kRefresh, WC_BUTTONW, BS_PUSHBUTTON, {10, 398, 34, 422}},
-    {kAdd, WC_BUTTONW, BS_PUSHBUTTON, {40, 398, 64, 422}},
-    {kConflict, WC_BUTTONW, BS_PUSHBUTTON, {306, 398, 330, 422}, true},
-    {kTree, WC_TREEVIEWW, TVS_HASLINES | TVS_SHOWSELALWAYS | WS_TABSTOP, {0, 0, 340, 392}},
+    {kRefresh, WC_BUTTONW, BS_PUSHBUTTON, {98, 353, 122, 377}},
+    {kAdd, WC_BUTTONW, BS_PUSHBUTTON, {128, 353, 152, 377}},
+    {kConflict, WC_BUTTONW, BS_PUSHBUTTON, {10, 353, 34, 377}, true},
+    {kTree, WC_TREEVIEWW, TVS_HASLINES | TVS_SHOWSELALWAYS | WS_TABSTOP, {0, 0, 250, 345}},
 };
-const DialogTemplateRegistration kRegistration{{CDlgSelectNVR::IDD, WS_CHILD, 0, {340, 430}, L"", kItems}};
+const DialogTemplateRegistration kRegistration{{CDlgSelectNVR::IDD, WS_CHILD, 0, {250, 383}, L"", kItems}};
 
 // Images of an NVR's item.
 enum : int {

@@ -7,6 +7,7 @@
 #include "ui/window_widget.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
@@ -16,6 +17,8 @@
 #include <QWindow>
 #include <QtTest/qtestkeyboard.h>
 #include <QtTest/qtestmouse.h>
+
+#include <memory>
 
 namespace uidrive {
 
@@ -101,19 +104,89 @@ void Send(const Place& place, QEvent::Type type, Qt::MouseButton button, Modifie
                         type, QtModifiers(modifiers), clock_ms);
 }
 
+Qt::MouseButton QtButton(Button button) { return button == Button::right ? Qt::RightButton : Qt::LeftButton; }
+
+// Where handlers that ask for the pointer find it. The toolkit tells the windows of that move
+// later, with the buttons held now: during a drag they would arrive after the buttons changed,
+// so a drag leaves the pointer's place alone and its own moves tell where it goes.
+void PlacePointer(const Place& place)
+{
+    if (held == Qt::NoButton)
+        ::SetCursorPos(place.global.x(), place.global.y());
+}
+
+// The pointer travels to the place before it acts there, as a mouse does: the windows on the
+// way see it come.
+void MoveTo(const Place& place, Modifiers modifiers)
+{
+    if (QCursor::pos() == place.global)
+        return;
+    PlacePointer(place);
+    Send(place, QEvent::MouseMove, Qt::NoButton, modifiers);
+}
+
+bool Captures(HWND window)
+{
+    const HWND capture = ::GetCapture();
+    return capture != nullptr && window != nullptr &&
+           (capture == window || ::IsChild(capture, window) || ::IsChild(window, capture));
+}
+
+struct PendingRelease {
+    Place place;
+    HWND target = nullptr;
+    Qt::MouseButton button = Qt::LeftButton;
+    Modifiers modifiers = kNoModifier;
+    bool pressing = true;
+    bool released = false;
+};
+
+void Deliver(PendingRelease& pending)
+{
+    pending.released = true;
+    Send(pending.place, QEvent::MouseButtonRelease, pending.button, pending.modifiers);
+}
+
+// Runs from the event loop while the press is still being handled: once the pressed control
+// holds the pointer it waits for the release in a loop of its own.
+void ReleaseFromLoop(const std::shared_ptr<PendingRelease>& pending)
+{
+    if (!pending->pressing || pending->released)
+        return;
+    if (Captures(pending->target))
+        Deliver(*pending);
+    else
+        platform::PostToUiThread([pending] { ReleaseFromLoop(pending); });
+}
+
+// A press and its release. A control that tracks the press in a loop of its own (telling a
+// click from the start of a drag) holds the pointer and waits inside its press for the release:
+// the release reaches it there, from the loop. Any other press has ended before its release.
+void PressAndRelease(const Place& place, HWND target, Qt::MouseButton button, Modifiers modifiers)
+{
+    auto pending = std::make_shared<PendingRelease>(PendingRelease{place, target, button, modifiers});
+    platform::PostToUiThread([pending] { ReleaseFromLoop(pending); });
+    Send(place, QEvent::MouseButtonPress, button, modifiers);
+    pending->pressing = false;
+    if (!pending->released)
+        Deliver(*pending);
+}
+
 HWND Act(HWND window, POINT client_point, QEvent::Type type, Qt::MouseButton button, Modifiers modifiers)
 {
     Place place;
     if (!Locate(window, client_point, place))
         return nullptr;
+    if (type == QEvent::MouseMove)
+        PlacePointer(place);
+    else
+        MoveTo(place, modifiers);
     const HWND target = WindowAt(place);
     Send(place, type, button, modifiers);
     if (type == QEvent::MouseButtonRelease)
         clock_ms += kApartMs;
     return target;
 }
-
-Qt::MouseButton QtButton(Button button) { return button == Button::right ? Qt::RightButton : Qt::LeftButton; }
 
 POINT Centre(HWND window)
 {
@@ -130,14 +203,14 @@ HWND WindowAt(HWND window, POINT client_point)
     return Locate(window, client_point, place) ? WindowAt(place) : nullptr;
 }
 
-HWND Click(HWND window, POINT client_point, Modifiers modifiers)
+HWND Click(HWND window, POINT client_point, Modifiers modifiers, Button button)
 {
     Place place;
     if (!Locate(window, client_point, place))
         return nullptr;
+    MoveTo(place, modifiers);
     const HWND target = WindowAt(place);
-    Send(place, QEvent::MouseButtonPress, Qt::LeftButton, modifiers);
-    Send(place, QEvent::MouseButtonRelease, Qt::LeftButton, modifiers);
+    PressAndRelease(place, target, QtButton(button), modifiers);
     clock_ms += kApartMs;
     return target;
 }
@@ -149,11 +222,10 @@ HWND DoubleClick(HWND window, POINT client_point, Modifiers modifiers)
     Place place;
     if (!Locate(window, client_point, place))
         return nullptr;
+    MoveTo(place, modifiers);
     const HWND target = WindowAt(place);
-    for (int click = 0; click < 2; ++click) {
-        Send(place, QEvent::MouseButtonPress, Qt::LeftButton, modifiers);
-        Send(place, QEvent::MouseButtonRelease, Qt::LeftButton, modifiers);
-    }
+    for (int click = 0; click < 2; ++click)
+        PressAndRelease(place, target, Qt::LeftButton, modifiers);
     clock_ms += kApartMs;
     return target;
 }
@@ -178,6 +250,7 @@ HWND Wheel(HWND window, POINT client_point, int notches, Modifiers modifiers)
     Place place;
     if (!Locate(window, client_point, place))
         return nullptr;
+    MoveTo(place, modifiers);
     QWidget* under = WidgetAt(place);
     if (under == nullptr)
         return nullptr;

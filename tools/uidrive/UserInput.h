@@ -22,24 +22,25 @@ namespace uidrive {
 // Modifier keys held during a pointer action or a key press; or them together.
 enum Modifiers : unsigned { kNoModifier = 0, kShift = 1, kControl = 2 };
 
-enum class Button { left, right };
-
 // Keys that type no text.
 enum class Key { page_up, page_down, home, end, left, right, up, down, tab, enter, escape, space, del };
 
 // The window a press at the point would reach, without pressing.
 HWND WindowAt(HWND window, POINT client_point);
 
-// A left press and release at a point of the window's client area (its centre when no point
-// is given).
-HWND Click(HWND window, POINT client_point, Modifiers modifiers = kNoModifier);
+enum class Button { left, right };
+
+// A press and release at a point of the window's client area (its centre when no point is
+// given). The pointer moves there first, as a mouse does. A control that waits for the release
+// inside its press (to tell a click from a drag) gets it there.
+HWND Click(HWND window, POINT client_point, Modifiers modifiers = kNoModifier, Button button = Button::left);
 HWND Click(HWND window);
 // Two clicks close enough in time and place to count as a double click.
 HWND DoubleClick(HWND window, POINT client_point, Modifiers modifiers = kNoModifier);
 
 // The steps of a drag, each at a point of the window's client area: the button goes down,
 // the pointer moves (with the buttons still down), the button comes up. Move without a press
-// before it hovers.
+// before it hovers. A press or release away from the pointer moves it there first.
 HWND Press(HWND window, POINT client_point, Button button = Button::left, Modifiers modifiers = kNoModifier);
 HWND Move(HWND window, POINT client_point, Modifiers modifiers = kNoModifier);
 HWND Release(HWND window, POINT client_point, Button button = Button::left, Modifiers modifiers = kNoModifier);

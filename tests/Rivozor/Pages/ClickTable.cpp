@@ -127,24 +127,9 @@ void PressWalk::RunRow(const PressRow& row)
     if (row.before)
         row.before();
     const POINT at = row.at ? row.at() : Centre(window);
-    // The pointer is there before it presses: handlers that ask where it is see the place.
-    POINT screen = at;
-    ::ClientToScreen(window, &screen);
-    ::SetCursorPos(screen.x, screen.y);
-    HWND reached = nullptr;
-    const platform::ui::UiWindow* state = platform::ui::FindUiWindow(window);
-    if (row.right || (state != nullptr && state->kind == platform::ui::WindowKind::tree_view)) {
-        // The release comes from the event loop: a tree waits for it in a loop of its own, as
-        // it tells a press from the start of a drag.
-        const uidrive::Button button = row.right ? uidrive::Button::right : uidrive::Button::left;
-        platform::PostToUiThread([window, at, button] {
-            if (::IsWindow(window))
-                uidrive::Release(window, at, button);
-        });
-        reached = uidrive::Press(window, at, button);
-    } else {
-        reached = uidrive::Click(window, at);
-    }
+    const HWND reached =
+        row.twice ? uidrive::DoubleClick(window, at)
+                  : uidrive::Click(window, at, uidrive::kNoModifier, row.right ? uidrive::Button::right : uidrive::Button::left);
     EXPECT_TRUE(reached == window || ::IsChild(window, reached)) << "the press reached window " << reached << " (id " << ::GetDlgCtrlID(reached) << ", parent "
         << ::GetParent(reached) << ") instead of " << window;
     pressed_.insert(window);

@@ -50,6 +50,7 @@ struct PressRow {
     std::function<void()> before{};       // runs just before the press (typing into an edit)
     std::function<void()> meanwhile{};    // posted before the press: runs inside a popup's own loop
     bool right = false;                   // the right button, pressed and released
+    bool twice = false;                   // a double click (left button)
     uint16_t request = 0;                 // the request the press sends; 0: none; kAnyRequests: any
     std::function<Bytes()> bytes{};       // that request's payload; null: not compared
     std::wstring balloon{};               // the balloon's text; empty: the press shows none
