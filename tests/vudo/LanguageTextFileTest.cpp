@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 
 namespace {
 
@@ -124,17 +124,30 @@ TEST(LanguageTextFile, LinesSpanTheReadBlocks)
               (Table{{L"IDS_LONG", long_text}, {L"IDS_B", L"b"}}));
 }
 
+// Processor time of this thread: what the load itself cost, however busy the machine is.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 TEST(LanguageTextFile, ALongFileWithoutLineEndsIsReadInOnePass)
 {
     // Each block is searched for line ends once: rescanning everything still pending would
-    // make a file of one long line take time growing with the square of its size.
-    const std::string value(24 * 1024 * 1024, 'x');
-    for (const std::string& bytes : {"K == " + value, std::string("\xFF\xFEK\0=\0=\0", 8) + value}) {
-        const auto start = std::chrono::steady_clock::now();
-        const Table table = LoadBytes(bytes);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-        ASSERT_EQ(table.size(), 1u);
-        EXPECT_EQ(table.begin()->first, L"K");
+    // make a file of one long line take time growing with the square of its size, so four
+    // times the text would cost sixteen times as much instead of four.
+    for (const std::string& head : {std::string("K == "), std::string("\xFF\xFEK\0=\0=\0", 8)}) {
+        double seconds[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            const std::string bytes = head + std::string((i == 0 ? 2 : 8) * 1024 * 1024, 'x');
+            const double start = ThreadSeconds();
+            const Table table = LoadBytes(bytes);
+            seconds[i] = ThreadSeconds() - start;
+            ASSERT_EQ(table.size(), 1u);
+            EXPECT_EQ(table.begin()->first, L"K");
+        }
+        EXPECT_LT(seconds[1], 8 * seconds[0]) << seconds[0] << " s, then " << seconds[1] << " s";
     }
 }
 
