@@ -2,6 +2,7 @@
 // every link shows its page, the home button comes back.
 #include "CDlgNVRConfigDefault.h"
 #include "ConfigPageFixture.h"
+#include "HomeLinks.h"
 
 #include <chrono>
 
@@ -15,17 +16,8 @@ TEST_F(ConfigClickTable, HomeLinksAndTheHomeButton)
 {
     const auto started = std::chrono::steady_clock::now();
     auto& home = *dynamic_cast<CDlgNVRConfigDefault*>(host->GetPage(18));
-    const struct {
-        int panel;
-        size_t link;
-        int type;
-    } links[] = {
-        {1260, 0, 1},  {1260, 1, 3},  {1260, 2, 2},  {1263, 0, 9},  {1263, 1, 10}, {1263, 2, 11},
-        {1261, 0, 7},  {1261, 1, 8},  {1261, 2, 14}, {1303, 0, 12}, {1303, 1, 15}, {1303, 2, 16},
-        {1303, 3, 17}, {1262, 0, 4},  {1262, 1, 5},
-    };
     std::vector<PressRow> table;
-    for (const auto& l : links) {
+    for (const auto& l : configtest::kHomeLinks) {
         const std::string name = "link " + std::to_string(l.link) + " of panel " + std::to_string(l.panel);
         table.push_back({.control = name,
                          .window = [&home, panel = l.panel] { return home.Panel(panel)->GetSafeHwnd(); },

@@ -3,6 +3,7 @@
 #include "CDlgNVRConfig.h"
 #include "CDlgNVRConfigDefault.h"
 #include "CNVRCommand.h"
+#include "HomeLinks.h"
 #include "LangText.h"
 #include "PageTestTools.h"
 #include "SystemCodecs.h"
@@ -59,17 +60,8 @@ protected:
 
 TEST_F(HomePage, EachLinkShowsItsPage)
 {
-    const struct {
-        int panel;
-        size_t link;
-        int type;
-    } links[] = {
-        {1260, 0, 1},  {1260, 1, 3},  {1260, 2, 2},  {1263, 0, 9},  {1263, 1, 10}, {1263, 2, 11},
-        {1261, 0, 7},  {1261, 1, 8},  {1261, 2, 14}, {1303, 0, 12}, {1303, 1, 15}, {1303, 2, 16},
-        {1303, 3, 17}, {1262, 0, 4},  {1262, 1, 5},
-    };
     CDlgNVRConfigDefault& home = OpenHost();
-    for (const auto& l : links) {
+    for (const auto& l : configtest::kHomeLinks) {
         SCOPED_TRACE(testing::Message() << l.panel << " link " << l.link);
         host->SendMessage(CDlgNVRConfig::WM_SHOWPAGE, 18, 0);
         ClickLink(home, l.panel, l.link);
