@@ -69,6 +69,7 @@ public:
         line_->setFrame(false);
         line_->setMaxLength(kDefaultLimit);
         line_->setText(QString::fromStdWString(state.text));
+        line_->setCursorPosition(0);
         line_->setAttribute(Qt::WA_MacShowFocusRect, false);
         state.widget->setFocusProxy(line_);
         state.widget->installEventFilter(this);
@@ -98,10 +99,16 @@ public:
         if (line_ == nullptr)
             return false;
         switch (message) {
-        case WM_SETTEXT:
-            line_->setText(lparam != 0 ? QString::fromWCharArray(reinterpret_cast<LPCWSTR>(lparam)) : QString());
+        case WM_SETTEXT: {
+            const HWND handle = window_;
             result = TRUE;
+            line_->setText(lparam != 0 ? QString::fromWCharArray(reinterpret_cast<LPCWSTR>(lparam)) : QString());
+            // The caret goes to the start, so a text longer than the box shows its beginning; unless
+            // the change notification destroyed the edit, and this object with it.
+            if (IsWindow(handle))
+                line_->setCursorPosition(0);
             return true;
+        }
         case WM_GETTEXT: {
             auto* out = reinterpret_cast<LPWSTR>(lparam);
             if (out == nullptr || wparam == 0)

@@ -173,8 +173,12 @@ TEST_F(ControlsTest, EditTextSelectionLimitAndStyles)
     ASSERT_FALSE(host_.commands.empty());
     EXPECT_EQ(host_.commands.back().code, EN_CHANGE);
     EXPECT_EQ(edit.GetWindowText(), L"hello world");
+    int start = -1, end = -1;
+    // A text set by the program, longer than the box or not, is shown from its beginning.
+    edit.GetSel(start, end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 0);
     edit.SetSel(6, -1);
-    int start = 0, end = 0;
     edit.GetSel(start, end);
     EXPECT_EQ(start, 6);
     EXPECT_EQ(end, 11);
