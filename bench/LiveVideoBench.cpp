@@ -1,13 +1,17 @@
 // The live picture's path against an anchor in the same program, on the multi-frame fixtures
 // of tests/ServerConn/frames (H.264 and MPEG-4 at 1080p and D1). Each step runs project and
 // anchor in turn, RUNS times each (default 7, first argument), and prints both medians and
-// their ratio, in real time and in the process's processor time (all threads):
+// their ratio, in real time and in the process's processor time (all threads); a second argument
+// keeps only the fixtures whose name contains it:
 //   decode      fragments into a session, decoded on its thread   | bare libavcodec
 //   convert     one picture to 32-bit pixels at full size         | one sws_scale
 //   paint       convert to a 960x540 window and paint it          | sws_scale to 960x540, one copy to a widget
 //   whole       fragments in, every picture painted in the window | decode + sws_scale + one copy
 // and, per fixture, how long a picture takes from the fragment that hands its frame to the
 // decoder (the next frame's first one) to the window, and after how many later frames it comes.
+// Pinned to one processor (taskset -c N) the two sides compare work for work; with two, the
+// session decodes on its own thread beside the painting one, and each thread's speed may differ
+// from the other's on a shared machine.
 #include "ServerConn/FrameFixtures.h"
 #include "ViewerMan/CVideoSession.h"
 #include "platform/gdi/bitmaps.h"
@@ -27,10 +31,12 @@ extern "C" {
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -125,6 +131,32 @@ bool WaitForPaints(size_t count)
     return !late;
 }
 
+// Runs the event loop until every shown top-level window is exposed: before that a window's
+// paints are dropped, and a step would time a conversion without its painting.
+void WaitExposed()
+{
+    QElapsedTimer waited;
+    waited.start();
+    const auto exposed = [] {
+        for (QWindow* window : QGuiApplication::topLevelWindows())
+            if (window->isVisible() && !window->isExposed())
+                return false;
+        return true;
+    };
+    while (!exposed() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::processEvents();
+}
+
+// Fails the program when a side of a step painted fewer pictures than it was given.
+void CheckPainted(const char* fixture, const char* side, size_t paints, size_t pictures)
+{
+    if (paints >= pictures)
+        return;
+    std::fprintf(stderr, "%s: the %s painted %zu of %zu pictures\n", fixture, side, paints, pictures);
+    std::exit(1);
+}
+
 // ---- the anchor: bare libavcodec and swscale ----
 
 struct BareDecoder {
@@ -166,7 +198,7 @@ struct BareScaler {
     {
         SwsContext* cached = sws_getCachedContext(scaler, frame.width, frame.height,
                                                   static_cast<AVPixelFormat>(frame.format), target.width(),
-                                                  target.height(), AV_PIX_FMT_BGR0, SWS_BICUBIC, nullptr, nullptr,
+                                                  target.height(), AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr,
                                                   nullptr);
         if (cached != scaler) {
             scaler = cached;
@@ -385,9 +417,12 @@ std::vector<Row> Measure(const Clip& clip, int runs, ViewerMan::IVideoManage& ma
         view.shown = {kWindowWidth, kWindowHeight};
         BareScaler bare;
         BareWindow bare_window;
+        WaitExposed();
+        const size_t pictures = static_cast<size_t>(f.loops) * clip.pictures.size();
         rows.push_back(SideBySide(
             f.name, "paint 960x540", runs,
             [&] {
+                const size_t before = painted->paints;
                 for (int loop = 0; loop < f.loops; ++loop) {
                     for (const AVFrame* picture : clip.pictures) {
                         HBITMAP bitmap = converter.ToBitmap(*picture, {}, view, {});
@@ -398,14 +433,17 @@ std::vector<Row> Measure(const Clip& clip, int runs, ViewerMan::IVideoManage& ma
                         window.UpdateWindow();
                     }
                 }
+                CheckPainted(f.name, "project", painted->paints - before, pictures);
             },
             [&] {
+                const size_t before = painted->paints;
                 for (int loop = 0; loop < f.loops; ++loop) {
                     for (const AVFrame* picture : clip.pictures) {
                         bare.Scale(*picture, bare_window.view.picture);
                         bare_window.view.repaint();
                     }
                 }
+                CheckPainted(f.name, "anchor", painted->paints - before, pictures);
             }));
         window.DestroyWindow();
     }
@@ -435,18 +473,23 @@ std::vector<Row> Measure(const Clip& clip, int runs, ViewerMan::IVideoManage& ma
             }
         };
         // The session's first picture sizes its window: played once before measuring.
+        WaitExposed();
         play(false);
         rows.push_back(SideBySide(
             f.name, "whole path", runs, [&] { play(true); },
             [&] {
+                const size_t before = painted->paints;
+                size_t pictures = 0;
                 for (int loop = 0; loop < f.loops; ++loop) {
                     for (const auto& bytes : clip.frames) {
                         bare.Decode(bytes, [&](const AVFrame& frame) {
                             scaler.Scale(frame, bare_window.view.picture);
                             bare_window.view.repaint();
+                            ++pictures;
                         });
                     }
                 }
+                CheckPainted(f.name, "anchor", painted->paints - before, pictures);
             }));
         manage.DestroySession(session);
         latency.median_ms = Median(handed_to_painted);
@@ -474,7 +517,10 @@ int main(int argc, char** argv)
     std::printf("%-28s %-14s %12s %12s %8s %12s %12s %8s\n", "fixture", "step", "project ms", "anchor ms", "ratio",
                 "project cpu", "anchor cpu", "ratio");
     std::vector<std::pair<std::string, Latency>> latencies;
+    const std::string only = argc > 2 ? argv[2] : "";
     for (const Fixture& fixture : kFixtures) {
+        if (std::string(fixture.name).find(only) == std::string::npos)
+            continue;
         Clip clip = LoadClip(fixture);
         Latency latency;
         for (const Row& row : Measure(clip, runs, *manage, parent.m_hWnd, latency))

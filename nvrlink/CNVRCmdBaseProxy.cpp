@@ -145,6 +145,7 @@ void CNVRCmdBaseProxy::ArmTimer() {
     if (pending_.empty()) {
         if (timer_ != nullptr) timer_->kill(timerId_);
         timerId_ = 0;
+        timerDue_.reset();
         return;
     }
     const uint32_t now = GetTickCount();
@@ -153,12 +154,17 @@ void CNVRCmdBaseProxy::ArmTimer() {
         const uint32_t age = now - entry.sentTick;
         due = std::min(due, age >= kGiveUpMs ? 1u : kGiveUpMs - age);
     }
+    // A timer that fires before the oldest request is due re-arms itself then: left as it is,
+    // a request after request (a firmware upload's blocks) costs no trip to the timer thread.
+    if (timerId_ != 0 && timerDue_ && static_cast<int32_t>(*timerDue_ - (now + due)) <= 0) return;
     if (timer_ == nullptr) timer_ = CreateVTimer();
     if (timer_ == nullptr) return;  // the next send still gives old requests up
     if (timerId_ == 0 || timer_->restart(timerId_, due) == 0) timerId_ = timer_->start(this, due);
+    timerDue_ = now + due;
 }
 
 void CNVRCmdBaseProxy::on_timer(uint32_t) {
+    timerDue_.reset();
     auto givenUp = TakeGivenUp(0);
     ArmTimer();
     ReportGivenUp(givenUp, owner_.GetDeviceVariant());

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -51,5 +52,6 @@ private:
     std::map<uint16_t, PendingCommand> pending_;
     vtimer* timer_ = nullptr;
     uint32_t timerId_ = 0;
+    std::optional<uint32_t> timerDue_;  // the tick the timer fires at, until it fires
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -56,6 +56,13 @@ constexpr uint32_t kResend = 56;
 constexpr uint32_t kWriting = 57;
 constexpr uint32_t kMaxBlockSize = 0xFFFF;  // the block length field of SendImage is 16-bit
 
+// The share of blocks sent, in whole percent rounded up, as the row shows it.
+uint32_t UploadPercent(const UpdateState& state)
+{
+    const double share = state.BlockCount != 0 ? static_cast<double>(state.NextBlock) * 100 / state.BlockCount : 0;
+    return static_cast<uint32_t>(std::ceil(share));
+}
+
 uint32_t LittleEndian32(const uint8_t* bytes)
 {
     return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
@@ -407,6 +414,7 @@ void CDlgUpdateNVR::OnCommandReply()
                 Fail(intra);
                 return;
             }
+            const uint32_t shown = UploadPercent(state);
             state.NextBlock = taken.BlockIndex + 1;
             state.LastActivity = GetTickCount();
             state.PendingID = 0;
@@ -416,7 +424,11 @@ void CDlgUpdateNVR::OnCommandReply()
             } else {
                 SendBlock(intra);
             }
-            ShowRowState(intra, 0);
+            // A failed send ends the entry. The row's text changes a hundred times an upload,
+            // not with every block.
+            const auto entry = m_states.find(intra);
+            if (entry != m_states.end() && (entry->second.State != 1 || UploadPercent(entry->second) != shown))
+                ShowRowState(intra, 0);
         } else if (taken.Result == kResend) {
             state.NextBlock = taken.BlockIndex;
             state.LastActivity = GetTickCount();
@@ -456,11 +468,7 @@ void CDlgUpdateNVR::ShowRowState(CNVRCmdIntra* intra, uint32_t code)
         text = GetCfgErrorText(code);
     } else {
         switch (state.State) {
-        case 1: {
-            const double share = state.BlockCount != 0 ? static_cast<double>(state.NextBlock) * 100 / state.BlockCount : 0;
-            text = FormatLangNum(IDS_UPDATE_UPLOADPROGS, static_cast<uint32_t>(std::ceil(share)));
-            break;
-        }
+        case 1: text = FormatLangNum(IDS_UPDATE_UPLOADPROGS, UploadPercent(state)); break;
         case 2: text = FormatLangNum(IDS_UPDATE_WRITEPROGS, state.WriteProgress); break;
         case 3: text = GetLangText(IDS_UPDATE_UPDATEFINISH); break;
         case 4: text = GetLangText(IDS_UPDATE_EXCEPT); break;

@@ -172,7 +172,9 @@ HBITMAP PictureConverter::ToBitmap(const AVFrame& frame, const PictureAdjust& ad
     HBITMAP bitmap = CreatePictureSection(width, height, &bits);
     if (bitmap == nullptr)
         return nullptr;
-    if (!Scale(frame, source, adjust, width, height, AV_PIX_FMT_BGR0, static_cast<uint8_t*>(bits), width * 4)) {
+    // BGRA rather than BGR0: swscale turns a BGR0 target into BGRA inside its scaler, so a
+    // cached scaler asked for BGR0 never matches and would be rebuilt for every picture.
+    if (!Scale(frame, source, adjust, width, height, AV_PIX_FMT_BGRA, static_cast<uint8_t*>(bits), width * 4)) {
         DeleteObject(bitmap);
         return nullptr;
     }
