@@ -6,6 +6,8 @@
 
 #include "ServerConn/FrameFixtures.h"
 #include "TestWindows.h"
+#include "platform/gdi/bitmaps.h"
+#include "platform/video/picture_convert.h"
 #include "platform/ui/qt_windows.h"
 
 extern "C" {
@@ -21,6 +23,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -194,6 +197,57 @@ TEST(LivePath, EveryPictureMatchesBareDecodingAndOneScaleToTheWindowAcrossAResiz
         for (AVFrame*& picture : pictures)
             av_frame_free(&picture);
     }
+}
+
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Picture after picture at one size, the converter keeps its scaler: its processor time stays
+// near that of one scaler made once. A scaler made again for each picture costs its filters'
+// set-up every time, several times a small picture's scaling.
+TEST(LivePath, PictureAfterPictureAtOneSizeKeepsTheScaler)
+{
+    const auto frames = servermsg_test::SplitFrames(servermsg_test::ReadFrameFixture("live_baseline_704x576.h264"), true);
+    std::vector<AVFrame*> pictures = ReferencePictures(frames, true);
+    ASSERT_FALSE(pictures.empty());
+    constexpr SIZE kShown{96, 54};
+    constexpr int kRounds = 40;
+    platform::video::PictureConverter converter;
+    platform::video::PictureView view;
+    view.shown = kShown;
+    SwsContext* bare = sws_getContext(pictures[0]->width, pictures[0]->height,
+                                      static_cast<AVPixelFormat>(pictures[0]->format), kShown.cx, kShown.cy,
+                                      AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    ASSERT_NE(bare, nullptr);
+    std::vector<uint8_t> rows(static_cast<size_t>(kShown.cx) * kShown.cy * 4);
+    double converted = 0;
+    double scaled = 0;
+    HBITMAP previous = nullptr;
+    for (int round = 0; round < kRounds; ++round) {
+        for (const AVFrame* picture : pictures) {
+            double start = ThreadSeconds();
+            HBITMAP bitmap = converter.ToBitmap(*picture, {}, view, {});
+            converted += ThreadSeconds() - start;
+            ASSERT_NE(bitmap, nullptr);
+            if (previous != nullptr)
+                DeleteObject(previous);
+            previous = bitmap;
+            uint8_t* planes[4] = {rows.data(), nullptr, nullptr, nullptr};
+            int strides[4] = {kShown.cx * 4, 0, 0, 0};
+            start = ThreadSeconds();
+            sws_scale(bare, picture->data, picture->linesize, 0, picture->height, planes, strides);
+            scaled += ThreadSeconds() - start;
+        }
+    }
+    DeleteObject(previous);
+    sws_freeContext(bare);
+    for (AVFrame*& picture : pictures)
+        av_frame_free(&picture);
+    EXPECT_LT(converted, 2.5 * scaled) << converted << " s converting, " << scaled << " s scaling";
 }
 
 }  // namespace
