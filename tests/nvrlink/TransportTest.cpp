@@ -164,27 +164,18 @@ TEST(TransportClock, UnansweredRequestIsReportedWithoutAnotherSend) {
 
 // A request sent while the clock of an earlier, answered one still runs is given up 180 s after
 // it went out, not when that clock ends nor a full period after.
-TEST(TransportClock, ARequestAfterAnAnsweredOneIsGivenUpOnItsOwnTime) {
-    EmptyRequest empty;
-    platform::VirtualClock local(1000);
-    TestEndpoint ep;
-    RecordingSink s;
-    ep.record.DeviceID = kDevice;
-    ep.record.ClientID = kClient;
-    ep.record.HeaderByte1 = 7;
-    ep.SetSink(&s);
-    const uint16_t answered = ep.SendCmd(102, &empty, AUTO);
-    const auto reply = Packet(Header(103, answered), Hex("00 00 00 00"));
-    ep.ReceiveData(reply.data(), static_cast<uint32_t>(reply.size()));
-    local.Advance(100000);
-    const uint16_t late = ep.SendCmd(50, &empty, AUTO);
-    s.results.clear();
-    local.Advance(179999);
-    EXPECT_TRUE(s.results.empty());
-    local.Advance(1);
-    ASSERT_EQ(s.results.size(), 1u);
-    EXPECT_EQ(s.results[0].header.TransactionID, late);
-    EXPECT_EQ(s.results[0].requestCode, 50);
+TEST_F(Transport, ARequestAfterAnAnsweredOneIsGivenUpOnItsOwnTime) {
+    const uint16_t answered = endpoint.SendCmd(102, &empty, AUTO);
+    Receive(Packet(Header(103, answered), Hex("00 00 00 00")));
+    clock.Advance(100000);
+    const uint16_t late = endpoint.SendCmd(50, &empty, AUTO);
+    sink.results.clear();
+    clock.Advance(179999);
+    EXPECT_TRUE(sink.results.empty());
+    clock.Advance(1);
+    ASSERT_EQ(sink.results.size(), 1u);
+    EXPECT_EQ(sink.results[0].header.TransactionID, late);
+    EXPECT_EQ(sink.results[0].requestCode, 50);
 }
 
 TEST(TransportClock, GivesUpAtOneHundredEightySeconds) {
