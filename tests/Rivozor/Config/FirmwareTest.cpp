@@ -224,6 +224,16 @@ TEST_F(FirmwareUpdate, TheNvrAsksForBlocksAgain)
     EXPECT_EQ(RowText(2), GetLangText(IDS_UPDATE_UPDATEFINISH));
 }
 
+// Two of four blocks taken, then the NVR is silent: the row shows half sent.
+TEST_F(FirmwareUpdate, TheRowShowsTheShareOfBlocksTaken)
+{
+    state.settings.firmware.blockSize = 256;
+    state.settings.firmware.silentAfterBlock = 1;
+    OpenWindow(MakeImage(1000, "V9.1"));
+    TickAndStart();
+    EXPECT_TRUE(Settle([&] { return RowText(2) == FormatLangNum(IDS_UPDATE_UPLOADPROGS, 50); })) << RowText(2);
+}
+
 TEST_F(FirmwareUpdate, HeldProgressKeepsTheEntryUntilSixtySecondsWithoutAStep)
 {
     // The last step lies 60000 ms back at a tick: kept; 60001 ms: ended at that tick.
