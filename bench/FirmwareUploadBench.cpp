@@ -9,6 +9,7 @@
 #include "CDlgUpdateNVR.h"
 #include "CNVRCmdIntra.h"
 #include "CNVRCommand.h"
+#include "Median.h"
 #include "NVRCommandSinks.h"
 #include "SimNvr.h"
 #include "SimNvrServer.h"
@@ -61,13 +62,6 @@ std::filesystem::path WriteImage()
 }
 
 using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // Receives exactly `length` bytes, polling whenever the socket has nothing.
 bool ReceiveAll(int fd, uint8_t* out, size_t length)
@@ -256,9 +250,9 @@ bool Measure(const std::filesystem::path& folder, uint32_t block, int runs, bool
             anchor.push_back(a);
         }
     }
-    const double p = Median(project);
+    const double p = bench::Median(project);
     if (with_anchor) {
-        const double a = Median(anchor);
+        const double a = bench::Median(anchor);
         std::printf("%-8u %12.1f %12.1f %8.3f\n", block, p * 1000, a * 1000, p / a);
     } else {
         std::printf("%-8u %12.1f %12s %8s\n", block, p * 1000, "-", "-");

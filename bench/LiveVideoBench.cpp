@@ -12,6 +12,7 @@
 // Pinned to one processor (taskset -c N) the two sides compare work for work; with two, the
 // session decodes on its own thread beside the painting one, and each thread's speed may differ
 // from the other's on a shared machine.
+#include "Median.h"
 #include "ServerConn/FrameFixtures.h"
 #include "ViewerMan/CVideoSession.h"
 #include "platform/gdi/bitmaps.h"
@@ -68,13 +69,6 @@ constexpr Fixture kFixtures[] = {
     {"live_mpeg4_1920x1080.m4v", false, 1920, 1080, 6},
     {"live_mpeg4_704x576.m4v", false, 704, 576, 24},
 };
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // The process's processor time (every thread), which waiting for a processor on a busy machine
 // does not count.
@@ -344,7 +338,7 @@ Row SideBySide(const std::string& fixture, const std::string& step, int runs, co
         a_cpu.push_back(p.cpu);
         b_cpu.push_back(q.cpu);
     }
-    return {fixture, step, Median(a), Median(b), Median(a_cpu), Median(b_cpu)};
+    return {fixture, step, bench::Median(a), bench::Median(b), bench::Median(a_cpu), bench::Median(b_cpu)};
 }
 
 struct Latency {
@@ -492,7 +486,7 @@ std::vector<Row> Measure(const Clip& clip, int runs, ViewerMan::IVideoManage& ma
                 CheckPainted(f.name, "anchor", painted->paints - before, pictures);
             }));
         manage.DestroySession(session);
-        latency.median_ms = Median(handed_to_painted);
+        latency.median_ms = bench::Median(handed_to_painted);
         latency.max_ms = *std::max_element(handed_to_painted.begin(), handed_to_painted.end());
         latency.frames_later = clip.delay + 1;
     }

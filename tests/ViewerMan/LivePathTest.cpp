@@ -6,6 +6,7 @@
 
 #include "ServerConn/FrameFixtures.h"
 #include "TestWindows.h"
+#include "thread_time.h"
 #include "platform/gdi/bitmaps.h"
 #include "platform/video/picture_convert.h"
 #include "platform/ui/qt_windows.h"
@@ -23,7 +24,6 @@ extern "C" {
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -199,13 +199,6 @@ TEST(LivePath, EveryPictureMatchesBareDecodingAndOneScaleToTheWindowAcrossAResiz
     }
 }
 
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
 // Picture after picture at one size, the converter keeps its scaler: its processor time stays
 // near that of one scaler made once. A scaler made again for each picture costs its filters'
 // set-up every time, several times a small picture's scaling.
@@ -229,18 +222,18 @@ TEST(LivePath, PictureAfterPictureAtOneSizeKeepsTheScaler)
     HBITMAP previous = nullptr;
     for (int round = 0; round < kRounds; ++round) {
         for (const AVFrame* picture : pictures) {
-            double start = ThreadSeconds();
+            double start = testharness::ThreadSeconds();
             HBITMAP bitmap = converter.ToBitmap(*picture, {}, view, {});
-            converted += ThreadSeconds() - start;
+            converted += testharness::ThreadSeconds() - start;
             ASSERT_NE(bitmap, nullptr);
             if (previous != nullptr)
                 DeleteObject(previous);
             previous = bitmap;
             uint8_t* planes[4] = {rows.data(), nullptr, nullptr, nullptr};
             int strides[4] = {kShown.cx * 4, 0, 0, 0};
-            start = ThreadSeconds();
+            start = testharness::ThreadSeconds();
             sws_scale(bare, picture->data, picture->linesize, 0, picture->height, planes, strides);
-            scaled += ThreadSeconds() - start;
+            scaled += testharness::ThreadSeconds() - start;
         }
     }
     DeleteObject(previous);

@@ -1,11 +1,10 @@
 #include "LanguageTextFile.h"
 #include "TempFolder.h"
+#include "thread_time.h"
 
 #include "platform/text/codepage.h"
 
 #include <gtest/gtest.h>
-
-#include <ctime>
 
 namespace {
 
@@ -124,14 +123,6 @@ TEST(LanguageTextFile, LinesSpanTheReadBlocks)
               (Table{{L"IDS_LONG", long_text}, {L"IDS_B", L"b"}}));
 }
 
-// Processor time of this thread: what the load itself cost, however busy the machine is.
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
 TEST(LanguageTextFile, ALongFileWithoutLineEndsIsReadInOnePass)
 {
     // Each block is searched for line ends once: rescanning everything still pending would
@@ -141,9 +132,9 @@ TEST(LanguageTextFile, ALongFileWithoutLineEndsIsReadInOnePass)
         double seconds[2] = {};
         for (int i = 0; i < 2; ++i) {
             const std::string bytes = head + std::string((i == 0 ? 2 : 8) * 1024 * 1024, 'x');
-            const double start = ThreadSeconds();
+            const double start = testharness::ThreadSeconds();
             const Table table = LoadBytes(bytes);
-            seconds[i] = ThreadSeconds() - start;
+            seconds[i] = testharness::ThreadSeconds() - start;
             ASSERT_EQ(table.size(), 1u);
             EXPECT_EQ(table.begin()->first, L"K");
         }
