@@ -1,6 +1,7 @@
 #include "ui/CDialog.h"
 
 #include "ui/CWinApp.h"
+#include "ui/popup_place.h"
 
 #include "ui/ui_window.h"
 #include "platform/windows/window_registry.h"
@@ -94,6 +95,12 @@ BOOL CDialog::CreateFromTemplate(HWND parent, bool modal)
     }
     if (SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0) && first != nullptr && IsWindow(first))
         ::SetFocus(first);
+    // The template gives a size only: a popup its set-up left where it was made opens over its
+    // owner, not in the screen's corner.
+    RECT made{};
+    if (m_hWnd != nullptr && !(GetStyle() & WS_CHILD) && ::GetWindowRect(m_hWnd, &made) && made.left == 0 &&
+        made.top == 0)
+        platform::ui::CentrePopupOverOwner(m_hWnd, parent);
     if (show && m_hWnd != nullptr)
         ShowWindow(SW_SHOW);
     return m_hWnd != nullptr;
