@@ -2,6 +2,7 @@
 
 #include "ui/CWinApp.h"
 #include "ui/popup_place.h"
+#include "ui/stacking.h"
 
 #include "ui/ui_window.h"
 #include "platform/windows/window_registry.h"
@@ -127,9 +128,12 @@ INT_PTR CDialog::DoModal()
         CDialog& dialog;
         HWND owner;
         bool owner_disabled = false;
+        bool in_loop = false;
         ~Restore()
         {
             dialog.m_loop.reset();
+            if (in_loop)
+                platform::ui::NoteModalLoop(dialog.m_hWnd, false);
             if (owner_disabled && IsWindow(owner))
                 ::EnableWindow(owner, TRUE);
             if (dialog.m_hWnd != nullptr)
@@ -147,6 +151,8 @@ INT_PTR CDialog::DoModal()
         }
         ShowWindow(SW_SHOW);
         SetActiveWindow(m_hWnd);
+        platform::ui::NoteModalLoop(m_hWnd, true);
+        restore.in_loop = true;
         m_loop = std::make_unique<ModalLoop>();
         if (!m_ended)
             m_loop->loop.exec();
