@@ -4,18 +4,53 @@
 #include "MainWndMgr.h"
 #include "ProcessSetup.h"
 #include "TabPages.h"
+#include "platform/files/runtime_folder.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-std::string RunningGuard::LockPath()
+namespace {
+
+std::string SessionLockFolder()
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string folder = runtime != nullptr && *runtime == '/' ? runtime : "/tmp";
-    return folder + "/rivozor-" + std::to_string(getuid()) + ".lock";
+    return runtime != nullptr && *runtime == '/' ? runtime : "/tmp";
+}
+
+// Set once the process has a runtime folder of its own.
+std::optional<std::string>& KeptLockFolder()
+{
+    static std::optional<std::string> folder;
+    return folder;
+}
+
+// What the toolkit asks of a runtime folder.
+bool UsableRuntimeFolder(const char* path)
+{
+    struct stat status {};
+    return path != nullptr && *path == '/' && ::stat(path, &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == ::geteuid() && (status.st_mode & 0777) == 0700;
+}
+
+}  // namespace
+
+std::string RunningGuard::LockPath()
+{
+    return KeptLockFolder().value_or(SessionLockFolder()) + "/rivozor-" + std::to_string(getuid()) + ".lock";
+}
+
+void RunningGuard::UseRuntimeFolder()
+{
+    if (UsableRuntimeFolder(std::getenv("XDG_RUNTIME_DIR")))
+        return;
+    const std::string lock_folder = SessionLockFolder();
+    if (platform::UsePrivateRuntimeFolder())
+        KeptLockFolder() = lock_folder;
 }
 
 RunningGuard::RunningGuard()

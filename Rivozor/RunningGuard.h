@@ -20,6 +20,12 @@ public:
     // A lock that cannot be taken because the file cannot be made counts as the first copy.
     static std::string LockPath();
 
+    // Before the toolkit starts: a session's runtime folder that is missing or that the toolkit
+    // cannot use (not a folder of this user's alone) is replaced with a private one, so that
+    // the toolkit does not warn of it. The lock stays where the session's folder puts it: a
+    // private folder would give every copy a lock of its own.
+    static void UseRuntimeFolder();
+
 private:
     void CreateRunningMutex();
     void ReleaseRunningMutex();

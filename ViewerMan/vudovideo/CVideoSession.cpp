@@ -1,8 +1,9 @@
 #include "vudovideo/CVideoSession.h"
 
+#include "vudovideo/VideoTrace.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -18,9 +19,9 @@ constexpr int kSnapPixels = 10;
 const char* RendererName(int renderer)
 {
     switch (renderer) {
-    case 3: return "Sample:VMR9\n";
-    case 2: return "Sample:VMR7\n";
-    default: return "Sample:VMR\n";
+    case 3: return "Sample:VMR9";
+    case 2: return "Sample:VMR7";
+    default: return "Sample:VMR";
     }
 }
 
@@ -61,7 +62,7 @@ bool CVideoSession::StartPicture(HWND session_window, int width, int height, int
     graph_ = platform::video::VideoGraph::Create(renderer_preference_);
     if (graph_ == nullptr)
         return false;
-    std::fputs(RendererName(graph_->RendererInUse()), stderr);
+    VideoTrace(RendererName(graph_->RendererInUse()));
     platform::video::FrameDecoder& decoder = graph_->Decoder();
     auto& source = static_cast<platform::video::ISourceControlEx&>(decoder);
     if (format_code != 0 && !source.SetFormat(format_code))

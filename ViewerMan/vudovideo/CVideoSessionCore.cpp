@@ -2,9 +2,9 @@
 
 #include "TLib/MonitorGeometry.h"
 #include "vudovideo/VideoNotify.h"
+#include "vudovideo/VideoTrace.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace vudovideo {
 
@@ -369,7 +369,7 @@ BOOL CVideoSessionCore::Stop()
             window_->ShowWindow(SW_HIDE);
         video_window_ = nullptr;
     } catch (...) {
-        std::fputs("Sample ITERATECOUNT EndSession\n", stderr);
+        VideoTrace("Sample ITERATECOUNT EndSession");
     }
     return TRUE;
 }

@@ -1,6 +1,8 @@
 #include "ui/CDialog.h"
 
 #include "ui/CWinApp.h"
+#include "ui/popup_place.h"
+#include "ui/stacking.h"
 
 #include "ui/ui_window.h"
 #include "platform/windows/window_registry.h"
@@ -94,6 +96,12 @@ BOOL CDialog::CreateFromTemplate(HWND parent, bool modal)
     }
     if (SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0) && first != nullptr && IsWindow(first))
         ::SetFocus(first);
+    // The template gives a size only: a popup its set-up left where it was made opens over its
+    // owner, not in the screen's corner.
+    RECT made{};
+    if (m_hWnd != nullptr && !(GetStyle() & WS_CHILD) && ::GetWindowRect(m_hWnd, &made) && made.left == 0 &&
+        made.top == 0)
+        platform::ui::CentrePopupOverOwner(m_hWnd, parent);
     if (show && m_hWnd != nullptr)
         ShowWindow(SW_SHOW);
     return m_hWnd != nullptr;
@@ -120,9 +128,12 @@ INT_PTR CDialog::DoModal()
         CDialog& dialog;
         HWND owner;
         bool owner_disabled = false;
+        bool in_loop = false;
         ~Restore()
         {
             dialog.m_loop.reset();
+            if (in_loop)
+                platform::ui::NoteModalLoop(dialog.m_hWnd, false);
             if (owner_disabled && IsWindow(owner))
                 ::EnableWindow(owner, TRUE);
             if (dialog.m_hWnd != nullptr)
@@ -140,6 +151,8 @@ INT_PTR CDialog::DoModal()
         }
         ShowWindow(SW_SHOW);
         SetActiveWindow(m_hWnd);
+        platform::ui::NoteModalLoop(m_hWnd, true);
+        restore.in_loop = true;
         m_loop = std::make_unique<ModalLoop>();
         if (!m_ended)
             m_loop->loop.exec();

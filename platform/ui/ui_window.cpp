@@ -5,6 +5,7 @@
 #include "platform/text/codepage.h"
 #include "ui/CWnd.h"
 #include "ui/control_behaviours.h"
+#include "ui/stacking.h"
 #include "ui/top_level.h"
 #include "ui/thread_tooltip.h"
 #include "ui/window_widget.h"
@@ -83,6 +84,14 @@ UiWindow* FindUiWindow(HWND window)
     auto& windows = Windows();
     const auto it = windows.find(window);
     return it == windows.end() ? nullptr : it->second.get();
+}
+
+std::vector<HWND> AllUiWindows()
+{
+    std::vector<HWND> all;
+    for (const auto& [window, state] : Windows())
+        all.push_back(window);
+    return all;
 }
 
 const wchar_t* ClassNameOf(WindowKind kind)
@@ -219,6 +228,9 @@ void ShowWindowSurface(HWND window, int command)
         return;
     QWidget* widget = state->widget;
     const bool top_level = widget->isWindow();
+    // A window that appears comes over the others, as a new window does on a desktop.
+    if (top_level && command != SW_HIDE && command != SW_MINIMIZE && command != SW_SHOWMINIMIZED && widget->isHidden())
+        ui::NoteRaised(window);
     if (command == SW_HIDE)
         widget->hide();
     else if (top_level && (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED))

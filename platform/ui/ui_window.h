@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CWnd;
 
@@ -68,10 +69,15 @@ struct UiWindow {
     bool has_colour_key = false;            // a layered top-level window: this colour is see-through
     COLORREF colour_key = 0;
     bool opaque_paint = false;              // WM_PAINT covers the client area with opaque pixels
+    long long stacked = 0;                  // a top-level window's place among the others (stacking.h)
+    bool topmost = false;
+    int modal_level = 0;                    // depth of the modal loop it runs, 0 for none
 };
 
 // Null for a window not made by this layer or already destroyed.
 UiWindow* FindUiWindow(HWND window);
+// Every window of this layer that still stands.
+std::vector<HWND> AllUiWindows();
 
 // The class name for each kind; registered on first use.
 const wchar_t* ClassNameOf(WindowKind kind);

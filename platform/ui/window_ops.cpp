@@ -1,5 +1,6 @@
 #include "ui/window_ops.h"
 #include "ui/opaque_paint.h"
+#include "ui/stacking.h"
 
 #include "ui/common_controls.h"
 
@@ -237,10 +238,15 @@ BOOL SetWindowPos(HWND window, HWND insert_after, int x, int y, int width, int h
         geometry.setSize(QSize(std::max(0, width), std::max(0, height)));
     Place(window, widget, geometry, !(flags & SWP_NOREDRAW), (flags & SWP_FRAMECHANGED) != 0);
     if (!(flags & SWP_NOZORDER) && (widget = WidgetOf(window)) != nullptr) {
-        if (insert_after == HWND_BOTTOM)
+        if (insert_after == HWND_TOPMOST || insert_after == HWND_NOTOPMOST)
+            platform::ui::NoteTopmost(window, insert_after == HWND_TOPMOST);
+        if (insert_after == HWND_BOTTOM) {
             widget->lower();
-        else
+            platform::ui::NoteLowered(window);
+        } else {
             widget->raise();
+            platform::ui::NoteRaised(window);
+        }
     }
     if ((flags & SWP_FRAMECHANGED) && (widget = WidgetOf(window)) != nullptr)
         widget->update();
@@ -527,6 +533,7 @@ HWND SetActiveWindow(HWND window)
         active_window = window;
         widget->activateWindow();
         widget->raise();
+        platform::ui::NoteRaised(window);
     }
     return old;
 }

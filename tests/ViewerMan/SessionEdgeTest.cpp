@@ -6,6 +6,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/ui/qt_windows.h"
 #include "vudovideo/CVideoSessionNoDS.h"
+#include "vudovideo/VideoTrace.h"
 
 #include <QColor>
 
@@ -124,6 +125,22 @@ TEST(SessionEdge, RendererPreferenceTakesEffectAtTheNextStart)
     EXPECT_EQ(session->GetRendererInUse(), 1);
     ASSERT_TRUE(session->SetVideoFormat(640, 480, 3));
     EXPECT_EQ(session->GetRendererInUse(), 3);
+}
+
+// The renderer a start took is a diagnostic: it reaches the trace, never the terminal.
+TEST(SessionEdge, RendererOfAStartGoesToTheTraceNotToStandardError)
+{
+    auto parent = viewerman_test::MakeParent();
+    std::vector<std::string> traced;
+    const auto previous = vudovideo::SetVideoTraceHook([&](const std::string& text) { traced.push_back(text); });
+    testing::internal::CaptureStderr();
+    auto session = Started<vudovideo::CVideoSession>(parent->m_hWnd);
+    session->SetRendererPreference(3);
+    EXPECT_TRUE(session->SetVideoFormat(640, 480, 3));
+    const std::string printed = testing::internal::GetCapturedStderr();
+    vudovideo::SetVideoTraceHook(previous);
+    EXPECT_EQ(printed.find("Sample"), std::string::npos) << printed;
+    EXPECT_EQ(traced, (std::vector<std::string>{"Sample:VMR", "Sample:VMR9"}));
 }
 
 TEST(SessionEdge, OverlayIndexNineAndEmptySnapshotPathDoNothing)

@@ -1,5 +1,7 @@
 #include "ui/CDialog.h"
 
+#include "platform/windows/screens.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -150,6 +152,86 @@ TEST(DialogTest, ExceptionLeavingDoModalEnablesTheOwnerAndDestroysTheWindow)
     EXPECT_THROW(dialog.DoModal(), std::runtime_error);
     EXPECT_EQ(dialog.m_hWnd, nullptr);
     EXPECT_TRUE(owner.IsWindowEnabled());
+}
+
+// Two screens side by side; the primary one keeps a panel at its bottom out of its work area.
+class TwoScreens : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::SetScreensForTest(std::vector<platform::ScreenDescription>{
+            {L"left", L"", {0, 0, 1600, 1000}, {0, 0, 1600, 960}, true, true},
+            {L"right", L"", {1600, 0, 3520, 1080}, {1600, 0, 3520, 1080}, false, true}});
+    }
+    void TearDown() override { platform::SetScreensForTest(std::nullopt); }
+};
+
+// The test popup is 200 x 140.
+TEST_F(TwoScreens, PopupOpensCentredOverItsOwnersWindowInsideThatScreen)
+{
+    struct Case {
+        const char* what;
+        CRect owner;
+        bool through_child;  // the popup's parent is a control of the owner window
+        POINT expected;
+    };
+    const Case cases[] = {
+        {"owner away from the corner", {350, 200, 1250, 800}, false, {700, 430}},
+        {"parent is a control of the owner", {350, 200, 1250, 800}, true, {700, 430}},
+        {"owner on the second screen", {2000, 100, 2400, 500}, false, {2100, 230}},
+        {"owner past the second screen's corner", {3300, 900, 3900, 1300}, false, {3320, 940}},
+        {"owner over the primary's panel", {100, 800, 500, 1000}, false, {200, 820}},
+    };
+    for (const Case& c : cases) {
+        CWnd owner;
+        ASSERT_TRUE(owner.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, c.owner.left, c.owner.top, c.owner.Width(),
+                                   c.owner.Height(), nullptr, nullptr));
+        CWnd control;
+        ASSERT_TRUE(control.Create(nullptr, L"", WS_VISIBLE, CRect(10, 10, 50, 30), &owner, 1));
+        TestDialog modeless;
+        ASSERT_TRUE(modeless.Create(kDialogId, c.through_child ? &control : &owner));
+        CRect place;
+        modeless.GetWindowRect(&place);
+        EXPECT_EQ(place, CRect(c.expected.x, c.expected.y, c.expected.x + 200, c.expected.y + 140)) << c.what;
+        modeless.DestroyWindow();
+
+        TestDialog modal(&owner);
+        CRect modal_place;
+        modal.on_init = [](TestDialog& d) { d.PostMessage(kPostedMessage); };
+        modal.on_posted = [&](TestDialog& d) {
+            d.GetWindowRect(&modal_place);
+            d.EndDialog(IDOK);
+        };
+        modal.DoModal();
+        EXPECT_EQ(modal_place, place) << c.what;
+        owner.DestroyWindow();
+    }
+}
+
+TEST_F(TwoScreens, OwnerlessPopupOpensCentredOnThePrimaryScreen)
+{
+    CWnd hidden;
+    ASSERT_TRUE(hidden.CreateEx(0, nullptr, L"", WS_POPUP, 2000, 300, 400, 400, nullptr, nullptr));
+    for (CWnd* owner : {static_cast<CWnd*>(nullptr), &hidden}) {
+        TestDialog dialog;
+        ASSERT_TRUE(dialog.Create(kDialogId, owner));
+        CRect place;
+        dialog.GetWindowRect(&place);
+        EXPECT_EQ(place, CRect(700, 410, 900, 550)) << (owner == nullptr ? "no owner" : "a hidden owner");
+        dialog.DestroyWindow();
+    }
+}
+
+TEST_F(TwoScreens, PopupThatPlacesItselfStaysThere)
+{
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 350, 200, 900, 600, nullptr, nullptr));
+    TestDialog dialog;
+    dialog.on_init = [](TestDialog& d) { d.MoveWindow(30, 40, 200, 140); };
+    ASSERT_TRUE(dialog.Create(kDialogId, &owner));
+    CRect place;
+    dialog.GetWindowRect(&place);
+    EXPECT_EQ(place.TopLeft(), CPoint(30, 40));
 }
 
 }  // namespace

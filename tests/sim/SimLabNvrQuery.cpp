@@ -43,6 +43,14 @@ std::string SimLabNvr::Query(const std::string& what, const std::string& name) c
         {"logdays", [](const SimNvrState& s) { return std::to_string(s.settings.logReserveDays); }},
         {"userlimit", [](const SimNvrState& s) { return std::to_string(s.system.userLimit); }},
         {"name", [](const SimNvrState& s) { return s.system.name; }},
+        // The times of the log's entries (YYYYMMDDhhmmss), in the order the NVR answers them.
+        {"logtimes",
+         [](const SimNvrState& s) {
+             std::string times;
+             for (const SimLogEntry& entry : s.settings.log)
+                 times += (times.empty() ? "" : " ") + entry.time;
+             return times;
+         }},
     };
     static const std::map<std::string, std::function<bool(const SimNvrState&, const std::string&)>> kExists = {
         {"group", [](const SimNvrState& s, const std::string& n) { return HasName(s.groups, n); }},

@@ -50,6 +50,7 @@
 #include "ShellMessage.h"
 #include "TabPages.h"
 #include "Deadline.h"
+#include "ReadWorkbook.h"
 #include "ScreenPicture.h"
 #include "SimControl.h"
 #include "UserInput.h"
@@ -667,6 +668,26 @@ void LookForExportPopup(CWnd* main_window, std::shared_ptr<ExportSeen> seen, std
     labdriver::SimCommand(hold + " off");
 }
 
+// The workbook holds, under its header, one row for each entry of the NVR's log (the page asks
+// for every day the NVR has), with the entry's date and time, in the NVR's order.
+void CheckExportedRows(const std::string& path)
+{
+    const recordstest::Workbook book = recordstest::ReadWorkbook(path);
+    std::istringstream held(labdriver::SimQuery(ActiveAddress(), "logtimes").value_or(""));
+    std::vector<std::string> expected;
+    for (std::string time; held >> time;)
+        expected.push_back(time.substr(0, 4) + "-" + time.substr(4, 2) + "-" + time.substr(6, 2) + " " +
+                           time.substr(8, 2) + ":" + time.substr(10, 2) + ":" + time.substr(12, 2));
+    std::vector<std::string> rows;
+    for (int row = 2; book.cells.count({row, 1}) != 0; ++row)
+        rows.push_back(book.cells.at({row, 1}) + " " + (book.cells.count({row, 2}) ? book.cells.at({row, 2}) : ""));
+    std::printf("labdriver: the workbook holds %zu rows of the NVR's %zu log entries\n", rows.size(), expected.size());
+    if (!book.opened)
+        Fail("the exported workbook does not open");
+    else if (expected.empty() || rows != expected)
+        Fail("the exported workbook's rows are not the NVR's log entries");
+}
+
 // The log's export as a user works it: Export, the file chooser answered by keys with a file in
 // the pictures' folder, then the export popup. The NVR keeps its answers back until the popup
 // is photographed, so that it is seen at work.
@@ -701,7 +722,8 @@ void ExportLog(CSetupDlg& main_window, CDlgNVRLog& log)
         Fail("the log export popup was not seen");
     else if (error || size == 0)
         Fail("the log export wrote no workbook");
-    std::filesystem::remove(path, error);
+    else
+        CheckExportedRows(path);
 }
 
 // The wait box of the camera-add page's account sub-page: an account on a directory server

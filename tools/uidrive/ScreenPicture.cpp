@@ -1,5 +1,6 @@
 #include "ScreenPicture.h"
 
+#include "ui/stacking.h"
 #include "ui/ui_window.h"
 #include "ui/window_ops.h"
 #include "ui/window_widget.h"
@@ -9,6 +10,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace uidrive {
@@ -28,12 +31,19 @@ bool SaveScreenPng(HWND window, const std::string& path)
     QCoreApplication::processEvents();
     QWidget* base = state->widget->window();
     const QRect area = ScreenRect(*base);
+    // The windows over the base one, as the screen stacks them; a file chooser of the toolkit
+    // (not a window of the layer) runs modally over them all.
+    std::vector<QWidget*> stack;
+    for (HWND top : platform::ui::StackingOrder())
+        stack.push_back(platform::ui::FindUiWindow(top)->widget);
+    // A hidden base window lies under them all.
+    auto over = std::find(stack.begin(), stack.end(), base);
+    over = over == stack.end() ? stack.begin() : over + 1;
     std::vector<QWidget*> layers{base};
+    std::copy_if(over, stack.end(), std::back_inserter(layers),
+                 [&](const QWidget* top) { return ScreenRect(*top).intersects(area); });
     QWidget* modal = QApplication::activeModalWidget();
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top != base && top != modal && top->isVisible() && ScreenRect(*top).intersects(area))
-            layers.push_back(top);
-    if (modal != nullptr && modal != base && modal->isVisible())
+    if (modal != nullptr && std::find(layers.begin(), layers.end(), modal) == layers.end() && modal->isVisible())
         layers.push_back(modal);
     // A popup larger than the window, or placed beside it, is shown whole.
     QRect shown = area;

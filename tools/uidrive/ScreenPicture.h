@@ -9,7 +9,7 @@
 namespace uidrive {
 
 // The window with its children and, at their places on the screen, every other shown
-// top-level window that lies over it (a modal popup last, as it is on top), as a PNG file of the
+// top-level window that lies over it, in the order the screen stacks them, as a PNG file of the
 // screen area they cover together.
 bool SaveScreenPng(HWND window, const std::string& path);
 

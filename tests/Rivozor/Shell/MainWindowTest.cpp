@@ -1,13 +1,16 @@
 // The main window manager and the main window.
 #include "CDialogChild.h"
 #include "CDlgAbout.h"
+#include "CDlgMessageBox.h"
 #include "CDlgSelLang.h"
 #include "CSetupDlg.h"
 #include "LangText.h"
+#include "ScreenPicture.h"
 #include "ShellFixture.h"
 #include "ShellMessage.h"
 #include "textkeys/LangKeys.h"
 #include "platform/windows/event_loop.h"
+#include "platform/windows/screens.h"
 #include "ui/CWnd.h"
 
 namespace shelltest {
@@ -161,6 +164,88 @@ TEST_F(MainWindowTest, CommandLineLanguageHidesTheLanguageButton)
     CSetupDlg& window = Open();
     EXPECT_FALSE(Child(window, 1441)->IsWindowVisible());
 }
+
+// The program's own message boxes, shown as they are outside the tests.
+class ShownMessageBoxes : public vudo::IMessageBoxHost {
+public:
+    int ShowTextMessage(HWND owner, const std::wstring& text, int flags) override
+    {
+        return ::ShowTextMessage(owner, text, flags);
+    }
+    int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& title, int flags) override
+    {
+        return ::ShowMessageBox(owner, text, title, flags);
+    }
+};
+
+// On a 1600 x 1000 screen the main window opens centred; moved away from there by its user,
+// the popups its buttons open (the about box, the quit question) open centred over it.
+class MainWindowPopups : public MainWindowTest, public testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        platform::SetScreensForTest(std::vector<platform::ScreenDescription>{
+            {L"screen", L"", {0, 0, 1600, 1000}, {0, 0, 1600, 1000}, true, true}});
+        MainWindowTest::SetUp();
+        if (GetParam() != 1033) {
+            MainWindowTest::TearDown();
+            StartShell(GetParam());
+            ASSERT_TRUE(listener.CreateEx(0, L"Static", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+            App().m_pMainWnd = &listener;
+        }
+    }
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        platform::SetScreensForTest(std::nullopt);
+    }
+    static CPoint Centre(HWND window)
+    {
+        CRect r;
+        ::GetWindowRect(window, &r);
+        return r.CenterPoint();
+    }
+};
+
+TEST_P(MainWindowPopups, OpenCentredOverTheMainWindow)
+{
+    CSetupDlg& window = Open();
+    const CPoint opened = Centre(window.GetSafeHwnd());
+    EXPECT_LE(std::abs(opened.x - 800) + std::abs(opened.y - 500), 1) << "the main window opens centred on the screen";
+    window.SetWindowPos(nullptr, 120, 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    const CPoint centre = Centre(window.GetSafeHwnd());
+
+    // The difference of the popup's centre from the main window's, once it shows.
+    const auto offset_of_popup = [&](int button) {
+        CSize offset(-9999, -9999);
+        platform::PostToUiThread([&] {
+            CDialogPopup* popup = CDialogPopup::GetModalCount() > 0 ? CDialogPopup::GetModalAt(0) : nullptr;
+            if (popup == nullptr)
+                return;
+            const CPoint at = Centre(popup->GetSafeHwnd());
+            offset = CSize(at.x - centre.x, at.y - centre.y);
+            if (dynamic_cast<CDlgMessageBox*>(popup) != nullptr) {
+                EXPECT_TRUE(uidrive::SaveScreenPng(window.GetSafeHwnd(), std::string(RIVOZOR_SHOT_DIR) +
+                                                                             "/102-quit-question-" + Suffix() + ".png"));
+            }
+            uidrive::Click(::GetDlgItem(popup->GetSafeHwnd(), CDlgMessageBox::kClose));  // both boxes' X
+        });
+        uidrive::Click(Child(window, button)->GetSafeHwnd());
+        return offset;
+    };
+    ShownMessageBoxes shown;
+    vudo::SetMessageBoxHost(&shown);
+    for (const int button : {1104, 1105}) {
+        const CSize offset = offset_of_popup(button);
+        EXPECT_LE(std::abs(offset.cx), 1) << button;
+        EXPECT_LE(std::abs(offset.cy), 1) << button;
+    }
+    vudo::SetMessageBoxHost(&messages);
+    EXPECT_EQ(window.GetTabs(), 15u) << "the quit question was cancelled";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MainWindowPopups, testing::Values(1033, 2052),
+                         [](const testing::TestParamInfo<int>& info) { return info.param == 1033 ? "en" : "zh"; });
 
 TEST(MainWndMgr, BusyCountsUpAndDown)
 {

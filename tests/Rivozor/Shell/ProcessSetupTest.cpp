@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/file.h>
@@ -173,6 +175,40 @@ TEST_F(RunningCopy, SecondProgramEndsSilently)
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     ::close(fd);
+}
+
+// Run as root without a session, or with a runtime folder others may enter, the program takes
+// a private runtime folder before the toolkit looks for one, so the toolkit prints nothing; its
+// lock stays where the session's folder puts it, so a second copy still ends.
+TEST_F(RunningCopy, ProgramWithoutAUsableRuntimeFolderIsQuietAndKeepsItsLock)
+{
+    for (const bool unset : {true, false}) {
+        if (unset)
+            unsetenv("XDG_RUNTIME_DIR");
+        else
+            std::filesystem::permissions(folder_, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                                      std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                                      std::filesystem::perms::others_exec,
+                                         std::filesystem::perm_options::replace);
+        const int fd = HoldLock();
+        const std::string printed = (folder_ / "stderr.txt").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const char* argv[] = {RIVOZOR_PROGRAM, nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, RIVOZOR_PROGRAM, &actions, nullptr, const_cast<char**>(argv), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        bool ended = false;
+        ASSERT_TRUE(uidrive::WaitUntil([&] { return ended || (ended = waitpid(pid, &status, WNOHANG) == pid); }, 20000));
+        ::close(fd);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second copy ends at once";
+        std::ifstream in(printed);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(text.find("QStandardPaths"), std::string::npos) << (unset ? "unset: " : "0755: ") << text;
+        setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+    }
 }
 
 }  // namespace
