@@ -88,7 +88,8 @@ BOOL SetCurrentDirectoryW(LPCWSTR path);
 
 namespace platform {
 
-// A path the program wrote (either separator) as the file system takes it.
+// A path the program wrote (either separator) as the file system takes it; below a program
+// folder the user cannot write, the user's own copy (per_user_files.h).
 std::string NativePath(const std::string& path);
 
 // Tests: the folder that GetModuleFileName reports the executable in; empty restores the

@@ -1,6 +1,7 @@
 #include "platform/files/files.h"
 
 #include "platform/files/file_errors.h"
+#include "platform/files/per_user_files.h"
 #include "platform/core/last_error.h"
 
 #include <unistd.h>
@@ -15,6 +16,13 @@ std::string g_program_folder;
 
 // Stands for the executable; never dereferenced.
 HMODULE const kExecutableModule = reinterpret_cast<HMODULE>(static_cast<uintptr_t>(0x400000));
+
+std::string WithSlashes(const std::string& path)
+{
+    std::string out = path;
+    std::replace(out.begin(), out.end(), '\\', '/');
+    return out;
+}
 
 std::string ExecutablePath()
 {
@@ -91,15 +99,16 @@ namespace platform {
 
 void SetProgramFolder(const std::string& folder)
 {
-    std::lock_guard lock(g_pathMutex);
-    g_program_folder = NativePath(folder);
+    {
+        std::lock_guard lock(g_pathMutex);
+        g_program_folder = WithSlashes(folder);
+    }
+    detail::ForgetProgramFolder();
 }
 
 std::string NativePath(const std::string& path)
 {
-    std::string out = path;
-    std::replace(out.begin(), out.end(), '\\', '/');
-    return out;
+    return detail::PerUserPath(WithSlashes(path));
 }
 
 }  // namespace platform

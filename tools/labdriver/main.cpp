@@ -9,9 +9,15 @@
 // for, leaves a picture of the screen ("timeout") and exits with status 1.
 //
 //   labdriver [-l<language id>] [--out FOLDER] [--password TEXT] [--expect N] [--fail-fast]
+//             [--program-folder FOLDER [--choose-language ID]]
 //
 // The language (default 1033) is stored as the client's language choice beside it, as the
 // language popup stores it, so that the main window shows the popup's button.
+// --program-folder runs the client as installed in FOLDER (its executable's folder): the
+// driver then stores no language, the client starting with the choice it finds, and takes a
+// short walk: the NVRs listed, the log-in, with --choose-language the language popup (that
+// language chosen and OK pressed), and the analysis page until the camera's live picture is
+// painted.
 // N defaults to the number of addresses in RIVOZOR_LAB_PEER_ADDRS. Exit status 0 when every
 // step was seen, 1 otherwise; with --fail-fast the first fault ends the walk (picture "failed").
 #include "CDlgAddNVR.h"
@@ -35,6 +41,7 @@
 #include "CTsRadio.h"
 #include "CTsWComboBox.h"
 #include "CDlgNVRPassword.h"
+#include "CDlgSelLang.h"
 #include "CDlgSelectNVR.h"
 #include "CDlgStartup.h"
 #include "CNVRCmdIntra.h"
@@ -53,7 +60,9 @@
 #include "ReadWorkbook.h"
 #include "ScreenPicture.h"
 #include "SimControl.h"
+#include "DroppedList.h"
 #include "UserInput.h"
+#include "platform/files/files.h"
 #include "platform/files/runtime_folder.h"
 #include "platform/time/clock.h"
 #include "platform/windows/event_loop.h"
@@ -76,6 +85,8 @@ struct Options {
     std::wstring password = L"admin";
     size_t expect = 0;
     bool fail_fast = false;
+    std::string program_folder;  // an installed client's; empty: the driver's own
+    int choose_language = 0;
 };
 
 Options options;
@@ -844,6 +855,80 @@ void WalkPages(CSetupDlg& main_window)
         ChangeSetting(*config, main_window, visit);
 }
 
+// The language popup as a user works it: a press on its box, one on the language's item in
+// the list that opens, then OK; the choice is stored for the next start.
+void ChooseLanguage(CSetupDlg& main_window, int language)
+{
+    const std::size_t before = CDialogPopup::GetModalCount();
+    bool chosen = false;
+    platform::PostToUiThread([&main_window, &chosen, before, language] {
+        CDlgSelLang* picker = nullptr;
+        uidrive::WaitUntil(
+            [&] {
+                const std::size_t count = CDialogPopup::GetModalCount();
+                picker = count > before ? dynamic_cast<CDlgSelLang*>(CDialogPopup::GetModalAt(static_cast<uint32_t>(count - 1)))
+                                        : nullptr;
+                return picker != nullptr && picker->IsWindowVisible();
+            },
+            5000);
+        if (picker == nullptr)
+            return;
+        CTsPicComboBox& combo = picker->GetCombo();
+        int index = -1;
+        for (int i = 0; i < combo.GetCount(); ++i)
+            index = static_cast<int>(combo.GetItemData(i)) == language ? i : index;
+        RECT client{};
+        combo.GetClientRect(&client);
+        uidrive::Click(combo.GetSafeHwnd(), POINT{client.right - 6, client.bottom / 2});
+        if (index >= 0 && uidrive::WaitUntil([&] { return combo.GetDroppedState() != FALSE; }, 5000))
+            uidrive::Click(uidrive::DroppedList(combo), uidrive::DroppedItemPoint(combo, index));
+        Settle(kPageSettle);
+        Shoot(main_window, "popup-language-chosen");
+        chosen = combo.GetCurSel() >= 0 && static_cast<int>(combo.GetItemData(combo.GetCurSel())) == language;
+        uidrive::Click(::GetDlgItem(picker->GetSafeHwnd(), chosen ? IDOK : IDCANCEL));
+    });
+    {
+        labdriver::Deadline bound("the language popup to close", kStepBound);
+        uidrive::Click(::GetDlgItem(main_window.GetSafeHwnd(), 1441));
+    }
+    const int stored = vudo::LoadLangID();
+    std::printf("labdriver: language %d chosen in the popup, %d stored\n", language, stored);
+    if (!chosen || stored != language)
+        Fail("the language chosen in the popup was not stored");
+}
+
+// An installed client's walk: the language popup when asked, then the analysis page until the
+// camera's live picture is painted from the snapshot the page writes.
+void WalkInstalled(CSetupDlg& main_window)
+{
+    if (options.choose_language != 0)
+        ChooseLanguage(main_window, options.choose_language);
+    main_window.SetActiveTab(kTabConfig);
+    auto* config = dynamic_cast<CDlgNVRConfig*>(GetTabPage(kTabConfig));
+    if (config == nullptr) {
+        Fail("no configuration page");
+        return;
+    }
+    labdriver::Deadline bound("the analysis page's live picture", kStepBound);
+    config->SendMessage(CDlgNVRConfig::WM_SHOWPAGE, 5, 0);
+    Settle(kPageSettle);
+    CloseStrayPopups("analysis");
+    ChooseShownCamera(*config, 5);
+    auto* page = dynamic_cast<CDlgNVRCameraPeopleSet*>(config->GetPage(5));
+    CWnd* start = page != nullptr ? Control(*page, CDlgNVRCameraPeopleSet::kAnalysisOn) : nullptr;
+    if (start != nullptr && CheckOf(*start) == 0) {
+        // The picture shows while analysis runs: started as a user starts it.
+        uidrive::Click(start->GetSafeHwnd());
+        uidrive::Click(::GetDlgItem(page->GetSafeHwnd(), CDlgNVRCameraPeopleSet::kApplySwitch));
+        Settle(kPageSettle);
+        CloseStrayPopups("analysis");
+    }
+    AwaitLivePicture(*config, "installed");
+    if (page == nullptr || page->Video().GetBackground() == nullptr)
+        Fail("the analysis page painted no live picture");
+    Shoot(main_window, "157-analysis");
+}
+
 void Drive()
 {
     labdriver::Deadline::SetExpiry(&GiveUp);
@@ -854,6 +939,7 @@ void Drive()
         Fail("no start window");
         return;
     }
+    std::printf("labdriver: the client started in language %d\n", GetCurrentLangID());
     CTreeCtrl& tree = startup->Page().Tree();
     const size_t expect = options.expect != 0 ? options.expect : std::max<size_t>(PeerCount(), 1);
     if (!uidrive::WaitUntil([&] { return tree.GetCount() >= expect; }, 15000))
@@ -899,7 +985,10 @@ void Drive()
                     hub.NVRAbility.CamerasInUse, Utf8(main_window->GetWindowText()));
         if (!uidrive::SavePng(main_window->GetSafeHwnd(), PngPath("102-config")))
             Fail("the main window's picture was not written");
-        WalkPages(*main_window);
+        if (options.program_folder.empty())
+            WalkPages(*main_window);
+        else
+            WalkInstalled(*main_window);
     }
     walked = true;
     std::fflush(stdout);
@@ -936,6 +1025,10 @@ int main(int argc, char** argv)
             options.password = std::wstring(argv[i + 1], argv[i + 1] + std::string(argv[i + 1]).size()), ++i;
         else if (word == "--expect")
             options.expect = std::strtoul(argv[++i], nullptr, 10);
+        else if (word == "--program-folder")
+            options.program_folder = argv[++i];
+        else if (word == "--choose-language")
+            options.choose_language = std::atoi(argv[++i]);
     }
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--fail-fast")
@@ -952,7 +1045,9 @@ int main(int argc, char** argv)
         else
             arguments.push_back(argv[i]);
     }
-    if (!vudo::SaveLangID(language)) {
+    if (!options.program_folder.empty())
+        platform::SetProgramFolder(options.program_folder);
+    else if (!vudo::SaveLangID(language)) {
         std::fprintf(stderr, "labdriver: the language choice could not be stored beside the client\n");
         return 1;
     }

@@ -5,7 +5,8 @@ Every picture is described in pictures.txt: file name, style, cell width and hei
 and rows (and for labels their text). Push-button sheets have one column per draw state
 (normal, hover, pressed, disabled); check boxes and radios a second row for the checked
 state. The skin layout is read too: a picture it names that the description lacks, or whose
-entry's size differs from the picture's cell, stops the build.
+entry's size differs from the picture's cell, stops the build. With --menu-icons it draws
+only the program icon, as PNG files in the desktop icon theme's sizes, for the menu entry.
 """
 
 import argparse
@@ -15,6 +16,7 @@ import re
 import struct
 import sys
 import xml.etree.ElementTree as ElementTree
+import zlib
 
 sys.dont_write_bytecode = True  # no cache folder beside the sources
 from glyphs import (BUTTON_LETTERS, ICONS, PANEL_PICTURES, button_glyph, paint_hard, paint_smooth,  # noqa: E402
@@ -424,15 +426,22 @@ def draw_page(cell, state, row, _label):
                lambda y: (255, 255, 255) if y < cell.height - 33 else (228, 232, 238))
 
 
+def program_icon_tile(size):
+    return rounded(0, 0, size, size, size * 0.2)
+
+
+def program_icon_colour(y, size):
+    return tuple(round(v) for v in mix(TITLE_BAND, (70, 92, 126), y / size))
+
+
 def draw_program_icon(cell, state, row, _label):
     """The program icon: a lens on a rounded dark tile; the corners are the transparent key,
     cut without blending so that no pink fringe shows."""
     w, h = cell.width, cell.height
-    tile = rounded(0, 0, w, h, w * 0.2)
+    tile = program_icon_tile(w)
     for y in range(h):
         for x in range(w):
-            colour = mix(TITLE_BAND, (70, 92, 126), y / h) if tile(x + 0.5, y + 0.5) else MAGENTA
-            cell.pixels[y * w + x] = tuple(round(v) for v in colour)
+            cell.pixels[y * w + x] = program_icon_colour(y, h) if tile(x + 0.5, y + 0.5) else MAGENTA
     cx, cy = w / 2, h / 2
     outer, inner = w * 0.34, w * 0.22
     cell.shape(0, 0, w, h, lambda x, y: inner * inner <= (x - cx) ** 2 + (y - cy) ** 2 <= outer * outer,
@@ -440,6 +449,42 @@ def draw_program_icon(cell, state, row, _label):
     dot = w * 0.1
     cell.shape(cx - dot, cy - dot, cx + dot, cy + dot, lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= dot * dot,
                lambda y: (120, 200, 255))
+
+
+# The sizes of the desktop's icon theme (hicolor) the menu entry's icon is drawn in.
+MENU_ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
+
+def save_png(width, height, rgba, path):
+    """RGBA rows, top row first, as a PNG file."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    raw = b"".join(b"\0" + rgba[y * width * 4:(y + 1) * width * 4] for y in range(height))
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    temporary = path + ".tmp"
+    with open(temporary, "wb") as out:
+        out.write(data)
+    os.replace(temporary, path)
+
+
+def save_menu_icons(folder):
+    """The program icon for the desktop's menu, <folder>/<size>x<size>/apps/rivozor.png: the
+    tile's edge fades into transparency instead of a colour key."""
+    for size in MENU_ICON_SIZES:
+        cell = Canvas(size, size, PANEL)
+        draw_program_icon(cell, "normal", 0, "")
+        tile = program_icon_tile(size)
+        rgba = bytearray()
+        for y in range(size):
+            for x in range(size):
+                hits = sum(tile(x + (i + 0.5) / 4, y + (j + 0.5) / 4) for i in range(4) for j in range(4))
+                colour = cell.pixels[y * size + x]
+                rgba += bytes(program_icon_colour(y, size) if colour == MAGENTA else colour)
+                rgba.append(round(255 * hits / 16))
+        target = os.path.join(folder, f"{size}x{size}", "apps")
+        os.makedirs(target, exist_ok=True)
+        save_png(size, size, rgba, os.path.join(target, "rivozor.png"))
 
 
 # ---- the shared image lists' bitmaps -------------------------------------------------------
@@ -581,10 +626,16 @@ def draw(style, width, height, cols, rows, label):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--pictures", required=True)
-    parser.add_argument("--layout", required=True)
-    parser.add_argument("--out", required=True)
+    parser.add_argument("--pictures")
+    parser.add_argument("--layout")
+    parser.add_argument("--out")
+    parser.add_argument("--menu-icons", metavar="FOLDER", help="draw only the menu entry's icons, into FOLDER")
     args = parser.parse_args()
+    if args.menu_icons:
+        save_menu_icons(args.menu_icons)
+        return
+    if not (args.pictures and args.layout and args.out):
+        parser.error("--pictures, --layout and --out are needed")
     pictures = read_pictures(args.pictures)
     check_layout(pictures, args.layout)
     os.makedirs(args.out, exist_ok=True)

@@ -5,6 +5,7 @@
 // A page's rows are data, walked in order; a walk also lists every visible, enabled button,
 // box, combo, list and tree of the page that no row pressed.
 
+#include "DroppedList.h"
 #include "SimNvr.h"
 #include "platform/core/win32_types.h"
 #include "ui/commctrl.h"
@@ -94,9 +95,8 @@ POINT RowPoint(const CListCtrl& list, int row);
 POINT TreeItemPoint(const CTreeCtrl& tree, HTREEITEM item);
 // The middle of a tree item's check box.
 POINT TreeCheckPoint(const CTreeCtrl& tree, HTREEITEM item);
-// The drop-down list a press on the combo opened, and the middle of its item there.
-HWND DroppedList(const CComboBox& combo);
-POINT DroppedItemPoint(const CComboBox& combo, int index);
+using uidrive::DroppedItemPoint;
+using uidrive::DroppedList;
 // Two rows that choose a combo's item as a user does: a press on the combo, one on the item in
 // its list.
 std::vector<PressRow> ChooseRows(const CWnd& page, int id, int index, std::function<bool()> after);

@@ -1,0 +1,32 @@
+#pragma once
+// Files written below a program folder that the user cannot write, as an installed program's
+// folder is: such a file goes to the same relative path under the user's own store,
+// $XDG_CONFIG_HOME/rivozor (~/.config/rivozor), and is read from there first. A program
+// folder the user can write (a build tree) keeps its files in place, and the store is not
+// looked at. platform::NativePath applies this to every path the program names, so the callers
+// stay as they are.
+//
+// Below such a folder a path is the user's copy when one exists, the program's own entry when
+// that exists, and otherwise the user's copy to be made: its folder is made in the store when
+// the program folder has that folder. A folder listing (a pattern with '*' or '?') shows the
+// program folder's own entries. A file the program ships and then writes would stay where it
+// is and the write would fail; the program writes none.
+
+#include <string>
+
+namespace platform {
+
+// $XDG_CONFIG_HOME/rivozor, else $HOME/.config/rivozor (a relative value counts as unset); empty
+// when neither names an absolute folder.
+std::string PerUserFolder();
+
+namespace detail {
+
+// Where a native path (separators '/') is for this user.
+std::string PerUserPath(const std::string& native_path);
+// The program folder or what the user may do there changed.
+void ForgetProgramFolder();
+
+}  // namespace detail
+
+}  // namespace platform
