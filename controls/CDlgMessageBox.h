@@ -18,6 +18,8 @@ public:
     CDlgMessageBox(const std::wstring& text, const std::wstring& title, int buttons, CWnd* parent);
 
     BOOL OnInitDialog() override;
+    // What the box says, as it draws it.
+    const std::wstring& GetMessageText() const { return m_text; }
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;

@@ -61,6 +61,7 @@
 #include "ScreenPicture.h"
 #include "SimControl.h"
 #include "DroppedList.h"
+#include "StartMessages.h"
 #include "UserInput.h"
 #include "platform/files/files.h"
 #include "platform/files/runtime_folder.h"
@@ -942,8 +943,17 @@ void Drive()
     std::printf("labdriver: the client started in language %d\n", GetCurrentLangID());
     CTreeCtrl& tree = startup->Page().Tree();
     const size_t expect = options.expect != 0 ? options.expect : std::max<size_t>(PeerCount(), 1);
-    if (!uidrive::WaitUntil([&] { return tree.GetCount() >= expect; }, 15000))
-        GiveUp("every NVR to be listed");
+    labdriver::WatchStartMessages([startup](CWnd& box, const std::string& name) {
+        Shoot(startup->IsWindowVisible() ? static_cast<CWnd&>(*startup) : box, name);
+    });
+    {
+        // A box at start that stays open holds this wait in its loop.
+        labdriver::Deadline bound("every NVR to be listed", kStepBound);
+        if (!uidrive::WaitUntil([&] { return tree.GetCount() >= expect; }, 15000))
+            GiveUp("every NVR to be listed");
+    }
+    if (labdriver::EndStartMessages() < 0)
+        Fail("a message at start could not be answered");
     const auto listed = std::chrono::steady_clock::now();
     std::printf("labdriver: %u NVRs listed %lld ms after the start\n", tree.GetCount(),
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(listed - program_start).count()));
