@@ -25,7 +25,7 @@ namespace {
 constexpr int kHeaderId = 0;
 constexpr int kTextMargin = 6;
 constexpr int kListWheelLines = 3;
-constexpr int kHorizontalStep = 16;
+constexpr int kListHorizontalStep = 16;
 
 struct Row {
     std::vector<std::wstring> texts;  // by column
@@ -675,8 +675,8 @@ private:
     void HScroll(UINT code, int thumb)
     {
         switch (code) {
-        case SB_LINELEFT: ScrollSideways(scroll_x_ - kHorizontalStep); break;
-        case SB_LINERIGHT: ScrollSideways(scroll_x_ + kHorizontalStep); break;
+        case SB_LINELEFT: ScrollSideways(scroll_x_ - kListHorizontalStep); break;
+        case SB_LINERIGHT: ScrollSideways(scroll_x_ + kListHorizontalStep); break;
         case SB_PAGELEFT: ScrollSideways(scroll_x_ - ViewWidth()); break;
         case SB_PAGERIGHT: ScrollSideways(scroll_x_ + ViewWidth()); break;
         case SB_THUMBPOSITION:

@@ -26,7 +26,7 @@ namespace {
 constexpr int kDefaultIndent = 19;
 constexpr int kLabelPadding = 3;
 constexpr int kTreeWheelLines = 3;
-constexpr int kHorizontalStep = 10;
+constexpr int kTreeHorizontalStep = 10;
 constexpr UINT kCheckShift = 12;
 
 std::atomic<ULONG_PTR> next_item{0x100};
@@ -695,8 +695,8 @@ private:
             return;
         const int old = scroll_x_;
         switch (code) {
-        case SB_LINELEFT: scroll_x_ -= kHorizontalStep; break;
-        case SB_LINERIGHT: scroll_x_ += kHorizontalStep; break;
+        case SB_LINELEFT: scroll_x_ -= kTreeHorizontalStep; break;
+        case SB_LINERIGHT: scroll_x_ += kTreeHorizontalStep; break;
         case SB_PAGELEFT: scroll_x_ -= ContentRight(); break;
         case SB_PAGERIGHT: scroll_x_ += ContentRight(); break;
         case SB_THUMBPOSITION:
