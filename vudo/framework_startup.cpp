@@ -37,13 +37,19 @@ started_languages load_languages(const std::wstring& folder, int language_id, in
 
 } // namespace
 
+started_languages start_languages(const std::wstring& program_folder, int language_id, int fallback_id)
+{
+    started_languages loaded = load_languages(program_folder + L"\\..\\Lang\\Rivozor", language_id, fallback_id);
+    if (loaded.current == 0 && loaded.fallback == 0)
+        loaded = load_languages(program_folder + L"\\..\\Lang", language_id, fallback_id);
+    return loaded;
+}
+
 started_languages start_framework(const std::wstring& program_folder, int language_id, int fallback_id,
                                   const face_chooser& face_for)
 {
     SetCurrentLangID(language_id);
-    started_languages loaded = load_languages(program_folder + L"\\..\\Lang\\Rivozor", language_id, fallback_id);
-    if (loaded.current == 0 && loaded.fallback == 0)
-        loaded = load_languages(program_folder + L"\\..\\Lang", language_id, fallback_id);
+    const started_languages loaded = start_languages(program_folder, language_id, fallback_id);
 
     std::wstring face = face_for ? face_for(loaded.current != 0 ? loaded.current : loaded.fallback) : std::wstring();
     if (!platform::FontFamilyExists(face))
