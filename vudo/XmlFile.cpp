@@ -76,7 +76,8 @@ size_t UnendedCommentLine(std::string_view text)
     for (size_t at = text.find("<!--"); at != std::string_view::npos; at = text.find("<!--", at)) {
         const size_t end = text.find("-->", at + 4);
         if (end == std::string_view::npos)
-            return 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+            return 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at),
+                                                      '\n'));
         at = end + 3;
     }
     return 0;

@@ -22,7 +22,7 @@ bool AcceptedStillFormat(const QByteArray& format)
     return format == "bmp" || format == "jpeg" || format == "gif" || format == "png";
 }
 
-uint32_t Little(std::string_view bytes, size_t at, size_t width)
+uint32_t LittleEndian(std::string_view bytes, size_t at, size_t width)
 {
     uint32_t value = 0;
     for (size_t i = width; i-- > 0;)
@@ -39,16 +39,17 @@ bool CutShort(const QByteArray& format, std::string_view bytes)
         return bytes.substr(bytes.size() - std::min(bytes.size(), kTail)).find("\xFF\xD9") == std::string_view::npos;
     }
     constexpr size_t kInfoHeaderEnd = 34;
-    if (format != "bmp" || bytes.size() < kInfoHeaderEnd || Little(bytes, 14, 4) < 40)
+    if (format != "bmp" || bytes.size() < kInfoHeaderEnd || LittleEndian(bytes, 14, 4) < 40)
         return false;
-    const uint32_t compression = Little(bytes, 30, 4);
+    const uint32_t compression = LittleEndian(bytes, 30, 4);
     if (compression != 0 && compression != 3)
         return false;
-    const long long width = static_cast<int32_t>(Little(bytes, 18, 4));
-    const long long height = static_cast<int32_t>(Little(bytes, 22, 4));
-    const long long bits = Little(bytes, 28, 2);
+    const long long width = static_cast<int32_t>(LittleEndian(bytes, 18, 4));
+    const long long height = static_cast<int32_t>(LittleEndian(bytes, 22, 4));
+    const long long bits = LittleEndian(bytes, 28, 2);
     const long long stride = (std::llabs(width) * bits + 31) / 32 * 4;
-    return static_cast<long long>(Little(bytes, 10, 4)) + stride * std::llabs(height) > static_cast<long long>(bytes.size());
+    const long long rows_end = static_cast<long long>(LittleEndian(bytes, 10, 4)) + stride * std::llabs(height);
+    return rows_end > static_cast<long long>(bytes.size());
 }
 
 }  // namespace

@@ -21,6 +21,9 @@
 #include "platform/windows/event_loop.h"
 #include "textkeys/LangKeyTable.h"
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -104,6 +107,20 @@ std::string HalfABitmap()
         little(bmp, 0, 4);
     bmp += std::string(8 * 48, '\x7F');
     return bmp;
+}
+
+// A 64 x 64 JPEG of a pattern cut after half its bytes: no end marker.
+std::string HalfAJpeg()
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            image.setPixel(x, y, qRgb(x * 4, y * 4, (x * y) & 0xFF));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes.left(bytes.size() / 2).toStdString();
 }
 
 const std::string kBinary("\x00\x9F\xFF\x13\x80\xC3\x28\x00\xFE\x01\x7F\x9C", 12);
@@ -387,6 +404,7 @@ TEST_F(BadFiles, SkinPictures)
         {"skin picture", "a folder", Shape::Folder, "", true},
         {"skin picture", "a named pipe", Shape::Pipe, "", true},
         {"skin picture", "truncated BMP", Shape::Bytes, HalfABitmap(), true},
+        {"skin picture", "truncated JPEG", Shape::Bytes, HalfAJpeg(), true},
     };
     Check(pictures, "RivozorSkin/button.png", [&] {
         vudo::picture_manager& manager = vudo::get_picture_manager();
