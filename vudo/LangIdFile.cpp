@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -22,6 +23,43 @@ using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 // The largest Windows language identifier.
 constexpr int kMaxLanguageId = 0xFFFF;
 
+// What follows "LANGID=" in the file, or nothing when the file is too short, unreadable or
+// has no "LANGID=".
+std::optional<std::string> ReadIdText(std::FILE* file)
+{
+    if (std::fseek(file, 0, SEEK_END) != 0)
+        return std::nullopt;
+    const long size = std::ftell(file);
+    if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0)
+        return std::nullopt;
+    std::string content;
+    char piece[1024];
+    for (long left = size; left > 0;) {
+        const size_t want = static_cast<size_t>(std::min<long>(left, sizeof piece));
+        if (std::fread(piece, 1, want, file) != want)
+            return std::nullopt;
+        content.append(piece, want);
+        left -= static_cast<long>(want);
+    }
+    if (content.size() <= kKey.size())
+        return std::nullopt;
+    const size_t at = content.find(kKey);
+    if (at == std::string::npos)
+        return std::nullopt;
+    return content.substr(at + kKey.size());
+}
+
+// strtoul stops at the first byte that is not part of the number, a NUL included.
+int IdOf(const std::string& text) { return static_cast<int>(std::strtoul(text.c_str(), nullptr, 10)); }
+
+// The id as the file writes it, to its line's end, for a message; a long one is cut.
+std::string AsWritten(const std::string& text)
+{
+    constexpr size_t kShown = 40;
+    const size_t end = std::min(text.find_first_of(std::string_view("\r\n\0", 3)), text.size());
+    return end > kShown ? text.substr(0, kShown) + "..." : text.substr(0, end);
+}
+
 bool ReadAt(const std::string& native_path, int* language_id)
 {
     if (language_id == nullptr)
@@ -33,13 +71,15 @@ bool ReadAt(const std::string& native_path, int* language_id)
         return false;
     }
     FilePtr file(opened.file, &std::fclose);
-    if (!ReadLangIdFile(file.get(), language_id)) {
+    const std::optional<std::string> text = ReadIdText(file.get());
+    if (!text) {
         platform::ReportFileProblem(native_path, "holds no LANGID=");
         return false;
     }
     // Read as it always was; an id no language has is still worth a word.
+    *language_id = IdOf(*text);
     if (*language_id <= 0 || *language_id > kMaxLanguageId)
-        platform::ReportFileProblem(native_path, "LANGID=" + std::to_string(*language_id) + " is no language id");
+        platform::ReportFileProblem(native_path, "LANGID=" + AsWritten(*text) + " is no language id");
     return true;
 }
 
@@ -63,28 +103,10 @@ bool WriteAt(const std::string& native_path, unsigned language_id)
 
 bool ReadLangIdFile(std::FILE* file, int* language_id)
 {
-    if (std::fseek(file, 0, SEEK_END) != 0)
+    const std::optional<std::string> text = ReadIdText(file);
+    if (!text)
         return false;
-    const long size = std::ftell(file);
-    if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0)
-        return false;
-    std::string content;
-    char piece[1024];
-    for (long left = size; left > 0;) {
-        const size_t want = static_cast<size_t>(std::min<long>(left, sizeof piece));
-        if (std::fread(piece, 1, want, file) != want)
-            return false;
-        content.append(piece, want);
-        left -= static_cast<long>(want);
-    }
-    if (content.size() <= kKey.size())
-        return false;
-    const size_t at = content.find(kKey);
-    if (at == std::string::npos)
-        return false;
-    // strtoul stops at the first byte that is not part of the number, a NUL included.
-    const std::string rest = content.substr(at + kKey.size());
-    *language_id = static_cast<int>(std::strtoul(rest.c_str(), nullptr, 10));
+    *language_id = IdOf(*text);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "FileOpen.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <string>
@@ -68,6 +69,20 @@ int NestingDepth(std::string_view text)
     return deepest;
 }
 
+// The line of a comment that runs to the end of the text: the parser takes it without a word,
+// so a file cut inside its opening comment reads as an empty one. 0 when every comment ends.
+size_t UnendedCommentLine(std::string_view text)
+{
+    for (size_t at = text.find("<!--"); at != std::string_view::npos; at = text.find("<!--", at)) {
+        const size_t end = text.find("-->", at + 4);
+        if (end == std::string_view::npos)
+            return 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at),
+                                                      '\n'));
+        at = end + 3;
+    }
+    return 0;
+}
+
 } // namespace
 
 // TinyXML steps over a UTF-8 character by the length its first byte announces, so a file that
@@ -119,6 +134,10 @@ bool LoadXmlFile(const std::wstring& path, TiXmlDocument& document)
         // The parser knows no line for a file without any element.
         const int row = document.ErrorRow();
         ReportBadFile(path, (row > 0 ? "line " + std::to_string(row) + ": " : std::string()) + document.ErrorDesc());
+        return false;
+    }
+    if (const size_t line = UnendedCommentLine(text); line != 0) {
+        ReportBadFile(path, "line " + std::to_string(line) + ": a comment that never ends");
         return false;
     }
     return true;

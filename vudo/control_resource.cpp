@@ -25,6 +25,28 @@ bool module_id(const TiXmlElement& module, std::uint32_t& id)
     return false;
 }
 
+std::string pixels(std::int32_t low, std::int32_t high)
+{
+    return " is outside " + std::to_string(low) + " to " + std::to_string(high) + " pixels";
+}
+
+// What in a control's place and size no screen can hold, empty when all of it fits. Windows
+// bigger than a screen take memory by the size, and sums of far places overflow.
+std::string out_of_screen(const control_attribute& geometry, bool dialog)
+{
+    const std::int32_t largest = dialog ? kMaxDialogExtent : kMaxSkinExtent;
+    const auto outside = [](std::int32_t value, std::int32_t low, std::int32_t high) {
+        return value < low || value > high;
+    };
+    if (outside(geometry.width, 0, largest) || outside(geometry.height, 0, largest))
+        return "size " + std::to_string(geometry.width) + " x " + std::to_string(geometry.height) +
+               pixels(0, largest);
+    if (outside(geometry.x, -kMaxSkinExtent, kMaxSkinExtent) || outside(geometry.y, -kMaxSkinExtent, kMaxSkinExtent))
+        return "place " + std::to_string(geometry.x) + ", " + std::to_string(geometry.y) +
+               pixels(-kMaxSkinExtent, kMaxSkinExtent);
+    return {};
+}
+
 } // namespace
 
 control_resource::control_resource(const std::wstring& path)
@@ -66,13 +88,13 @@ void control_resource::read_control(const TiXmlElement& element, std::uint32_t m
     // The first entry of an id wins; a later one adds nothing.
     if (id == 0 || m_cursor->contains(id))
         return;
-    if (const auto* geometry = dynamic_cast<const control_attribute*>(flag->get_attribute());
-        geometry != nullptr && (geometry->width > kMaxSkinExtent || geometry->height > kMaxSkinExtent)) {
-        ReportBadFile(m_path, "line " + std::to_string(element.Row()) + ": module " + std::to_string(module) +
-                                  ", control " + std::to_string(id) + ": size " + std::to_string(geometry->width) +
-                                  " x " + std::to_string(geometry->height) + " is above " +
-                                  std::to_string(kMaxSkinExtent) + " pixels");
-        return;
+    if (const auto* geometry = dynamic_cast<const control_attribute*>(flag->get_attribute()); geometry != nullptr) {
+        if (const std::string wrong = out_of_screen(*geometry, skin_name_equal(element.Value(), "dialog"));
+            !wrong.empty()) {
+            ReportBadFile(m_path, "line " + std::to_string(element.Row()) + ": module " + std::to_string(module) +
+                                      ", control " + std::to_string(id) + ": " + wrong);
+            return;
+        }
     }
     m_cursor->emplace(id, flag->detach_attribute());
 }

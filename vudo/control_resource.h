@@ -12,10 +12,12 @@ class TiXmlElement;
 namespace vudo {
 
 // The skin layout file read into a table of modules and their control records. A missing
-// or malformed file gives an empty table; a control wider or higher than kMaxSkinExtent
-// pixels is refused (and the file reported), since no screen shows it and the window system
-// cannot allocate it.
+// or malformed file gives an empty table; a control of negative size, wider or higher than
+// kMaxSkinExtent pixels (a dialog: kMaxDialogExtent) or placed farther than kMaxSkinExtent
+// from its origin is refused (and the file reported), since no screen shows it, the window
+// system cannot allocate it and sums of its edges overflow.
 constexpr std::int32_t kMaxSkinExtent = 16384;
+constexpr std::int32_t kMaxDialogExtent = 8192;
 
 class control_resource : public IControlResource {
 public:

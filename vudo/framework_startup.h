@@ -14,6 +14,12 @@ struct started_languages {
 // The caller's font face for a language id (0 when no language loaded).
 using face_chooser = std::function<std::wstring(int language_id)>;
 
+// Loads the languages from the language folder "..\Lang\Rivozor" beside the program folder
+// (else "..\Lang" when neither language loads there): the fallback and the chosen language,
+// each else its primary language. A fallback file that lacks texts the program shows, or a
+// chosen language's file that holds fewer than half of them, is reported.
+started_languages start_languages(const std::wstring& program_folder, int language_id, int fallback_id);
+
 // Hands the framework its folders before the first skinned window exists: the language
 // folder "..\Lang\Rivozor" beside the program folder (else "..\Lang" when neither language
 // loads there), the fallback and the chosen language (each else its primary language), the

@@ -41,6 +41,17 @@ std::wstring language_manager::get_text(const std::wstring& key) const
     return {};
 }
 
+language_manager::coverage language_manager::cover(bool fallback, const std::vector<std::wstring>& keys) const
+{
+    const table& texts = fallback ? m_fallback : m_current;
+    coverage result{fallback ? m_fallback_path : m_current_path, 0};
+    if (!(fallback ? m_fallback_loaded : m_current_loaded))
+        return {};
+    for (const std::wstring& key : keys)
+        result.held += texts.contains(key) ? 1 : 0;
+    return result;
+}
+
 bool language_manager::set_language(int language_id)
 {
     if (language_id == m_current_id && m_current_loaded)
@@ -69,6 +80,8 @@ void language_manager::unload()
     m_fallback_loaded = false;
     m_current.clear();
     m_fallback.clear();
+    m_current_path.clear();
+    m_fallback_path.clear();
 }
 
 bool language_manager::load_table(table& target, int language_id)
@@ -78,6 +91,7 @@ bool language_manager::load_table(table& target, int language_id)
         return false;
     m_target = &target;
     m_target->clear();
+    (&target == &m_fallback ? m_fallback_path : m_current_path) = path;
     return load_language_file(path);
 }
 

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace vudo {
 
@@ -17,6 +18,13 @@ public:
     bool set_language(int language_id) override;
     bool set_fallback_language(int language_id) override;
     virtual ~language_manager();
+
+    // A loaded language's file and how many of the keys it gives (an empty path: none loaded).
+    struct coverage {
+        std::wstring path;
+        size_t held = 0;
+    };
+    coverage cover(bool fallback, const std::vector<std::wstring>& keys) const;
 
 private:
     void unload();
@@ -32,6 +40,8 @@ private:
     int m_fallback_id = 0;
     bool m_current_loaded = false;
     bool m_fallback_loaded = false;
+    std::wstring m_current_path;
+    std::wstring m_fallback_path;
     std::unique_ptr<ILanguageConfig> m_list;
     std::wstring m_folder;
     std::wstring m_list_file;

@@ -23,13 +23,6 @@ const std::wstring kUrlKey = L"url";
 // The private-profile functions read at most this many characters of a value.
 constexpr size_t kValueLimit = 259;
 
-std::wstring Cut(std::wstring value)
-{
-    if (value.size() > kValueLimit)
-        value.resize(kValueLimit);
-    return value;
-}
-
 // The N of every section "server_N" the file holds, N as the entries are looked up (decimal,
 // no padding): no entry lies elsewhere, whatever the count says.
 std::set<UINT> ServerSections(const platform::PrivateProfile& list)
@@ -71,7 +64,7 @@ void CDServer::Load(const std::wstring& list_file)
     m_names.clear();
     if (list_file.empty())
         return;
-    const platform::PrivateProfile list(list_file);
+    const platform::PrivateProfile list(list_file, kValueLimit);
     const std::string native = platform::NativePath(platform::EncodeCodePage(CP_ACP, list_file));
     const std::optional<platform::PrivateProfile::Value> count_value = list.Find(kMainSection, kCountKey);
     const UINT count = count_value ? platform::PrivateProfile::Number(count_value->text) : 0;
@@ -91,11 +84,17 @@ void CDServer::Load(const std::wstring& list_file)
             break;
         const std::wstring section = kSectionPrefix + std::to_wstring(i);
         const auto url_value = list.Find(section, kUrlKey);
-        const std::wstring url = url_value ? Cut(url_value->text) : std::wstring();
+        const std::wstring url = url_value ? url_value->text : std::wstring();
         if (url.empty())
             continue;
         const auto name_value = list.Find(section, kNameKey);
-        std::wstring name = name_value ? Cut(name_value->text) : std::wstring();
+        for (const auto& [key, value] : {std::pair{&kUrlKey, url_value}, std::pair{&kNameKey, name_value}}) {
+            if (value && value->cut)
+                platform::ReportFileProblem(native, "line " + std::to_string(value->line) + ": " + Narrow(*key) +
+                                                        "= holds more than " + std::to_string(kValueLimit) +
+                                                        " characters");
+        }
+        std::wstring name = name_value ? name_value->text : std::wstring();
         if (name.empty())
             name = url;
         m_urlToName.emplace(url, name);

@@ -3,17 +3,15 @@
 #include "AppPaths.h"
 #include "CDlgNVRPassword.h"
 #include "ControlHosts.h"
+#include "FileProblemBox.h"
 #include "FileSystem.h"
 #include "IServerManInst.h"
-#include "IMessageBoxHost.h"
 #include "NVRPasswordCipher.h"
 #include "NVRPasswordPrompt.h"
 #include "framework_startup.h"
 #include "gdi/icons.h"
 #include "platform/files/file_problems.h"
-#include "platform/text/codepage.h"
 #include "platform/text/language_id.h"
-#include "platform/windows/event_loop.h"
 #include "ui/CWinApp.h"
 
 #include <cwctype>
@@ -54,19 +52,6 @@ int LeadingNumber(const std::wstring& text)
             return 0;
     }
     return static_cast<int>(negative ? -value : value);
-}
-
-// The path and the reason are data, shown as they are: the language files that would give
-// the box its words may be the very files it tells of. The box waits for the UI thread's loop:
-// a file may be read on another thread, or in the middle of building a window.
-void ShowFileProblem(const platform::FileProblem& problem)
-{
-    std::wstring text = platform::DecodeCodePage(CP_ACP, problem.path) + L"\n" +
-                        platform::DecodeCodePage(CP_UTF8, problem.what);
-    platform::PostToUiThread([text = std::move(text)] {
-        if (vudo::IMessageBoxHost* host = vudo::GetMessageBoxHost())
-            host->ShowTextMessage(nullptr, text, 0);
-    });
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 namespace {
 
 constexpr std::wstring_view kSpace = L" \t\r\n\f\v";
+// Characters of a line read beyond a value's limit, for the name before it.
+constexpr size_t kNameRoom = 4096;
 
 std::wstring_view Trim(std::wstring_view text)
 {
@@ -32,11 +34,19 @@ std::wstring Folded(std::wstring_view name)
 
 namespace platform {
 
-PrivateProfile::PrivateProfile(const std::wstring& file_name)
+PrivateProfile::PrivateProfile(const std::wstring& file_name, size_t value_limit) : m_valueLimit(value_limit)
 {
+    // Of a longer line only the first piece is read: room for its name and the value kept.
+    const size_t piece = value_limit >= std::wstring::npos - kNameRoom ? std::wstring::npos : value_limit + kNameRoom;
     const TextFileRead file =
-        ReadTextFileLines(NativePath(EncodeCodePage(CP_ACP, file_name)), TextFileEncoding::kMarkedOrAnsi,
-                          std::wstring::npos, [this](std::wstring_view line) { ParseLine(line); });
+        ReadTextFileLines(NativePath(EncodeCodePage(CP_ACP, file_name)), TextFileEncoding::kMarkedOrAnsi, piece,
+                          [this, piece](std::wstring_view line) {
+                              const bool rest_of_line = m_continued;
+                              // A full piece without its line feed: the line goes on.
+                              m_continued = line.size() >= piece && line.back() != L'\n';
+                              if (!rest_of_line)
+                                  ParseLine(line);
+                          });
     m_keys = nullptr;
     if (!file.read) {
         // What a read cut short left behind is not the file.
@@ -66,7 +76,8 @@ void PrivateProfile::ParseLine(std::wstring_view raw)
     std::wstring_view value = Trim(line.substr(equals + 1));
     if (value.size() >= 2 && (value.front() == L'"' || value.front() == L'\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
-    m_keys->emplace(Folded(line.substr(0, equals)), Value{std::wstring(value), m_line});
+    const bool cut = m_continued || value.size() > m_valueLimit;
+    m_keys->emplace(Folded(line.substr(0, equals)), Value{std::wstring(value.substr(0, m_valueLimit)), m_line, cut});
 }
 
 std::optional<PrivateProfile::Value> PrivateProfile::Find(const std::wstring& section, const std::wstring& key) const
@@ -109,7 +120,7 @@ DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR default_val
         return 0;
     std::optional<platform::PrivateProfile::Value> found;
     if (section != nullptr && key != nullptr && file_name != nullptr)
-        found = platform::PrivateProfile(file_name).Find(section, key);
+        found = platform::PrivateProfile(file_name, size - 1).Find(section, key);
     const std::wstring value = found ? found->text : std::wstring(Trim(default_value != nullptr ? default_value : L""));
     const size_t count = std::min<size_t>(value.size(), size - 1);
     std::copy_n(value.begin(), count, buffer);

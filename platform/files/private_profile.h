@@ -31,12 +31,14 @@ class PrivateProfile {
 public:
     struct Value {
         std::wstring text;
-        size_t line = 0;  // from 1
+        size_t line = 0;      // from 1
+        bool cut = false;     // the file's value was longer than the limit
     };
 
     // The file's content, read in one pass; a missing or unreadable file is an empty profile
-    // (why tells).
-    explicit PrivateProfile(const std::wstring& file_name);
+    // (why tells). Values keep at most value_limit characters, the rest dropped as it is read:
+    // what a load holds is bounded by the pieces kept, not by the file's longest line.
+    explicit PrivateProfile(const std::wstring& file_name, size_t value_limit = std::wstring::npos);
 
     std::optional<Value> Find(const std::wstring& section, const std::wstring& key) const;
     // GetPrivateProfileIntW's reading of a value.
@@ -56,6 +58,8 @@ private:
     // While reading: the keys of the section being read (null in a repeated one), the line.
     std::map<std::wstring, Value>* m_keys = nullptr;
     size_t m_line = 0;
+    size_t m_valueLimit;
+    bool m_continued = false;  // the piece at hand goes on with the line before
 };
 
 }  // namespace platform

@@ -8,7 +8,8 @@
 
 namespace platform {
 
-// Null for bytes of any other format, damaged data, or a picture larger than the decoder's cap.
+// Null for bytes of any other format, damaged or cut data, or a picture larger than the
+// decoder's cap.
 HBITMAP DecodePicture(const void* bytes, std::size_t size);
 
 }  // namespace platform

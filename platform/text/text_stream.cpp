@@ -10,6 +10,30 @@ namespace {
 
 constexpr wchar_t kReplacement = 0xFFFD;
 
+// Bytes of a line held before a part of them is converted: a long line costs this much.
+constexpr size_t kHeldBytes = 64 * 1024;
+
+// Where the held bytes can be cut without cutting a character: before UTF-8's last lead or
+// single byte; in the double-byte code sets after a byte below 0x30, which is never a trail
+// byte in any of them; anywhere in a single-byte code set. 0 when no such place is known.
+size_t CharacterBoundary(UINT code_page, std::string_view bytes)
+{
+    const UINT number = code_page == CP_ACP ? GetACP() : code_page;
+    if (number == CP_UTF8) {
+        for (size_t at = bytes.size(); at-- > 0 && bytes.size() - at <= 4;)
+            if ((static_cast<unsigned char>(bytes[at]) & 0xC0) != 0x80)
+                return at;
+        return 0;
+    }
+    constexpr UINT kMultiByte[] = {932, 936, 949, 950, 1361, 20932, 51932, 51949, 54936};
+    if (std::find(std::begin(kMultiByte), std::end(kMultiByte), number) == std::end(kMultiByte))
+        return bytes.size();
+    for (size_t at = bytes.size(); at-- > 0;)
+        if (static_cast<unsigned char>(bytes[at]) < 0x30)
+            return at + 1;
+    return 0;
+}
+
 bool IsHigh(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLow(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
@@ -30,6 +54,12 @@ void TextStreamDecoder::Append(std::string_view bytes, std::wstring& out)
     const size_t line_feed = bytes.rfind('\n');
     if (line_feed == std::string_view::npos) {
         m_carry.append(bytes);
+        // A long line goes out in parts, each cut between characters.
+        if (m_carry.size() >= kHeldBytes) {
+            const size_t cut = CharacterBoundary(m_codePage, m_carry);
+            out += DecodeCodePage(m_codePage, m_carry.substr(0, cut));
+            m_carry.erase(0, cut);
+        }
         return;
     }
     if (old == 0) {

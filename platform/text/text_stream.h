@@ -18,7 +18,8 @@ class TextStreamDecoder {
 public:
     static TextStreamDecoder Utf16Le();
     // Multi-byte code sets whose line feed is never part of another character (UTF-8 and the
-    // ANSI code sets): each run up to a line feed is converted whole.
+    // ANSI code sets): each run up to a line feed is converted whole, a long one in parts
+    // cut between characters.
     static TextStreamDecoder CodePage(UINT code_page);
 
     void Append(std::string_view bytes, std::wstring& out);

@@ -305,6 +305,7 @@ protected:
     void WriteKey(const std::string& key)
     {
         std::ofstream(path_) << "[Rivozor]\nDServerPasswordKey=" << key << "\n";
+        SetRivozorSettingsFile(path_);  // read afresh: the program reads its settings once
     }
 
     std::string path_;

@@ -19,7 +19,12 @@ protected:
         SetRivozorSettingsFile("");
         std::filesystem::remove(path_);
     }
-    void WriteSettings(const std::string& text) { std::ofstream(path_) << text; }
+    // The program reads its settings once: a test that changes them points it at them again.
+    void WriteSettings(const std::string& text)
+    {
+        std::ofstream(path_) << text;
+        SetRivozorSettingsFile(path_.string());
+    }
 
     std::filesystem::path path_ =
         std::filesystem::temp_directory_path() / ("rivozor-settings-" + std::to_string(::getpid()) + ".ini");

@@ -50,6 +50,35 @@ TEST(TextStream, DecodersCutAnywhereGiveTheWholeTextsCodePoints)
     }
 }
 
+// A line far longer than what the decoder holds goes out in parts, each cut between
+// characters: the same code points as the whole line gives.
+TEST(TextStream, ALongLineIsDecodedInPartsCutBetweenCharacters)
+{
+    std::string cjk;
+    while (cjk.size() < 200000)
+        cjk += "\xE4\xB8\xAD\xF0\x9F\x98\x80x";
+    std::string gbk;
+    while (gbk.size() < 200000)
+        gbk += "\xD6\xD0\xCE\xC4 ";
+    const struct {
+        const char* what;
+        UINT code_page;
+        std::string bytes;
+    } cases[] = {
+        {"UTF-8", CP_UTF8, cjk},
+        {"UTF-8 malformed", CP_UTF8, cjk + "\xE4\xB8" + cjk.substr(1)},
+        {"GBK with spaces", 936, gbk},
+        {"GBK without a space", 936, std::string(200000, '\xD6')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring whole = platform::DecodeCodePage(c.code_page, c.bytes);
+        for (const size_t block : {1000u, 4096u, 65536u, 70001u})
+            EXPECT_EQ(DecodeInBlocks(platform::TextStreamDecoder::CodePage(c.code_page), c.bytes, block), whole)
+                << "blocks of " << block;
+    }
+}
+
 TEST(TextStream, LinesKeepTheirLineFeedAndLongOnesGoInPieces)
 {
     const struct {

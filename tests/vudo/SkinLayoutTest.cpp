@@ -19,7 +19,7 @@ constexpr const char* kLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
   <picture id="1020" pic="flag.bmp" x="99"/>
   <slider id="1030" x="1" y="2" width="3" height="4" pic="channel.bmp" pin="thumb.bmp"/>
   <static id="1040" text="IDS_LABEL"/>
-  <rect id="1050" x="12abc" y="  7" width="-3" height="+4"/>
+  <rect id="1050" x="-12abc" y="  7" width="3" height="+4"/>
   <edit id="-3" x="1"/>
   <edit id="0" x="1"/>
   <edit x="1"/>
@@ -73,7 +73,7 @@ TEST_F(SkinLayout, ReadsEveryKindOfEntry)
         {185, 1020, L"flag.bmp", L"", L"", L"", {0, 0, -1, -1}},
         {185, 1030, L"channel.bmp", L"thumb.bmp", L"", L"", {1, 2, 4, 6}},
         {185, 1040, L"", L"", L"IDS_LABEL", L"", {0, 0, 0, 0}},
-        {185, 1050, L"", L"", L"", L"", {12, 7, 9, 11}},
+        {185, 1050, L"", L"", L"", L"", {-12, 7, -9, 11}},
         {185, 4294967293u, L"", L"", L"", L"", {1, 0, 1, 0}},
         {185, 1090, L"arrow.bmp", L"", L"", L"", {3, 4, 103, 24}},
         // The later of two "id" attributes counts.

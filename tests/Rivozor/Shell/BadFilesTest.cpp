@@ -1,9 +1,14 @@
 // The files the program reads, each spoiled in the ways a disk, an editor or a careless copy
 // spoils them, fed to the real loaders: no load may hang or crash, and each file the program
-// cannot use as it is written is told exactly once, naming it.
+// cannot use as it is written is told exactly once, naming it. A file with a line far longer
+// than any the program ships is read once, in one pass, holding less than twice its size.
 #include "CDServer.h"
 #include "CTimeZoneCtrl.h"
 #include "LangIdFile.h"
+#include "ProcessSetup.h"
+#include "ReadCosts.h"
+#include "ShellFixture.h"
+#include "framework_startup.h"
 #include "NVRPasswordCipher.h"
 #include "TempFolder.h"
 #include "VideoParamTables.h"
@@ -13,7 +18,12 @@
 
 #include "TLib/RivozorSettings.h"
 #include "platform/files/file_problems.h"
+#include "platform/windows/event_loop.h"
+#include "textkeys/LangKeyTable.h"
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -58,7 +68,12 @@ struct BadFile {
     Shape shape;
     std::string bytes;
     bool told;  // one message expected (else none)
+    std::string says = {};  // what that message must say besides the file's name
+    bool measured = false;  // read once through the line reader, holding less than twice its size
 };
+
+// Longer than any line the program ships by far, cheap enough for the sanitizers.
+constexpr size_t kLongLine = 2u << 20;
 
 std::string Utf16(const std::u16string& text)
 {
@@ -72,6 +87,41 @@ std::string Utf16(const std::u16string& text)
 
 // A camera serial number of format 2 whose series field holds 10 under the shift 0.
 const std::string kSeries10 = "000KAN" + std::string(14, '0');
+
+// A 16 x 16 BMP of 24-bit pixels cut after half its rows.
+std::string HalfABitmap()
+{
+    const auto little = [](std::string& to, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            to.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    std::string bmp = "BM";
+    little(bmp, 54 + 16 * 48, 4);
+    little(bmp, 0, 4);
+    little(bmp, 54, 4);
+    for (const uint32_t field : {40u, 16u, 16u})
+        little(bmp, field, 4);
+    little(bmp, 1, 2);
+    little(bmp, 24, 2);
+    for (int i = 0; i < 6; ++i)
+        little(bmp, 0, 4);
+    bmp += std::string(8 * 48, '\x7F');
+    return bmp;
+}
+
+// A 64 x 64 JPEG of a pattern cut after half its bytes: no end marker.
+std::string HalfAJpeg()
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            image.setPixel(x, y, qRgb(x * 4, y * 4, (x * y) & 0xFF));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes.left(bytes.size() / 2).toStdString();
+}
 
 const std::string kBinary("\x00\x9F\xFF\x13\x80\xC3\x28\x00\xFE\x01\x7F\x9C", 12);
 
@@ -106,15 +156,24 @@ protected:
 
     void ExpectTold(const BadFile& file, const std::string& name) const
     {
+        if (file.measured) {
+            const uint64_t size = std::filesystem::file_size(program.path(name));
+            const platform::TextReadCost cost = costs.Only(program.path(name).string());
+            EXPECT_EQ(cost.bytes_read, size);
+            // Each character looked at once in search of its line's end: time linear in the size.
+            EXPECT_EQ(cost.chars_scanned, cost.chars_decoded);
+            EXPECT_LT(cost.largest_held, 2 * size);
+        }
         const std::vector<platform::FileProblem> told = platform::ReportedFileProblems();
         const std::string label = std::string(file.kind) + ", " + file.name;
         if (!file.told) {
             EXPECT_TRUE(told.empty()) << label << ": " << (told.empty() ? "" : told.front().what);
             return;
         }
-        ASSERT_EQ(told.size(), 1u) << label;
+        ASSERT_EQ(told.size(), 1u) << label << ": " << (told.empty() ? "" : told.back().what);
         EXPECT_NE(told.front().path.find(name), std::string::npos) << label << ": " << told.front().path;
         EXPECT_FALSE(told.front().what.empty()) << label;
+        EXPECT_NE(told.front().what.find(file.says), std::string::npos) << label << ": " << told.front().what;
     }
 
     void Check(const std::vector<BadFile>& files, const std::string& name, const std::function<void()>& load)
@@ -124,12 +183,14 @@ protected:
             std::filesystem::remove_all(program.path(name));
             Place(name, file);
             platform::ForgetFileProblems();
+            costs.Forget();
             RunBounded(std::string(file.kind) + ", " + file.name, load);
             ExpectTold(file, name);
         }
     }
 
     TempFolder program;
+    mutable shelltest::ReadCosts costs;
 };
 
 TEST_F(BadFiles, Settings)
@@ -144,6 +205,10 @@ TEST_F(BadFiles, Settings)
         {"settings", "cut UTF-8 key", Shape::Bytes, "NVRPasswordKey=k7m2trz\xE6\x97", true},
         {"settings", "a folder", Shape::Folder, "", true},
         {"settings", "a named pipe", Shape::Pipe, "", true},
+        {"settings", "a long time server", Shape::Bytes,
+         "NTPServer1=" + std::string(kLongLine, 'x') + "\nNVRPasswordKey=k7m2trzd\n", true, "line 1: NTPServer1", true},
+        {"settings", "a long key", Shape::Bytes, "NVRPasswordKey=" + std::string(kLongLine, 'k') + "\n", true,
+         "line 1: NVRPasswordKey", true},
     };
     // A file of its own for each case: the shift is read once for each settings file.
     for (size_t i = 0; i < files.size(); ++i) {
@@ -155,6 +220,11 @@ TEST_F(BadFiles, Settings)
             EXPECT_GE(series, 0);
             EXPECT_LT(series, 36);
             CheckNVRPasswordKey();
+            // What the time page asks, and the key again for each password it enciphers.
+            for (int server = 1; server <= 8; ++server)
+                ReadRivozorSetting("NTPServer" + std::to_string(server), "");
+            for (int password = 0; password < 3; ++password)
+                EncryptNVRPassword("admin");
         });
     }
 }
@@ -171,6 +241,7 @@ TEST_F(BadFiles, LanguageListAndLanguageFiles)
          false},
         {"language list", "a folder", Shape::Folder, "", true},
         {"language list", "a named pipe", Shape::Pipe, "", true},
+        {"language list", "cut in its opening comment", Shape::Bytes, "<!-- The languages of the progr", true},
     };
     Write("Lang/English.txt", "IDS_OK==OK\n");
     const auto load = [&] {
@@ -216,6 +287,48 @@ TEST_F(BadFiles, AnUnreadableLanguageFileLeavesTheEnglishFileInForce)
     }
 }
 
+// The program's own languages: a file that gives too few of the texts the program shows is
+// told, with how many of them it gives.
+TEST_F(BadFiles, LanguageFilesShortOfTheProgramsKeys)
+{
+    std::filesystem::create_directories(program.path("bin"));
+    const std::vector<std::wstring>& keys = textkeys::AllLangKeys();
+    std::u16string every;
+    for (const std::wstring& key : keys)
+        every += std::u16string(key.begin(), key.end()) + u"==text\r\n";
+    std::u16string most;
+    for (size_t i = 0; i < keys.size() - 1; ++i)
+        most += std::u16string(keys[i].begin(), keys[i].end()) + u"==text\r\n";
+    const std::string all = " of the " + std::to_string(keys.size());
+    Write("Lang/Rivozor/Language.xml", "<lan><language id=\"1033\" name=\"English.txt\"/>"
+                                       "<language id=\"2052\" name=\"Chinese.txt\"/></lan>");
+    const std::vector<BadFile> english{
+        {"English file", "one entry, UTF-16 cut", Shape::Bytes, Utf16(u"IDS_OK==OK\n") + "A", true, "holds 1" + all},
+        {"English file", "one key short", Shape::Bytes, Utf16(most), true, std::to_string(keys.size() - 1) + all},
+        {"English file", "every key", Shape::Bytes, Utf16(every), false},
+    };
+    const auto load = [&](int language) {
+        return [&, language] {
+            vudo::start_languages(program.wide("bin"), language, 1033);
+            vudo::get_language_manager().set_folder(L"", L"");
+        };
+    };
+    Check(english, "Lang/Rivozor/English.txt", load(1033));
+
+    Write("Lang/Rivozor/English.txt", Utf16(every));
+    const size_t enough = (keys.size() + 1) / 2;
+    std::u16string half;
+    for (size_t i = 0; i < enough; ++i)
+        half += std::u16string(keys[i].begin(), keys[i].end()) + u"==text\r\n";
+    const std::vector<BadFile> chinese{
+        {"Chinese file", "one entry", Shape::Bytes, Utf16(u"IDS_OK==\u786E\u5B9A\n"), true, "holds 1" + all},
+        {"Chinese file", "under half", Shape::Bytes, Utf16(half.substr(half.find(u'\n') + 1)), true,
+         std::to_string(enough - 1) + all},
+        {"Chinese file", "half", Shape::Bytes, Utf16(half), false},
+    };
+    Check(chinese, "Lang/Rivozor/Chinese.txt", load(2052));
+}
+
 TEST_F(BadFiles, LangIdFile)
 {
     const std::vector<BadFile> files{
@@ -227,6 +340,8 @@ TEST_F(BadFiles, LangIdFile)
         {"LangID file", "a folder", Shape::Folder, "", true},
         {"LangID file", "a named pipe", Shape::Pipe, "", true},
         {"LangID file", "sound", Shape::Bytes, "LANGID=2052", false},
+        {"LangID file", "beyond any number", Shape::Bytes, "LANGID=99999999999999999999", true,
+         "LANGID=99999999999999999999 is"},
     };
     Check(files, "LangID.ini", [&] {
         int id = 0;
@@ -244,6 +359,11 @@ TEST_F(BadFiles, SkinLayoutAndPictures)
         text.replace(text.find("%H"), 2, height);
         return text;
     };
+    const auto placed = [&](const std::string& dialog, const std::string& button) {
+        return "<module id=\"100\">\n<dialog id=\"100\" " + dialog + "/>\n<button id=\"7\" " + button +
+               "/>\n</module>\n";
+    };
+    const std::string fits = "x=\"1\" y=\"1\" width=\"20\" height=\"20\"";
     const std::vector<BadFile> layouts{
         {"skin layout", "empty", Shape::Bytes, "", true},
         {"skin layout", "binary", Shape::Bytes, kBinary, true},
@@ -252,6 +372,16 @@ TEST_F(BadFiles, SkinLayoutAndPictures)
         {"skin layout", "huge dialog", Shape::Bytes, sized("2147483647", "20"), true},
         {"skin layout", "huge button", Shape::Bytes, sized("400", "1000000"), true},
         {"skin layout", "sound", Shape::Bytes, sized("400", "20"), false},
+        {"skin layout", "x at the largest int", Shape::Bytes,
+         placed(fits, "x=\"2147483647\" y=\"1\" width=\"20\" height=\"20\""), true, "line 3"},
+        {"skin layout", "y at the smallest int", Shape::Bytes,
+         placed("x=\"0\" y=\"-2147483648\" width=\"400\" height=\"300\"", fits), true, "line 2"},
+        {"skin layout", "negative width", Shape::Bytes,
+         placed(fits, "x=\"1\" y=\"1\" width=\"-100000\" height=\"20\""), true, "line 3"},
+        {"skin layout", "negative height", Shape::Bytes,
+         placed("x=\"0\" y=\"0\" width=\"400\" height=\"-100000\"", fits), true, "line 2"},
+        {"skin layout", "dialog of 16384 a side", Shape::Bytes,
+         placed("x=\"0\" y=\"0\" width=\"16384\" height=\"16384\"", fits), true, "line 2"},
         {"skin layout", "a folder", Shape::Folder, "", true},
         {"skin layout", "a named pipe", Shape::Pipe, "", true},
     };
@@ -273,6 +403,8 @@ TEST_F(BadFiles, SkinPictures)
         {"skin picture", "truncated", Shape::Bytes, png_head, true},
         {"skin picture", "a folder", Shape::Folder, "", true},
         {"skin picture", "a named pipe", Shape::Pipe, "", true},
+        {"skin picture", "truncated BMP", Shape::Bytes, HalfABitmap(), true},
+        {"skin picture", "truncated JPEG", Shape::Bytes, HalfAJpeg(), true},
     };
     Check(pictures, "RivozorSkin/button.png", [&] {
         vudo::picture_manager& manager = vudo::get_picture_manager();
@@ -280,6 +412,31 @@ TEST_F(BadFiles, SkinPictures)
         EXPECT_EQ(manager.get_picture(L"button.png"), nullptr);
         manager.set_folder(L"");
     });
+}
+
+// A folder of broken pictures is one message, naming the folder and each broken picture.
+TEST_F(BadFiles, ABrokenPictureFolderIsToldInOneBox)
+{
+    const std::vector<std::string> names{"button.png", "frame.bmp", "logo.jpg"};
+    for (const std::string& name : names)
+        Write("RivozorSkin/" + name, kBinary);
+    shelltest::App().SetCommandLine(L"-l1033");
+    ProcessInit();
+    shelltest::AnsweringMessageBox box;
+    vudo::SetMessageBoxHost(&box);
+    platform::ForgetFileProblems();
+    vudo::picture_manager& manager = vudo::get_picture_manager();
+    manager.set_folder(program.wide("RivozorSkin"));
+    for (const std::string& name : names)
+        EXPECT_EQ(manager.get_picture(std::wstring(name.begin(), name.end())), nullptr);
+    platform::ProcessEvents(50);
+    ASSERT_EQ(box.asked.size(), 1u);
+    EXPECT_NE(box.asked.front().find(program.wide("RivozorSkin")), std::wstring::npos) << box.asked.front().size();
+    for (const std::string& name : names)
+        EXPECT_NE(box.asked.front().find(std::wstring(name.begin(), name.end())), std::wstring::npos) << name;
+    ProcessFini();
+    vudo::SetMessageBoxHost(nullptr);
+    shelltest::App().SetCommandLine(L"");
 }
 
 TEST_F(BadFiles, DirectoryServerIndexAndLists)
@@ -318,6 +475,9 @@ TEST_F(BadFiles, DirectoryServerIndexAndLists)
         {"directory-server list", "sound", Shape::Bytes, "[main]\nservernum=1\n" + one, false},
         {"directory-server list", "a folder", Shape::Folder, "", false},  // passed over as a missing file is
         {"directory-server list", "a named pipe", Shape::Pipe, "", true},
+        {"directory-server list", "a long name", Shape::Bytes,
+         "[main]\nservernum=1\n[server_1]\nurl=127.0.0.1\nname=" + std::string(kLongLine, 'n') + "\n", true,
+         "line 5: name", true},
     };
     Check(lists, "DServer/DServer_en.ini", [&] {
         const std::vector<std::wstring> found = names();

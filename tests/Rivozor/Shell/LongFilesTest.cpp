@@ -6,51 +6,22 @@
 // rest of a long line from each piece fails here.
 #include "CDServer.h"
 #include "CTimeZoneCtrl.h"
+#include "ReadCosts.h"
 #include "TempFolder.h"
 
 #include "platform/files/file_problems.h"
-#include "platform/files/text_file_lines.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace {
 
+using shelltest::ReadCosts;
 using vudo::test::TempFolder;
 
 constexpr size_t kKiB = 1u << 10;
-
-// Every read of a file through the line reader, by path.
-class ReadCosts {
-public:
-    ReadCosts()
-    {
-        platform::SetTextReadObserver([this](const std::string& path, const platform::TextReadCost& cost) {
-            std::lock_guard lock(m_mutex);
-            m_costs[path].push_back(cost);
-        });
-    }
-    ~ReadCosts() { platform::SetTextReadObserver({}); }
-    ReadCosts(const ReadCosts&) = delete;
-    ReadCosts& operator=(const ReadCosts&) = delete;
-
-    // The one read of that file; fails the test when it was read other than once.
-    platform::TextReadCost Only(const std::string& path)
-    {
-        std::lock_guard lock(m_mutex);
-        const std::vector<platform::TextReadCost>& reads = m_costs[path];
-        EXPECT_EQ(reads.size(), 1u) << path;
-        return reads.empty() ? platform::TextReadCost{} : reads.front();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::map<std::string, std::vector<platform::TextReadCost>> m_costs;
-};
 
 // A list of that size: a lying count, three servers, then comment lines.
 std::string DServerList(size_t size)

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "platform/files/file_problems.h"
+
+// Tells a file the program cannot use in a message box, once the UI thread's loop runs: a
+// file may be read on another thread, or in the middle of building a window. The files of one
+// folder told while their box waits share it, so that a broken folder is one box naming its
+// broken files, not a box for each.
+void ShowFileProblem(const platform::FileProblem& problem);
