@@ -587,6 +587,20 @@ void ChangeReserveDays(CSetupDlg& main_window)
         Fail("setting on log: the NVR does not hold the new value");
 }
 
+// The popup opened on top of the `before` modal popups once it shows, or null after 5 s.
+CDialogPopup* AwaitNewPopup(std::size_t before)
+{
+    CDialogPopup* popup = nullptr;
+    uidrive::WaitUntil(
+        [&] {
+            const std::size_t count = CDialogPopup::GetModalCount();
+            popup = count > before ? CDialogPopup::GetModalAt(static_cast<uint32_t>(count - 1)) : nullptr;
+            return popup != nullptr && popup->IsWindowVisible();
+        },
+        5000);
+    return popup != nullptr && popup->IsWindowVisible() ? popup : nullptr;
+}
+
 // A popup that a button opens: photographed over the main window, then closed as its Cancel
 // would close it.
 void ShootPopup(CWnd& main_window, HWND button, const std::string& name)
@@ -594,14 +608,7 @@ void ShootPopup(CWnd& main_window, HWND button, const std::string& name)
     const std::size_t before = CDialogPopup::GetModalCount();
     bool shot = false;
     platform::PostToUiThread([&main_window, &shot, before, name] {
-        CDialogPopup* popup = nullptr;
-        uidrive::WaitUntil(
-            [&] {
-                const std::size_t count = CDialogPopup::GetModalCount();
-                popup = count > before ? CDialogPopup::GetModalAt(static_cast<uint32_t>(count - 1)) : nullptr;
-                return popup != nullptr && popup->IsWindowVisible();
-            },
-            5000);
+        CDialogPopup* popup = AwaitNewPopup(before);
         if (popup == nullptr)
             return;
         Settle(kPageSettle);
@@ -863,15 +870,7 @@ void ChooseLanguage(CSetupDlg& main_window, int language)
     const std::size_t before = CDialogPopup::GetModalCount();
     bool chosen = false;
     platform::PostToUiThread([&main_window, &chosen, before, language] {
-        CDlgSelLang* picker = nullptr;
-        uidrive::WaitUntil(
-            [&] {
-                const std::size_t count = CDialogPopup::GetModalCount();
-                picker = count > before ? dynamic_cast<CDlgSelLang*>(CDialogPopup::GetModalAt(static_cast<uint32_t>(count - 1)))
-                                        : nullptr;
-                return picker != nullptr && picker->IsWindowVisible();
-            },
-            5000);
+        auto* picker = dynamic_cast<CDlgSelLang*>(AwaitNewPopup(before));
         if (picker == nullptr)
             return;
         CTsPicComboBox& combo = picker->GetCombo();
