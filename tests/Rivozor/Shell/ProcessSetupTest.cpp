@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 #include "textkeys/LangKeys.h"
 #include "platform/files/file_problems.h"
+#include "platform/files/files.h"
 #include "platform/windows/event_loop.h"
 
 #include <cstdlib>
@@ -53,7 +54,12 @@ TEST(ProcessSetup, LanguageChoiceOrder)
 {
     const char* saved = std::getenv("LC_ALL");
     const std::string keep = saved != nullptr ? saved : "";
-    const int before = LoadLangID();
+    // A program folder of its own: the click tables of this binary, which ctest may run at the
+    // same time, store and remove the choice in the shared one.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("rivozor-language-choice-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    platform::SetProgramFolder(folder.string());
     App().SetCommandLine(L"-l1041");
     InitLanguageId();
     EXPECT_EQ(GetCurrentLangID(), 1041);
@@ -65,14 +71,14 @@ TEST(ProcessSetup, LanguageChoiceOrder)
     EXPECT_EQ(GetCurrentLangID(), 2052);
     EXPECT_FALSE(IsCmdLineLanguage());
 
-    std::filesystem::remove(std::filesystem::path(RIVOZOR_SHOT_DIR) / "RivozorCfg" / "LangID.ini");
+    std::filesystem::remove(folder / "RivozorCfg" / "LangID.ini");
     setenv("LC_ALL", "ja_JP.UTF-8", 1);
     InitLanguageId();
     EXPECT_EQ(GetCurrentLangID(), 1041);
     setenv("LC_ALL", keep.c_str(), 1);
-    if (before != 0)
-        SaveLangID(before);
     App().SetCommandLine(L"");
+    platform::SetProgramFolder("");
+    std::filesystem::remove_all(folder);
 }
 
 // Nothing is released until the last ProcessFini.
