@@ -1,4 +1,5 @@
 #include "platform/files/files.h"
+#include "platform/files/path_status.h"
 
 #include "platform/files/file_errors.h"
 #include "platform/core/last_error.h"
@@ -13,6 +14,9 @@
 
 namespace {
 
+using platform::detail::Exists;
+using platform::detail::IsFolder;
+
 using platform::NativePath;
 using platform::detail::NarrowPath;
 using platform::detail::SetLastErrorFromErrno;
@@ -26,18 +30,6 @@ BOOL Fail(int error)
 BOOL Result(int rc)
 {
     return rc == 0 ? TRUE : Fail(errno);
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0;
-}
-
-bool IsFolder(const std::string& path)
-{
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 BOOL Copy(const std::string& source, const std::string& destination, bool fail_if_exists)

@@ -1,4 +1,5 @@
 #include "platform/files/per_user_files.h"
+#include "platform/files/path_status.h"
 
 #include "platform/files/files.h"
 
@@ -13,6 +14,9 @@
 
 namespace {
 
+using platform::detail::Exists;
+using platform::detail::IsFolder;
+
 struct ProgramPlace {
     bool known = false;
     bool per_user = false;  // the folder exists and this user may not write it
@@ -21,18 +25,6 @@ struct ProgramPlace {
 
 std::mutex g_placeMutex;
 ProgramPlace g_place;
-
-bool Exists(const std::string& path)
-{
-    struct stat status {};
-    return lstat(path.c_str(), &status) == 0;
-}
-
-bool IsFolder(const std::string& path)
-{
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
 
 ProgramPlace Learn()
 {
