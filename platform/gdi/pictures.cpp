@@ -48,8 +48,12 @@ bool CutShort(const QByteArray& format, std::string_view bytes)
     const long long height = static_cast<int32_t>(LittleEndian(bytes, 22, 4));
     const long long bits = LittleEndian(bytes, 28, 2);
     const long long stride = (std::llabs(width) * bits + 31) / 32 * 4;
-    const long long rows_end = static_cast<long long>(LittleEndian(bytes, 10, 4)) + stride * std::llabs(height);
-    return rows_end > static_cast<long long>(bytes.size());
+    const long long rows_start = LittleEndian(bytes, 10, 4);
+    const long long size = static_cast<long long>(bytes.size());
+    if (rows_start > size)
+        return true;
+    // Divided, not multiplied: a header's width and height may claim more rows than any sum holds.
+    return stride != 0 && std::llabs(height) > (size - rows_start) / stride;
 }
 
 }  // namespace

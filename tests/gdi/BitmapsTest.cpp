@@ -6,6 +6,7 @@
 #include "gdi/regions.h"
 
 #include <QBuffer>
+#include <QtEndian>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -373,6 +374,27 @@ TEST(Pictures, DecodesTheSkinFormatsOnly)
     EXPECT_EQ(platform::DecodePicture(other.constData(), static_cast<size_t>(other.size())), nullptr);
     EXPECT_EQ(platform::DecodePicture(png.constData(), 20), nullptr);
     EXPECT_EQ(platform::DecodePicture(nullptr, 0), nullptr);
+}
+
+TEST(Pictures, RefusesABitmapWhoseHeaderClaimsMoreRowsThanItHolds)
+{
+    const auto patched = [](std::int32_t width, std::int32_t height, std::uint16_t bits) {
+        QByteArray bytes = Encoded("BMP");
+        qToLittleEndian(width, bytes.data() + 18);
+        qToLittleEndian(height, bytes.data() + 22);
+        qToLittleEndian(bits, bytes.data() + 28);
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"one row too many", patched(3, 3, 32)},
+        {"a claim past any sum", patched(0x7FFFFFFF, 0x7FFFFFFF, 0xFFFF)},
+        {"a claim past any sum, upside down", patched(INT32_MIN, INT32_MIN, 32)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::DecodePicture(c.bytes.constData(), static_cast<size_t>(c.bytes.size())), nullptr) << c.what;
 }
 
 }  // namespace
