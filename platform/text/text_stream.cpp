@@ -14,8 +14,9 @@ constexpr wchar_t kReplacement = 0xFFFD;
 constexpr size_t kHeldBytes = 64 * 1024;
 
 // Where the held bytes can be cut without cutting a character: before UTF-8's last lead or
-// single byte; in the double-byte code sets after a byte below 0x30, which is never a trail
-// byte in any of them; anywhere in a single-byte code set. 0 when no such place is known.
+// single byte (after four trail bytes in a row no character is whole, so anywhere); in the
+// double-byte code sets after a byte below 0x30, which is never a trail byte in any of them;
+// anywhere in a single-byte code set. 0 when no such place is known.
 size_t CharacterBoundary(UINT code_page, std::string_view bytes)
 {
     const UINT number = code_page == CP_ACP ? GetACP() : code_page;
@@ -23,7 +24,7 @@ size_t CharacterBoundary(UINT code_page, std::string_view bytes)
         for (size_t at = bytes.size(); at-- > 0 && bytes.size() - at <= 4;)
             if ((static_cast<unsigned char>(bytes[at]) & 0xC0) != 0x80)
                 return at;
-        return 0;
+        return bytes.size();
     }
     constexpr UINT kMultiByte[] = {932, 936, 949, 950, 1361, 20932, 51932, 51949, 54936};
     if (std::find(std::begin(kMultiByte), std::end(kMultiByte), number) == std::end(kMultiByte))

@@ -67,6 +67,7 @@ TEST(TextStream, ALongLineIsDecodedInPartsCutBetweenCharacters)
     } cases[] = {
         {"UTF-8", CP_UTF8, cjk},
         {"UTF-8 malformed", CP_UTF8, cjk + "\xE4\xB8" + cjk.substr(1)},
+        {"UTF-8 of trail bytes only", CP_UTF8, std::string(200000, '\x80')},
         {"GBK with spaces", 936, gbk},
         {"GBK without a space", 936, std::string(200000, '\xD6')},
     };

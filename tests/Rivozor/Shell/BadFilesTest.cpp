@@ -478,6 +478,9 @@ TEST_F(BadFiles, DirectoryServerIndexAndLists)
         {"directory-server list", "a long name", Shape::Bytes,
          "[main]\nservernum=1\n[server_1]\nurl=127.0.0.1\nname=" + std::string(kLongLine, 'n') + "\n", true,
          "line 5: name", true},
+        {"directory-server list", "a long name of trail bytes only", Shape::Bytes,
+         "[main]\nservernum=1\n[server_1]\nurl=127.0.0.1\nname=" + std::string(kLongLine, '\x80') + "\n", true,
+         "line 5: name", true},
     };
     Check(lists, "DServer/DServer_en.ini", [&] {
         const std::vector<std::wstring> found = names();
