@@ -2,6 +2,7 @@
 
 #include "CDlgStartup.h"
 #include "RunningGuard.h"
+#include "platform/windows/quit_signals.h"
 
 BOOL CSetupApp::InitInstance()
 {
@@ -15,6 +16,8 @@ BOOL CSetupApp::InitInstance()
     if (!guard.IsFirstInstance())
         return FALSE;
     CDlgStartup startup(nullptr);
+    // The session ending or Ctrl+C in a terminal ends the run as Quit does, without its question.
+    const platform::QuitSignalWatch quit(&EndAllModalLoops);
     m_pMainWnd = &startup;
     startup.DoModal();
     m_pMainWnd = nullptr;

@@ -17,9 +17,11 @@ namespace {
 using platform::detail::Exists;
 using platform::detail::IsFolder;
 
+constexpr char kInstalledMarker[] = "installed";
+
 struct ProgramPlace {
     bool known = false;
-    bool per_user = false;  // the folder exists and this user may not write it
+    bool per_user = false;  // the folder exists, and is installed or this user may not write it
     std::string folder;     // lexically normal, with a trailing '/'
 };
 
@@ -39,9 +41,12 @@ ProgramPlace Learn()
     place.folder = std::filesystem::path(path.substr(0, slash)).lexically_normal().string();
     if (place.folder.back() != '/')
         place.folder += '/';
-    // Only a refusal counts: a folder that is missing has nothing to keep apart.
-    place.per_user = IsFolder(place.folder) && access(place.folder.c_str(), W_OK) != 0 &&
-                     (errno == EACCES || errno == EROFS || errno == EPERM);
+    // The install rules mark an installed folder, which nobody writes at run time, root
+    // included. Otherwise only a refusal counts: a folder that is missing has nothing to keep
+    // apart.
+    place.per_user = IsFolder(place.folder) &&
+                     (Exists(place.folder + kInstalledMarker) ||
+                      (access(place.folder.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM)));
     return place;
 }
 

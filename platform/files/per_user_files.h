@@ -1,10 +1,11 @@
 #pragma once
-// Files written below a program folder that the user cannot write, as an installed program's
-// folder is: such a file goes to the same relative path under the user's own store,
-// $XDG_CONFIG_HOME/rivozor (~/.config/rivozor), and is read from there first. A program
-// folder the user can write (a build tree) keeps its files in place, and the store is not
-// looked at. platform::NativePath applies this to every path the program names, so the callers
-// stay as they are.
+// Files written below an installed program's folder (one that holds the install rules' marker
+// file "installed") or below one that the user cannot write: such a file goes to the same
+// relative path under the user's own store, $XDG_CONFIG_HOME/rivozor (~/.config/rivozor), and
+// is read from there first, so that nothing is written below an installed program's folder at
+// run time, by root neither. An unmarked program folder the user can write (a build tree)
+// keeps its files in place, and the store is not looked at. platform::NativePath applies this
+// to every path the program names, so the callers stay as they are.
 //
 // Below such a folder a path is the user's copy when one exists, the program's own entry when
 // that exists, and otherwise the user's copy to be made: its folder is made in the store when

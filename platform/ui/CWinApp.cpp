@@ -5,7 +5,9 @@
 #include "platform/windows/application.h"
 #include "platform/windows/window_registry.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QThread>
 
 #include <cstdio>
@@ -18,9 +20,12 @@ std::exception_ptr loop_exception;
 // Stands for the executable; never dereferenced.
 HINSTANCE const kInstance = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000));
 
+}  // namespace
+
 // Every top-level window of this thread: destroying one takes its children and the popups
-// it owns along, and ends the modal loop running for it.
-void DestroyTopLevelWindows()
+// it owns along, and ends the modal loop running for it. The toolkit's own dialogs run loops
+// of their own.
+void EndAllModalLoops()
 {
     std::vector<HWND> windows;
     {
@@ -34,13 +39,19 @@ void DestroyTopLevelWindows()
     }
     for (HWND window : windows)
         ::DestroyWindow(window);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog != nullptr && dialog->isVisible())
+            dialog->reject();
+    }
 }
+
+namespace {
 
 void OnLoopException(const std::exception_ptr& error)
 {
     if (!loop_exception)
         loop_exception = error;
-    DestroyTopLevelWindows();
+    EndAllModalLoops();
     platform::Application::Quit(1);
 }
 

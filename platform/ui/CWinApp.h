@@ -56,6 +56,9 @@ CWnd* AfxGetMainWnd();
 HINSTANCE AfxGetInstanceHandle();
 // Ends the message loop of Run with this exit code.
 void PostQuitMessage(int exit_code);
+// Destroys every top-level window of the calling thread and cancels the toolkit's own dialogs
+// (file choosers), so that every modal loop returns: a run that ends without its user.
+void EndAllModalLoops();
 
 // Runs the application object (see above); main returns its result.
 int RunWinApp(int argc, char** argv);

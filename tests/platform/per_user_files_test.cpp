@@ -181,16 +181,34 @@ TEST_F(PerUserFiles, TheStoreFollowsXdgConfigHomeAndAbsoluteHomesOnly)
     }
 }
 
-TEST_F(PerUserFiles, AWritableProgramFolderKeepsItsFilesInPlace)
+// A program folder its user may write (root may write any): a build tree keeps its files in
+// place, an installed one, marked by the install rules, sends them to the user's store.
+TEST_F(PerUserFiles, AWritableProgramFolderKeepsItsFilesInPlaceUnlessMarkedInstalled)
 {
     const ScopedVariable home("HOME", (root_ / "home").string());
     const ScopedVariable config("XDG_CONFIG_HOME", std::nullopt);
-    WriteFile(store() / "RivozorCfg/LangID.ini", "LANGID=2052");
-    platform::SetProgramFolder(prog().string());
-    ASSERT_TRUE(WriteThroughCreateFile(Win("RivozorCfg\\LangID.ini"), "LANGID=1033"));
-    EXPECT_EQ(ReadFile(prog() / "RivozorCfg/LangID.ini"), "LANGID=1033");
-    EXPECT_EQ(platform::NativePath(Win("RivozorCfg\\LangID.ini")), (prog() / "RivozorCfg/LangID.ini").string());
-    EXPECT_EQ(ReadFile(store() / "RivozorCfg/LangID.ini"), "LANGID=2052");
+    struct Case {
+        bool installed;
+        fs::path written;
+        fs::path not_written;
+    };
+    const Case cases[] = {
+        {false, prog() / "RivozorCfg/LangID.ini", store() / "RivozorCfg/LangID.ini"},
+        {true, store() / "RivozorCfg/LangID.ini", prog() / "RivozorCfg/LangID.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.installed ? "installed" : "build tree");
+        fs::remove_all(store());
+        fs::remove(prog() / "RivozorCfg/LangID.ini");
+        if (c.installed)
+            WriteFile(prog() / "installed", "");
+        platform::SetProgramFolder(prog().string());
+        ASSERT_EQ(access(prog().c_str(), W_OK), 0);
+        ASSERT_TRUE(WriteThroughCreateFile(Win("RivozorCfg\\LangID.ini"), "LANGID=2052"));
+        EXPECT_EQ(ReadFile(c.written), "LANGID=2052");
+        EXPECT_EQ(platform::NativePath(Win("RivozorCfg\\LangID.ini")), c.written.string());
+        EXPECT_FALSE(fs::exists(c.not_written));
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "platform/windows/event_loop.h"
 #include "ui/CDialog.h"
 #include "ui/CWinApp.h"
+#include "ui/file_dialogs.h"
+#include "UserInput.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,36 @@ public:
         return exit_status;
     }
 };
+
+// A run that ends without its user (a signal): the main window's modal loop, a popup's over it
+// and the toolkit's file chooser opened from that popup all return, the chooser cancelled.
+TEST(WinApp, EndAllModalLoopsReturnsEveryModalLoopTheFileChoosersToo)
+{
+    CDialog main_window(0, nullptr);
+    INT_PTR popup_result = 0;
+    INT_PTR chooser_result = 0;
+    bool chooser_shown = false;
+    platform::PostToUiThread([&] {
+        CDialog popup(0, &main_window);
+        platform::PostToUiThread([&] {
+            CFileDialog chooser(FALSE, L"txt", L"log.txt", 0, L"Text(*.txt)|*.txt||", &popup);
+            platform::PostToUiThread([&] {
+                chooser_shown = uidrive::FileChooserShown();
+                EndAllModalLoops();
+            });
+            chooser_result = chooser.DoModal();
+        });
+        popup_result = popup.DoModal();
+    });
+    main_window.DoModal();
+    // Whatever did not run inside the loops runs while what it names still lives.
+    platform::ProcessEvents();
+    EXPECT_TRUE(chooser_shown);
+    EXPECT_EQ(chooser_result, IDCANCEL);
+    EXPECT_NE(popup_result, IDOK);
+    EXPECT_EQ(main_window.GetSafeHwnd(), nullptr);
+    EXPECT_FALSE(uidrive::FileChooserShown());
+}
 
 TEST(WinApp, FalseFromInitInstanceGivesExitInstanceStatus)
 {

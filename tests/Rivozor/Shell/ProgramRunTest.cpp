@@ -1,0 +1,318 @@
+// The real program as a user starts and ends it from a terminal: what it answers on its command
+// line before anything starts, and how a signal ends a run. Each run is in a network namespace
+// of its own whose only way out is one end of a veth pair on a private /24, the other end in
+// the same namespace: what the program's search sends is counted there and nothing leaves this
+// machine.
+#include "platform/windows/event_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <spawn.h>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace shelltest {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets up the namespace, runs the program as its child and, once it ends, writes the packets
+// sent on the namespace's one interface to $RZ_SENT. IPv6 is off, so the kernel sends nothing
+// there of its own.
+constexpr char kLoneNetwork[] = R"(
+PATH=/usr/sbin:/sbin:$PATH
+for f in /proc/sys/net/ipv6/conf/default/disable_ipv6 /proc/sys/net/ipv6/conf/all/disable_ipv6; do
+  [ -w "$f" ] && echo 1 > "$f"
+done
+ip link set lo up &&
+ip link add rz0 type veth peer name rz1 &&
+ip addr add 10.213.77.1/24 dev rz0 &&
+ip link set rz1 up && ip link set rz0 up || exit 99
+"$@"
+status=$?
+awk '{ sub(":", " ") } $1 == "rz0" { print $11 }' /proc/net/dev > "$RZ_SENT"
+exit $status
+)";
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Packets the namespace's interface sent, as /proc/<pid>/net/dev shows it for a process inside.
+std::optional<long> SentPackets(pid_t inside)
+{
+    std::ifstream in("/proc/" + std::to_string(inside) + "/net/dev");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::replace(line.begin(), line.end(), ':', ' ');
+        std::istringstream fields(line);
+        std::string name;
+        fields >> name;
+        if (name != "rz0")
+            continue;
+        long value = 0;
+        for (int i = 0; i < 10; ++i)
+            fields >> value;
+        return value;
+    }
+    return std::nullopt;
+}
+
+// One run of the program with a scratch home, a scratch runtime folder of mode 0755 (not the
+// user's alone, so a started program makes a private one in $TMPDIR) and a scratch $TMPDIR.
+class ProgramRun {
+public:
+    ProgramRun(const std::vector<std::string>& words, const std::string& platform)
+    {
+        std::string pattern = (fs::temp_directory_path() / "rivozor-program-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("no scratch folder");
+        root_ = pattern;
+        for (const char* folder : {"home", "runtime", "tmp"})
+            fs::create_directories(root_ / folder);
+        fs::permissions(root_ / "runtime", fs::perms(0755), fs::perm_options::replace);
+
+        std::vector<std::string> environment;
+        const std::vector<std::pair<std::string, std::string>> own = {
+            {"HOME", (root_ / "home").string()},
+            {"XDG_CONFIG_HOME", (root_ / "home/.config").string()},
+            {"XDG_RUNTIME_DIR", (root_ / "runtime").string()},
+            {"TMPDIR", (root_ / "tmp").string()},
+            {"QT_QPA_PLATFORM", platform},
+            {"RZ_SENT", (root_ / "sent").string()},
+        };
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string text = *entry;
+            const std::string name = text.substr(0, text.find('='));
+            bool replaced = false;
+            for (const auto& [own_name, value] : own)
+                replaced = replaced || own_name == name;
+            if (!replaced)
+                environment.push_back(text);
+        }
+        for (const auto& [name, value] : own)
+            environment.push_back(name + "=" + value);
+
+        std::vector<std::string> arguments = {"unshare", "--net", "sh", "-c", kLoneNetwork, "sh", RIVOZOR_PROGRAM};
+        arguments.insert(arguments.end(), words.begin(), words.end());
+        std::vector<char*> argv;
+        for (std::string& word : arguments)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& entry : environment)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, (root_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, (root_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        // As a terminal starts it, whatever the test runner ignores or blocks.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t signals;
+        sigemptyset(&signals);
+        posix_spawnattr_setsigmask(&attributes, &signals);
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+            sigaddset(&signals, signal);
+        posix_spawnattr_setsigdefault(&attributes, &signals);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        const int spawned = posix_spawnp(&shell_, "unshare", &actions, &attributes, argv.data(), envp.data());
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+            throw std::runtime_error("unshare could not be started");
+    }
+    ~ProgramRun()
+    {
+        if (!Ended()) {
+            if (const pid_t program = Program())
+                kill(program, SIGKILL);
+            kill(shell_, SIGKILL);
+            waitpid(shell_, nullptr, 0);
+        }
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    // The program's process, once the namespace's shell has started it; 0 before.
+    pid_t Program() const
+    {
+        const std::string task = "/proc/" + std::to_string(shell_) + "/task/" + std::to_string(shell_);
+        std::ifstream children(task + "/children");
+        const fs::path program = fs::canonical(RIVOZOR_PROGRAM);
+        pid_t child = 0;
+        while (children >> child) {
+            std::error_code error;
+            if (fs::read_symlink("/proc/" + std::to_string(child) + "/exe", error) == program)
+                return child;
+        }
+        return 0;
+    }
+    // The program has started its search: packets went out.
+    bool Searching() const
+    {
+        const pid_t program = Program();
+        const std::optional<long> sent = program != 0 ? SentPackets(program) : std::nullopt;
+        return sent.value_or(0) > 0;
+    }
+    bool Ended()
+    {
+        int status = 0;
+        if (!ended_ && waitpid(shell_, &status, WNOHANG) == shell_) {
+            ended_ = true;
+            status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        return ended_;
+    }
+    // The run's exit status (the program's, or 128 + a signal that ended it); nothing while it
+    // runs past the bound.
+    std::optional<int> Wait(unsigned ms)
+    {
+        if (!platform::ProcessEventsUntil([&] { return Ended(); }, ms))
+            return std::nullopt;
+        return status_;
+    }
+
+    std::string Out() const { return ReadFile(root_ / "stdout"); }
+    std::string Err() const { return ReadFile(root_ / "stderr"); }
+    long Sent() const { return std::atol(ReadFile(root_ / "sent").c_str()); }
+    // What the run left in a scratch folder ("runtime", "tmp").
+    std::vector<std::string> Left(const char* folder) const
+    {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(root_ / folder))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+private:
+    fs::path root_;
+    pid_t shell_ = 0;
+    bool ended_ = false;
+    int status_ = -1;
+};
+
+constexpr unsigned kEndsAtOnce = 20000;
+constexpr unsigned kStarts = 60000;
+
+bool CanMakeNetworkNamespaces() { return geteuid() == 0; }
+
+// Lines of the help text that are longer than a terminal's 80 columns.
+std::vector<std::string> LongLines(const std::string& text)
+{
+    std::vector<std::string> long_lines;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() > 80)
+            long_lines.push_back(line);
+    }
+    return long_lines;
+}
+
+// --help, --version and an unknown "--" word are answered before the toolkit starts (under a
+// platform plugin that does not exist a started toolkit would abort the program) and before
+// the running-copy lock, the private runtime folder or the search; the first "--" word
+// decides, and what is printed fits a terminal's 80 columns. Other words start the program
+// (-platform, also spelt --platform, is the toolkit's), which runs until a signal ends it as
+// Quit does.
+TEST(ProgramRun, CommandLineIsAnsweredBeforeAnythingStarts)
+{
+    if (!CanMakeNetworkNamespaces())
+        GTEST_SKIP() << "needs a network namespace (root)";
+    struct Case {
+        std::vector<std::string> words;
+        const char* platform;
+        int signal;  // 0: ends by itself
+        int status;
+        std::string out;  // the start of standard output
+        std::string err;  // part of the one line on standard error
+        std::vector<std::string> mentions = {};  // on standard output
+    };
+    const Case cases[] = {
+        {{"--help"}, "nosuchplatform", 0, 0, "Usage: rivozor [-l<language id>] [--help] [--version]\n", "",
+         {"-l1033", "-l2052", "--help", "--version", "-platform", "rivozor(1)"}},
+        {{"-l2052", "--version", "--help"}, "nosuchplatform", 0, 0, "rivozor " RIVOZOR_VERSION "\n", ""},
+        {{"--bogus", "--help"}, "nosuchplatform", 0, 2, "", "unknown option '--bogus'"},
+        {{"-platform", "offscreen", "--version"}, "nosuchplatform", 0, 0, "rivozor " RIVOZOR_VERSION "\n", ""},
+        {{"word", "-x", "/s"}, "offscreen", SIGINT, 0, "", ""},
+        {{"-l2052"}, "offscreen", SIGHUP, 0, "", ""},
+        {{"--platform", "offscreen", "-l1033"}, "nosuchplatform", SIGTERM, 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string words;
+        for (const std::string& word : c.words)
+            words += word + " ";
+        SCOPED_TRACE(words);
+        ProgramRun run(c.words, c.platform);
+        if (c.signal != 0) {
+            ASSERT_TRUE(platform::ProcessEventsUntil([&] { return run.Searching() || run.Ended(); }, kStarts))
+                << "the program did not start its search";
+            ASSERT_FALSE(run.Ended()) << "ended by itself: " << run.Err();
+            kill(run.Program(), c.signal);
+        }
+        const std::optional<int> status = run.Wait(c.signal != 0 ? kStarts : kEndsAtOnce);
+        ASSERT_TRUE(status.has_value()) << "did not end";
+        EXPECT_EQ(*status, c.status) << run.Err();
+        EXPECT_EQ(run.Out().substr(0, c.out.size()), c.out);
+        for (const std::string& part : c.mentions)
+            EXPECT_NE(run.Out().find(part), std::string::npos) << part;
+        EXPECT_TRUE(LongLines(run.Out()).empty()) << LongLines(run.Out()).front();
+        if (c.signal != 0) {
+            EXPECT_GT(run.Sent(), 0);
+            EXPECT_TRUE(run.Left("tmp").empty()) << "the private runtime folder is left behind";
+            continue;
+        }
+        EXPECT_EQ(run.Sent(), 0) << "packets sent";
+        EXPECT_TRUE(run.Left("runtime").empty()) << "the running-copy lock was taken";
+        EXPECT_TRUE(run.Left("tmp").empty()) << "a private runtime folder was made";
+        const std::string err = run.Err();
+        if (c.err.empty()) {
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_NE(err.find(c.err), std::string::npos) << err;
+            EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+            EXPECT_EQ(run.Out(), "");
+        }
+    }
+}
+
+// Run without a usable runtime folder, the program made a private one; a SIGTERM (a desktop
+// session ending) ends the run as Quit does: status 0, and the folder is gone.
+TEST(ProgramRun, TerminatedProgramEndsAsQuitAndRemovesItsPrivateRuntimeFolder)
+{
+    if (!CanMakeNetworkNamespaces())
+        GTEST_SKIP() << "needs a network namespace (root)";
+    ProgramRun run({}, "offscreen");
+    ASSERT_TRUE(platform::ProcessEventsUntil(
+        [&] { return (run.Searching() && !run.Left("tmp").empty()) || run.Ended(); }, kStarts))
+        << "the program did not start";
+    ASSERT_FALSE(run.Ended()) << "ended by itself: " << run.Err();
+    ASSERT_EQ(run.Left("tmp").size(), 1u);
+    EXPECT_EQ(run.Left("tmp").front().rfind("rivozor-runtime-", 0), 0u);
+    kill(run.Program(), SIGTERM);
+    EXPECT_EQ(run.Wait(kStarts), std::optional<int>(0)) << run.Err();
+    EXPECT_TRUE(run.Left("tmp").empty()) << "the private runtime folder is left behind";
+}
+
+}  // namespace
+}  // namespace shelltest
