@@ -3,6 +3,7 @@
 #include "CRivozorMan.h"
 #include "FontDefinitions.h"
 #include "MessageFit.h"
+#include "MessageLines.h"
 #include "SkinFont.h"
 
 #include "MonitorGeometry.h"
@@ -10,6 +11,10 @@
 #include "gdi/dc.h"
 #include "gdi/text.h"
 #include "platform/windows/screens.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -21,6 +26,51 @@ const DialogItem kItems[] = {
     {CDlgMessageBox::kClose, WC_BUTTONW, BS_PUSHBUTTON, {332, 5, 352, 25}, false, L"X"},
 };
 const DialogTemplateRegistration kRegistration{{CDlgMessageBox::IDD, WS_POPUP, 0, {360, 170}, L"", kItems}};
+
+// The text's width in a box as wide as the work area.
+int WidestText(const RECT& area, const RECT& client, const RECT& work)
+{
+    return (work.right - work.left) - ((client.right - client.left) - (area.right - area.left));
+}
+
+// A DC of the box with the message's font selected, for as long as the text is measured.
+class MeasuringDc {
+public:
+    MeasuringDc(CWnd& box, UINT format)
+        : box_(box)
+        , dc_(box.GetDC())
+        , format_(format)
+    {
+        CFont* font = GetSkinFont(vudo::Font_Normal_Text::kId);
+        if (dc_ != nullptr && font != nullptr)
+            old_ = ::SelectObject(dc_->GetSafeHdc(), font->GetSafeHandle());
+    }
+    ~MeasuringDc()
+    {
+        if (dc_ == nullptr)
+            return;
+        if (old_ != nullptr)
+            ::SelectObject(dc_->GetSafeHdc(), old_);
+        box_.ReleaseDC(dc_);
+    }
+    MeasuringDc(const MeasuringDc&) = delete;
+    MeasuringDc& operator=(const MeasuringDc&) = delete;
+
+    bool Ready() const { return dc_ != nullptr; }
+    // The word-wrapped size of the text within the width.
+    SIZE operator()(const std::wstring& text, int width) const
+    {
+        RECT r{0, 0, width, 0};
+        ::DrawTextW(dc_->GetSafeHdc(), text.c_str(), -1, &r, DT_CALCRECT | format_);
+        return SIZE{r.right - r.left, r.bottom - r.top};
+    }
+
+private:
+    CWnd& box_;
+    CDC* dc_;
+    UINT format_;
+    HGDIOBJ old_ = nullptr;
+};
 
 } // namespace
 
@@ -34,6 +84,22 @@ CDlgMessageBox::CDlgMessageBox(const std::wstring& text, const std::wstring& tit
     , m_title(title)
     , m_buttons(buttons)
 {
+}
+
+CDlgMessageBox::CDlgMessageBox(std::vector<std::wstring> lines, std::function<std::wstring(size_t)> more,
+                               const std::wstring& title, int buttons, CWnd* parent)
+    : CDialogPopup(IDD, parent)
+    , m_title(title)
+    , m_buttons(buttons)
+    , m_lines(std::move(lines))
+    , m_more(std::move(more))
+{
+}
+
+UINT CDlgMessageBox::TextFormat() const
+{
+    // A list is data (paths, lines of files): an "&" in it is a letter like any other.
+    return m_lines.empty() ? DT_WORDBREAK : DT_WORDBREAK | DT_NOPREFIX;
 }
 
 void CDlgMessageBox::DoDataExchange(CDataExchange* dx)
@@ -69,6 +135,7 @@ BOOL CDlgMessageBox::OnInitDialog()
     m_initialTitle = GetTitleRect();
     m_initialOk = ItemRect(IDOK);
     m_initialCancel = ItemRect(IDCANCEL);
+    FitLines();
     FitText();
     return TRUE;
 }
@@ -86,26 +153,47 @@ RECT CDlgMessageBox::WorkArea() const
     return GetMonitorWorkArea(window, MONITOR_DEFAULTTONEAREST);
 }
 
+// Whatever the list, the box at its widest holds what is chosen here, so the fitting that
+// follows never cuts a line.
+void CDlgMessageBox::FitLines()
+{
+    if (m_lines.empty())
+        return;
+    const MeasuringDc measure(*this, TextFormat());
+    if (!measure.Ready()) {
+        for (size_t i = 0; i < m_lines.size(); ++i)
+            m_text += (i == 0 ? L"" : L"\n") + m_lines[i];
+        return;
+    }
+    const RECT area = ItemRect(kTextArea);
+    const RECT client = GetClientArea();
+    const RECT work = WorkArea();
+    m_text = FitMessageLines(m_lines, m_more, WidestText(area, client, work), area.bottom - area.top,
+                             [&](const std::wstring& text, int width) { return measure(text, width); });
+}
+
 void CDlgMessageBox::FitText()
 {
     const RECT area = ItemRect(kTextArea);
     const RECT client = GetClientArea();
     const RECT work = WorkArea();
-    CDC* dc = GetDC();
-    if (dc == nullptr)
-        return;
-    CFont* font = GetSkinFont(vudo::Font_Normal_Text::kId);
-    HGDIOBJ old = font != nullptr ? ::SelectObject(dc->GetSafeHdc(), font->GetSafeHandle()) : nullptr;
-    const auto measure = [&](int width) {
-        RECT r{area.left, area.top, area.left + width, area.bottom};
-        ::DrawTextW(dc->GetSafeHdc(), m_text.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK);
-        return SIZE{r.right - r.left, r.bottom - r.top};
-    };
-    const MessageFitResult fit =
-        FitMessageText(area, client.right - client.left, work.right - work.left, measure);
-    if (old != nullptr)
-        ::SelectObject(dc->GetSafeHdc(), old);
-    ReleaseDC(dc);
+    MessageFitResult fit{};
+    {
+        const MeasuringDc measure(*this, TextFormat());
+        if (!measure.Ready())
+            return;
+        const int widest = WidestText(area, client, work);
+        fit = FitMessageText(area, client.right - client.left, work.right - work.left, [&](int width) {
+            if (m_lines.empty())
+                return measure(m_text, width);
+            // A list is measured as it will be drawn, at most as wide as the box may grow;
+            // a line sticking out at the side is cut as surely as one below the area.
+            SIZE size = measure(m_text, std::min(width, widest));
+            if (size.cx > std::min(width, widest))
+                size.cy = std::numeric_limits<LONG>::max();
+            return size;
+        });
+    }
     if (CWnd* text = GetDlgItem(kTextArea))
         text->MoveWindow(fit.text.left, fit.text.top, fit.text.right - fit.text.left, fit.text.bottom - fit.text.top,
                          TRUE);
@@ -173,7 +261,7 @@ void CDlgMessageBox::DrawExtra(CDC* dc)
     CFont* font = GetSkinFont(vudo::Font_Normal_Text::kId);
     HGDIOBJ old = font != nullptr ? ::SelectObject(hdc, font->GetSafeHandle()) : nullptr;
     RECT rect = ItemRect(kTextArea);
-    ::DrawTextW(hdc, m_text.c_str(), -1, &rect, DT_WORDBREAK | DT_VCENTER);
+    ::DrawTextW(hdc, m_text.c_str(), -1, &rect, TextFormat() | DT_VCENTER);
     if (old != nullptr)
         ::SelectObject(hdc, old);
     ::SetBkMode(hdc, old_mode);
@@ -194,4 +282,12 @@ int ShowMessageBox(HWND parent, const std::wstring& text, const std::wstring& ti
 int ShowTextMessage(HWND parent, const std::wstring& text, int buttons)
 {
     return ShowMessageBox(parent, text, CRivozorMan::Instance().GetProductName(), buttons);
+}
+
+int ShowLinesMessage(HWND parent, const std::vector<std::wstring>& lines,
+                     const std::function<std::wstring(size_t)>& more, int buttons)
+{
+    CWnd* owner = ::IsWindow(parent) ? CWnd::FromHandle(parent) : nullptr;
+    CDlgMessageBox box(lines, more, CRivozorMan::Instance().GetProductName(), buttons, owner);
+    return static_cast<int>(box.DoModal());
 }

@@ -3,11 +3,16 @@
 #include "CDialogPopup.h"
 #include "CTsButtonST.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 // The program's skinned message box: a title, a word-wrapped message, OK, an optional Cancel
 // and a close button. It widens itself until the text fits its text area or the box reaches
-// the work area's width, stretching its skin background around the text area.
+// the work area's width, stretching its skin background around the text area. A message that
+// lists things is shown in whole lines, as many as the box holds at its widest, the last line
+// counting the ones left out.
 class CDlgMessageBox : public CDialogPopup {
 public:
     static constexpr UINT IDD = 167;
@@ -16,6 +21,10 @@ public:
 
     // buttons 0: OK only; anything else: OK and Cancel.
     CDlgMessageBox(const std::wstring& text, const std::wstring& title, int buttons, CWnd* parent);
+    // lines: a head and the list, drawn as they are written (no "&" marks a letter);
+    // more(n): the line saying that n lines were left out.
+    CDlgMessageBox(std::vector<std::wstring> lines, std::function<std::wstring(size_t)> more,
+                   const std::wstring& title, int buttons, CWnd* parent);
 
     BOOL OnInitDialog() override;
     // What the box says, as it draws it.
@@ -30,7 +39,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void FitLines();
     void FitText();
+    UINT TextFormat() const;
     void RelayoutAfterWiden(int new_client_width);
     RECT ItemRect(int id) const;
     RECT WorkArea() const;
@@ -38,6 +49,8 @@ private:
     std::wstring m_text;
     std::wstring m_title;
     int m_buttons;
+    std::vector<std::wstring> m_lines;
+    std::function<std::wstring(size_t)> m_more;
     RECT m_initialClient{0, 0, 0, 0};
     RECT m_margins{0, 0, 0, 0};  // left, top, right, bottom distances of the text area
     RECT m_initialClose{0, 0, 0, 0};
@@ -53,3 +66,6 @@ private:
 int ShowMessageBox(HWND parent, const std::wstring& text, const std::wstring& title, int buttons);
 // Titled with the product name.
 int ShowTextMessage(HWND parent, const std::wstring& text, int buttons);
+// A list, titled with the product name.
+int ShowLinesMessage(HWND parent, const std::vector<std::wstring>& lines,
+                     const std::function<std::wstring(size_t)>& more, int buttons);

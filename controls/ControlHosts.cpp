@@ -17,6 +17,11 @@ public:
     {
         return ::ShowMessageBox(owner, text, title, flags);
     }
+    int ShowLinesMessage(HWND owner, const std::vector<std::wstring>& lines,
+                         const std::function<std::wstring(size_t)>& more, int flags) override
+    {
+        return ::ShowLinesMessage(owner, lines, more, flags);
+    }
 };
 
 MessageBoxes g_messageBoxes;

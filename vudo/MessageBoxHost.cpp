@@ -8,6 +8,15 @@ IMessageBoxHost* g_host = nullptr;
 
 } // namespace
 
+int IMessageBoxHost::ShowLinesMessage(HWND owner, const std::vector<std::wstring>& lines,
+                                      const std::function<std::wstring(size_t)>&, int flags)
+{
+    std::wstring text;
+    for (size_t i = 0; i < lines.size(); ++i)
+        text += (i == 0 ? L"" : L"\n") + lines[i];
+    return ShowTextMessage(owner, text, flags);
+}
+
 void SetMessageBoxHost(IMessageBoxHost* host) { g_host = host; }
 IMessageBoxHost* GetMessageBoxHost() { return g_host; }
 

@@ -140,6 +140,7 @@ void ProcessFini()
         return;
     SetNVRPasswordPrompt({});
     platform::SetFileProblemSink({});
+    ForgetFileProblemFolders();
     ServerMan::DestroyServerManInst(std::exchange(server_manager, nullptr));
     RemoveControlHosts();
     ResetUiResources();

@@ -3,6 +3,7 @@
 // cannot use as it is written is told exactly once, naming it. A file with a line far longer
 // than any the program ships is read once, in one pass, holding less than twice its size.
 #include "CDServer.h"
+#include "CDlgMessageBox.h"
 #include "CTimeZoneCtrl.h"
 #include "LangIdFile.h"
 #include "ProcessSetup.h"
@@ -20,6 +21,11 @@
 #include "platform/files/file_problems.h"
 #include "platform/windows/event_loop.h"
 #include "textkeys/LangKeyTable.h"
+#include "UserInput.h"
+#include "FontDefinitions.h"
+#include "SkinFont.h"
+#include "gdi/dc.h"
+#include "gdi/text.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -34,6 +40,8 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -505,5 +513,180 @@ TEST_F(BadFiles, TimeZoneTexts)
         zones.SetLanguage("");
     });
 }
+
+// A folder told in a box is told in no other that run: each window that opens may draw more of
+// its pictures, and its user has heard of the folder. Its later files are on standard error.
+TEST_F(BadFiles, AFolderToldInABoxGetsNoOtherBox)
+{
+    for (const std::string name : {"a.png", "b.png", "c.png", "d.png"})
+        Write("RivozorSkin/" + name, kBinary);
+    Write("Other/e.png", kBinary);
+    shelltest::App().SetCommandLine(L"-l1033");
+    ProcessInit();
+    shelltest::AnsweringMessageBox box;
+    vudo::SetMessageBoxHost(&box);
+    platform::ForgetFileProblems();
+    vudo::picture_manager& manager = vudo::get_picture_manager();
+    const std::wstring skin = manager.folder();
+    const auto draw = [&](const std::string& folder, std::initializer_list<const wchar_t*> names) {
+        manager.set_folder(program.wide(folder));
+        for (const wchar_t* name : names)
+            EXPECT_EQ(manager.get_picture(name), nullptr);
+    };
+    draw("RivozorSkin", {L"a.png", L"b.png"});  // one window
+    EXPECT_TRUE(uidrive::WaitUntil([&] { return !box.asked.empty(); }, shelltest::kWait));
+    testing::internal::CaptureStderr();
+    draw("RivozorSkin", {L"c.png", L"d.png"});  // the next
+    draw("Other", {L"e.png"});                  // and one that draws from another folder
+    EXPECT_TRUE(uidrive::WaitUntil([&] { return box.asked.size() >= 2; }, shelltest::kWait));
+    const std::string told = testing::internal::GetCapturedStderr();
+    manager.set_folder(skin);
+    ASSERT_EQ(box.asked.size(), 2u);
+    EXPECT_NE(box.asked[1].find(L"e.png"), std::wstring::npos) << box.asked[1].size();
+    for (const std::string name : {"c.png", "d.png"}) {
+        EXPECT_NE(told.find(program.path("RivozorSkin/" + name).string()), std::string::npos) << name;
+        EXPECT_EQ(box.asked[1].find(std::wstring(name.begin(), name.end())), std::wstring::npos) << name;
+    }
+    ProcessFini();
+    vudo::SetMessageBoxHost(nullptr);
+    shelltest::App().SetCommandLine(L"");
+}
+
+// What a file-problem box showed its user, who read it and pressed OK.
+struct AnsweredBox {
+    bool done = false;
+    std::wstring text;
+    bool fits = false;  // the text, wrapped as the box draws it, within the box's text area
+};
+
+std::vector<std::wstring> Lines(const std::wstring& text)
+{
+    std::vector<std::wstring> lines;
+    std::wistringstream in(text);
+    for (std::wstring line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The program's own boxes, in English and in Chinese: a list longer than the box holds is told
+// in whole lines and a count of the rest; the whole list is on standard error.
+class LongFileProblemMessages : public BadFiles, public testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        BadFiles::SetUp();
+        shelltest::App().SetCommandLine(L"-l" + std::to_wstring(GetParam()));
+        ProcessInit();
+        platform::ForgetFileProblems();
+    }
+    void TearDown() override
+    {
+        ProcessFini();
+        shelltest::App().SetCommandLine(L"");
+        BadFiles::TearDown();
+    }
+
+    // Loads what tells the files, then answers the box as its user does: reads it, photographs
+    // it and presses OK.
+    AnsweredBox Answer(const std::string& state, const std::function<void()>& load) const
+    {
+        testing::internal::CaptureStderr();
+        load();
+        AnsweredBox answer;
+        platform::PostToUiThread([&answer, state] {
+            const size_t open = CDialogPopup::GetModalCount();
+            auto* box = open > 0 ? dynamic_cast<CDlgMessageBox*>(CDialogPopup::GetModalAt(open - 1)) : nullptr;
+            answer.done = true;
+            if (box == nullptr) {
+                ADD_FAILURE() << state << ": no box";
+                return;
+            }
+            answer.text = box->GetMessageText();
+            const RECT area = box->GetChildRect(box->GetDlgItem(CDlgMessageBox::kTextArea));
+            CDC* dc = box->GetDC();
+            CFont* font = GetSkinFont(vudo::Font_Normal_Text::kId);
+            HGDIOBJ old = ::SelectObject(dc->GetSafeHdc(), font->GetSafeHandle());
+            RECT wrapped = area;
+            ::DrawTextW(dc->GetSafeHdc(), answer.text.c_str(), -1, &wrapped, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+            ::SelectObject(dc->GetSafeHdc(), old);
+            box->ReleaseDC(dc);
+            answer.fits = wrapped.right <= area.right && wrapped.bottom - wrapped.top <= 114 - 42;
+            const std::string language = GetParam() == 2052 ? "zh" : "en";
+            EXPECT_TRUE(uidrive::SavePng(box->GetSafeHwnd(), std::string(RIVOZOR_SHOT_DIR) + "/167-" + state + "-" +
+                                                                  language + ".png"));
+            HWND ok = ::GetDlgItem(box->GetSafeHwnd(), IDOK);
+            uidrive::Click(ok);
+        });
+        EXPECT_TRUE(uidrive::WaitUntil([&] { return answer.done && CDialogPopup::GetModalCount() == 0; },
+                                       shelltest::kWait))
+            << state;
+        stderr_ = testing::internal::GetCapturedStderr();
+        return answer;
+    }
+
+    // The box's last line, where it left lines out: how many.
+    size_t LeftOut(const std::wstring& line) const
+    {
+        const std::wregex count(GetParam() == 2052 ? L"还有 (\\d+) 项" : L"and (\\d+) more");
+        std::wsmatch found;
+        return std::regex_match(line, found, count) ? std::stoul(found[1].str()) : 0;
+    }
+
+    mutable std::string stderr_;
+};
+
+TEST_P(LongFileProblemMessages, EightBrokenPictures)
+{
+    const std::vector<std::wstring> names{L"button_ok_normal.png", L"button_ok_hover.png", L"button_ok_down.png",
+                                          L"button_close.png", L"frame_top.bmp", L"frame_bottom.bmp",
+                                          L"logo_large.jpg", L"tab_selected.png"};
+    for (const std::wstring& name : names)
+        Write("RivozorSkin/" + std::string(name.begin(), name.end()), kBinary);
+    const AnsweredBox box = Answer("file-problems-long", [&] {
+        vudo::picture_manager& manager = vudo::get_picture_manager();
+        const std::wstring skin = manager.folder();
+        manager.set_folder(program.wide("RivozorSkin"));
+        for (const std::wstring& name : names)
+            EXPECT_EQ(manager.get_picture(name), nullptr);
+        manager.set_folder(skin);
+    });
+    EXPECT_TRUE(box.fits) << box.text.size();
+    const std::vector<std::wstring> lines = Lines(box.text);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.front(), program.wide("RivozorSkin") + L"/");
+    const size_t left_out = LeftOut(lines.back());
+    EXPECT_GT(left_out, 0u) << "the last line counts the pictures left out";
+    EXPECT_EQ(lines.size() - 2 + left_out, names.size());
+    for (size_t i = 1; i + 1 < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].rfind(names[i - 1] + L": ", 0), 0u) << "a whole line for each picture shown";
+        EXPECT_EQ(lines[i].find(L"\u2026"), std::wstring::npos);
+    }
+    for (const std::wstring& name : names)
+        EXPECT_NE(stderr_.find(std::string(name.begin(), name.end())), std::string::npos) << "all on standard error";
+}
+
+// A line of binary bytes in the settings: shown as far as the box holds it, marked where it is
+// cut, never ending unmarked where the box's edge or a control character happens to cut it.
+TEST_P(LongFileProblemMessages, ABinaryLine)
+{
+    std::string binary;
+    for (int i = 0; i < 30; ++i)
+        binary += kBinary;
+    Write("Rivozor.ini", binary + "=" + std::string(300, 'v') + "\n");
+    const AnsweredBox box = Answer("file-problem-binary-line", [&] {
+        SetRivozorSettingsFile(program.path("Rivozor.ini").string());
+        ReadRivozorSetting("NTPServer1", "");
+    });
+    EXPECT_TRUE(box.fits) << box.text.size();
+    const std::vector<std::wstring> lines = Lines(box.text);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.front(), program.wide("Rivozor.ini"));
+    EXPECT_EQ(box.text.find_first_of(std::wstring(L"\0\x01\x13\x1b\x7f", 5)), std::wstring::npos)
+        << "a control character drawn as it is would end or garble the text";
+    EXPECT_NE(stderr_.find(program.path("Rivozor.ini").string()), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LongFileProblemMessages, testing::Values(1033, 2052),
+                         [](const testing::TestParamInfo<int>& info) { return info.param == 1033 ? "en" : "zh"; });
 
 }  // namespace
