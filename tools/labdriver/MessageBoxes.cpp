@@ -8,17 +8,20 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace labdriver {
 
 namespace {
 
-// How often the boxes are looked for, how long one is given to paint before its picture, and
-// how long it may stay after its OK was pressed.
+// How often the boxes are looked for, how long one is shown on top before its picture (to
+// paint), and how long it may stay after its OK was pressed.
 constexpr unsigned kLookEvery = 50;
-constexpr unsigned kPaint = 350;
+constexpr auto kPaint = std::chrono::milliseconds(350);
 constexpr auto kCloseBound = std::chrono::seconds(5);
+
+using Clock = std::chrono::steady_clock;
 
 struct Watch {
     MessageShot shoot;
@@ -27,9 +30,15 @@ struct Watch {
     bool on = false;
     std::map<std::string, int> boxes_at;  // boxes answered at each place
     std::vector<std::string> answered;
-    // The box whose OK was pressed last (a window's handle is never given to another).
-    HWND pressed = nullptr;
-    std::chrono::steady_clock::time_point pressed_at;
+    // The box on top and since when (a window's handle is never given to another).
+    HWND seen = nullptr;
+    Clock::time_point seen_at;
+    // The boxes taken in hand, with their names and when their OK was pressed (none: not yet).
+    struct Handled {
+        std::string name;
+        std::optional<Clock::time_point> pressed;
+    };
+    std::map<HWND, Handled> handled;
 };
 
 Watch& TheWatch()
@@ -70,11 +79,16 @@ void Stuck(const std::string& what)
         watch.stuck(what);
 }
 
+// Taking the picture or pressing OK runs the loop, where another box may open over this one:
+// the box is marked as in hand first, and the next look is already due.
 void Answer(CDlgMessageBox& box)
 {
     Watch& watch = TheWatch();
     const std::string place = PlaceNow();
     const std::string name = NameAt(place);
+    const HWND window = box.GetSafeHwnd();
+    watch.handled[window].name = name;
+    watch.answered.push_back(name);
     std::string text = WideToUtf8(box.GetMessageText());
     for (char& c : text)
         c = c == '\n' ? ' ' : c;
@@ -86,29 +100,33 @@ void Answer(CDlgMessageBox& box)
         Stuck("the OK button of the message box " + name + " could not be pressed");
         return;
     }
-    watch.answered.push_back(name);
-    watch.pressed = box.GetSafeHwnd();
-    watch.pressed_at = std::chrono::steady_clock::now();
+    watch.handled[window].pressed = Clock::now();
 }
 
 void Look()
 {
     Watch& watch = TheWatch();
-    watch.timer = 0;
     if (!watch.on)
         return;
-    if (CDlgMessageBox* box = TopBox()) {
-        if (box->GetSafeHwnd() != watch.pressed) {
-            uidrive::WaitUntil([] { return false; }, kPaint);
-            // Another box may have opened over it meanwhile: the one on top is answered first.
-            if ((box = TopBox()) != nullptr && box->GetSafeHwnd() != watch.pressed)
-                Answer(*box);
-        } else if (std::chrono::steady_clock::now() - watch.pressed_at > kCloseBound) {
-            Stuck("the message box " + watch.answered.back() + " stayed open after its OK");
-        }
+    watch.timer = platform::ScheduleTimerAfter(kLookEvery, &Look);
+    CDlgMessageBox* box = TopBox();
+    const HWND window = box != nullptr ? box->GetSafeHwnd() : nullptr;
+    const auto now = Clock::now();
+    if (window != watch.seen) {
+        watch.seen = window;
+        watch.seen_at = now;
+        return;
     }
-    if (watch.on)
-        watch.timer = platform::ScheduleTimerAfter(kLookEvery, &Look);
+    if (window == nullptr)
+        return;
+    if (const auto in_hand = watch.handled.find(window); in_hand != watch.handled.end()) {
+        const auto& pressed = in_hand->second.pressed;
+        if (pressed && now - *pressed > kCloseBound)
+            Stuck("the message box " + in_hand->second.name + " stayed open after its OK");
+        return;
+    }
+    if (now - watch.seen_at >= kPaint)
+        Answer(*box);
 }
 
 }  // namespace

@@ -36,12 +36,13 @@ cat "$log"
 echo "start-message: the walk took $(( $(date +%s) - started )) s"
 fail() { echo "start-message: $*" >&2; exit 1; }
 answered=$(grep '^labdriver: [0-9]* message boxes answered' "$log")
-# The place where each box must open, and the file it must name.
+# The place where each box must open, and the file it must name (another box may open there
+# first: the name may be numbered).
 while read -r place file; do
-  grep -q "a message at $place (popup-message-$place): \".*$file" "$log" ||
-    fail "the driver did not answer a message at $place naming $file"
-  [ -s "$out/popup-message-$place-en.png" ] || fail "no picture popup-message-$place-en.png"
-  [[ " $answered " == *" popup-message-$place "* ]] || fail "popup-message-$place is not in the list of boxes answered"
+  box=$(sed -nE "s|^labdriver: a message at $place \((popup-message-$place(-[0-9]+)?)\): \".*$file.*|\1|p" "$log" | head -1)
+  [ -n "$box" ] || fail "the driver did not answer a message at $place naming $file"
+  [ -s "$out/$box-en.png" ] || fail "no picture $box-en.png"
+  [[ " $answered " == *" $box "* ]] || fail "$box is not in the list of boxes answered"
 done <<'PLACES'
 start RivozorCfg/Rivozor.ini NVRPasswordKey
 about RivozorSkin/about.bmp
