@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace labdriver {
 
@@ -21,7 +22,26 @@ public:
     Deadline(const Deadline&) = delete;
     Deadline& operator=(const Deadline&) = delete;
 
+    // A wait inside a step that is bounded by its own lack of progress, not by the clock: the
+    // deadlines running when it starts stand still while it lasts and then start again whole,
+    // so that a slow but working wait does not use up the step's time.
+    class Hold {
+    public:
+        Hold();
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        std::vector<Deadline*> held_;
+    };
+
 private:
+    void Arm();
+    void Disarm();
+
+    std::string what_;
+    unsigned ms_;
     platform::TimerId timer_ = 0;
 };
 

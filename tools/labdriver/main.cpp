@@ -5,8 +5,11 @@
 // (a picture of each), changes a setting on the pages of its table, reads each back after
 // re-opening the page (another item chosen first, so that the page asks the NVR again), confirms
 // each at the simulated NVR itself, and ends the run. A popup nobody expected is photographed,
-// reported and closed. Every wait has a bound: when one passes, the driver says what it waited
-// for, leaves a picture of the screen ("timeout") and exits with status 1.
+// reported and closed. A message box, wherever it opens, is photographed under a name that says
+// where ("popup-message-<place>"), answered with OK, and listed at the end; one that stays open
+// ends the walk (picture "message-stays", status 1). Every wait has a bound: when one passes,
+// the driver says what it waited for, leaves a picture of the screen ("timeout") and exits with
+// status 1.
 //
 //   labdriver [-l<language id>] [--out FOLDER] [--password TEXT] [--expect N] [--fail-fast]
 //             [--program-folder FOLDER [--choose-language ID]]
@@ -33,6 +36,7 @@
 #include "CDlgNVRCameraRecordSet.h"
 #include "CDlgNVRConfig.h"
 #include "CDlgLogExport.h"
+#include "CDlgMessageBox.h"
 #include "CDlgNVRLog.h"
 #include "CDlgAddCamWithAccount.h"
 #include "CDlgWaiting.h"
@@ -61,7 +65,8 @@
 #include "ScreenPicture.h"
 #include "SimControl.h"
 #include "DroppedList.h"
-#include "StartMessages.h"
+#include "MessageBoxes.h"
+#include "LivePicture.h"
 #include "UserInput.h"
 #include "platform/files/files.h"
 #include "platform/files/runtime_folder.h"
@@ -192,6 +197,7 @@ void AddByAddress(CDlgSelectNVR& page)
         address = word;
     if (address.empty())
         return;
+    const labdriver::Place here("add-nvr");
     bool typed = false;
     platform::PostToUiThread([&] {
         CDlgAddNVR* popup = nullptr;
@@ -270,8 +276,10 @@ void CloseStrayPopups(const char* where)
 {
     for (std::size_t i = CDialogPopup::GetModalCount(); i-- > 0;) {
         CDialogPopup* popup = CDialogPopup::GetModalAt(static_cast<uint32_t>(i));
-        // The start window runs modally for the whole run; the main windows are popups too.
-        if (popup == nullptr || popup == StartWindow() || dynamic_cast<CSetupDlg*>(popup) != nullptr)
+        // The start window runs modally for the whole run; the main windows are popups too; a
+        // message box is answered by the watch over boxes.
+        if (popup == nullptr || popup == StartWindow() || dynamic_cast<CSetupDlg*>(popup) != nullptr ||
+            dynamic_cast<CDlgMessageBox*>(popup) != nullptr)
             continue;
         std::fprintf(stderr, "labdriver: a popup \"%s\" opened on %s (%s)\n", Utf8(popup->GetWindowText()), where,
                      typeid(*popup).name());
@@ -472,12 +480,9 @@ std::wstring ChangeControl(CWnd& control, const SettingVisit& visit)
     return {};
 }
 
-// The analysis page shows the camera's live picture while analysis is started for it. The
-// picture comes over the NVR's media service, which the page reaches half a second after the
-// NVR hands out its account, and is painted from a snapshot taken once a second: seconds after
-// the page opens. Leaving the page sooner ends it all before it starts, so the page is
+// The analysis page shows the camera's live picture while analysis is started for it, seconds
+// after the page opens. Leaving the page sooner ends it all before it starts, so the page is
 // photographed only once a decoded picture is painted.
-constexpr unsigned kLivePictureBound = 10000;
 void AwaitLivePicture(CDlgNVRConfig& config, const std::string& where)
 {
     auto* page = dynamic_cast<CDlgNVRCameraPeopleSet*>(config.GetPage(5));
@@ -487,15 +492,14 @@ void AwaitLivePicture(CDlgNVRConfig& config, const std::string& where)
     CWnd* started = Control(*page, CDlgNVRCameraPeopleSet::kAnalysisOn);
     if (video.GetCamera() == 0 || started == nullptr || CheckOf(*started) == 0)
         return;
-    const auto from = std::chrono::steady_clock::now();
-    if (!uidrive::WaitUntil([&] { return video.GetBackground() != nullptr; }, kLivePictureBound)) {
-        Fail(("no live picture on the analysis page (" + where + ")").c_str());
+    const labdriver::LivePictureWait wait = labdriver::AwaitLivePicture(video);
+    if (!wait.painted) {
+        Fail(("no live picture on the analysis page (" + where + "): " + wait.why).c_str());
         return;
     }
     Settle(50);  // the painted picture reaches the screen
-    std::printf("labdriver: live picture on the analysis page (%s) after %lld ms\n", where.c_str(),
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                    std::chrono::steady_clock::now() - from).count()));
+    std::printf("labdriver: live picture on the analysis page (%s) after %lld ms, %u frames\n", where.c_str(),
+                wait.ms, wait.frames);
 }
 
 void ChangeSetting(CDlgNVRConfig& config, CWnd& main_window, const SettingVisit& visit)
@@ -506,6 +510,7 @@ void ChangeSetting(CDlgNVRConfig& config, CWnd& main_window, const SettingVisit&
         config.SendMessage(CDlgNVRConfig::WM_SHOWPAGE, static_cast<WPARAM>(visit.type), 0);
         Settle(kPageSettle);
     };
+    const labdriver::Place here(std::string("change-") + visit.name);
     labdriver::Deadline bound(std::string("the setting on ") + visit.name + " to be changed and read back", kStepBound);
     open();
     CWnd* owner = OwnerPage(config, visit.owner);
@@ -564,6 +569,7 @@ void ChangeReserveDays(CSetupDlg& main_window)
         Fail("no log page");
         return;
     }
+    const labdriver::Place here("change-log-days");
     labdriver::Deadline bound("the log's days to be changed and read back", kStepBound);
     const std::wstring before = log->ReserveBox().GetWindowText();
     const std::wstring wanted = before == L"31" ? L"30" : L"31";
@@ -587,14 +593,18 @@ void ChangeReserveDays(CSetupDlg& main_window)
         Fail("setting on log: the NVR does not hold the new value");
 }
 
-// The popup opened on top of the `before` modal popups once it shows, or null after 5 s.
+// The popup opened on top of the `before` modal popups once it shows, or null after 5 s. A
+// message box it opens (a picture of it that is damaged) is the watch's, not this popup.
 CDialogPopup* AwaitNewPopup(std::size_t before)
 {
     CDialogPopup* popup = nullptr;
     uidrive::WaitUntil(
         [&] {
-            const std::size_t count = CDialogPopup::GetModalCount();
-            popup = count > before ? CDialogPopup::GetModalAt(static_cast<uint32_t>(count - 1)) : nullptr;
+            popup = nullptr;
+            for (std::size_t i = CDialogPopup::GetModalCount(); popup == nullptr && i-- > before;)
+                if (CDialogPopup* above = CDialogPopup::GetModalAt(static_cast<uint32_t>(i));
+                    dynamic_cast<CDlgMessageBox*>(above) == nullptr)
+                    popup = above;
             return popup != nullptr && popup->IsWindowVisible();
         },
         5000);
@@ -617,6 +627,7 @@ void ShootPopup(CWnd& main_window, HWND button, const std::string& name)
         popup->EndDialog(IDCANCEL);
     });
     {
+        const labdriver::Place here(name);
         labdriver::Deadline bound("the popup " + name + " to close", kStepBound);
         uidrive::Click(button);
     }
@@ -712,6 +723,7 @@ void CheckExportedRows(const std::string& path)
 // is photographed, so that it is seen at work.
 void ExportLog(CSetupDlg& main_window, CDlgNVRLog& log)
 {
+    const labdriver::Place here("log-export");
     const std::string path = options.out + "/log-export-" + LanguageSuffix() + ".xlsx";
     std::error_code error;
     std::filesystem::remove(path, error);
@@ -767,6 +779,7 @@ void ShootWaitBox(CWnd& main_window, CDlgNVRCameraAdd& add)
         *typed = true;
         uidrive::Click(popup->AddButton().GetSafeHwnd());
     });
+    const labdriver::Place here("camera-account");
     labdriver::Deadline bound("the wait box to show and to close", kStepBound);
     uidrive::Click(add.AccountPage().AddButton().GetSafeHwnd());
     if (!*typed || !uidrive::WaitUntil([] { return GetWaitingBox() != nullptr && GetWaitingBox()->IsWindowVisible(); }, 5000)) {
@@ -804,9 +817,12 @@ void WalkPages(CSetupDlg& main_window)
         ShootPopup(main_window, language, "language");
     else
         Fail("the main window shows no language button");
-    main_window.SetActiveTab(kTabLog);
-    Settle(kPageSettle);
-    Shoot(main_window, "102-log");
+    {
+        const labdriver::Place here("log");
+        main_window.SetActiveTab(kTabLog);
+        Settle(kPageSettle);
+        Shoot(main_window, "102-log");
+    }
     if (auto* log = dynamic_cast<CDlgNVRLog*>(GetTabPage(kTabLog)))
         ExportLog(main_window, *log);
     ChangeReserveDays(main_window);
@@ -817,6 +833,7 @@ void WalkPages(CSetupDlg& main_window)
         return;
     }
     for (const PageVisit& visit : kConfigPages) {
+        const labdriver::Place here(visit.name);
         labdriver::Deadline bound(std::string("the page ") + visit.name + " to be visited", kStepBound);
         std::printf("labdriver: page %d (%s)\n", visit.type, visit.name);
         std::fflush(stdout);
@@ -835,6 +852,7 @@ void WalkPages(CSetupDlg& main_window)
             ShootPopup(main_window, ::GetDlgItem(config->GetPage(16)->GetSafeHwnd(), 1429), "firmware-update");
         if (visit.type == 15) {
             for (const auto& [button, name] : {std::pair{1331, "network-time"}, std::pair{1332, "network-routes"}}) {
+                const labdriver::Place tab(name);
                 uidrive::Click(::GetDlgItem(config->GetPage(15)->GetSafeHwnd(), button));
                 Settle(kPageSettle);
                 CloseStrayPopups(name);
@@ -849,6 +867,7 @@ void WalkPages(CSetupDlg& main_window)
             continue;
         }
         for (const SubPageVisit& sub : kCameraAddPages) {
+            const labdriver::Place sub_page(sub.name);
             std::printf("labdriver: camera-add sub-page %d (%s)\n", sub.subPage, sub.name);
             std::fflush(stdout);
             uidrive::Click(add->SubPageButton(sub.subPage).GetSafeHwnd());
@@ -888,6 +907,7 @@ void ChooseLanguage(CSetupDlg& main_window, int language)
         uidrive::Click(::GetDlgItem(picker->GetSafeHwnd(), chosen ? IDOK : IDCANCEL));
     });
     {
+        const labdriver::Place here("language-choice");
         labdriver::Deadline bound("the language popup to close", kStepBound);
         uidrive::Click(::GetDlgItem(main_window.GetSafeHwnd(), 1441));
     }
@@ -909,6 +929,7 @@ void WalkInstalled(CSetupDlg& main_window)
         Fail("no configuration page");
         return;
     }
+    const labdriver::Place here("analysis");
     labdriver::Deadline bound("the analysis page's live picture", kStepBound);
     config->SendMessage(CDlgNVRConfig::WM_SHOWPAGE, 5, 0);
     Settle(kPageSettle);
@@ -942,17 +963,22 @@ void Drive()
     std::printf("labdriver: the client started in language %d\n", GetCurrentLangID());
     CTreeCtrl& tree = startup->Page().Tree();
     const size_t expect = options.expect != 0 ? options.expect : std::max<size_t>(PeerCount(), 1);
-    labdriver::WatchStartMessages([startup](CWnd& box, const std::string& name) {
-        Shoot(startup->IsWindowVisible() ? static_cast<CWnd&>(*startup) : box, name);
-    });
+    // A box is photographed over the window it opened over, as the user sees it.
+    labdriver::WatchMessages(
+        [startup](CWnd& box, const std::string& name) {
+            CWnd* under = MainWindow();
+            if (under == nullptr || !under->IsWindowVisible())
+                under = startup->IsWindowVisible() ? startup : &box;
+            Shoot(*under, name);
+        },
+        [](const std::string& what) { Stop(what, "message-stays"); });
     {
-        // A box at start that stays open holds this wait in its loop.
+        // A box at start holds this wait in its loop until it is answered.
+        const labdriver::Place here("start");
         labdriver::Deadline bound("every NVR to be listed", kStepBound);
         if (!uidrive::WaitUntil([&] { return tree.GetCount() >= expect; }, 15000))
             GiveUp("every NVR to be listed");
     }
-    if (labdriver::EndStartMessages() < 0)
-        Fail("a message at start could not be answered");
     const auto listed = std::chrono::steady_clock::now();
     std::printf("labdriver: %u NVRs listed %lld ms after the start\n", tree.GetCount(),
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(listed - program_start).count()));
@@ -975,17 +1001,21 @@ void Drive()
     RECT place{};
     tree.SelectItem(first);
     tree.GetItemRect(first, &place, TRUE);
-    platform::PostToUiThread(&AnswerPasswordPopup);
-    {
-        labdriver::Deadline bound("the password popup to close after the login", kStepBound);
-        uidrive::DoubleClick(tree.GetSafeHwnd(), POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2});
-    }
-
     CNVRCommand& hub = CNVRCommand::Instance();
     CSetupDlg* main_window = MainWindow();
-    const bool opened = uidrive::WaitUntil(
-        [&] { return main_window->IsWindowVisible() && hub.ActiveNVR != nullptr && !hub.NVRAbility.SerialNumber.empty(); },
-        10000);
+    bool opened = false;
+    {
+        const labdriver::Place here("login");
+        platform::PostToUiThread(&AnswerPasswordPopup);
+        {
+            labdriver::Deadline bound("the password popup to close after the login", kStepBound);
+            uidrive::DoubleClick(tree.GetSafeHwnd(), POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2});
+        }
+        opened = uidrive::WaitUntil(
+            [&] { return main_window->IsWindowVisible() && hub.ActiveNVR != nullptr && !hub.NVRAbility.SerialNumber.empty(); },
+            10000);
+    }
+    const labdriver::Place here("main");
     if (!opened) {
         Fail("the main window did not open with the NVR's information");
     } else {
@@ -999,6 +1029,11 @@ void Drive()
         else
             WalkInstalled(*main_window);
     }
+    const std::vector<std::string> boxes = labdriver::EndMessages();
+    std::string names;
+    for (const std::string& name : boxes)
+        names += " " + name;
+    std::printf("labdriver: %zu message boxes answered%s%s\n", boxes.size(), boxes.empty() ? "" : ":", names.c_str());
     walked = true;
     std::fflush(stdout);
     PostShellMessage(nullptr, kShellEndProgram);
