@@ -75,6 +75,7 @@ public:
     {
         const bool ends = !piece.empty() && piece.back() == L'\n';
         const bool not_text = piece.find_first_of(kNotText) != std::wstring_view::npos;
+        m_ended = ends;
         if (m_continued) {
             m_continued = !ends;
             if (not_text)
@@ -89,7 +90,9 @@ public:
             text.remove_suffix(1);
         if (!m_continued && text.ends_with(L'\r'))
             text.remove_suffix(1);
-        const TextLine line{text.substr(0, m_limit), m_number, m_continued || text.size() > m_limit, not_text};
+        const std::wstring_view kept = text.substr(0, m_limit);
+        const TextLine line{kept, m_number, m_continued || text.size() > m_limit,
+                            kept.find_first_of(kNotText) != std::wstring_view::npos};
         if (not_text)
             Fault(m_notText);
         const LineUse use = m_onLine(line);
@@ -101,11 +104,12 @@ public:
 
     size_t used() const { return m_used; }
 
-    // A fault of the last line that only the end of the file shows.
+    // A fault of the last line that only the end of the file shows: after a line end, of a
+    // line that has no character yet.
     void LastLineFault(const std::string& why)
     {
-        if (m_number == 0) {
-            m_number = 1;
+        if (m_number == 0 || m_ended) {
+            ++m_number;
             m_lineFaulty = false;
         }
         Fault(why);
@@ -139,6 +143,7 @@ private:
     std::string m_notText;
     size_t m_number = 0;
     bool m_continued = false;  // the piece at hand goes on with the line before
+    bool m_ended = false;      // the last piece ended its line
     bool m_lineFaulty = false;
     size_t m_used = 0;
     size_t m_faulty = 0;
