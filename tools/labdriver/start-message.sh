@@ -25,7 +25,7 @@ echo "NVRPasswordKey=abc" >>"$program/RivozorCfg/Rivozor.ini"
 status=$?
 cat "$log"
 fail() { echo "start-message: $*" >&2; exit 1; }
-grep -q 'a message at start (start-message): ".*RivozorCfg/Rivozor.ini NVRPasswordKey' "$log" ||
+grep -q 'a message at start (start-message): ".*RivozorCfg/Rivozor.ini line [0-9]*: NVRPasswordKey' "$log" ||
   fail "the driver did not answer a message naming the settings file"
 [ -s "$out/popup-start-message-en.png" ] || fail "no picture popup-start-message-en.png"
 [ "$status" -eq 0 ] || fail "status $status, not 0: the walk did not go on after the message"
