@@ -108,13 +108,14 @@ TEST(LanguageTextFile, EveryEncodingAndLineEndGivesTheSameTable)
 
 TEST(LanguageTextFile, LinesSpanTheReadBlocks)
 {
-    // The reader takes 64 KiB at a time: the key line is put across that edge in every form.
+    // The reader takes 64 KiB at a time: the key line, its CJK characters and its line end are
+    // put across that edge in every form.
     const std::wstring key_line = L"IDS_EDGE == \u8fb9\u754c text";
     for (Form form : {Form::Utf8, Form::Utf16Le, Form::Ansi}) {
         const size_t mark = form == Form::Utf8 ? 3 : form == Form::Utf16Le ? 2 : 0;
         const size_t unit = form == Form::Utf16Le ? 2 : 1;
         const size_t block = (64 * 1024 - mark) / unit;
-        for (size_t filler = block - 24; filler <= block + 2; ++filler) {
+        for (size_t filler = block - 26; filler <= block + 1; ++filler) {
             std::wstring text;
             while (text.size() + 108 <= filler)
                 text += L"//" + std::wstring(100, L'x') + L"\r\n";
