@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -18,11 +19,16 @@ constexpr size_t kValueLimit = 259;
 // Of a longer line only this much is looked at: room for any name before its value.
 constexpr size_t kLineLimit = 4096;
 
+struct Setting {
+    std::string value;
+    size_t line = 0;
+};
+
 struct Settings {
     std::mutex mutex;
     std::string override_path;
     std::string read_from;
-    std::optional<std::map<std::string, std::string>> values;
+    std::optional<std::map<std::string, Setting>> values;
 };
 
 Settings& TheSettings()
@@ -49,45 +55,39 @@ std::wstring_view Trimmed(std::wstring_view text)
 
 std::string Narrow(std::wstring_view text) { return platform::EncodeCodePage(CP_ACP, std::wstring(text)); }
 
-// The first value of each name, read in one pass.
-std::map<std::string, std::string> ReadSettings(const std::string& path)
+// The first value of each name, read in one pass; the reader tells the file's faulty lines.
+std::map<std::string, Setting> ReadSettings(const std::string& path)
 {
-    std::map<std::string, std::string> values;
-    size_t line = 0;
-    bool continued = false;  // the piece at hand goes on with the line before
-    const platform::TextFileRead file = platform::ReadTextFileLines(
-        path, platform::TextFileEncoding::kMarkedOrAnsi, kLineLimit, [&](std::wstring_view piece) {
-            const bool rest_of_line = continued;
-            // A full piece without its line feed: the line goes on.
-            continued = piece.size() >= kLineLimit && piece.back() != L'\n';
-            if (rest_of_line)
-                return;
-            ++line;
-            const std::wstring_view text = Trimmed(piece);
+    std::map<std::string, Setting> values;
+    const platform::TextFileRead file = platform::ReadLineFile(
+        path, {platform::TextFileEncoding::kMarkedOrAnsi, kLineLimit, {}}, [&](const platform::TextLine& line) {
+            const std::wstring_view text = Trimmed(line.text);
             if (text.empty() || text[0] == L';' || text[0] == L'#' || text[0] == L'[')
-                return;
+                return platform::LineUse::Skipped();
             const auto equals = text.find(L'=');
             if (equals == std::wstring_view::npos)
-                return;
+                return platform::LineUse::Bad("not a setting of the form Name=Value");
             const std::string name = Narrow(Trimmed(text.substr(0, equals)));
-            std::wstring_view value = Trimmed(text.substr(equals + 1));
+            const std::wstring_view value = Trimmed(text.substr(equals + 1));
             if (values.contains(name))
-                return;
-            if (continued || value.size() > kValueLimit) {
-                value = value.substr(0, kValueLimit);
-                platform::ReportFileProblem(path,
-                                            "line " + std::to_string(line) + ": " + name + "= holds more than " +
-                                                std::to_string(kValueLimit) + " characters",
-                                            name);
-            }
-            values.emplace(name, Narrow(value));
+                return platform::LineUse::Skipped();
+            values.emplace(name, Setting{Narrow(value.substr(0, kValueLimit)), line.number});
+            if (line.cut || value.size() > kValueLimit)
+                return platform::LineUse::Bad(name + "= holds more than " + std::to_string(kValueLimit) +
+                                              " characters");
+            return platform::LineUse::Used();
         });
-    if (!file.read) {
-        if (!file.missing)
-            platform::ReportFileProblem(path, file.why);
-        return {};
+    return file.read ? values : std::map<std::string, Setting>{};
+}
+
+// The settings of the file in force, read at the first call for it.
+const std::map<std::string, Setting>& ValuesLocked(Settings& settings, const std::string& path)
+{
+    if (!settings.values || settings.read_from != path) {
+        settings.values = ReadSettings(path);
+        settings.read_from = path;
     }
-    return values;
+    return *settings.values;
 }
 
 }  // namespace
@@ -102,13 +102,25 @@ std::string ReadRivozorSetting(const std::string& name, const std::string& fallb
 {
     Settings& settings = TheSettings();
     std::lock_guard lock(settings.mutex);
-    const std::string path = PathLocked(settings);
-    if (!settings.values || settings.read_from != path) {
-        settings.values = ReadSettings(path);
-        settings.read_from = path;
+    const std::map<std::string, Setting>& values = ValuesLocked(settings, PathLocked(settings));
+    const auto found = values.find(name);
+    return found == values.end() || found->second.value.empty() ? fallback : found->second.value;
+}
+
+void ReportRivozorSetting(const std::string& name, const std::string& what)
+{
+    std::string path;
+    std::string line;
+    {
+        Settings& settings = TheSettings();
+        std::lock_guard lock(settings.mutex);
+        path = PathLocked(settings);
+        const std::map<std::string, Setting>& values = ValuesLocked(settings, path);
+        if (const auto found = values.find(name); found != values.end())
+            line = "line " + std::to_string(found->second.line) + ": ";
     }
-    const auto found = settings.values->find(name);
-    return found == settings.values->end() || found->second.empty() ? fallback : found->second;
+    // Outside the lock: the report may show a box, whose loop may read a setting.
+    platform::ReportFileProblem(path, line + what, name);
 }
 
 void SetRivozorSettingsFile(const std::string& path)

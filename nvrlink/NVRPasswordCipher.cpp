@@ -3,7 +3,6 @@
 #include "TLib/Base64.h"
 #include "TLib/DesCrypt.h"
 #include "TLib/RivozorSettings.h"
-#include "platform/files/file_problems.h"
 
 namespace {
 
@@ -21,10 +20,8 @@ void CheckNVRPasswordKey()
 {
     const std::size_t length = NVRPasswordKey().size();
     if (length != kBlock)
-        platform::ReportFileProblem(RivozorSettingsPath(),
-                                    kKeySetting + " holds " + std::to_string(length) + " characters, not " +
-                                        std::to_string(kBlock) + ": no NVR's password slot will match",
-                                    kKeySetting);
+        ReportRivozorSetting(kKeySetting, kKeySetting + "= holds " + std::to_string(length) + " characters, not " +
+                                              std::to_string(kBlock) + ": no NVR's password slot will match");
 }
 
 std::string EncryptNVRPassword(const std::string& password)

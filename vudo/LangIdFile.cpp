@@ -4,11 +4,11 @@
 
 #include "platform/files/file_problems.h"
 #include "platform/files/files.h"
-#include "platform/files/regular_file.h"
+#include "platform/files/text_file_lines.h"
+#include "platform/text/codepage.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,8 +17,6 @@
 namespace {
 
 constexpr std::string_view kKey = "LANGID=";
-
-using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 // The largest Windows language identifier.
 constexpr int kMaxLanguageId = 0xFFFF;
@@ -60,26 +58,33 @@ std::string AsWritten(const std::string& text)
     return end > kShown ? text.substr(0, kShown) + "..." : text.substr(0, end);
 }
 
+// A line longer than this is no language choice: the file holds a few characters.
+constexpr size_t kLineLimit = 255;
+
 bool ReadAt(const std::string& native_path, int* language_id)
 {
     if (language_id == nullptr)
         return false;
-    const platform::RegularFileResult opened = platform::OpenRegularFile(native_path);
-    if (opened.file == nullptr) {
-        if (!opened.missing)
-            platform::ReportFileProblem(native_path, opened.why);
+    std::optional<std::string> text;
+    const std::wstring key(kKey.begin(), kKey.end());
+    const platform::TextFileRead file = platform::ReadLineFile(
+        native_path, {platform::TextFileEncoding::kMarkedOrAnsi, kLineLimit, std::string(kKey) + "<language id>"},
+        [&](const platform::TextLine& line) {
+            const size_t at = line.text.find(key);
+            if (line.cut)
+                return platform::LineUse::Bad("longer than " + std::to_string(kLineLimit) + " characters");
+            if (text || at == std::wstring_view::npos)
+                return platform::LineUse::Skipped();
+            text = platform::EncodeCodePage(CP_ACP, std::wstring(line.text.substr(at + key.size())));
+            return platform::LineUse::Used();
+        });
+    // A file of the key alone holds no choice, as it always did.
+    if (!file.read || !text || file.size <= kKey.size())
         return false;
-    }
-    FilePtr file(opened.file, &std::fclose);
-    const std::optional<std::string> text = ReadIdText(file.get());
-    if (!text) {
-        platform::ReportFileProblem(native_path, "holds no LANGID=");
-        return false;
-    }
     // Read as it always was; an id no language has is still worth a word.
     *language_id = IdOf(*text);
     if (*language_id <= 0 || *language_id > kMaxLanguageId)
-        platform::ReportFileProblem(native_path, "LANGID=" + AsWritten(*text) + " is no language id");
+        platform::ReportFileProblem(native_path, std::string(kKey) + AsWritten(*text) + " is no language id");
     return true;
 }
 

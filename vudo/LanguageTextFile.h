@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdio>
-#include <functional>
 #include <map>
 #include <string>
 
@@ -12,22 +10,15 @@ namespace vudo {
 // LF or CR LF in every encoding.
 class LanguageTextFile {
 public:
-    enum class Encoding { None, Ansi, Utf8, Utf16Le };
+    // Adds the line's key and text to the table unless the key is there already; false when
+    // the line holds no entry.
+    static bool ParseLine(const std::wstring& line, std::map<std::wstring, std::wstring>& table);
 
-    // From the first three bytes; fewer than three give None. Leaves the stream anywhere.
-    static Encoding DetectTextEncoding(std::FILE* file);
-
-    // Reads the stream from the text's start in fixed blocks and hands every line, without
-    // its line end, to on_line. Lines may span blocks; a last line without an end counts.
-    static void ReadLines(std::FILE* file, Encoding encoding, const std::function<void(const std::wstring&)>& on_line);
-
-    // Adds the line's key and text to the table unless the key is there already.
-    static void ParseLine(const std::wstring& line, std::map<std::wstring, std::wstring>& table);
-
-    // Opens, detects and reads the file into the table; false only when it does not open.
+    // Reads the file into the table, line by line; false only when it does not open. A line
+    // keeps at most kLineLimit characters: what a text holds.
     static bool Load(const std::wstring& path, std::map<std::wstring, std::wstring>& table);
 
-    static constexpr size_t kBlockUnits = 4095;
+    static constexpr size_t kLineLimit = 4095;
 };
 
 } // namespace vudo

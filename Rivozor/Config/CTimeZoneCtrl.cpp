@@ -6,12 +6,10 @@
 #include "LangChoice.h"
 #include "platform/files/file_problems.h"
 #include "platform/files/files.h"
-#include "platform/files/regular_file.h"
 #include "platform/files/text_file_lines.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <ctype.h>
-#include <memory>
 #include <wctype.h>
 
 namespace {
@@ -22,26 +20,17 @@ const std::string kZoneFolder = "\\NVRTimeZones\\";
 const std::string kIndexFile = "timezone.xml";
 const std::string kDefaultFolder = "DefSrvSysVersion";
 
-// The tables were read line by line into a buffer of this size: a longer line reads as several.
-constexpr int kTabLineBuffer = 256;
-// Text file lines hold at most this many characters before the line goes on as a new one.
+// The tables were read line by line into a buffer of this size: no line of them is longer.
+constexpr size_t kTabLineMax = 255;
+// Text file lines were read into a buffer of this many characters: no text is longer.
 constexpr size_t kTextLineMax = 511;
 
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
-
-File OpenText(const std::string& path)
-{
-    const std::string native = platform::NativePath(path);
-    const platform::RegularFileResult opened = platform::OpenRegularFile(native);
-    if (opened.file == nullptr && !opened.missing)
-        platform::ReportFileProblem(native, opened.why);
-    return File(opened.file);
-}
-
 bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
+
+bool IsCountryCode(const std::string& code)
+{
+    return code.size() == 2 && std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
 
 // The field at the position, and the position after the separator run that follows it.
 std::string NextField(const std::string& line, size_t& at)
@@ -84,52 +73,62 @@ void CTimeZoneCtrl::SetLanguage(const std::string& folder)
     LoadTimezoneXml();
 }
 
-template <typename OnLine>
-static void ReadTabLines(const std::string& path, locale_t ctype, const OnLine& on_line)
+// Each line of a table that is not blank or a comment, trimmed, in the ANSI code page; the
+// reader tells a table that does not read, is not text, or holds lines the parser refuses.
+template <typename Parse>
+static void ReadTabLines(const std::string& path, const std::string& usable, locale_t ctype, const Parse& parse)
 {
-    const File file = OpenText(path);
-    if (!file)
-        return;
-    char buffer[kTabLineBuffer];
-    while (std::fgets(buffer, sizeof buffer, file.get()) != nullptr) {
-        std::string line(buffer);
-        size_t first = 0;
-        while (first < line.size() && isspace_l(static_cast<unsigned char>(line[first]), ctype))
-            ++first;
-        size_t last = line.size();
-        while (last > first && isspace_l(static_cast<unsigned char>(line[last - 1]), ctype))
-            --last;
-        line = line.substr(first, last - first);
-        if (line.empty() || line[0] == '#')
-            continue;
-        on_line(line);
-    }
+    platform::ReadLineFile(platform::NativePath(path), {platform::TextFileEncoding::kMarkedOrAnsi, kTabLineMax, usable},
+                           [&](const platform::TextLine& line) {
+                               if (line.cut)
+                                   return platform::LineUse::Bad("longer than " + std::to_string(kTabLineMax) +
+                                                                 " characters");
+                               // Told by the reader; garbage has no place in the tree.
+                               if (line.undecodable)
+                                   return platform::LineUse::Skipped();
+                               size_t first = 0;
+                               size_t last = line.text.size();
+                               while (first < last && iswspace_l(static_cast<wint_t>(line.text[first]), ctype))
+                                   ++first;
+                               while (last > first && iswspace_l(static_cast<wint_t>(line.text[last - 1]), ctype))
+                                   --last;
+                               if (first == last || line.text[first] == L'#')
+                                   return platform::LineUse::Skipped();
+                               return parse(ToString(std::wstring(line.text.substr(first, last - first))));
+                           });
 }
 
 void CTimeZoneCtrl::LoadIso3166(const std::string& path)
 {
-    ReadTabLines(path, m_ctype, [&](const std::string& line) {
+    ReadTabLines(path, "line of the form CODE<tab>COUNTRY", m_ctype, [&](const std::string& line) {
         size_t at = 0;
         const std::string code = NextField(line, at);
+        if (!IsCountryCode(code) || at == line.size())
+            return platform::LineUse::Bad("not a country code and its name");
         m_countries.emplace(code, line.substr(at));
+        return platform::LineUse::Used();
     });
 }
 
 void CTimeZoneCtrl::LoadZoneTab(const std::string& path)
 {
-    ReadTabLines(path, m_ctype, [&](const std::string& line) {
+    ReadTabLines(path, "line of the form CODE<tab>COORDINATES<tab>ZONE", m_ctype, [&](const std::string& line) {
         size_t at = 0;
         const std::string code = NextField(line, at);
-        NextField(line, at);  // coordinates
+        const std::string coordinates = NextField(line, at);
         const std::string zone = NextField(line, at);
         const std::string comment = line.substr(at);
+        if (!IsCountryCode(code) || coordinates.empty() || (coordinates[0] != '+' && coordinates[0] != '-') ||
+            zone.empty())
+            return platform::LineUse::Bad("not a country code, coordinates and a zone");
         const size_t first_slash = zone.find('/');
         // A zone without a region part has no place in the tree.
-        if (code.empty() || zone.empty() || first_slash == std::string::npos || first_slash == 0)
-            return;
+        if (first_slash == std::string::npos || first_slash == 0)
+            return platform::LineUse::Skipped();
         const std::string region = zone.substr(0, first_slash);
         const std::string city = zone.substr(zone.rfind('/') + 1);
         AddZone(region, GetCountryName(code), city, zone, comment);
+        return platform::LineUse::Used();
     });
 }
 
@@ -160,21 +159,19 @@ void CTimeZoneCtrl::LoadTimezoneXml()
         return std::wstring(part.substr(first, last - first));
     };
     const std::string native = platform::NativePath(path);
-    const platform::TextFileRead file = platform::ReadTextFileLines(
-        native, platform::TextFileEncoding::kUtf16LeAfterMark, kTextLineMax, [&](std::wstring_view line) {
-            const size_t equals = line.find(L"==");
-            if (equals != std::wstring_view::npos)
-                m_texts.emplace(ToString(trim(line.substr(0, equals))), ToString(trim(line.substr(equals + 2))));
+    const platform::TextFileRead file = platform::ReadLineFile(
+        native, {platform::TextFileEncoding::kUtf16LeAfterMark, kTextLineMax, "line of the form key==text"},
+        [&](const platform::TextLine& line) {
+            if (line.cut)
+                return platform::LineUse::Bad("longer than " + std::to_string(kTextLineMax) + " characters");
+            const size_t equals = line.text.find(L"==");
+            if (equals == std::wstring_view::npos)
+                return platform::LineUse::Skipped();
+            m_texts.emplace(ToString(trim(line.text.substr(0, equals))), ToString(trim(line.text.substr(equals + 2))));
+            return platform::LineUse::Used();
         });
-    if (!file.read) {
-        if (!file.missing)
-            platform::ReportFileProblem(native, file.why);
-        return;
-    }
-    if (file.size < 2 || !file.head.starts_with("\xFF\xFE"))
+    if (file.read && (file.size < 2 || !file.head.starts_with("\xFF\xFE")))
         platform::ReportFileProblem(native, "does not begin with the UTF-16 byte-order mark FF FE");
-    else if (file.size % 2 != 0)
-        platform::ReportFileProblem(native, "ends inside a UTF-16 character");
 }
 
 std::string CTimeZoneCtrl::Translate(const std::string& key) const

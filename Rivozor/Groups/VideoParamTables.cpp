@@ -3,7 +3,6 @@
 #include "Base36.h"
 #include "RivozorSettings.h"
 #include "StreamBitRates.h"
-#include "platform/files/file_problems.h"
 
 #include <algorithm>
 #include <array>
@@ -46,9 +45,9 @@ int SeriesShift()
     const bool usable = error == std::errc() && end == text.data() + text.size() && value > -kDigits && value < kDigits;
     shift = usable ? value : 0;
     if (!usable)
-        platform::ReportFileProblem(path, "SerialSeriesShift=" + text + " is not a shift from " +
-                                              std::to_string(1 - kDigits) + " to " + std::to_string(kDigits - 1),
-                                    "SerialSeriesShift");
+        ReportRivozorSetting("SerialSeriesShift", "SerialSeriesShift=" + text + " is not a shift from " +
+                                                      std::to_string(1 - kDigits) + " to " +
+                                                      std::to_string(kDigits - 1));
     return shift;
 }
 

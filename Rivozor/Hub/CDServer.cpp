@@ -68,9 +68,8 @@ void CDServer::Load(const std::wstring& list_file)
     const std::string native = platform::NativePath(platform::EncodeCodePage(CP_ACP, list_file));
     const std::optional<platform::PrivateProfile::Value> count_value = list.Find(kMainSection, kCountKey);
     const UINT count = count_value ? platform::PrivateProfile::Number(count_value->text) : 0;
-    if (!list.why().empty())
-        platform::ReportFileProblem(native, list.why());
-    else if (!count_value)
+    // The reader has told a file that does not read.
+    if (list.why().empty() && !count_value)
         platform::ReportFileProblem(native, "holds no " + Narrow(kCountKey) + "= in [" + Narrow(kMainSection) + "]");
     const std::set<UINT> sections = ServerSections(list);
     const UINT last = sections.empty() ? 0 : *sections.rbegin();

@@ -6,6 +6,7 @@
 #include "platform/text/codepage.h"
 #include "platform/windows/event_loop.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <set>
@@ -108,7 +109,13 @@ void ShowFileProblem(const platform::FileProblem& problem)
             return;
         std::vector<platform::FileProblem>& problems = Folders().waiting[folder];
         first = problems.empty();
-        problems.push_back(problem);
+        // A reason found later in a file that waits joins it: the file is named once.
+        const auto same = std::find_if(problems.begin(), problems.end(),
+                                       [&](const platform::FileProblem& waiting) { return waiting.path == problem.path; });
+        if (same != problems.end())
+            same->what += "\n" + problem.what;
+        else
+            problems.push_back(problem);
     }
     if (first)
         platform::PostToUiThread([folder] { ShowFolder(folder); });

@@ -3,6 +3,7 @@
 #include "CDServer.h"
 #include "ProgramFolder.h"
 
+#include "platform/files/file_problems.h"
 #include "platform/text/codepage.h"
 
 #include <cstring>
@@ -21,5 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     list.GetNames(names);
     for (const std::wstring& name : names)
         list.GetNameByUrl(list.GetUrlByName(name));
+    // Each input is a file of its own: its message is not kept for the next.
+    platform::ForgetFileProblems();
     return 0;
 }

@@ -2,6 +2,8 @@
 #include "CTimeZoneCtrl.h"
 #include "ProgramFolder.h"
 
+#include "platform/files/file_problems.h"
+
 #include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -16,5 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CTimeZoneCtrl zones(rivozor_fuzz::ProgramFolder(), 9);
     zones.SetLanguage("");
     zones.Translate("Europe");
+    // Each input is a file of its own: its message is not kept for the next.
+    platform::ForgetFileProblems();
     return 0;
 }

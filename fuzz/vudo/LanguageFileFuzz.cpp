@@ -1,24 +1,20 @@
-// A language text file of any bytes: detection, block reading and line parsing.
+// A language text file of any bytes: encoding, line reading and line parsing.
+#include "FuzzFile.h"
 #include "LanguageTextFile.h"
 
-#include <cstddef>
-#include <cstdint>
-#include <cstdio>
+#include "platform/files/file_problems.h"
+
 #include <map>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // fmemopen refuses an empty buffer; an empty file holds nothing to read anyway.
-    if (size == 0)
-        return 0;
-    std::string bytes(reinterpret_cast<const char*>(data), size);
-    std::FILE* file = fmemopen(bytes.data(), bytes.size(), "rb");
-    if (file == nullptr)
+    const std::wstring path = vudo_fuzz::WriteInputFile("fuzz-language", data, size);
+    if (path.empty())
         return 0;
     std::map<std::wstring, std::wstring> table;
-    vudo::LanguageTextFile::ReadLines(file, vudo::LanguageTextFile::DetectTextEncoding(file),
-                                      [&table](const std::wstring& line) { vudo::LanguageTextFile::ParseLine(line, table); });
-    std::fclose(file);
+    vudo::LanguageTextFile::Load(path, table);
+    // Each input is a file of its own: its message is not kept for the next.
+    platform::ForgetFileProblems();
     return 0;
 }

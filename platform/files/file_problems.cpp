@@ -1,5 +1,8 @@
 #include "platform/files/file_problems.h"
 
+#include "platform/files/per_user_files.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <set>
@@ -11,8 +14,8 @@ namespace {
 
 struct ProblemLog {
     std::mutex mutex;
-    std::set<std::pair<std::string, std::string>> told;
-    std::vector<FileProblem> reports;
+    std::set<std::pair<std::string, std::string>> told;  // topics told, by path
+    std::vector<FileProblem> messages;  // one a path
     std::vector<FileProblem> undelivered;
     std::function<void(const FileProblem&)> sink;
 };
@@ -23,26 +26,63 @@ ProblemLog& Log()
     return log;
 }
 
+FileProblem* Find(std::vector<FileProblem>& problems, const std::string& path)
+{
+    const auto found =
+        std::find_if(problems.begin(), problems.end(), [&](const FileProblem& problem) { return problem.path == path; });
+    return found == problems.end() ? nullptr : &*found;
+}
+
+// Whether the message holds these reasons already, as whole lines: a file read again tells
+// the same.
+bool Holds(const std::string& message, const std::string& reasons)
+{
+    return ("\n" + message + "\n").find("\n" + reasons + "\n") != std::string::npos;
+}
+
+// A user's own copy, read in place of the program's file, is what the user must mend.
+std::string Opening(const std::string& path)
+{
+    const std::string store = PerUserFolder();
+    if (store.empty() || !path.starts_with(store + "/"))
+        return {};
+    return "your own copy in " + store + ", read in place of the program's file\n";
+}
+
 }  // namespace
 
 void ReportFileProblem(const std::string& path, const std::string& what, const std::string& topic)
 {
     ProblemLog& log = Log();
     std::function<void(const FileProblem&)> sink;
+    FileProblem problem{path, what};
     {
         std::lock_guard lock(log.mutex);
-        if (!log.told.emplace(path, topic).second)
+        if (!topic.empty() && !log.told.emplace(path, topic).second)
             return;
-        log.reports.push_back({path, what});
-        std::fprintf(stderr, "Rivozor: cannot use %s: %s\n", path.c_str(), what.c_str());
+        if (FileProblem* message = Find(log.messages, path)) {
+            if (Holds(message->what, what))
+                return;
+            message->what += "\n" + what;
+        } else {
+            problem.what = Opening(path) + what;
+            log.messages.push_back(problem);
+        }
+        std::string shown = problem.what;
+        for (size_t at = shown.find('\n'); at != std::string::npos; at = shown.find('\n', at + 1))
+            shown.insert(at + 1, "    ");
+        std::fprintf(stderr, "Rivozor: cannot use %s: %s\n", path.c_str(), shown.c_str());
         if (!log.sink) {
-            log.undelivered.push_back({path, what});
+            if (FileProblem* waiting = Find(log.undelivered, path))
+                waiting->what += "\n" + problem.what;
+            else
+                log.undelivered.push_back(problem);
             return;
         }
         sink = log.sink;
     }
     // Outside the lock: a message box runs its own loop, in which another file may be read.
-    sink({path, what});
+    sink(problem);
 }
 
 void SetFileProblemSink(std::function<void(const FileProblem&)> sink)
@@ -62,7 +102,7 @@ void SetFileProblemSink(std::function<void(const FileProblem&)> sink)
 std::vector<FileProblem> ReportedFileProblems()
 {
     std::lock_guard lock(Log().mutex);
-    return Log().reports;
+    return Log().messages;
 }
 
 void ForgetFileProblems()
@@ -70,7 +110,7 @@ void ForgetFileProblems()
     ProblemLog& log = Log();
     std::lock_guard lock(log.mutex);
     log.told.clear();
-    log.reports.clear();
+    log.messages.clear();
     log.undelivered.clear();
 }
 

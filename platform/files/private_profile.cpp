@@ -36,17 +36,12 @@ namespace platform {
 
 PrivateProfile::PrivateProfile(const std::wstring& file_name, size_t value_limit) : m_valueLimit(value_limit)
 {
-    // Of a longer line only the first piece is read: room for its name and the value kept.
-    const size_t piece = value_limit >= std::wstring::npos - kNameRoom ? std::wstring::npos : value_limit + kNameRoom;
-    const TextFileRead file =
-        ReadTextFileLines(NativePath(EncodeCodePage(CP_ACP, file_name)), TextFileEncoding::kMarkedOrAnsi, piece,
-                          [this, piece](std::wstring_view line) {
-                              const bool rest_of_line = m_continued;
-                              // A full piece without its line feed: the line goes on.
-                              m_continued = line.size() >= piece && line.back() != L'\n';
-                              if (!rest_of_line)
-                                  ParseLine(line);
-                          });
+    // Of a longer line only the first part is read: room for its name and the value kept.
+    const size_t line_limit =
+        value_limit >= std::wstring::npos - kNameRoom ? std::wstring::npos : value_limit + kNameRoom;
+    const TextFileRead file = ReadLineFile(NativePath(EncodeCodePage(CP_ACP, file_name)),
+                                           {TextFileEncoding::kMarkedOrAnsi, line_limit, {}},
+                                           [this](const TextLine& line) { return ParseLine(line); });
     m_keys = nullptr;
     if (!file.read) {
         // What a read cut short left behind is not the file.
@@ -56,28 +51,30 @@ PrivateProfile::PrivateProfile(const std::wstring& file_name, size_t value_limit
     }
 }
 
-void PrivateProfile::ParseLine(std::wstring_view raw)
+LineUse PrivateProfile::ParseLine(const TextLine& raw)
 {
-    ++m_line;
-    const std::wstring_view line = Trim(raw);
+    const std::wstring_view line = Trim(raw.text);
     if (line.empty() || line[0] == L';')
-        return;
+        return LineUse::Skipped();
     if (line[0] == L'[') {
         const auto close = line.find(L']');
         const size_t length = close == std::wstring_view::npos ? std::wstring_view::npos : close - 1;
         // Only the first section of a name is read.
         const auto [section, fresh] = m_sections.try_emplace(Folded(line.substr(1, length)));
         m_keys = fresh ? &section->second : nullptr;
-        return;
+        return LineUse::Used();
     }
     const auto equals = line.find(L'=');
-    if (m_keys == nullptr || equals == std::wstring_view::npos)
-        return;
+    if (equals == std::wstring_view::npos)
+        return LineUse::Bad("neither a [section] nor a name=value");
+    if (m_keys == nullptr)
+        return LineUse::Skipped();
     std::wstring_view value = Trim(line.substr(equals + 1));
     if (value.size() >= 2 && (value.front() == L'"' || value.front() == L'\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
-    const bool cut = m_continued || value.size() > m_valueLimit;
-    m_keys->emplace(Folded(line.substr(0, equals)), Value{std::wstring(value.substr(0, m_valueLimit)), m_line, cut});
+    const bool cut = raw.cut || value.size() > m_valueLimit;
+    m_keys->emplace(Folded(line.substr(0, equals)), Value{std::wstring(value.substr(0, m_valueLimit)), raw.number, cut});
+    return LineUse::Used();
 }
 
 std::optional<PrivateProfile::Value> PrivateProfile::Find(const std::wstring& section, const std::wstring& key) const

@@ -8,6 +8,7 @@
 // with ';' are comments. Nothing here writes; only regular files are read.
 
 #include "platform/core/win32_types.h"
+#include "platform/files/text_file_lines.h"
 
 #include <map>
 #include <optional>
@@ -36,7 +37,8 @@ public:
     };
 
     // The file's content, read in one pass; a missing or unreadable file is an empty profile
-    // (why tells). Values keep at most value_limit characters, the rest dropped as it is read:
+    // (why tells). The reader tells what is wrong with an existing file, a line that is neither
+    // a section nor a value among it. Values keep at most value_limit characters, the rest dropped as it is read:
     // what a load holds is bounded by the pieces kept, not by the file's longest line.
     explicit PrivateProfile(const std::wstring& file_name, size_t value_limit = std::wstring::npos);
 
@@ -50,16 +52,14 @@ public:
     const std::string& why() const { return m_why; }
 
 private:
-    void ParseLine(std::wstring_view line);
+    LineUse ParseLine(const TextLine& line);
 
     // Folded section name -> folded key name -> first value of that key.
     std::map<std::wstring, std::map<std::wstring, Value>> m_sections;
     std::string m_why;
-    // While reading: the keys of the section being read (null in a repeated one), the line.
+    // While reading: the keys of the section being read (null in a repeated one).
     std::map<std::wstring, Value>* m_keys = nullptr;
-    size_t m_line = 0;
     size_t m_valueLimit;
-    bool m_continued = false;  // the piece at hand goes on with the line before
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/text/text_stream.h"
 
 #include "platform/text/codepage.h"
+#include "platform/text/utf8.h"
 
 #include <algorithm>
 
@@ -16,8 +17,9 @@ constexpr size_t kHeldBytes = 64 * 1024;
 // Where the held bytes can be cut without cutting a character: before UTF-8's last lead or
 // single byte (after four trail bytes in a row no character is whole, so anywhere); in the
 // double-byte code sets after a byte below 0x30, which is never a trail byte in any of them;
-// anywhere in a single-byte code set. 0 when no such place is known.
-size_t CharacterBoundary(UINT code_page, std::string_view bytes)
+// anywhere in a single-byte code set. 0 when no such place is known. The bytes before
+// searched_from are known to hold none: each byte of a long line is looked at once.
+size_t CharacterBoundary(UINT code_page, std::string_view bytes, size_t searched_from)
 {
     const UINT number = code_page == CP_ACP ? GetACP() : code_page;
     if (number == CP_UTF8) {
@@ -29,10 +31,20 @@ size_t CharacterBoundary(UINT code_page, std::string_view bytes)
     constexpr UINT kMultiByte[] = {932, 936, 949, 950, 1361, 20932, 51932, 51949, 54936};
     if (std::find(std::begin(kMultiByte), std::end(kMultiByte), number) == std::end(kMultiByte))
         return bytes.size();
-    for (size_t at = bytes.size(); at-- > 0;)
+    for (size_t at = bytes.size(); at-- > searched_from;)
         if (static_cast<unsigned char>(bytes[at]) < 0x30)
             return at + 1;
     return 0;
+}
+
+// Decodes onto the end of out. UTF-8 writes there at once: a fresh string for each part of a
+// long line, mapped and unmapped by the allocator each time, made such a line ten times slower.
+void AppendDecoded(UINT code_page, std::string_view bytes, std::wstring& out)
+{
+    if ((code_page == CP_ACP ? GetACP() : code_page) == CP_UTF8)
+        detail::AppendUtf8Decoded(bytes, out);
+    else
+        out += DecodeCodePage(code_page, std::string(bytes));
 }
 
 bool IsHigh(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
@@ -57,19 +69,21 @@ void TextStreamDecoder::Append(std::string_view bytes, std::wstring& out)
         m_carry.append(bytes);
         // A long line goes out in parts, each cut between characters.
         if (m_carry.size() >= kHeldBytes) {
-            const size_t cut = CharacterBoundary(m_codePage, m_carry);
-            out += DecodeCodePage(m_codePage, m_carry.substr(0, cut));
+            const size_t cut = CharacterBoundary(m_codePage, m_carry, m_searched);
+            AppendDecoded(m_codePage, std::string_view(m_carry).substr(0, cut), out);
             m_carry.erase(0, cut);
+            m_searched = m_carry.size();
         }
         return;
     }
     if (old == 0) {
-        out += DecodeCodePage(m_codePage, std::string(bytes.substr(0, line_feed + 1)));
+        AppendDecoded(m_codePage, bytes.substr(0, line_feed + 1), out);
     } else {
         m_carry.append(bytes.substr(0, line_feed + 1));
-        out += DecodeCodePage(m_codePage, m_carry);
+        AppendDecoded(m_codePage, m_carry, out);
     }
     m_carry.assign(bytes.substr(line_feed + 1));
+    m_searched = 0;
 }
 
 void TextStreamDecoder::AppendUtf16(std::string_view bytes, std::wstring& out)
@@ -114,9 +128,10 @@ void TextStreamDecoder::Finish(std::wstring& out)
             out.push_back(kReplacement);
         m_highSurrogate = 0;
     } else if (!m_carry.empty()) {
-        out += DecodeCodePage(m_codePage, m_carry);
+        AppendDecoded(m_codePage, m_carry, out);
     }
     m_carry.clear();
+    m_searched = 0;
 }
 
 LineSplitter::LineSplitter(size_t piece_limit, OnLine on_line)

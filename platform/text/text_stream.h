@@ -37,6 +37,7 @@ private:
     bool m_utf16;
     UINT m_codePage;
     std::string m_carry;
+    size_t m_searched = 0;  // bytes of the carry known to hold no place to cut it
     char16_t m_highSurrogate = 0;
 };
 

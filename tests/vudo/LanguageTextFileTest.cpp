@@ -108,19 +108,33 @@ TEST(LanguageTextFile, EveryEncodingAndLineEndGivesTheSameTable)
 
 TEST(LanguageTextFile, LinesSpanTheReadBlocks)
 {
+    // The reader takes 64 KiB at a time: the key line, its CJK characters and its line end are
+    // put across that edge in every form.
     const std::wstring key_line = L"IDS_EDGE == \u8fb9\u754c text";
     for (Form form : {Form::Utf8, Form::Utf16Le, Form::Ansi}) {
-        for (size_t filler = LanguageTextFile::kBlockUnits - 24; filler <= LanguageTextFile::kBlockUnits + 2; ++filler) {
-            const std::wstring text = L"//" + std::wstring(filler, L'x') + L"\r\n" + key_line + L"\r\nIDS_AFTER == after";
+        const size_t mark = form == Form::Utf8 ? 3 : form == Form::Utf16Le ? 2 : 0;
+        const size_t unit = form == Form::Utf16Le ? 2 : 1;
+        const size_t block = (64 * 1024 - mark) / unit;
+        for (size_t filler = block - 26; filler <= block + 1; ++filler) {
+            std::wstring text;
+            while (text.size() + 108 <= filler)
+                text += L"//" + std::wstring(100, L'x') + L"\r\n";
+            text += L"//" + std::wstring(filler - text.size() - 4, L'y') + L"\r\n";
+            text += key_line + L"\r\nIDS_AFTER == after";
             const Table table = LoadBytes(Encode(text, form));
             EXPECT_EQ(table, (Table{{L"IDS_EDGE", L"\u8fb9\u754c text"}, {L"IDS_AFTER", L"after"}}))
                 << "form " << static_cast<int>(form) << " filler " << filler;
         }
     }
-    // One line longer than two blocks.
-    const std::wstring long_text(3 * LanguageTextFile::kBlockUnits, L'\u4e2d');
-    EXPECT_EQ(LoadBytes(Encode(L"IDS_LONG == " + long_text + L"\nIDS_B == b", Form::Utf8)),
-              (Table{{L"IDS_LONG", long_text}, {L"IDS_B", L"b"}}));
+}
+
+// A line longer than any text keeps what a text holds; the rest is dropped as it is read.
+TEST(LanguageTextFile, ALongLineKeepsWhatATextHolds)
+{
+    const std::wstring long_text(3 * LanguageTextFile::kLineLimit, L'\u4e2d');
+    const std::wstring key = L"IDS_LONG == ";
+    EXPECT_EQ(LoadBytes(Encode(key + long_text + L"\nIDS_B == b", Form::Utf8)),
+              (Table{{L"IDS_LONG", long_text.substr(0, LanguageTextFile::kLineLimit - key.size())}, {L"IDS_B", L"b"}}));
 }
 
 TEST(LanguageTextFile, ALongFileWithoutLineEndsIsReadInOnePass)

@@ -44,7 +44,7 @@ while read -r place file; do
   [ -s "$out/$box-en.png" ] || fail "no picture $box-en.png"
   [[ " $answered " == *" $box "* ]] || fail "$box is not in the list of boxes answered"
 done <<'PLACES'
-start RivozorCfg/Rivozor.ini NVRPasswordKey
+start RivozorCfg/Rivozor.ini line [0-9]*: NVRPasswordKey
 about RivozorSkin/about.bmp
 group-modify DServer/DServer_en.ini
 PLACES

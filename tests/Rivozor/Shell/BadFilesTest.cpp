@@ -12,6 +12,7 @@
 #include "framework_startup.h"
 #include "NVRPasswordCipher.h"
 #include "TempFolder.h"
+#include "Unreadable.h"
 #include "VideoParamTables.h"
 #include "control_resource.h"
 #include "language_manager.h"
@@ -68,7 +69,7 @@ void RunBounded(const std::string& what, const std::function<void()>& load)
 }
 
 // What goes where the file should be.
-enum class Shape { Bytes, Folder, Pipe };
+enum class Shape { Bytes, Folder, Pipe, Unreadable };
 
 struct BadFile {
     const char* kind;
@@ -133,6 +134,15 @@ std::string HalfAJpeg()
 
 const std::string kBinary("\x00\x9F\xFF\x13\x80\xC3\x28\x00\xFE\x01\x7F\x9C", 12);
 
+// Lines of garbage names with long garbage values, as a binary file cut into lines gives.
+std::string BinarySettings(int lines)
+{
+    std::string text;
+    for (int i = 0; i < lines; ++i)
+        text += kBinary + std::to_string(i) + "=" + std::string(300, '\x9F') + "\n";
+    return text;
+}
+
 class BadFiles : public testing::Test {
 protected:
     void SetUp() override { platform::ForgetFileProblems(); }
@@ -159,6 +169,10 @@ protected:
         case Shape::Bytes: Write(name, file.bytes); break;
         case Shape::Folder: std::filesystem::create_directory(path); break;
         case Shape::Pipe: ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); break;
+        case Shape::Unreadable:
+            Write(name, file.bytes);
+            std::filesystem::permissions(path, std::filesystem::perms::none);
+            break;
         }
     }
 
@@ -192,7 +206,11 @@ protected:
             Place(name, file);
             platform::ForgetFileProblems();
             costs.Forget();
-            RunBounded(std::string(file.kind) + ", " + file.name, load);
+            RunBounded(std::string(file.kind) + ", " + file.name, [&] {
+                if (file.shape == Shape::Unreadable)
+                    shelltest::ReadAsAnyUser();
+                load();
+            });
             ExpectTold(file, name);
         }
     }
@@ -205,7 +223,7 @@ TEST_F(BadFiles, Settings)
 {
     const std::vector<BadFile> files{
         {"settings", "empty", Shape::Bytes, "", false},
-        {"settings", "binary", Shape::Bytes, kBinary, false},
+        {"settings", "binary", Shape::Bytes, kBinary, true, "line 1: not UTF-8 text"},
         {"settings", "huge shift", Shape::Bytes, "SerialSeriesShift=2147483647\n", true},
         {"settings", "negative shift", Shape::Bytes, "SerialSeriesShift=-2147483648\n", true},
         {"settings", "shift out of int", Shape::Bytes, "SerialSeriesShift=99999999999999999999\n", true},
@@ -217,6 +235,14 @@ TEST_F(BadFiles, Settings)
          "NTPServer1=" + std::string(kLongLine, 'x') + "\nNVRPasswordKey=k7m2trzd\n", true, "line 1: NTPServer1", true},
         {"settings", "a long key", Shape::Bytes, "NVRPasswordKey=" + std::string(kLongLine, 'k') + "\n", true,
          "line 1: NVRPasswordKey", true},
+        {"settings", "unreadable", Shape::Unreadable, "NVRPasswordKey=k7m2trzd\n", true, "Permission denied"},
+        {"settings", "a long line without =", Shape::Bytes, std::string(kLongLine, 'x') + "\nNVRPasswordKey=k7m2trzd\n",
+         true, "line 1: not a setting", true},
+        {"settings", "45 lines of binary names", Shape::Bytes, BinarySettings(45), true,
+         "line 1: not UTF-8 text\nand 44 more faulty lines"},
+        {"settings", "a long line, then a short key", Shape::Bytes,
+         "NTPServer1=" + std::string(kLongLine, 'x') + "\nNVRPasswordKey=abc\n", true,
+         "line 1: NTPServer1= holds more than 259 characters\nline 2: NVRPasswordKey= holds 3 characters", true},
     };
     // A file of its own for each case: the shift is read once for each settings file.
     for (size_t i = 0; i < files.size(); ++i) {
@@ -270,8 +296,24 @@ TEST_F(BadFiles, LanguageListAndLanguageFiles)
         {"language file", "UTF-16 cut", Shape::Bytes, Utf16(u"IDS_OK==OK\n").substr(0, 9), true},
         {"language file", "a folder", Shape::Folder, "", true},
         {"language file", "a named pipe", Shape::Pipe, "", true},
+        {"language file", "unreadable", Shape::Unreadable, "IDS_OK==OK\n", true, "Permission denied"},
+        {"language file", "a UTF-16 lone surrogate", Shape::Bytes, Utf16(u"IDS_OK==OK\nIDS_NO==\xD800\n"), true,
+         "line 2: not UTF-16 text"},
     };
     Check(texts, "Lang/English.txt", load);
+
+    // Read once, as the fallback language alone, for its cost.
+    const std::vector<BadFile> long_texts{
+        {"language file", "a long line", Shape::Bytes, "IDS_OK==" + std::string(kLongLine, 'x') + "\n", true,
+         "line 1: longer than 4095 characters", true},
+    };
+    Check(long_texts, "Lang/English.txt", [&] {
+        vudo::language_manager& languages = vudo::get_language_manager();
+        languages.set_folder(program.wide("Lang"), L"Language.xml");
+        languages.set_fallback_language(1033);
+        EXPECT_EQ(languages.get_text(L"IDS_OK").size(), 4095u - 8);
+        languages.set_folder(L"", L"");
+    });
 }
 
 TEST_F(BadFiles, AnUnreadableLanguageFileLeavesTheEnglishFileInForce)
@@ -350,6 +392,7 @@ TEST_F(BadFiles, LangIdFile)
         {"LangID file", "sound", Shape::Bytes, "LANGID=2052", false},
         {"LangID file", "beyond any number", Shape::Bytes, "LANGID=99999999999999999999", true,
          "LANGID=99999999999999999999 is"},
+        {"LangID file", "unreadable", Shape::Unreadable, "LANGID=2052", true, "Permission denied"},
     };
     Check(files, "LangID.ini", [&] {
         int id = 0;
@@ -476,7 +519,10 @@ TEST_F(BadFiles, DirectoryServerIndexAndLists)
         {"directory-server list", "empty", Shape::Bytes, "", true},
         {"directory-server list", "binary", Shape::Bytes, kBinary, true},
         {"directory-server list", "truncated", Shape::Bytes, "[main]\nservern", true},
-        {"directory-server list", "cut UTF-8", Shape::Bytes, "[main]\nservernum=1\n" + one + "name=\xE7\xA1", false},
+        {"directory-server list", "cut UTF-8", Shape::Bytes, "[main]\nservernum=1\n" + one + "name=\xE7\xA1", true,
+         "line 6: not UTF-8 text"},
+        {"directory-server list", "a line of no value", Shape::Bytes, "[main]\nservernum=1\n" + one + "garbage\n", true,
+         "line 6: neither a [section] nor a name=value"},
         {"directory-server list", "negative count", Shape::Bytes, "[main]\nservernum=-1\n" + one, true},
         {"directory-server list", "huge count", Shape::Bytes, "[main]\nservernum=4000000000\n" + one, true},
         {"directory-server list", "count above the entries", Shape::Bytes, "[main]\nservernum=2\n" + one, true},
@@ -507,6 +553,10 @@ TEST_F(BadFiles, TimeZoneTexts)
         {"time-zone texts", "sound", Shape::Bytes, Utf16(u"Europe==Europa\r\n"), false},
         {"time-zone texts", "a folder", Shape::Folder, "", false},  // passed over as a missing file is
         {"time-zone texts", "a named pipe", Shape::Pipe, "", true},
+        {"time-zone texts", "a lone surrogate", Shape::Bytes, Utf16(u"Europe==Europa\r\nAsia==\xDC00\r\n"), true,
+         "line 2: not UTF-16 text"},
+        {"time-zone texts", "a long line", Shape::Bytes, Utf16(u"Europe==" + std::u16string(600, u'x') + u"\r\n"), true,
+         "line 1: longer than 511 characters"},
     };
     Check(texts, "NVRTimeZones/timezone_en.txt", [&] {
         CTimeZoneCtrl zones(program.path().string(), 9);
@@ -688,5 +738,69 @@ TEST_P(LongFileProblemMessages, ABinaryLine)
 
 INSTANTIATE_TEST_SUITE_P(Languages, LongFileProblemMessages, testing::Values(1033, 2052),
                          [](const testing::TestParamInfo<int>& info) { return info.param == 1033 ? "en" : "zh"; });
+
+
+// The zone tables are tzdata's: a damaged one is told, and nothing of it that is no zone or no
+// country reaches the time page's tree.
+TEST_F(BadFiles, TimeZoneTables)
+{
+    const std::string folder = "NVRTimeZones/DefSrvSysVersion/";
+    const std::string zones = "CN\t+3114+12128\tAsia/Shanghai\n";
+    const std::string countries = "CN\tChina\n";
+    const auto load = [&] {
+        CTimeZoneCtrl tables(program.path().string(), 9);
+        tables.SetLanguage("");
+        for (const auto& [region, tree_countries] : tables.GetZoneTree()) {
+            EXPECT_EQ(region, "Asia");
+            for (const auto& [country, cities] : tree_countries) {
+                EXPECT_TRUE(country == "China" || country == "CN") << country;
+                for (const auto& [city, record] : cities)
+                    EXPECT_EQ(record.zone, "Asia/Shanghai");
+            }
+        }
+    };
+    Write(folder + "iso3166.tab", countries);
+    const std::vector<BadFile> zone_tables{
+        {"zone table", "sound", Shape::Bytes, "# a comment\n" + zones, false},
+        {"zone table", "empty", Shape::Bytes, "", true, "holds no line of the form CODE"},
+        {"zone table", "binary", Shape::Bytes, zones + kBinary + "/x\n", true, "line 2: not UTF-8 text"},
+        {"zone table", "a long line", Shape::Bytes, zones + "CN\t+3114+12128\t" + std::string(1000, 'X') + "/Town\n",
+         true, "line 2: longer than 255 characters"},
+        {"zone table", "no coordinates", Shape::Bytes, zones + "XX\tAsia/Nowhere\n", true,
+         "line 2: not a country code, coordinates and a zone"},
+        {"zone table", "unreadable", Shape::Unreadable, zones, true, "Permission denied"},
+    };
+    Check(zone_tables, folder + "zone.tab", load);
+
+    Write(folder + "zone.tab", zones);
+    const std::vector<BadFile> country_tables{
+        {"country table", "sound", Shape::Bytes, countries, false},
+        {"country table", "empty", Shape::Bytes, "", true, "holds no line of the form CODE"},
+        {"country table", "binary", Shape::Bytes, kBinary + "\n" + countries, true, "line 1: not UTF-8 text"},
+        {"country table", "a long line", Shape::Bytes, "CN\t" + std::string(1000, 'C') + "\n", true,
+         "line 1: longer than 255 characters"},
+        {"country table", "unreadable", Shape::Unreadable, countries, true, "Permission denied"},
+    };
+    Check(country_tables, folder + "iso3166.tab", load);
+}
+
+// A file read from the user's own store, in place of the program's, is named as the user's copy.
+TEST_F(BadFiles, AUsersOwnCopyIsNamedAsSuch)
+{
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string before = saved != nullptr ? saved : "";
+    setenv("XDG_CONFIG_HOME", program.path("config").c_str(), 1);
+    Write("config/rivozor/RivozorCfg/LangID.ini", "LANGI");
+    int id = 0;
+    EXPECT_FALSE(ReadLangIdFileA(program.path("config/rivozor/RivozorCfg/LangID.ini").c_str(), &id));
+    if (before.empty())
+        unsetenv("XDG_CONFIG_HOME");
+    else
+        setenv("XDG_CONFIG_HOME", before.c_str(), 1);
+    const std::vector<platform::FileProblem> told = platform::ReportedFileProblems();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told.front().what.starts_with("your own copy in " + program.path("config/rivozor").string()))
+        << told.front().what;
+}
 
 }  // namespace

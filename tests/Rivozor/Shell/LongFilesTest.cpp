@@ -106,7 +106,7 @@ TEST_F(LongFiles, TimeZoneTextsWithALongRunAreReadOnceInOnePass)
         loads.push_back({costs.Only(program.path(name).string()), std::filesystem::file_size(program.path(name))});
     }
     ExpectLinear(loads[0], loads[1]);
-    EXPECT_TRUE(platform::ReportedFileProblems().empty());
+    EXPECT_EQ(platform::ReportedFileProblems().size(), 2u);  // the long run, in each file
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST(ProcessSetup, ReferenceCounted)
 }
 
 // A file that cannot be used is told in a box once a window can show one: what start-up met
-// waits for the process set-up, each file once.
+// waits for the process set-up, each file once, a later reason joining its file's box.
 TEST(ProcessSetup, UnusableFilesAreToldInABoxOnceEach)
 {
     platform::ForgetFileProblems();
@@ -106,10 +106,12 @@ TEST(ProcessSetup, UnusableFilesAreToldInABoxOnceEach)
     AnsweringMessageBox box;
     vudo::SetMessageBoxHost(&box);
     platform::ReportFileProblem("/lab/DServer/DServer_en.ini", "line 4: servernum=-1 does not fit");
-    platform::ReportFileProblem("/lab/DServer/DServer_en.ini", "told before");
+    platform::ReportFileProblem("/lab/DServer/DServer_en.ini", "line 9: found later");
+    platform::ReportFileProblem("/lab/DServer/DServer_en.ini", "line 9: found later");
     platform::ProcessEvents(50);
     EXPECT_EQ(box.asked, (std::vector<std::wstring>{L"/lab/Lang/English.txt\nline 2: not UTF-8 text",
-                                                    L"/lab/DServer/DServer_en.ini\nline 4: servernum=-1 does not fit"}));
+                                                    L"/lab/DServer/DServer_en.ini\nline 4: servernum=-1 does not fit"
+                                                    L"\nline 9: found later"}));
     ProcessFini();
     vudo::SetMessageBoxHost(nullptr);
     platform::ForgetFileProblems();
