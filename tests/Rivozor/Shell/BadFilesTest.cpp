@@ -13,6 +13,7 @@
 #include "TempFolder.h"
 #include "VideoParamTables.h"
 #include "XmlFile.h"
+#include "control_manager.h"
 #include "control_resource.h"
 #include "language_manager.h"
 #include "picture_manager.h"
@@ -602,6 +603,10 @@ const std::vector<XmlCase>& Cases()
         {"skin layout", "unreadable", {{"RivozorCfg/RivozorCfg.xml", kUnreadable}}, "RivozorCfg/RivozorCfg.xml",
          "Permission denied"},
         {"skin layout", "sound", {{"RivozorCfg/RivozorCfg.xml", kLayout}}, ""},
+        {"skin pictures", "the layout names a missing picture",
+         {{"RivozorCfg/RivozorCfg.xml", kDeclared + "<module id=\"100\"><button id=\"7\" pic=\"button.bmp\"/></module>"},
+          {"RivozorSkin/other.bmp", ""}},
+         "RivozorCfg/RivozorCfg.xml", "names button.bmp as a picture, but there is no such file"},
         {"directory-server index", "names a missing list", {{"DServer/DServer.xml", kIndex}}, "DServer/DServer.xml",
          "names DServer_zh.ini for language 2052"},
         {"directory-server index", "lists no language",
@@ -637,6 +642,12 @@ void Load(const XmlCase& row, const TempFolder& program)
     } else if (kind == "skin layout") {
         const auto layout = vudo::create_control_resource(program.wide("RivozorCfg/RivozorCfg.xml"));
         EXPECT_EQ(layout->find(100, 7) == nullptr, told);
+    } else if (kind == "skin pictures") {
+        vudo::get_control_manager().load(program.wide("RivozorCfg/RivozorCfg.xml"));
+        vudo::get_picture_manager().set_folder(program.wide("RivozorSkin"));
+        EXPECT_EQ(vudo::get_picture_manager().get_picture(vudo::get_control_manager().get_picture_name(100, 7)), nullptr);
+        vudo::get_picture_manager().set_folder(L"");
+        vudo::get_control_manager().load(L"");
     } else if (kind == "directory-server index") {
         std::vector<std::wstring> names;
         CDServer(program.wide(), 2052).GetNames(names);
