@@ -1,5 +1,6 @@
 #include "LanguageListFile.h"
 
+#include "FileOpen.h"
 #include "XmlFile.h"
 
 #include "platform/text/codepage.h"
@@ -33,14 +34,8 @@ void ReadEntry(const TiXmlElement& entry, const LanguageListRule& rule, std::map
         list.emplace(id, std::move(wide_name));
 }
 
-} // namespace
-
-std::map<int, std::wstring> LoadLanguageList(const std::wstring& path, const LanguageListRule& rule)
+void ReadEntries(const TiXmlDocument& document, const LanguageListRule& rule, std::map<int, std::wstring>& list)
 {
-    std::map<int, std::wstring> list;
-    TiXmlDocument document;
-    if (!LoadXmlFile(path, document))
-        return list;
     for (const TiXmlElement* top = document.FirstChildElement(); top != nullptr;
          top = top->NextSiblingElement()) {
         if (!rule.names_equal(top->Value(), "lan"))
@@ -51,6 +46,20 @@ std::map<int, std::wstring> LoadLanguageList(const std::wstring& path, const Lan
                 ReadEntry(*entry, rule, list);
         }
     }
+}
+
+} // namespace
+
+std::map<int, std::wstring> LoadLanguageList(const std::wstring& path, const LanguageListRule& rule)
+{
+    std::map<int, std::wstring> list;
+    TiXmlDocument document;
+    if (!LoadXmlFile(path, document))
+        return list;
+    ReadEntries(document, rule, list);
+    if (list.empty())
+        ReportBadFile(path, std::string("lists no language: no ") + (rule.entry_name != nullptr ? "\"language\" " : "") +
+                                "entry of a \"lan\" element has an id and a name");
     return list;
 }
 

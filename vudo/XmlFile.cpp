@@ -1,6 +1,9 @@
 #include "XmlFile.h"
 
 #include "FileOpen.h"
+#include "XmlEncoding.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <memory>
@@ -13,10 +16,13 @@ namespace vudo {
 
 namespace {
 
-bool ReadAll(std::FILE* file, std::string& text)
+// Reads at most one byte more than kMaxXmlFileBytes: enough to know a file is too large, also
+// one that grows while it is read.
+bool ReadBounded(std::FILE* file, std::string& text)
 {
     char block[4096];
-    for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;)
+    for (size_t got; text.size() <= kMaxXmlFileBytes &&
+                     (got = std::fread(block, 1, std::min(sizeof block, kMaxXmlFileBytes + 1 - text.size()), file)) > 0;)
         text.append(block, got);
     return std::ferror(file) == 0;
 }
@@ -83,6 +89,29 @@ size_t UnendedCommentLine(std::string_view text)
     return 0;
 }
 
+std::string TooLarge(uintmax_t size)
+{
+    return "holds " + std::to_string(size) + " bytes, more than the " + std::to_string(kMaxXmlFileBytes >> 20) +
+           " MiB an XML file of the program may hold: not read";
+}
+
+// Why the bytes cannot be parsed as they are; empty when they can.
+std::string RefusedBeforeParsing(std::FILE* file, std::string& text)
+{
+    struct stat status {};
+    if (::fstat(::fileno(file), &status) == 0 && static_cast<uintmax_t>(status.st_size) > kMaxXmlFileBytes)
+        return TooLarge(static_cast<uintmax_t>(status.st_size));
+    if (!ReadBounded(file, text))
+        return "cannot be read";
+    if (text.size() > kMaxXmlFileBytes)
+        return TooLarge(text.size());
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
+        return "is UTF-16 text: an XML file is read as UTF-8 or in the ANSI code page";
+    if (NestingDepth(text) > kMaxXmlDepth)
+        return "elements nest deeper than " + std::to_string(kMaxXmlDepth) + " levels";
+    return {};
+}
+
 } // namespace
 
 // TinyXML steps over a UTF-8 character by the length its first byte announces, so a file that
@@ -108,26 +137,14 @@ bool ParseXmlText(std::string_view text, TiXmlDocument& document)
     return !document.Error();
 }
 
-bool LoadXmlFile(std::FILE* file, TiXmlDocument& document)
-{
-    std::string text;
-    if (std::fseek(file, 0, SEEK_SET) != 0 || !ReadAll(file, text) || NestingDepth(text) > kMaxXmlDepth)
-        return false;
-    return ParseXmlText(text, document);
-}
-
 bool LoadXmlFile(const std::wstring& path, TiXmlDocument& document)
 {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenFile(path, "rb"), &std::fclose);
     if (!file)
         return false;
     std::string text;
-    if (!ReadAll(file.get(), text)) {
-        ReportBadFile(path, "cannot be read");
-        return false;
-    }
-    if (NestingDepth(text) > kMaxXmlDepth) {
-        ReportBadFile(path, "elements nest deeper than " + std::to_string(kMaxXmlDepth) + " levels");
+    if (const std::string refused = RefusedBeforeParsing(file.get(), text); !refused.empty()) {
+        ReportBadFile(path, refused);
         return false;
     }
     if (!ParseXmlText(text, document)) {
@@ -138,6 +155,11 @@ bool LoadXmlFile(const std::wstring& path, TiXmlDocument& document)
     }
     if (const size_t line = UnendedCommentLine(text); line != 0) {
         ReportBadFile(path, "line " + std::to_string(line) + ": a comment that never ends");
+        return false;
+    }
+    if (const std::string undecodable = XmlUndecodable(text, XmlCodePage(text, document)); !undecodable.empty()) {
+        ReportBadFile(path, undecodable);
+        document.Clear();
         return false;
     }
     return true;

@@ -16,6 +16,8 @@ public:
     std::wstring get_text_key(std::uint32_t module_id, std::uint32_t control_id) const override;
     std::wstring get_tips_key(std::uint32_t module_id, std::uint32_t control_id) const override;
     RECT get_rect(std::uint32_t module_id, std::uint32_t control_id) const override;
+    // The layout loaded, as given to load; empty when none is.
+    const std::wstring& path() const { return m_path; }
 
 private:
     template <typename Record>

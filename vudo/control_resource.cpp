@@ -7,6 +7,7 @@
 #include "XmlFile.h"
 #include "control_attribute.h"
 
+#include <algorithm>
 #include <tinyxml.h>
 
 namespace vudo {
@@ -65,6 +66,10 @@ void control_resource::load(const std::wstring& path)
         if (skin_name_equal(top->Value(), "module"))
             read_module(*top);
     }
+    const bool placed = std::any_of(m_modules.begin(), m_modules.end(),
+                                    [](const auto& module) { return !module.second.empty(); });
+    if (!placed)
+        ReportBadFile(path, "holds no module with a control: every window is drawn without its skin");
 }
 
 void control_resource::read_module(const TiXmlElement& module)

@@ -1,7 +1,7 @@
 #include "language_manager.h"
 
 #include "LanguageTextFile.h"
-#include "FileOpen.h"
+#include "NamedFile.h"
 #include "language_config.h"
 
 namespace vudo {
@@ -112,10 +112,8 @@ std::wstring language_manager::language_file_path(int language_id) const
     if (name.empty())
         return {};
     std::wstring path = m_folder + kSeparator + name;
-    std::FILE* file = OpenFile(path, "rb");
-    if (file == nullptr)
+    if (!NamedFileOpens(m_folder + kSeparator + m_list_file, name, path, "for language " + std::to_string(language_id)))
         return {};
-    std::fclose(file);
     return path;
 }
 

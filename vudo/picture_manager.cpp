@@ -3,7 +3,9 @@
 #include "CNVRPath.h"
 #include "CSkinPicture.h"
 #include "IResolution.h"
+#include "NamedFile.h"
 #include "SkinNames.h"
+#include "control_manager.h"
 #include "gdi/dc.h"
 
 namespace vudo {
@@ -72,8 +74,15 @@ HBITMAP picture_manager::load(cache& target, const std::wstring& name, bool scal
     if (const auto found = target.find(name); found != target.end())
         return found->second;
     CSkinPicture picture;
-    if (!picture.LoadFile(m_folder + CNVRPath::path_separator + name))
+    const std::wstring path = m_folder + CNVRPath::path_separator + name;
+    if (!picture.LoadFile(path)) {
+        // Every picture is asked for by the name the skin layout gives it: a missing one is the
+        // layout's fault, or the installation's. A picture that is there and broken is told
+        // already.
+        if (const std::wstring& layout = get_control_manager().path(); !layout.empty())
+            NamedFileOpens(get_path().resolve(layout), name, path, "as a picture");
         return nullptr;
+    }
     HBITMAP bitmap = scaled ? scaled_copy(picture.GetBitmap()) : picture.Detach();
     // A picture that failed is not remembered: the next request tries the file again.
     if (bitmap == nullptr)

@@ -1,6 +1,6 @@
 #include "LanguageFileIndex.h"
 
-#include "TLib/AppPaths.h"
+#include "NamedFile.h"
 #include "platform/text/language_id.h"
 #include "ResConfigMan/ILangConfigMan.h"
 
@@ -28,7 +28,7 @@ std::wstring FindLanguageFile(const std::wstring& index_path, const std::wstring
         if (name == nullptr || *name == L'\0')
             continue;
         const std::wstring path = folder + name;
-        if (CanReadFileW(path))
+        if (vudo::NamedFileOpens(index_path, name, path, "for language " + std::to_string(candidate)))
             return path;
     }
     return {};

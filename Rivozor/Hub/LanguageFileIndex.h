@@ -6,5 +6,6 @@
 
 // The path <folder><name> of the first file the index names for, in this order, the language
 // id (the system's default language when it is 0), its primary language and English (9),
-// that exists; empty when the index is missing or unusable or none of those files exists.
+// that opens; empty when the index is missing or unusable or none of those files opens. A file
+// named and missing is told on the index, one that is there and does not open on itself.
 std::wstring FindLanguageFile(const std::wstring& index_path, const std::wstring& folder, int language_id);

@@ -2,6 +2,9 @@
 #include "TempFolder.h"
 #include "language_config.h"
 
+#include "platform/files/file_problems.h"
+#include "platform/text/codepage.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -141,4 +144,44 @@ TEST(LanguageList, CutCharacterAndLineEnds)
     EXPECT_EQ(vudo::language_config(folder.wide("crlf.xml")).get_file_name(1033), L"E.txt");
     EXPECT_TRUE(vudo::language_config(folder.wide("cut.xml")).get_file_name(1033).empty());
     EXPECT_EQ(vudo::language_config(folder.wide("plain.xml")).get_file_name(1033), L"E.txt");
+}
+
+// A list without a UTF-8 marker or declaration is text of the ANSI code page: a name in it is read
+// so, and bytes that are no character of it are told, naming the line.
+TEST(LanguageList, BytesAreTextOfTheEncodingTheFileSelects)
+{
+    struct Case {
+        const char* what;
+        std::string xml;
+        const char* told;  // the message, or null for none
+    };
+    const std::string entry = "<lan>\n<language id=\"2052\" name=\"";
+    const Case cases[] = {
+        {"a GBK name", entry + "\xD6\xD0\xCE\xC4.txt\"/></lan>", nullptr},
+        {"a lead byte without its trail", entry + "\x81 x.txt\"/></lan>",
+         "line 2 holds bytes that are not text of the ANSI code page 936"},
+        {"UTF-8 by its marker", "\xEF\xBB\xBF" + entry + "\xE4\xB8\xAD.txt\"/></lan>", nullptr},
+        {"a replacement character in declared UTF-8",
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + entry + "\xEF\xBF\xBD.txt\"/></lan>", nullptr},
+        {"GBK bytes in declared UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n" + entry + "\xD6\xD0.txt\"/></lan>",
+         "line 4 holds bytes that are not UTF-8"},
+    };
+    platform::SetAnsiCodeSetForTests("GBK");
+    for (const Case& c : cases) {
+        vudo::test::TempFolder folder;
+        folder.write("Language.xml", c.xml);
+        platform::ForgetFileProblems();
+        const std::wstring name = vudo::language_config(folder.wide("Language.xml")).get_file_name(2052);
+        const std::vector<platform::FileProblem> told = platform::ReportedFileProblems();
+        if (c.told == nullptr) {
+            EXPECT_TRUE(told.empty()) << c.what << ": " << told.front().what;
+            EXPECT_FALSE(name.empty()) << c.what;
+        } else {
+            ASSERT_EQ(told.size(), 1u) << c.what;
+            EXPECT_EQ(told.front().what, c.told) << c.what;
+            EXPECT_TRUE(name.empty()) << c.what;
+        }
+    }
+    platform::SetAnsiCodeSetForTests("");
+    platform::ForgetFileProblems();
 }

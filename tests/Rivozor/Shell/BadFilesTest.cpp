@@ -14,6 +14,8 @@
 #include "TempFolder.h"
 #include "Unreadable.h"
 #include "VideoParamTables.h"
+#include "XmlFile.h"
+#include "control_manager.h"
 #include "control_resource.h"
 #include "language_manager.h"
 #include "picture_manager.h"
@@ -33,6 +35,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -527,7 +530,7 @@ TEST_F(BadFiles, DirectoryServerIndexAndLists)
         {"directory-server list", "huge count", Shape::Bytes, "[main]\nservernum=4000000000\n" + one, true},
         {"directory-server list", "count above the entries", Shape::Bytes, "[main]\nservernum=2\n" + one, true},
         {"directory-server list", "sound", Shape::Bytes, "[main]\nservernum=1\n" + one, false},
-        {"directory-server list", "a folder", Shape::Folder, "", false},  // passed over as a missing file is
+        {"directory-server list", "a folder", Shape::Folder, "", true, "is a folder"},
         {"directory-server list", "a named pipe", Shape::Pipe, "", true},
         {"directory-server list", "a long name", Shape::Bytes,
          "[main]\nservernum=1\n[server_1]\nurl=127.0.0.1\nname=" + std::string(kLongLine, 'n') + "\n", true,
@@ -551,7 +554,7 @@ TEST_F(BadFiles, TimeZoneTexts)
         {"time-zone texts", "binary", Shape::Bytes, kBinary, true},
         {"time-zone texts", "truncated", Shape::Bytes, Utf16(u"Europe==Europa\n").substr(0, 9), true},
         {"time-zone texts", "sound", Shape::Bytes, Utf16(u"Europe==Europa\r\n"), false},
-        {"time-zone texts", "a folder", Shape::Folder, "", false},  // passed over as a missing file is
+        {"time-zone texts", "a folder", Shape::Folder, "", true, "is a folder"},
         {"time-zone texts", "a named pipe", Shape::Pipe, "", true},
         {"time-zone texts", "a lone surrogate", Shape::Bytes, Utf16(u"Europe==Europa\r\nAsia==\xDC00\r\n"), true,
          "line 2: not UTF-16 text"},
@@ -803,4 +806,194 @@ TEST_F(BadFiles, AUsersOwnCopyIsNamedAsSuch)
         << told.front().what;
 }
 
+}  // namespace
+
+// The one reader of the installation's XML files and the files those lists name: each fault is
+// told once, in one message naming the file to blame. Rows whose file is unreadable run the load
+// in a thread whose file-system user is nobody (setfsuid holds for the calling thread alone):
+// the tests run as root, which reads any file.
+namespace {
+namespace xmlfiles {
+
+constexpr uid_t kNobody = 65534;
+const std::string kUnreadable = "\x01unreadable";  // in place of a file's bytes: mode 000
+
+struct XmlCase {
+    const char* kind;  // the loader, by the file it starts from
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // in a fresh program folder
+    std::string told;  // the file the one message names; empty: none
+    std::string says = {};  // what that message says besides the file's name
+    size_t servers = 0;     // the directory servers offered afterwards
+};
+
+std::string Padded(const std::string& xml)
+{
+    return xml + "<!--" + std::string(vudo::kMaxXmlFileBytes, ' ') + "-->\n";
+}
+
+const std::string kDeclared = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+const std::string kList = kDeclared + "<lan>\n<language id=\"1033\" name=\"English.txt\"/>\n"
+                                      "<language id=\"2052\" name=\"Chinese.txt\"/>\n</lan>\n";
+const std::string kLayout = kDeclared + "<module id=\"100\">\n<dialog id=\"100\" x=\"0\" y=\"0\" width=\"400\" "
+                                        "height=\"300\"/>\n<button id=\"7\" x=\"1\" y=\"1\" width=\"20\" "
+                                        "height=\"20\" text=\"IDS_OK\"/>\n</module>\n";
+const std::string kServers = "[main]\nservernum=1\n[server_1]\nurl=127.0.0.1\nname=first\n";
+const std::string kIndex = "<lan><language id=\"9\" name=\"DServer_en.ini\"/>"
+                           "<language id=\"2052\" name=\"DServer_zh.ini\"/></lan>";
+
+std::string EveryText()
+{
+    std::u16string every;
+    for (const std::wstring& key : textkeys::AllLangKeys())
+        every += std::u16string(key.begin(), key.end()) + u"==text\r\n";
+    return Utf16(every);
+}
+
+const std::vector<XmlCase>& Cases()
+{
+    static const std::string english = EveryText();
+    static const std::vector<XmlCase> cases{
+        {"language list", "names a missing Chinese file",
+         {{"Lang/Rivozor/Language.xml", kList}, {"Lang/Rivozor/English.txt", english}}, "Lang/Rivozor/Language.xml",
+         "names Chinese.txt for language 2052, but there is no such file"},
+        {"language list", "names a missing English file",
+         {{"Lang/Rivozor/Language.xml", kDeclared + "<lan><language id=\"1033\" name=\"English.txt\"/></lan>"}},
+         "Lang/Rivozor/Language.xml", "names English.txt for language 1033"},
+        {"language list", "lists no language",
+         {{"Lang/Rivozor/Language.xml", kDeclared + "<!-- The languages -->\n<lan></lan>\n"}},
+         "Lang/Rivozor/Language.xml", "lists no language"},
+        {"language list", "a byte that is not UTF-8",
+         {{"Lang/Rivozor/Language.xml", kDeclared + "<lan>\n<language id=\"1033\" name=\"Fran\xE7" "ais.txt\"/>\n</lan>"}},
+         "Lang/Rivozor/Language.xml", "line 3 holds bytes that are not UTF-8"},
+        {"language list", "a zero byte",
+         {{"Lang/Rivozor/Language.xml", kList + std::string("\0<lan/>", 7)}, {"Lang/Rivozor/English.txt", english},
+          {"Lang/Rivozor/Chinese.txt", english}},
+         "Lang/Rivozor/Language.xml", "line 6 holds a zero byte"},
+        {"language list", "UTF-16", {{"Lang/Rivozor/Language.xml", Utf16(u"<lan><language id=\"1033\"/></lan>")}},
+         "Lang/Rivozor/Language.xml", "is UTF-16 text"},
+        {"language list", "over the size",
+         {{"Lang/Rivozor/Language.xml", Padded(kList)}, {"Lang/Rivozor/English.txt", english},
+          {"Lang/Rivozor/Chinese.txt", english}},
+         "Lang/Rivozor/Language.xml", "not read"},
+        {"language list", "unreadable", {{"Lang/Rivozor/Language.xml", kUnreadable}}, "Lang/Rivozor/Language.xml",
+         "Permission denied"},
+        {"language list", "an unreadable Chinese file",
+         {{"Lang/Rivozor/Language.xml", kList}, {"Lang/Rivozor/English.txt", english},
+          {"Lang/Rivozor/Chinese.txt", kUnreadable}},
+         "Lang/Rivozor/Chinese.txt", "Permission denied"},
+        {"language list", "sound",
+         {{"Lang/Rivozor/Language.xml", kList}, {"Lang/Rivozor/English.txt", english},
+          {"Lang/Rivozor/Chinese.txt", english}},
+         ""},
+        {"skin layout", "no module", {{"RivozorCfg/RivozorCfg.xml", kDeclared + "<!-- The skin layout -->\n"}},
+         "RivozorCfg/RivozorCfg.xml", "holds no module with a control"},
+        {"skin layout", "modules inside a root",
+         {{"RivozorCfg/RivozorCfg.xml", "<skin>" + kLayout.substr(kDeclared.size()) + "</skin>"}},
+         "RivozorCfg/RivozorCfg.xml", "holds no module with a control"},
+        {"skin layout", "a byte that is not UTF-8",
+         {{"RivozorCfg/RivozorCfg.xml", kDeclared + "<module id=\"100\">\n<static id=\"9\" text=\"caf\xE9 au lait\"/>\n" +
+                                            kLayout.substr(kLayout.find("<dialog"))}},
+         "RivozorCfg/RivozorCfg.xml", "line 3 holds bytes that are not UTF-8"},
+        {"skin layout", "over the size", {{"RivozorCfg/RivozorCfg.xml", Padded(kLayout)}}, "RivozorCfg/RivozorCfg.xml",
+         "more than the 4 MiB"},
+        {"skin layout", "unreadable", {{"RivozorCfg/RivozorCfg.xml", kUnreadable}}, "RivozorCfg/RivozorCfg.xml",
+         "Permission denied"},
+        {"skin layout", "sound", {{"RivozorCfg/RivozorCfg.xml", kLayout}}, ""},
+        {"skin pictures", "the layout names a missing picture",
+         {{"RivozorCfg/RivozorCfg.xml", kDeclared + "<module id=\"100\"><button id=\"7\" pic=\"button.bmp\"/></module>"},
+          {"RivozorSkin/other.bmp", ""}},
+         "RivozorCfg/RivozorCfg.xml", "names button.bmp as a picture, but there is no such file"},
+        {"directory-server index", "names a missing list", {{"DServer/DServer.xml", kIndex}}, "DServer/DServer.xml",
+         "names DServer_zh.ini for language 2052"},
+        {"directory-server index", "lists no language",
+         {{"DServer/DServer.xml", "<lan><server id=\"9\" name=\"DServer_en.ini\"/></lan>"},
+          {"DServer/DServer_en.ini", kServers}},
+         "DServer/DServer.xml", "lists no language"},
+        {"directory-server index", "unreadable", {{"DServer/DServer.xml", kUnreadable}}, "DServer/DServer.xml",
+         "Permission denied"},
+        {"directory-server index", "an unreadable Chinese list",
+         {{"DServer/DServer.xml", kIndex}, {"DServer/DServer_en.ini", kServers},
+          {"DServer/DServer_zh.ini", kUnreadable}},
+         "DServer/DServer_zh.ini", "Permission denied", 1},
+        {"directory-server index", "a folder for the Chinese list",
+         {{"DServer/DServer.xml", kIndex}, {"DServer/DServer_en.ini", kServers}, {"DServer/DServer_zh.ini/x", ""}},
+         "DServer/DServer_zh.ini", "is a folder", 1},
+        {"time-zone index", "names a missing text file",
+         {{"NVRTimeZones/timezone.xml", "<lan><language id=\"2052\" name=\"timezone_zh.txt\"/></lan>"}},
+         "NVRTimeZones/timezone.xml", "names timezone_zh.txt for language 2052"},
+    };
+    return cases;
+}
+
+// Each loader starts from the program folder as the program does, in Chinese with English
+// behind it, and holds what the program shows when the file is told.
+void Load(const XmlCase& row, const TempFolder& program)
+{
+    const std::string kind = row.kind;
+    const bool told = !row.told.empty();
+    if (kind == "language list") {
+        const vudo::started_languages loaded = vudo::start_languages(program.wide("bin"), 2052, 1033);
+        EXPECT_EQ(loaded.current, told ? 0 : 2052);
+        vudo::get_language_manager().set_folder(L"", L"");
+    } else if (kind == "skin layout") {
+        const auto layout = vudo::create_control_resource(program.wide("RivozorCfg/RivozorCfg.xml"));
+        EXPECT_EQ(layout->find(100, 7) == nullptr, told);
+    } else if (kind == "skin pictures") {
+        vudo::get_control_manager().load(program.wide("RivozorCfg/RivozorCfg.xml"));
+        vudo::get_picture_manager().set_folder(program.wide("RivozorSkin"));
+        EXPECT_EQ(vudo::get_picture_manager().get_picture(vudo::get_control_manager().get_picture_name(100, 7)), nullptr);
+        vudo::get_picture_manager().set_folder(L"");
+        vudo::get_control_manager().load(L"");
+    } else if (kind == "directory-server index") {
+        std::vector<std::wstring> names;
+        CDServer(program.wide(), 2052).GetNames(names);
+        // A list that cannot be read is passed over for the English one, with a word.
+        EXPECT_EQ(names, std::vector<std::wstring>(row.servers, L"first"));
+    } else {
+        CTimeZoneCtrl zones(program.path().string(), 2052);
+        zones.SetLanguage("");
+    }
+}
+
+// Writes the row's files into a fresh program folder, loads it and holds the one message.
+void CheckRow(const XmlCase& row)
+{
+    TempFolder folder;
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
+                                                    std::filesystem::perms::others_exec);
+    std::filesystem::create_directories(folder.path("bin"));  // the program's own folder, beside Lang
+    bool unreadable = false;
+    for (const auto& [name, bytes] : row.files) {
+        std::filesystem::create_directories(folder.path(name).parent_path());
+        folder.write(name, bytes == kUnreadable ? "<lan/>" : bytes);
+        if (bytes == kUnreadable)
+            std::filesystem::permissions(folder.path(name), std::filesystem::perms::none);
+        unreadable = unreadable || bytes == kUnreadable;
+    }
+    platform::ForgetFileProblems();
+    RunBounded(std::string(row.kind) + ", " + row.name, [&] {
+        const int before = setfsuid(unreadable ? kNobody : static_cast<uid_t>(-1));
+        Load(row, folder);
+        setfsuid(static_cast<uid_t>(before));
+    });
+    const std::vector<platform::FileProblem> told = platform::ReportedFileProblems();
+    if (row.told.empty()) {
+        EXPECT_TRUE(told.empty()) << told.front().path << ": " << told.front().what;
+        return;
+    }
+    ASSERT_EQ(told.size(), 1u) << (told.empty() ? "" : told.back().path + ": " + told.back().what);
+    EXPECT_TRUE(told.front().path.ends_with(row.told)) << told.front().path;
+    EXPECT_NE(told.front().what.find(row.says), std::string::npos) << told.front().what;
+}
+
+TEST_F(BadFiles, XmlFilesAndTheFilesTheyName)
+{
+    for (const XmlCase& row : Cases()) {
+        SCOPED_TRACE(std::string(row.kind) + ", " + row.name);
+        CheckRow(row);
+    }
+}
+
+}  // namespace xmlfiles
 }  // namespace
