@@ -90,7 +90,7 @@ run() {
   return "$status"
 }
 
-run 120 || true
+run 60 || true
 grep -q 'RivozorCfg/Rivozor.ini: NVRPasswordKey holds 3 characters' "$scratch/rivozor.err" ||
   fail "the program did not read the edit in /etc/rivozor/RivozorCfg/Rivozor.ini"
 
