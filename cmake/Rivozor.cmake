@@ -47,6 +47,19 @@ if(RIVOZOR_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The program parses what the network sends: every build but the fuzzers' carries Debian's
+# hardening (dpkg-buildflags with hardening=+all on Debian 12): the stack protector, format
+# checks, read-only relocations bound at start, position-independent executables. Fortified
+# calls need optimisation and would hide overflows from the sanitizers, so only optimised builds
+# without them have those.
+if(NOT RIVOZOR_FUZZ)
+  add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security)
+  add_link_options(-Wl,-z,relro -Wl,-z,now $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-pie>)
+  if(NOT RIVOZOR_SANITIZE)
+    add_compile_definitions($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+  endif()
+endif()
+
 if(RIVOZOR_FUZZ)
   # Libraries are instrumented for coverage; only the fuzz targets link the fuzzer's main.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)

@@ -14,7 +14,7 @@ packages=(
   clang libclang-rt-14-dev lld
   iproute2 tzdata fonts-dejavu-core fonts-noto-cjk
   xvfb x11-utils
-  desktop-file-utils dpkg-dev
+  desktop-file-utils dpkg-dev lintian
 )
 
 missing=()

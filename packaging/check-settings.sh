@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# A site's settings over the package's life, in a scratch root that dpkg manages (--root, the
+# maintainer scripts run without chroot, as DPKG_ROOT tells them): a package shaped as 1.0.0 was
+# (its settings real files in the program folder) is installed and one of its settings edited;
+# the upgrade to this package moves the edit to /etc/rivozor, leaves the untouched files as
+# shipped and links the program folder to them; the program, with the scratch root's etc laid
+# over /etc in a mount namespace of its own, reads the edit; with the edit undone it starts and
+# runs, reporting none of its files; remove keeps /etc/rivozor, purge removes it. Nothing is
+# installed into the system, and the program runs in a network namespace with no interface.
+#
+#   check-settings.sh SOURCE PACKAGE-FOLDER SCRATCH
+set -euo pipefail
+
+source=$1 packages=$2 scratch=$3
+fail() { echo "check-settings: $*" >&2; exit 1; }
+
+if ! unshare --net --mount true 2>/dev/null; then
+  echo "check-settings: no namespaces here (not root): the package's life is not played"
+  exit 77
+fi
+debs=("$packages"/rivozor_*.deb)
+[ -f "${debs[0]}" ] || fail "no package in $packages"
+deb=${debs[0]}
+
+rm -rf "$scratch"
+root=$scratch/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers"
+touch "$root/var/lib/dpkg/status"
+dpkg_root() {
+  dpkg --root="$root" --force-script-chrootless --force-depends --log=/dev/null "$@" >>"$scratch/dpkg.log" 2>&1 ||
+    { cat "$scratch/dpkg.log"; fail "dpkg $* failed"; }
+}
+
+# 1.0.0 as it was: the settings and the time-zone tables real files in the program folder.
+settings=(RivozorCfg/Rivozor.ini DServer/DServer.xml DServer/DServer_en.ini DServer/DServer_zh.ini)
+old=$scratch/old
+program=usr/lib/rivozor/Rivozor
+mkdir -p "$old/DEBIAN" "$old/$program/RivozorCfg" "$old/$program/DServer" "$old/$program/NVRTimeZones/DefSrvSysVersion"
+for file in "${settings[@]}"; do cp "$source/resources/$file" "$old/$program/$file"; done
+cp /usr/share/zoneinfo/zone.tab /usr/share/zoneinfo/iso3166.tab "$old/$program/NVRTimeZones/DefSrvSysVersion/"
+cat >"$old/DEBIAN/control" <<EOF
+Package: rivozor
+Version: 1.0.0
+Architecture: $(dpkg --print-architecture)
+Maintainer: Rivozor maintainers <maintainers@rivozor.invalid>
+Description: configuration client for network video recorders
+ The settings files of the first package.
+EOF
+(cd "$old" && find usr -type f -exec md5sum {} + >DEBIAN/md5sums)
+dpkg-deb -Zgzip --root-owner-group -b "$old" "$scratch/rivozor_1.0.0.deb" >/dev/null
+dpkg_root -i "$scratch/rivozor_1.0.0.deb"
+
+# The site's edit: a password key of three characters, which the program tells at start.
+echo "NVRPasswordKey=abc" >>"$root/$program/RivozorCfg/Rivozor.ini"
+cp "$root/$program/RivozorCfg/Rivozor.ini" "$scratch/edited.ini"
+dpkg_root -i "$deb"
+[ "$(dpkg-query --root="$root" -W -f '${Version}' rivozor)" = "$(dpkg-deb --field "$deb" Version)" ] ||
+  fail "the upgrade did not install the package"
+
+for file in "${settings[@]}"; do
+  [ "$(readlink "$root/$program/$file")" = "/etc/rivozor/$file" ] || fail "$program/$file is no link to /etc/rivozor/$file"
+done
+cmp -s "$scratch/edited.ini" "$root/etc/rivozor/RivozorCfg/Rivozor.ini" || fail "the site's edit did not reach /etc"
+for file in "${settings[@]:1}"; do
+  cmp -s "$source/resources/$file" "$root/etc/rivozor/$file" || fail "/etc/rivozor/$file is not as shipped"
+done
+leftovers=$(find "$root/etc" -name '*.rivozor-edited' -o -name '*.dpkg-*')
+[ -z "$leftovers" ] || fail "the upgrade left $leftovers"
+# dpkg -V, as the README tells a site to check an installation, names the edited file only.
+verify=$(dpkg --root="$root" -V rivozor || true)
+[ "$verify" = "??5?????? c /etc/rivozor/RivozorCfg/Rivozor.ini" ] || fail "dpkg -V says: $verify"
+
+# run SECONDS: the extracted program, offscreen, /etc with the scratch root's etc over it, in a
+# network namespace of its own; ends when SECONDS pass or its standard error names its settings.
+run() {
+  local seconds=$1 status=0
+  mkdir -p "$scratch/home" "$scratch/runtime"
+  chmod 700 "$scratch/runtime"
+  : >"$scratch/rivozor.err"
+  HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_RUNTIME_DIR=$scratch/runtime QT_QPA_PLATFORM=offscreen \
+    timeout -s TERM "$seconds" unshare --net --mount sh -c '
+      mount --make-rprivate / &&
+      mount -t overlay overlay -o "lowerdir=$1/etc:/etc" /etc &&
+      exec "$1/usr/bin/rivozor"' sh "$root" 2>"$scratch/rivozor.err" &
+  local pid=$!
+  until grep -q 'RivozorCfg/Rivozor.ini' "$scratch/rivozor.err" || ! kill -0 "$pid" 2>/dev/null; do sleep 0.2; done
+  kill -TERM "$pid" 2>/dev/null || true
+  wait "$pid" || status=$?
+  cat "$scratch/rivozor.err" >&2
+  return "$status"
+}
+
+run 60 || true
+grep -q 'RivozorCfg/Rivozor.ini: NVRPasswordKey holds 3 characters' "$scratch/rivozor.err" ||
+  fail "the program did not read the edit in /etc/rivozor/RivozorCfg/Rivozor.ini"
+
+cp "$source/resources/RivozorCfg/Rivozor.ini" "$root/etc/rivozor/RivozorCfg/Rivozor.ini"
+[ -z "$(dpkg --root="$root" -V rivozor)" ] || fail "dpkg -V names files of an installation as shipped"
+status=0
+run 10 || status=$?
+[ "$status" -eq 124 ] || fail "the program ended by itself (status $status) instead of running"
+if grep -q "$root" "$scratch/rivozor.err"; then fail "the program reported its own files"; fi
+
+dpkg_root -r rivozor
+[ ! -e "$root/usr/lib/rivozor" ] || fail "remove left the program folder"
+cmp -s "$source/resources/RivozorCfg/Rivozor.ini" "$root/etc/rivozor/RivozorCfg/Rivozor.ini" ||
+  fail "remove did not keep /etc/rivozor"
+dpkg_root -P rivozor
+[ ! -e "$root/etc/rivozor" ] || fail "purge left /etc/rivozor"
+echo "check-settings: the edit of 1.0.0 kept in /etc/rivozor and read; remove keeps it, purge removes it"
