@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -49,12 +50,34 @@ std::string Opening(const std::string& path)
     return "your own copy in " + store + ", read in place of the program's file\n";
 }
 
+// The file a link leads to is the one read, and the one to mend: an installation links its
+// settings from the program folder to /etc, where an editor that replaces the file would
+// break the link.
+std::string ReadPath(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error))
+        return path;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
+    return error ? path : target.string();
+}
+
+// A damaged file's bytes are no orders for the terminal that shows standard error.
+std::string Printable(std::string text)
+{
+    for (char& c : text)
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7F)
+            c = '?';
+    return text;
+}
+
 }  // namespace
 
-void ReportFileProblem(const std::string& path, const std::string& what, const std::string& topic)
+void ReportFileProblem(const std::string& named_path, const std::string& what, const std::string& topic)
 {
     ProblemLog& log = Log();
     std::function<void(const FileProblem&)> sink;
+    const std::string path = ReadPath(named_path);
     FileProblem problem{path, what};
     {
         std::lock_guard lock(log.mutex);
@@ -71,7 +94,7 @@ void ReportFileProblem(const std::string& path, const std::string& what, const s
         std::string shown = problem.what;
         for (size_t at = shown.find('\n'); at != std::string::npos; at = shown.find('\n', at + 1))
             shown.insert(at + 1, "    ");
-        std::fprintf(stderr, "Rivozor: cannot use %s: %s\n", path.c_str(), shown.c_str());
+        std::fprintf(stderr, "Rivozor: cannot use %s: %s\n", Printable(path).c_str(), Printable(shown).c_str());
         if (!log.sink) {
             if (FileProblem* waiting = Find(log.undelivered, path))
                 waiting->what += "\n" + problem.what;

@@ -20,6 +20,7 @@ struct FileProblem {
 // The first report of a path opens its message; later ones of the same path join it, each
 // reason once. A file of independent settings names the setting as the topic: each setting is
 // told once, whatever its reason. A file read from the user's own store in place of the program's says so.
+// A link is named by the file it leads to, the one read; standard error gets no control characters.
 void ReportFileProblem(const std::string& path, const std::string& what, const std::string& topic = {});
 
 // Receives the reports made before it came, then each new one, on the reporting thread: the
