@@ -1,5 +1,6 @@
 #include "CDialogPopup.h"
 
+#include "CRivozorMan.h"
 #include "CSkinPicture.h"
 #include "FontDefinitions.h"
 #include "PopupShape.h"
@@ -130,8 +131,21 @@ void CDialogPopup::SetTitleRect(const RECT& rect)
 void CDialogPopup::SetTitle(const std::wstring& text)
 {
     m_title = text;
-    if (::IsWindow(GetSafeHwnd()))
-        ::InvalidateRect(GetSafeHwnd(), &m_titleRect, TRUE);
+    if (!::IsWindow(GetSafeHwnd()))
+        return;
+    ::InvalidateRect(GetSafeHwnd(), &m_titleRect, TRUE);
+    ShowTitleToWindowSystem();
+}
+
+void CDialogPopup::ShowTitleToWindowSystem()
+{
+    if ((GetStyle() & WS_CHILD) != 0)
+        return;
+    // The taskbar and the window switcher name the window as it names itself; one that draws
+    // no title goes by the product's name rather than the executable's.
+    const std::wstring shown = m_title.empty() ? CRivozorMan::Instance().GetProductName() : m_title;
+    if (GetWindowText() != shown)
+        ::SetWindowTextW(GetSafeHwnd(), shown.c_str());
 }
 
 void CDialogPopup::SetTitleFont(CFont* font)

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-// The base of every window of its own: a title drawn over the skin in white, dragging by the
-// band at the top, window regions with rounded corners, a black frame, and the process-wide
-// list of the popups now running modally (innermost last).
+// The base of every window of its own: a title drawn over the skin in white and handed to the
+// window system, dragging by the band at the top, window regions with rounded corners, a black
+// frame, and the process-wide list of the popups now running modally (innermost last).
 class CDialogPopup : public CDialogBase {
 public:
     CDialogPopup(UINT resource_id, CWnd* parent);
@@ -49,6 +49,8 @@ protected:
 
 private:
     void ApplyRegion(int corner_w, int corner_h, int type);
+    // The title drawn becomes the window's text, the title the window system shows.
+    void ShowTitleToWindowSystem();
 
     RECT m_titleRect{0, 0, 0, 0};
     RECT m_captionRect{0, 0, 0, 0};

@@ -179,7 +179,6 @@ void CSetupDlg::UpdateTitle(unsigned long bit)
 {
     const wchar_t* key = TabTitleKey(bit);
     const std::wstring title = L"Rivozor-" + (key != nullptr ? GetLangText(key) : std::wstring());
-    SetWindowText(title.c_str());
     SetTitle(title);
 }
 

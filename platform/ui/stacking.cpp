@@ -62,8 +62,10 @@ std::vector<HWND> StackingOrder()
     for (HWND window : AllUiWindows())
         if (UiWindow* state = TopLevel(window); state != nullptr && state->widget->isVisible())
             shown.push_back(state);
+    // An open drop-down list lies over every window, the modal popup that holds its combo box too.
     const auto key = [](const UiWindow* state) {
-        return std::make_tuple(StaysOnTop(*state), state->modal_level, state->stacked);
+        return std::make_tuple(state->kind == WindowKind::combo_list, StaysOnTop(*state), state->modal_level,
+                               state->stacked);
     };
     std::stable_sort(shown.begin(), shown.end(), [&](const UiWindow* a, const UiWindow* b) { return key(a) < key(b); });
     std::vector<HWND> order;

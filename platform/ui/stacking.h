@@ -18,8 +18,9 @@ void NoteTopmost(HWND window, bool topmost);
 // blocks, the innermost loop's over all of them.
 void NoteModalLoop(HWND window, bool running);
 
-// The shown top-level windows, the lowest first: those that stay on top above the rest, popups
-// in a modal loop above the windows they block, each band in the order its windows were raised.
+// The shown top-level windows, the lowest first: an open drop-down list above all, those that
+// stay on top above the rest, popups in a modal loop above the windows they block, each band in
+// the order its windows were raised.
 std::vector<HWND> StackingOrder();
 
 }  // namespace platform::ui

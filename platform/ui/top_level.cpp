@@ -5,6 +5,7 @@
 #include "ui/window_ops.h"
 #include "ui/window_widget.h"
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QPixmap>
 #include <QWindow>
@@ -37,6 +38,19 @@ void ShowTitle(UiWindow& window)
 {
     if (window.widget != nullptr && window.widget->isWindow())
         window.widget->setWindowTitle(QString::fromStdWString(window.text));
+}
+
+std::wstring WindowSystemTitle(HWND window)
+{
+    const UiWindow* state = FindUiWindow(window);
+    if (state == nullptr || state->widget == nullptr || !state->widget->isWindow() || !state->widget->isVisible())
+        return {};
+    // A drop-down list is no window the window manager manages: nothing names it.
+    if (state->kind == WindowKind::combo_list)
+        return {};
+    const QWindow* native = state->widget->windowHandle();
+    const QString title = native != nullptr ? native->title() : QString();
+    return (title.isEmpty() ? QCoreApplication::applicationName() : title).toStdWString();
 }
 
 bool IconDefault(UiWindow& window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result)

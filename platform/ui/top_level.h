@@ -7,6 +7,8 @@
 
 #include <QPoint>
 
+#include <string>
+
 constexpr UINT WM_SETICON = 0x0080;
 constexpr UINT WM_GETICON = 0x007F;
 constexpr WPARAM ICON_SMALL = 0;
@@ -22,6 +24,10 @@ class WindowWidget;
 
 // Hands a top-level window's text to the window system as its title.
 void ShowTitle(UiWindow& window);
+// The title the window system shows for a shown top-level window: its text, or for an untitled
+// one the name the toolkit puts in its place (the executable's); empty for a child, a window
+// not shown and a drop-down list (which the window manager does not manage).
+std::wstring WindowSystemTitle(HWND window);
 // WM_SETICON and WM_GETICON; false for other messages.
 bool IconDefault(UiWindow& window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
 

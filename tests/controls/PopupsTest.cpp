@@ -251,7 +251,7 @@ TEST(LanguagePicker, SelectsTheStoredOrRunningLanguageAndStoresAChange)
         CDlgSelLang picker(nullptr);
         WhileModal([&](CDialogPopup& popup) {
             auto& dialog = dynamic_cast<CDlgSelLang&>(popup);
-            EXPECT_EQ(dialog.GetCombo().GetCount(), 6);
+            EXPECT_EQ(dialog.GetCombo().GetCount(), 3);
             EXPECT_EQ(dialog.GetCombo().GetCurSel(), c.selected);
             if (c.stored == nullptr || c.running == kChinese)
                 program.Photograph(popup.GetSafeHwnd(), 199, "open");
@@ -267,24 +267,26 @@ TEST(LanguagePicker, ALanguageWithoutItsPictureIsNotOffered)
     ProgramFolder program(kChinese);
     const std::filesystem::path layout = program.bin() / "RivozorCfg/RivozorCfg.xml";
     std::string text = ReadFile(layout);
-    const std::string spanish = "<picture id=\"1009\" pic=\"lang_es.bmp\"/>";
-    const auto at = text.find(spanish);
+    const std::string chinese = "<picture id=\"1007\" pic=\"lang_zh.bmp\"/>";
+    const auto at = text.find(chinese);
     ASSERT_NE(at, std::string::npos);
-    text.erase(at, spanish.size());
+    text.erase(at, chinese.size());
     std::ofstream(layout, std::ios::binary) << text;
     ASSERT_TRUE(vudo::get_control_manager().load(layout.wstring()));
+    std::ofstream(program.choice_file(), std::ios::binary) << "LANGID=3076";
 
     CDlgSelLang picker(nullptr);
     WhileModal([](CDialogPopup& popup) {
         auto& combo = dynamic_cast<CDlgSelLang&>(popup).GetCombo();
-        ASSERT_EQ(combo.GetCount(), 5);
-        for (int i = 0; i < 5; ++i)
-            EXPECT_NE(combo.GetItemData(i), 10u);
-        EXPECT_EQ(combo.GetCurSel(), 0);  // the running language, 2052
+        ASSERT_EQ(combo.GetCount(), 2);
+        EXPECT_EQ(combo.GetItemData(0), 2052u);
+        EXPECT_EQ(combo.GetItemData(1), 9u);
+        // Neither 3076 nor its primary language 4 is offered: the first of the same primary.
+        EXPECT_EQ(combo.GetCurSel(), 0);
         Press(popup, IDCANCEL);
     });
     EXPECT_EQ(picker.DoModal(), IDCANCEL);
-    EXPECT_FALSE(std::filesystem::exists(program.choice_file()));
+    EXPECT_EQ(ReadFile(program.choice_file()), "LANGID=3076");
 }
 
 TEST(LanguagePicker, NothingSelectedKeepsItOpen)

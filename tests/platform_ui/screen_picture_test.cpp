@@ -3,6 +3,7 @@
 
 #include "platform/time/clock.h"
 #include "platform/windows/screens.h"
+#include "ui/CComboBox.h"
 #include "ui/CDialog.h"
 #include "ui/CPaintDC.h"
 
@@ -115,6 +116,36 @@ TEST(ScreenPictureTest, PopupOverItsOwnerShowsOverTheWindowsRaisedBeforeIt)
     EXPECT_EQ(PixelAt(picture, QPoint(800, 500) - origin), kPopupColour) << "the popup's own pixels";
     EXPECT_EQ(PixelAt(picture, QPoint(660, 410) - origin), kCoverColour);
     EXPECT_EQ(PixelAt(picture, QPoint(400, 250) - origin), kOwnerColour) << "a window under the owner stays hidden";
+}
+
+// A drop-down list of a combo box in a modal popup lies over the popup, and below it where it
+// reaches past the popup's bottom edge.
+TEST(ScreenPictureTest, ADroppedListShowsOverItsModalPopup)
+{
+    platform::SetScreensForTest(std::vector<platform::ScreenDescription>{
+        {L"screen", L"", {0, 0, 1600, 1000}, {0, 0, 1600, 1000}, true, true}});
+    SolidWindow owner(kOwnerColour);
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 350, 200, 900, 600, nullptr, nullptr));
+    const std::string path = (std::filesystem::path(testing::TempDir()) / "list-over-popup.png").string();
+    QImage picture;
+    CRect popup_place;
+    SolidPopup popup(&owner);
+    popup.while_open = [&](SolidPopup& shown) {
+        CComboBox combo;
+        ASSERT_TRUE(combo.Create(CBS_DROPDOWNLIST | WS_VISIBLE | WS_VSCROLL, CRect(10, 100, 190, 300), &shown, 1));
+        for (const wchar_t* item : {L"one", L"two", L"three", L"four", L"five", L"six"})
+            combo.AddString(item);
+        combo.ShowDropDown(TRUE);
+        shown.GetWindowRect(&popup_place);
+        ASSERT_TRUE(uidrive::SaveScreenPng(shown.m_hWnd, path));
+        picture.load(QString::fromStdString(path));
+    };
+    popup.DoModal();
+    platform::SetScreensForTest(std::nullopt);
+
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GT(picture.height(), popup_place.Height()) << "the list reaches past the popup";
+    EXPECT_NE(PixelAt(picture, QPoint(100, popup_place.Height() - 3)), kPopupColour) << "the list over the popup";
 }
 
 }  // namespace

@@ -41,11 +41,15 @@ TEST(ShippedSkin, TheLanguagePickerFindsItsPictures)
     ASSERT_TRUE(controls.load(kShippedLayout));
     vudo::picture_manager pictures;
     pictures.set_folder(kPictures);
-    for (std::uint32_t control = 1006; control <= 1011; ++control) {
+    // The languages with texts (2052, 4, 9) have pictures; Spanish, Japanese and Korean, whose
+    // texts do not ship, have none, so that the picker does not offer them.
+    for (std::uint32_t control = 1006; control <= 1008; ++control) {
         const std::wstring name = controls.get_picture_name(1000, control);
         EXPECT_FALSE(name.empty()) << control;
         EXPECT_NE(pictures.get_picture(name), nullptr) << control;
     }
+    for (std::uint32_t control = 1009; control <= 1011; ++control)
+        EXPECT_TRUE(controls.get_picture_name(1000, control).empty()) << control;
 }
 
 TEST(ShippedSkin, StateCellsLookDifferent)

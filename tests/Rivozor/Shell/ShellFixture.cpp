@@ -32,6 +32,7 @@ void ShellTest::TearDown()
     hub.Stop();
     hub.SetActiveNVR(nullptr, 0, false);
     hub.NVRAbility = {};
+    hub.ActivePage = 0;  // as back at the list: the next main window shows its home page
     hub.UpdateInProgress = false;
     if (CNVRCmdIntra* held = hub.GetUnicastNVR())
         hub.AdoptUnicast(held, 0);

@@ -13,6 +13,7 @@
 #include "ShellFixture.h"
 #include "textkeys/LangKeys.h"
 #include "platform/time/clock.h"
+#include "ui/top_level.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -103,6 +104,9 @@ protected:
             if (popup == nullptr)
                 return;
             *answered = true;
+            // The window system calls the popup what it draws, in the language in use.
+            EXPECT_EQ(popup->GetTitle(), GetLangText(IDS_PASSWORD));
+            EXPECT_EQ(platform::ui::WindowSystemTitle(popup->GetSafeHwnd()), GetLangText(IDS_PASSWORD));
             if (password.empty()) {
                 ::SendMessageW(popup->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
                 return;
