@@ -3,6 +3,13 @@
 #include "CDlgStartup.h"
 #include "RunningGuard.h"
 #include "platform/windows/quit_signals.h"
+#include "platform/windows/show_requests.h"
+#include "ui/bring_to_front.h"
+
+namespace {
+// How long a second start waits for the running copy's answer.
+constexpr int kShowAnswerMs = 1000;
+}  // namespace
 
 BOOL CSetupApp::InitInstance()
 {
@@ -13,11 +20,16 @@ BOOL CSetupApp::InitInstance()
     if (!AfxOleInit())
         return FALSE;
     RunningGuard guard;
-    if (!guard.IsFirstInstance())
+    if (!guard.IsFirstInstance()) {
+        // Started again from the menu: the user wants the program, so the running copy comes to the front.
+        platform::AskToShow(RunningGuard::SocketPath(), kShowAnswerMs);
         return FALSE;
+    }
     CDlgStartup startup(nullptr);
     // The session ending or Ctrl+C in a terminal ends the run as Quit does, without its question.
     const platform::QuitSignalWatch quit(&EndAllModalLoops);
+    // Gone before the lock is let go, so that the next copy's socket is never removed.
+    const platform::ShowRequestListener shows(RunningGuard::SocketPath(), &platform::ui::BringToFront);
     m_pMainWnd = &startup;
     startup.DoModal();
     m_pMainWnd = nullptr;

@@ -44,6 +44,11 @@ std::string RunningGuard::LockPath()
     return KeptLockFolder().value_or(SessionLockFolder()) + "/rivozor-" + std::to_string(getuid()) + ".lock";
 }
 
+std::string RunningGuard::SocketPath()
+{
+    return KeptLockFolder().value_or(SessionLockFolder()) + "/rivozor-" + std::to_string(getuid()) + ".socket";
+}
+
 void RunningGuard::UseRuntimeFolder()
 {
     if (UsableRuntimeFolder(std::getenv("XDG_RUNTIME_DIR")))

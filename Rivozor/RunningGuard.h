@@ -19,6 +19,8 @@ public:
     // The lock file: one per user, in the user's runtime folder (else the temporary folder).
     // A lock that cannot be taken because the file cannot be made counts as the first copy.
     static std::string LockPath();
+    // Where the running copy listens for a second one's request to show itself: beside the lock.
+    static std::string SocketPath();
 
     // Before the toolkit starts: a session's runtime folder that is missing or that the toolkit
     // cannot use (not a folder of this user's alone) is replaced with a private one, so that

@@ -1,16 +1,31 @@
 #include "CSetupApp.h"
 #include "CommandLine.h"
 #include "RunningGuard.h"
+#include "platform/windows/display_reach.h"
 #include "platform/windows/quit_signals.h"
+
+#include <cstdio>
+#include <string>
 
 namespace {
 CSetupApp the_app;
+
+void ReportNoDisplay(const std::string& what)
+{
+    std::fprintf(stderr, "rivozor: rivozor is a desktop program and found no display (%s)\n", what.c_str());
+    std::fflush(stderr);
 }
+}  // namespace
 
 int main(int argc, char** argv)
 {
     if (const std::optional<int> status = AnswerCommandLine(argc, argv))
         return *status;
+    if (const std::optional<std::string> missing = platform::MissingDisplay(argc, argv)) {
+        ReportNoDisplay(*missing);
+        return 1;
+    }
+    platform::EndWhenDisplayUnreachable(&ReportNoDisplay);
     // Before the toolkit reads it.
     RunningGuard::UseRuntimeFolder();
     platform::CatchQuitSignals();

@@ -6,8 +6,8 @@
 #include "platform/windows/window_registry.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QThread>
 
 #include <cstdio>
@@ -23,8 +23,8 @@ HINSTANCE const kInstance = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0
 }  // namespace
 
 // Every top-level window of this thread: destroying one takes its children and the popups
-// it owns along, and ends the modal loop running for it. The toolkit's own dialogs run loops
-// of their own.
+// it owns along, and ends the modal loop running for it. The toolkit's own dialogs and menus
+// run loops of their own.
 void EndAllModalLoops()
 {
     std::vector<HWND> windows;
@@ -42,6 +42,8 @@ void EndAllModalLoops()
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* dialog = qobject_cast<QDialog*>(widget); dialog != nullptr && dialog->isVisible())
             dialog->reject();
+        else if (auto* menu = qobject_cast<QMenu*>(widget); menu != nullptr && menu->isVisible())
+            menu->close();
     }
 }
 
@@ -81,7 +83,7 @@ BOOL CWinApp::InitInstance() { return TRUE; }
 
 int CWinApp::Run()
 {
-    const int code = QCoreApplication::exec();
+    const int code = platform::Application::Exec();
     RethrowLoopException();
     m_exitCode = code;
     return ExitInstance();

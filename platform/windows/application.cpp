@@ -19,6 +19,7 @@ struct Application::Impl {
 namespace {
 
 QtMessageHandler toolkit_handler = nullptr;
+int exec_depth = 0;
 
 // Without a screen (headless runs: tests, the lab driver) the toolkit's offscreen platform
 // says of each window that it cannot do what only a real screen does; those notices are
@@ -57,12 +58,16 @@ Application::~Application()
 
 int Application::Exec()
 {
-    return QCoreApplication::exec();
+    ++exec_depth;
+    const int code = QCoreApplication::exec();
+    --exec_depth;
+    return code;
 }
 
 void Application::Quit(int code)
 {
-    QCoreApplication::exit(code);
+    if (exec_depth > 0)
+        QCoreApplication::exit(code);
 }
 
 }  // namespace platform

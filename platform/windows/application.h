@@ -21,7 +21,10 @@ public:
     Application& operator=(const Application&) = delete;
 
     // Runs the event loop until Quit; returns the code given to Quit.
-    int Exec();
+    static int Exec();
+    // Ends Exec's loop and every loop nested in it. Outside Exec it does nothing: the toolkit
+    // would keep the quit for the thread, and every event loop entered later (a modal popup's,
+    // a bounded wait's) would return at once.
     static void Quit(int code);
 
 private:

@@ -4,7 +4,10 @@
 #include "ui/CDialog.h"
 #include "ui/CWinApp.h"
 #include "ui/file_dialogs.h"
+#include "ui/menus.h"
 #include "UserInput.h"
+
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,8 @@ class App : public CWinApp {
 public:
     bool init_result = false;
     bool throw_in_loop = false;
+    bool menu_open_at_fault = false;
+    bool menu_was_open = false;
     int exit_status = 7;
     int scope_ended = 0;
     int exits = 0;
@@ -34,7 +39,21 @@ public:
         } scope{scope_ended};
         CDialog main_window(0, nullptr);
         m_pMainWnd = &main_window;
-        platform::PostToUiThread([] { throw std::runtime_error("fault in a handler"); });
+        if (menu_open_at_fault) {
+            // The fault comes while the toolkit's menu runs its own loop over the main window.
+            platform::PostToUiThread([this, &main_window] {
+                platform::PostToUiThread([this] {
+                    menu_was_open = QApplication::activePopupWidget() != nullptr;
+                    throw std::runtime_error("fault under a menu");
+                });
+                const HMENU menu = CreatePopupMenu();
+                AppendMenuW(menu, MF_STRING, 106, L"Move");
+                TrackPopupMenu(menu, TPM_RETURNCMD, 30, 30, 0, main_window.GetSafeHwnd(), nullptr);
+                DestroyMenu(menu);
+            });
+        } else {
+            platform::PostToUiThread([] { throw std::runtime_error("fault in a handler"); });
+        }
         modal_result = main_window.DoModal();
         return FALSE;
     }
@@ -107,6 +126,32 @@ TEST(WinApp, ExceptionInTheModalLoopUnwindsInitInstance)
     // test only checks the application can run again.
     App again;
     EXPECT_EQ(again.Main(), 7);
+}
+
+// The fault ended the run's loops, not the toolkit's: a later run (the next test, or cleanup
+// that waits) enters its loops as before.
+TEST(WinApp, LoopsEnteredAfterAnExceptionEndedTheRunStillRun)
+{
+    App app;
+    app.throw_in_loop = true;
+    ASSERT_EQ(app.Main(), 1);
+    CDialog popup(0, nullptr);
+    platform::PostToUiThread([&] { popup.EndDialog(IDOK); });
+    EXPECT_EQ(popup.DoModal(), IDOK);
+    bool posted_ran = false;
+    platform::PostToUiThread([&] { posted_ran = true; });
+    EXPECT_TRUE(platform::ProcessEventsUntil([&] { return posted_ran; }, 10000));
+}
+
+TEST(WinApp, ExceptionUnderAnOpenMenuClosesTheMenuToo)
+{
+    App app;
+    app.throw_in_loop = true;
+    app.menu_open_at_fault = true;
+    EXPECT_EQ(app.Main(), 1);
+    EXPECT_TRUE(app.menu_was_open);
+    EXPECT_EQ(app.scope_ended, 1);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 }  // namespace

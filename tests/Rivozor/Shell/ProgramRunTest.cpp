@@ -74,11 +74,15 @@ std::optional<long> SentPackets(pid_t inside)
     return std::nullopt;
 }
 
+// Variables a run sets (a value) or unsets (none) over the test's own environment.
+using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
 // One run of the program with a scratch home, a scratch runtime folder of mode 0755 (not the
 // user's alone, so a started program makes a private one in $TMPDIR) and a scratch $TMPDIR.
 class ProgramRun {
 public:
-    ProgramRun(const std::vector<std::string>& words, const std::string& platform)
+    // An empty platform leaves QT_QPA_PLATFORM unset.
+    ProgramRun(const std::vector<std::string>& words, const std::string& platform, const Environment& display = {})
     {
         std::string pattern = (fs::temp_directory_path() / "rivozor-program-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr)
@@ -89,14 +93,15 @@ public:
         fs::permissions(root_ / "runtime", fs::perms(0755), fs::perm_options::replace);
 
         std::vector<std::string> environment;
-        const std::vector<std::pair<std::string, std::string>> own = {
+        Environment own = {
             {"HOME", (root_ / "home").string()},
             {"XDG_CONFIG_HOME", (root_ / "home/.config").string()},
             {"XDG_RUNTIME_DIR", (root_ / "runtime").string()},
             {"TMPDIR", (root_ / "tmp").string()},
-            {"QT_QPA_PLATFORM", platform},
+            {"QT_QPA_PLATFORM", platform.empty() ? std::nullopt : std::optional(platform)},
             {"RZ_SENT", (root_ / "sent").string()},
         };
+        own.insert(own.end(), display.begin(), display.end());
         for (char** entry = environ; *entry != nullptr; ++entry) {
             const std::string text = *entry;
             const std::string name = text.substr(0, text.find('='));
@@ -107,7 +112,8 @@ public:
                 environment.push_back(text);
         }
         for (const auto& [name, value] : own)
-            environment.push_back(name + "=" + value);
+            if (value)
+                environment.push_back(name + "=" + *value);
 
         std::vector<std::string> arguments = {"unshare", "--net", "sh", "-c", kLoneNetwork, "sh", RIVOZOR_PROGRAM};
         arguments.insert(arguments.end(), words.begin(), words.end());
@@ -232,9 +238,11 @@ std::vector<std::string> LongLines(const std::string& text)
 // --help, --version and an unknown "--" word are answered before the toolkit starts (under a
 // platform plugin that does not exist a started toolkit would abort the program) and before
 // the running-copy lock, the private runtime folder or the search; the first "--" word
-// decides, and what is printed fits a terminal's 80 columns. Other words start the program
-// (-platform, also spelt --platform, is the toolkit's), which runs until a signal ends it as
-// Quit does.
+// decides, and what is printed fits a terminal's 80 columns. So is a start without a display
+// for the platform chosen (over ssh, from a cron job): one line and status 1, not the toolkit's
+// abort; a display named whose server does not answer ends so too, once the toolkit has tried
+// it (its private runtime folder removed). Other words start the program (-platform, also
+// spelt --platform, is the toolkit's), which runs until a signal ends it as Quit does.
 TEST(ProgramRun, CommandLineIsAnsweredBeforeAnythingStarts)
 {
     if (!CanMakeNetworkNamespaces())
@@ -247,7 +255,11 @@ TEST(ProgramRun, CommandLineIsAnsweredBeforeAnythingStarts)
         std::string out;  // the start of standard output
         std::string err;  // part of the one line on standard error
         std::vector<std::string> mentions = {};  // on standard output
+        Environment display = {};
     };
+    const Environment no_display = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
+    // No server listens there: the socket is a file, not in the namespace's own abstract ones.
+    const Environment dead_display = {{"DISPLAY", ":4711"}, {"WAYLAND_DISPLAY", std::nullopt}};
     const Case cases[] = {
         {{"--help"}, "nosuchplatform", 0, 0, "Usage: rivozor [-l<language id>] [--help] [--version]\n", "",
          {"-l1033", "-l2052", "--help", "--version", "-platform", "rivozor(1)"}},
@@ -257,13 +269,18 @@ TEST(ProgramRun, CommandLineIsAnsweredBeforeAnythingStarts)
         {{"word", "-x", "/s"}, "offscreen", SIGINT, 0, "", ""},
         {{"-l2052"}, "offscreen", SIGHUP, 0, "", ""},
         {{"--platform", "offscreen", "-l1033"}, "nosuchplatform", SIGTERM, 0, "", ""},
+        {{"-l2052"}, "", 0, 1, "", "desktop program and found no display (DISPLAY and WAYLAND_DISPLAY are unset)",
+         {}, no_display},
+        {{"-platform", "xcb"}, "", 0, 1, "", "found no display (DISPLAY is unset)", {}, no_display},
+        {{}, "xcb", 0, 1, "", "found no display (no X server answers at DISPLAY :4711)", {}, dead_display},
+        {{"-platform", "offscreen", "-l1033"}, "", SIGTERM, 0, "", "", {}, no_display},
     };
     for (const Case& c : cases) {
         std::string words;
         for (const std::string& word : c.words)
             words += word + " ";
         SCOPED_TRACE(words);
-        ProgramRun run(c.words, c.platform);
+        ProgramRun run(c.words, c.platform, c.display);
         if (c.signal != 0) {
             ASSERT_TRUE(platform::ProcessEventsUntil([&] { return run.Searching() || run.Ended(); }, kStarts))
                 << "the program did not start its search";

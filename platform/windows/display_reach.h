@@ -1,0 +1,23 @@
+#pragma once
+// Whether the toolkit can reach a window system, told before it starts: without one it aborts
+// the process (a core where cores are on) with advice to reinstall, which is wrong for a
+// program started over ssh or from a cron job.
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// What the toolkit would look for and does not find, read from the command line (-platform,
+// -display, also with two dashes) and the environment (QT_QPA_PLATFORM, DISPLAY,
+// WAYLAND_DISPLAY) as the toolkit reads them, such as "DISPLAY and WAYLAND_DISPLAY are unset".
+// Nothing when a display is named, or when a platform is chosen that needs none (offscreen)
+// or whose needs are its own (wayland finds its default socket by itself).
+std::optional<std::string> MissingDisplay(int argc, const char* const* argv);
+
+// From here on, a display that is named but does not answer (a DISPLAY whose server is gone)
+// calls report with what was tried, then ends the process with status 1, in place of the
+// toolkit's abort. Other failures of the toolkit's start stay its own.
+void EndWhenDisplayUnreachable(void (*report)(const std::string& what));
+
+}  // namespace platform

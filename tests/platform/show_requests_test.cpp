@@ -1,0 +1,203 @@
+// A second copy's request to show the running one, over a real Unix-domain socket in a scratch
+// runtime folder. The asking side blocks, so it runs on a thread of its own while the test's
+// event loop serves the listener.
+#include "platform/windows/event_loop.h"
+#include "platform/windows/show_requests.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kAnswerMs = 1000;
+
+class ShowRequests : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "show-requests-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        path = (folder / "program.socket").string();
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // AskToShow from another thread, the event loop served meanwhile; how long it took.
+    bool Ask(Clock::duration* took = nullptr)
+    {
+        const Clock::time_point start = Clock::now();
+        std::future<bool> asked = std::async(std::launch::async, [this] { return platform::AskToShow(path, kAnswerMs); });
+        platform::ProcessEventsUntil(
+            [&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000);
+        if (took != nullptr)
+            *took = Clock::now() - start;
+        return asked.get();
+    }
+
+    // A raw socket connected to path (nothing checked), or -1.
+    int Connect() const
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        const int peer = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (::connect(peer, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            ::close(peer);
+            return -1;
+        }
+        return peer;
+    }
+
+    // A socket listening at path that never accepts: a copy that hangs.
+    int ListenSilently() const
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(socket, 4) != 0) {
+            ::close(socket);
+            return -1;
+        }
+        return socket;
+    }
+
+    // Whether the listener closed the raw connection (end of file) within the bound.
+    static bool ClosedByListener(int peer)
+    {
+        char byte = 0;
+        ssize_t got = -1;
+        platform::ProcessEventsUntil(
+            [&] {
+                got = ::recv(peer, &byte, 1, MSG_DONTWAIT);
+                return got >= 0;
+            },
+            10000);
+        return got == 0;
+    }
+
+    fs::path folder;
+    std::string path;
+};
+
+TEST_F(ShowRequests, TheAnsweredRequestShowsTheRunningCopyAndItsSocketGoesWithIt)
+{
+    int shown = 0;
+    {
+        const platform::ShowRequestListener listener(path, [&] { ++shown; });
+        ASSERT_TRUE(listener.Listening());
+        EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_TRUE(Ask());
+        platform::ProcessEvents();
+        EXPECT_EQ(shown, 1);
+        EXPECT_TRUE(Ask()) << "the listener serves every later start too";
+        platform::ProcessEvents();
+        EXPECT_EQ(shown, 2);
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+}
+
+// No copy runs (no file), one crashed (its socket file left) or one hangs (it never accepts):
+// the second start is not held up past the bound.
+TEST_F(ShowRequests, AnAbsentOrSilentCopyEndsTheAskWithinTheBound)
+{
+    Clock::duration took{};
+    EXPECT_FALSE(Ask(&took));
+    EXPECT_LT(took, std::chrono::milliseconds(kAnswerMs));
+
+    const int silent = ListenSilently();
+    ASSERT_GE(silent, 0);
+    EXPECT_FALSE(Ask(&took));
+    EXPECT_LT(took, std::chrono::milliseconds(kAnswerMs + 1000));
+    ::close(silent);
+
+    ASSERT_TRUE(fs::is_socket(path)) << "the socket file of a crashed copy";
+    EXPECT_FALSE(Ask(&took));
+    EXPECT_LT(took, std::chrono::milliseconds(kAnswerMs));
+}
+
+TEST_F(ShowRequests, AStaleSocketFileDoesNotStopTheNextCopyListening)
+{
+    ::close(ListenSilently());
+    ASSERT_TRUE(fs::is_socket(path));
+    int shown = 0;
+    const platform::ShowRequestListener listener(path, [&] { ++shown; });
+    ASSERT_TRUE(listener.Listening());
+    EXPECT_TRUE(Ask());
+    platform::ProcessEvents();
+    EXPECT_EQ(shown, 1);
+}
+
+// Only the one request: other bytes, more bytes or silence close the connection unanswered,
+// and a file that is no socket is left alone.
+TEST_F(ShowRequests, AnythingButTheRequestIsDroppedWithoutEffect)
+{
+    int shown = 0;
+    const platform::ShowRequestListener listener(path, [&] { ++shown; });
+    ASSERT_TRUE(listener.Listening());
+    const std::string sends[] = {"hello\n", "show\nshow\n", "SHOW\n", std::string("show\0", 5), "sh", ""};
+    for (const std::string& sent : sends) {
+        SCOPED_TRACE(sent);
+        const int peer = Connect();
+        ASSERT_GE(peer, 0);
+        ASSERT_EQ(::send(peer, sent.data(), sent.size(), MSG_NOSIGNAL), static_cast<ssize_t>(sent.size()));
+        EXPECT_TRUE(ClosedByListener(peer));
+        ::close(peer);
+    }
+    EXPECT_EQ(shown, 0);
+
+    const fs::path other = folder / "other";
+    { std::ofstream(other) << "x"; }
+    const platform::ShowRequestListener refused(other.string(), [&] { ++shown; });
+    EXPECT_FALSE(refused.Listening());
+    EXPECT_TRUE(fs::is_regular_file(other));
+}
+
+// The socket is outside input: a peer of another user that can reach it (the folder and file
+// opened up here) is closed at once, unanswered.
+TEST_F(ShowRequests, APeerOfAnotherUserIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to be another user";
+    int shown = 0;
+    const platform::ShowRequestListener listener(path, [&] { ++shown; });
+    ASSERT_TRUE(listener.Listening());
+    fs::permissions(folder, fs::perms(0711), fs::perm_options::replace);
+    fs::permissions(path, fs::perms(0666), fs::perm_options::replace);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only system calls here: the child of a threaded process.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        const int peer = Connect();
+        if (peer < 0)
+            ::_exit(4);
+        ::send(peer, "show\n", 5, MSG_NOSIGNAL);
+        // Closed with the request unread: a reset, else the end of the stream.
+        char byte = 0;
+        const ssize_t got = ::recv(peer, &byte, 1, 0);
+        ::_exit(got == 0 || (got < 0 && errno == ECONNRESET) ? 0 : 5);
+    }
+    int status = -1;
+    platform::ProcessEventsUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 10000);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << std::hex << status;
+    platform::ProcessEvents();
+    EXPECT_EQ(shown, 0);
+}
+
+}  // namespace
