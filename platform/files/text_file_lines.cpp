@@ -58,7 +58,8 @@ Decoding DecodingFor(TextFileEncoding encoding, std::string_view head)
         return {TextStreamDecoder::Utf16Le(), 2, "not UTF-16 text", true, "holds a NUL character"};
     if (head.starts_with("\xEF\xBB\xBF"))
         return {TextStreamDecoder::CodePage(CP_UTF8), 3, NotTextIn(CP_UTF8), false, zero_byte};
-    // Its bytes read as one byte a character are no text; what they are says how to mend it.
+    // UTF-16BE is not read: its lines, taken byte by byte, are told as what they are, which
+    // says how to mend the file.
     if (head.starts_with("\xFE\xFF")) {
         const std::string big_endian = "UTF-16BE text (it begins FE FF): save it as UTF-8 or UTF-16LE";
         return {TextStreamDecoder::CodePage(CP_ACP), 0, big_endian, false, big_endian};
@@ -142,7 +143,7 @@ public:
 
 private:
     // A NUL alone is text with a byte no text holds; with bytes that do not decode, no text.
-    std::string NotText(std::wstring_view piece) const
+    const std::string& NotText(std::wstring_view piece) const
     {
         return piece.find(L'\uFFFD') == std::wstring_view::npos ? m_zero : m_notText;
     }
