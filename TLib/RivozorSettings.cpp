@@ -22,6 +22,7 @@ constexpr size_t kLineLimit = 4096;
 struct Setting {
     std::string value;
     size_t line = 0;
+    bool told = false;  // its line was told as read: whatever else is wrong with it, it is told once
 };
 
 struct Settings {
@@ -71,8 +72,9 @@ std::map<std::string, Setting> ReadSettings(const std::string& path)
             const std::wstring_view value = Trimmed(text.substr(equals + 1));
             if (values.contains(name))
                 return platform::LineUse::Skipped();
-            values.emplace(name, Setting{Narrow(value.substr(0, kValueLimit)), line.number});
-            if (line.cut || value.size() > kValueLimit)
+            const bool cut = line.cut || value.size() > kValueLimit;
+            values.emplace(name, Setting{Narrow(value.substr(0, kValueLimit)), line.number, cut});
+            if (cut)
                 return platform::LineUse::Bad(name + "= holds more than " + std::to_string(kValueLimit) +
                                               " characters");
             return platform::LineUse::Used();
@@ -116,8 +118,11 @@ void ReportRivozorSetting(const std::string& name, const std::string& what)
         std::lock_guard lock(settings.mutex);
         path = PathLocked(settings);
         const std::map<std::string, Setting>& values = ValuesLocked(settings, path);
-        if (const auto found = values.find(name); found != values.end())
+        if (const auto found = values.find(name); found != values.end()) {
+            if (found->second.told)
+                return;
             line = "line " + std::to_string(found->second.line) + ": ";
+        }
     }
     // Outside the lock: the report may show a box, whose loop may read a setting.
     platform::ReportFileProblem(path, line + what, name);

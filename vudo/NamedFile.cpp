@@ -2,6 +2,7 @@
 
 #include "FileOpen.h"
 
+#include "platform/files/file_problems.h"
 #include "platform/files/regular_file.h"
 #include "platform/text/codepage.h"
 
@@ -16,7 +17,7 @@ bool NamedFileOpens(const std::wstring& list_path, const std::wstring& name, con
         return true;
     }
     if (opened.missing)
-        ReportBadFile(list_path, "names " + platform::EncodeCodePage(CP_UTF8, name) + " " + what +
+        ReportBadFile(list_path, "names " + platform::ShortenedName(platform::EncodeCodePage(CP_UTF8, name)) + " " + what +
                                      ", but there is no such file");
     else
         ReportBadFile(named_path, opened.why);

@@ -112,6 +112,21 @@ std::string RefusedBeforeParsing(std::FILE* file, std::string& text)
     return {};
 }
 
+// Why the parser stopped. It knows no line for a file without any element, and says so in
+// words of its own, which tell a user nothing of a file of no XML at all.
+std::string NotParsed(std::string_view text, const TiXmlDocument& document)
+{
+    if (document.ErrorId() == TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY) {
+        const size_t first = text.find_first_not_of(" \t\r\n");
+        if (first == std::string_view::npos || text[first] == '\0')
+            return "is empty: it holds no XML element";
+        const auto lines = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(first), '\n');
+        return "is not XML: line " + std::to_string(1 + lines) + " holds text where its first element should begin";
+    }
+    const int row = document.ErrorRow();
+    return (row > 0 ? "line " + std::to_string(row) + ": " : std::string()) + document.ErrorDesc();
+}
+
 } // namespace
 
 // TinyXML steps over a UTF-8 character by the length its first byte announces, so a file that
@@ -148,9 +163,7 @@ bool LoadXmlFile(const std::wstring& path, TiXmlDocument& document)
         return false;
     }
     if (!ParseXmlText(text, document)) {
-        // The parser knows no line for a file without any element.
-        const int row = document.ErrorRow();
-        ReportBadFile(path, (row > 0 ? "line " + std::to_string(row) + ": " : std::string()) + document.ErrorDesc());
+        ReportBadFile(path, NotParsed(text, document));
         return false;
     }
     if (const size_t line = UnendedCommentLine(text); line != 0) {

@@ -7,6 +7,8 @@
 #include "XmlFile.h"
 #include "control_attribute.h"
 
+#include "platform/files/file_problems.h"
+
 #include <algorithm>
 #include <tinyxml.h>
 
@@ -59,6 +61,8 @@ control_resource::control_resource(const std::wstring& path)
 void control_resource::load(const std::wstring& path)
 {
     m_path = path;
+    // A layout of many controls out of reach is one file to mend, told once.
+    const platform::FileProblemRead read(NativeFilePath(path));
     TiXmlDocument document;
     if (!LoadXmlFile(path, document))
         return;
@@ -69,7 +73,8 @@ void control_resource::load(const std::wstring& path)
     const bool placed = std::any_of(m_modules.begin(), m_modules.end(),
                                     [](const auto& module) { return !module.second.empty(); });
     if (!placed)
-        ReportBadFile(path, "holds no module with a control: every window is drawn without its skin");
+        platform::ReportFileFaults(NativeFilePath(path),
+                                   {"holds no module with a control: every window is drawn without its skin", {}, 0});
 }
 
 void control_resource::read_module(const TiXmlElement& module)

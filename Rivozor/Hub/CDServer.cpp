@@ -64,8 +64,10 @@ void CDServer::Load(const std::wstring& list_file)
     m_names.clear();
     if (list_file.empty())
         return;
-    const platform::PrivateProfile list(list_file, kValueLimit);
     const std::string native = platform::NativePath(platform::EncodeCodePage(CP_ACP, list_file));
+    // A list of many servers with long values is one file to mend, told once.
+    const platform::FileProblemRead read(native);
+    const platform::PrivateProfile list(list_file, kValueLimit);
     const std::optional<platform::PrivateProfile::Value> count_value = list.Find(kMainSection, kCountKey);
     const UINT count = count_value ? platform::PrivateProfile::Number(count_value->text) : 0;
     // The reader has told a file that does not read.

@@ -1,11 +1,13 @@
 #pragma once
 // Files the program reads but cannot use as they are written (a broken list, a language file
 // that is not text, a skin size out of reach, a setting out of range). Each such file is told
-// in one message a run: on standard error at once, and to the sink, a message box, once a
+// in one message a run: on standard error in one line, and to the sink, a message box, once a
 // window can show one. A problem found later in a file already told, when one of its values
-// is used, joins that file's message. The words are the path and the reasons, as data: the
-// language files that would translate them may be the broken files themselves.
+// is used, joins that file's message, and is one more line on standard error that says so. The
+// words are the path and the reasons, as data: the language files that would translate them may
+// be the broken files themselves.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,14 +16,44 @@ namespace platform {
 
 struct FileProblem {
     std::string path;  // as the file system takes it: the file actually read
-    std::string what;  // "line 3: ..." where a line is to blame; several reasons one a line
+    // "line 3: ..." where a line is to blame; several reasons one a line. Where a read found
+    // more faulty lines than it names, its reasons end in a line "and N more faulty lines".
+    std::string what;
+    size_t more = 0;  // the faulty lines found and not named: the Ns of those lines
+};
+
+// What one read found wrong with a file.
+struct FileFaults {
+    std::string unusable;              // what the file lacks, where nothing of it could be used
+    std::vector<std::string> reasons;  // the first faults found, each a line
+    size_t more = 0;                   // faults found beyond those
 };
 
 // The first report of a path opens its message; later ones of the same path join it, each
 // reason once. A file of independent settings names the setting as the topic: each setting is
 // told once, whatever its reason. A file read from the user's own store in place of the program's says so.
-// A link is named by the file it leads to, the one read; standard error gets no control characters.
+// A link is named by the file it leads to, the one read, and a path by the way a user would type
+// it; standard error gets no control characters, and a name too long to read shortened.
+// Each line of what is a fault of its own.
 void ReportFileProblem(const std::string& path, const std::string& what, const std::string& topic = {});
+void ReportFileFaults(const std::string& path, const FileFaults& faults);
+
+// While it lasts, what this thread reports of that path is gathered, and told as one message
+// when it ends: a file read once is told once, however many of its parts are wrong.
+class FileProblemRead {
+public:
+    explicit FileProblemRead(const std::string& path);
+    ~FileProblemRead();
+    FileProblemRead(const FileProblemRead&) = delete;
+    FileProblemRead& operator=(const FileProblemRead&) = delete;
+
+private:
+    std::string m_path;
+};
+
+// A name no longer than most characters (UTF-8 as it comes), shortened in the middle with an
+// ellipsis: its start and its end say where it is and what it is.
+std::string ShortenedName(const std::string& name, size_t most = 120);
 
 // Receives the reports made before it came, then each new one, on the reporting thread: the
 // first of a file with the whole message so far, a later one with its own reasons, to be

@@ -38,6 +38,7 @@ struct Decoding {
     size_t skip;           // bytes of the mark
     std::string not_text;  // what a line that does not decode is
     bool utf16;
+    std::string zero;      // what a line that decodes but holds a NUL holds
 };
 
 std::string NotTextIn(UINT code_page)
@@ -49,13 +50,21 @@ std::string NotTextIn(UINT code_page)
 // The decoder the file's first bytes call for, and how many of them it skips.
 Decoding DecodingFor(TextFileEncoding encoding, std::string_view head)
 {
+    const std::string zero_byte = "holds a zero byte";
     if (encoding == TextFileEncoding::kUtf16LeAfterMark)
-        return {TextStreamDecoder::Utf16Le(), std::min<size_t>(head.size(), 2), "not UTF-16 text", true};
+        return {TextStreamDecoder::Utf16Le(), std::min<size_t>(head.size(), 2), "not UTF-16 text", true,
+                "holds a NUL character"};
     if (head.starts_with("\xFF\xFE"))
-        return {TextStreamDecoder::Utf16Le(), 2, "not UTF-16 text", true};
+        return {TextStreamDecoder::Utf16Le(), 2, "not UTF-16 text", true, "holds a NUL character"};
     if (head.starts_with("\xEF\xBB\xBF"))
-        return {TextStreamDecoder::CodePage(CP_UTF8), 3, NotTextIn(CP_UTF8), false};
-    return {TextStreamDecoder::CodePage(CP_ACP), 0, NotTextIn(CP_ACP), false};
+        return {TextStreamDecoder::CodePage(CP_UTF8), 3, NotTextIn(CP_UTF8), false, zero_byte};
+    // UTF-16BE is not read: its lines, taken byte by byte, are told as what they are, which
+    // says how to mend the file.
+    if (head.starts_with("\xFE\xFF")) {
+        const std::string big_endian = "UTF-16BE text (it begins FE FF): save it as UTF-8 or UTF-16LE";
+        return {TextStreamDecoder::CodePage(CP_ACP), 0, big_endian, false, big_endian};
+    }
+    return {TextStreamDecoder::CodePage(CP_ACP), 0, NotTextIn(CP_ACP), false, zero_byte};
 }
 
 // The pieces of the splitter made lines again, handed on, and what was wrong with them.
@@ -69,7 +78,11 @@ public:
     // Room for a line of the limit and its CR LF: a piece that full without its line feed is cut.
     size_t PieceLimit() const { return m_limit >= std::wstring::npos - 2 ? std::wstring::npos : m_limit + 2; }
 
-    void SetNotText(std::string what) { m_notText = std::move(what); }
+    void SetNotText(std::string what, std::string zero)
+    {
+        m_notText = std::move(what);
+        m_zero = std::move(zero);
+    }
 
     void Piece(std::wstring_view piece)
     {
@@ -79,7 +92,7 @@ public:
         if (m_continued) {
             m_continued = !ends;
             if (not_text)
-                Fault(m_notText);
+                Fault(NotText(piece));
             return;
         }
         ++m_number;
@@ -94,7 +107,7 @@ public:
         const TextLine line{kept, m_number, m_continued || text.size() > m_limit,
                             kept.find_first_of(kNotText) != std::wstring_view::npos};
         if (not_text)
-            Fault(m_notText);
+            Fault(NotText(piece));
         const LineUse use = m_onLine(line);
         if (use.kind == LineUse::Kind::kUsed)
             ++m_used;
@@ -115,20 +128,26 @@ public:
         Fault(why);
     }
 
-    // The one message of the file's faults: the first faulty line and how many more.
-    std::string Faults(const std::string& usable) const
+    // The one message of the file's faults: first whether nothing of it was used, then the
+    // first faulty line and how many more.
+    FileFaults Faults(const std::string& usable) const
     {
-        std::string what;
-        if (m_faulty > 0)
-            what = m_firstFault;
-        if (m_faulty > 1)
-            what += "\nand " + std::to_string(m_faulty - 1) + " more faulty line" + (m_faulty > 2 ? "s" : "");
+        FileFaults faults;
         if (m_used == 0 && !usable.empty())
-            what += (what.empty() ? "" : "\n") + std::string("holds no ") + usable;
-        return what;
+            faults.unusable = "holds no " + usable;
+        if (m_faulty > 0)
+            faults.reasons.push_back(m_firstFault);
+        faults.more = m_faulty > 1 ? m_faulty - 1 : 0;
+        return faults;
     }
 
 private:
+    // A NUL alone is text with a byte no text holds; with bytes that do not decode, no text.
+    const std::string& NotText(std::wstring_view piece) const
+    {
+        return piece.find(L'\uFFFD') == std::wstring_view::npos ? m_zero : m_notText;
+    }
+
     void Fault(const std::string& why)
     {
         if (m_lineFaulty)
@@ -141,6 +160,7 @@ private:
     size_t m_limit;
     const std::function<LineUse(const TextLine&)>& m_onLine;
     std::string m_notText;
+    std::string m_zero;
     size_t m_number = 0;
     bool m_continued = false;  // the piece at hand goes on with the line before
     bool m_ended = false;      // the last piece ended its line
@@ -189,7 +209,7 @@ TextFileRead ReadLineFile(const std::string& native_path, const LineFileRules& r
         if (!decoding) {
             result.head.assign(bytes.substr(0, 3));
             decoding.emplace(DecodingFor(rules.encoding, bytes));
-            tally.SetNotText(decoding->not_text);
+            tally.SetNotText(decoding->not_text, decoding->zero);
             bytes.remove_prefix(decoding->skip);
         }
         result.size += got;
@@ -216,9 +236,8 @@ TextFileRead ReadLineFile(const std::string& native_path, const LineFileRules& r
         tally.LastLineFault("ends inside a UTF-16 character");
     result.read = true;
     result.used = tally.used();
-    const std::string faults = tally.Faults(rules.usable);
-    if (!faults.empty())
-        ReportFileProblem(native_path, faults);
+    if (const FileFaults faults = tally.Faults(rules.usable); !faults.unusable.empty() || !faults.reasons.empty())
+        ReportFileFaults(native_path, faults);
     cost.bytes_read = result.size;
     cost.chars_scanned = lines.scanned();
     cost.largest_held = block.size() + decoded_held + lines.largest_held() * sizeof(wchar_t);

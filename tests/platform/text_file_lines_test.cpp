@@ -100,7 +100,7 @@ TEST_F(LineReader, OneMessageAFile)
         {"empty", "", "lines of a form", "holds no lines of a form"},
         {"blank lines only", "\n\n", "lines", "holds no lines"},
         {"one bad line", "a\nbad\n", "lines", "line 2: a bad line"},
-        {"bad lines", "bad\nbad\nbad\n", "lines", "line 1: a bad line\nand 2 more faulty lines\nholds no lines"},
+        {"bad lines", "bad\nbad\nbad\n", "lines", "holds no lines\nline 1: a bad line\nand 2 more faulty lines"},
         {"no text, then bad", "a\xFF\nbad\n", "", "line 1: not UTF-8 text\nand 1 more faulty line"},
         {"no text past the limit", "abcd\xFF\n", "", "line 1: not UTF-8 text"},
         {"UTF-16 lone surrogate", "\xFF\xFE" "a\0\n\0\x00\xD8\n\0"s, "", "line 2: not UTF-16 text"},
@@ -109,6 +109,28 @@ TEST_F(LineReader, OneMessageAFile)
     for (const auto& c : cases) {
         std::string told;
         Read(c.bytes, 4, told, c.usable);
+        EXPECT_EQ(told, c.told) << c.what;
+    }
+}
+
+// What a line that is no text holds, in words that say how to mend it.
+TEST_F(LineReader, SaysWhatItFound)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string told;
+    } cases[] = {
+        {"a NUL in UTF-8 text", "\xEF\xBB\xBF" "a\nb\0c\n"s, "line 2: holds a zero byte"},
+        {"a NUL in text of the locale", "a\0\n"s, "line 1: holds a zero byte"},
+        {"a NUL and bytes of no text", "a\0\xFF\n"s, "line 1: not UTF-8 text"},
+        {"a NUL in UTF-16 text", "\xFF\xFE" "a\0\0\0\n\0"s, "line 1: holds a NUL character"},
+        {"UTF-16BE", "\xFE\xFF\0a\0\n\0b\0\n"s,
+         "line 1: UTF-16BE text (it begins FE FF): save it as UTF-8 or UTF-16LE\nand 1 more faulty line"},
+    };
+    for (const auto& c : cases) {
+        std::string told;
+        Read(c.bytes, 4, told);
         EXPECT_EQ(told, c.told) << c.what;
     }
 }

@@ -82,7 +82,24 @@ struct BadFile {
     bool told;  // one message expected (else none)
     std::string says = {};  // what that message must say besides the file's name
     bool measured = false;  // read once through the line reader, holding less than twice its size
+    std::string never = {};  // what that message must not say
 };
+
+// Standard error, as a user reads it: one line for each file told, and one more for each reason
+// found later, saying that it joins its file's message; no line longer than a terminal scrolls
+// through at a glance.
+void ExpectOneLineAFile(const std::string& printed, size_t files)
+{
+    std::istringstream in(printed);
+    size_t told = 0;
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_FALSE(line.starts_with(" ")) << "a message goes on past its line: " << line.substr(0, 200);
+        EXPECT_LE(line.size(), 1000u) << line.substr(0, 200);
+        if (line.starts_with("Rivozor: cannot use ") && !line.ends_with("(joins the message above)"))
+            ++told;
+    }
+    EXPECT_EQ(told, files) << printed.substr(0, 2000);
+}
 
 // Longer than any line the program ships by far, cheap enough for the sanitizers.
 constexpr size_t kLongLine = 2u << 20;
@@ -197,8 +214,13 @@ protected:
         }
         ASSERT_EQ(told.size(), 1u) << label << ": " << (told.empty() ? "" : told.back().what);
         EXPECT_NE(told.front().path.find(name), std::string::npos) << label << ": " << told.front().path;
+        // The path as a user would type it, without steps back and forth through folders.
+        EXPECT_EQ(std::filesystem::path(told.front().path).lexically_normal().string(), told.front().path) << label;
         EXPECT_FALSE(told.front().what.empty()) << label;
         EXPECT_NE(told.front().what.find(file.says), std::string::npos) << label << ": " << told.front().what;
+        if (!file.never.empty()) {
+            EXPECT_EQ(told.front().what.find(file.never), std::string::npos) << label << ": " << told.front().what;
+        }
     }
 
     void Check(const std::vector<BadFile>& files, const std::string& name, const std::function<void()>& load)
@@ -209,11 +231,13 @@ protected:
             Place(name, file);
             platform::ForgetFileProblems();
             costs.Forget();
+            testing::internal::CaptureStderr();
             RunBounded(std::string(file.kind) + ", " + file.name, [&] {
                 if (file.shape == Shape::Unreadable)
                     shelltest::ReadAsAnyUser();
                 load();
             });
+            ExpectOneLineAFile(testing::internal::GetCapturedStderr(), file.told ? 1 : 0);
             ExpectTold(file, name);
         }
     }
@@ -739,6 +763,52 @@ TEST_P(LongFileProblemMessages, ABinaryLine)
     EXPECT_NE(stderr_.find(program.path("Rivozor.ini").string()), std::string::npos);
 }
 
+// A table of 200 over-long lines, none of them usable: the box says so first, then the first
+// faulty line, and counts the faulty lines it does not show, not lines of its own text.
+TEST_P(LongFileProblemMessages, TwoHundredFaultyLines)
+{
+    const std::string folder = "NVRTimeZones/DefSrvSysVersion/";
+    Write(folder + "iso3166.tab", "CN\tChina\n");
+    std::string lines_of_zones;
+    for (int i = 0; i < 200; ++i)
+        lines_of_zones += "CN\t+3114+12128\t" + std::string(300, 'X') + "\n";
+    Write(folder + "zone.tab", lines_of_zones);
+    const AnsweredBox box = Answer("file-problem-zone-tab", [&] {
+        CTimeZoneCtrl tables(program.path().string(), 9);
+        tables.SetLanguage("");
+    });
+    EXPECT_TRUE(box.fits) << box.text.size();
+    const std::vector<std::wstring> lines = Lines(box.text);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], program.wide(folder + "zone.tab"));
+    EXPECT_EQ(lines[1].rfind(L"holds no line", 0), 0u) << "first, that nothing of the file is used";
+    size_t shown = 0;
+    for (const std::wstring& line : lines)
+        shown += line.starts_with(L"line ") ? 1 : 0;
+    EXPECT_EQ(shown + LeftOut(lines.back()), 200u) << box.text;
+}
+
+// A picture name of 10,000 characters: the box names it shortened in the middle and shows its
+// reason whole.
+TEST_P(LongFileProblemMessages, AVeryLongPictureName)
+{
+    const std::wstring name = std::wstring(10000, L'p') + L".png";
+    const AnsweredBox box = Answer("file-problem-long-name", [&] {
+        vudo::picture_manager& manager = vudo::get_picture_manager();
+        const std::wstring skin = manager.folder();
+        manager.set_folder(program.wide("RivozorSkin"));
+        EXPECT_EQ(manager.get_picture(name), nullptr);
+        manager.set_folder(skin);
+    });
+    EXPECT_TRUE(box.fits) << box.text.size();
+    const std::vector<std::wstring> lines = Lines(box.text);
+    ASSERT_EQ(lines.size(), 2u) << box.text.substr(0, 300);
+    EXPECT_TRUE(lines[0].starts_with(program.wide("RivozorSkin/ppp"))) << lines[0].substr(0, 300);
+    EXPECT_NE(lines[0].find(L"p\u2026p"), std::wstring::npos) << lines[0].substr(0, 300);
+    EXPECT_TRUE(lines[0].ends_with(L"ppp.png")) << lines[0].substr(0, 300);
+    EXPECT_EQ(lines[1], L"File name too long");
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, LongFileProblemMessages, testing::Values(1033, 2052),
                          [](const testing::TestParamInfo<int>& info) { return info.param == 1033 ? "en" : "zh"; });
 
@@ -785,6 +855,118 @@ TEST_F(BadFiles, TimeZoneTables)
         {"country table", "unreadable", Shape::Unreadable, countries, true, "Permission denied"},
     };
     Check(country_tables, folder + "iso3166.tab", load);
+}
+
+// How a damaged file is told: one message and one line on standard error, however many of its
+// lines are wrong, counting its faulty lines, saying first when nothing of it could be used, and
+// in words that say what was found.
+std::string Utf16Be(const std::string& ascii)
+{
+    std::string bytes = "\xFE\xFF";
+    for (const char c : ascii) {
+        bytes.push_back('\0');
+        bytes.push_back(c);
+    }
+    return bytes;
+}
+
+// Bytes of no format, none of them '<', after two blank lines.
+std::string Garbage(size_t size)
+{
+    std::string bytes = "\n\n";
+    uint32_t state = 59;
+    while (bytes.size() < size) {
+        state = state * 1103515245u + 12345u;
+        const char c = static_cast<char>(state >> 23);
+        bytes.push_back(c == '<' ? 'x' : c);
+    }
+    return bytes;
+}
+
+TEST_F(BadFiles, ToldOnceInWordsAUserWeighs)
+{
+    std::string layout = "<module id=\"100\">\n<dialog id=\"100\" x=\"0\" y=\"0\" width=\"400\" height=\"300\"/>\n";
+    for (int id = 1; id <= 300; ++id)
+        layout += "<button id=\"" + std::to_string(id) + "\" x=\"1\" y=\"1\" width=\"20\" height=\"1000000\"/>\n";
+    layout += "</module>\n";
+    // 299 of them told: the button of the dialog's id is passed over, as the first entry of an id wins.
+    const std::vector<BadFile> layouts{
+        {"skin layout", "300 controls out of reach", Shape::Bytes, layout, true,
+         "line 3: module 100, control 1: size 20 x 1000000 is outside 0 to 16384 pixels\nline 4: module 100, "
+         "control 2"},
+        {"skin layout", "300 controls out of reach, counted", Shape::Bytes, layout, true,
+         "\nand 296 more faulty lines"},
+        {"skin layout", "64 KiB of garbage", Shape::Bytes, Garbage(64 * 1024), true, "is not XML: line 3", false,
+         "Error"},
+    };
+    Check(layouts, "RivozorCfg/RivozorCfg.xml",
+          [&] { EXPECT_NE(vudo::create_control_resource(program.wide("RivozorCfg/RivozorCfg.xml")), nullptr); });
+
+    const std::vector<BadFile> settings{
+        {"settings", "a key of 300 characters", Shape::Bytes, "NVRPasswordKey=" + std::string(300, 'k') + "\n", true,
+         "line 1: NVRPasswordKey= holds more than 259 characters", false, "\n"},
+        {"settings", "a NUL in UTF-8 text", Shape::Bytes, std::string("\xEF\xBB\xBFNTPServer1=ntp\0.test\n", 22), true,
+         "line 1: holds a zero byte", false, "UTF-8"},
+        {"settings", "UTF-16BE", Shape::Bytes, Utf16Be("NVRPasswordKey=k7m2trzd\r\n"), true, "UTF-16BE", false,
+         "not UTF-8 text"},
+    };
+    for (size_t i = 0; i < settings.size(); ++i) {
+        const std::string name = "Told-" + std::to_string(i) + ".ini";
+        Check({settings[i]}, name, [&] {
+            SetRivozorSettingsFile(program.path(name).string());
+            CheckNVRPasswordKey();
+            ReadRivozorSetting("NTPServer1", "");
+        });
+    }
+
+    const std::string folder = "NVRTimeZones/DefSrvSysVersion/";
+    Write(folder + "iso3166.tab", "CN\tChina\n");
+    std::string long_lines;
+    for (int i = 0; i < 200; ++i)
+        long_lines += "CN\t+3114+12128\t" + std::string(300, 'X') + "\n";
+    const std::vector<BadFile> zone_tables{
+        {"zone table", "200 long lines, none usable", Shape::Bytes, long_lines, true,
+         "holds no line of the form CODE<tab>COORDINATES<tab>ZONE\nline 1: longer than 255 characters\n"
+         "and 199 more faulty lines"},
+    };
+    Check(zone_tables, folder + "zone.tab", [&] {
+        CTimeZoneCtrl tables(program.path().string(), 9);
+        tables.SetLanguage("");
+    });
+
+    std::filesystem::create_directories(program.path("bin"));
+    Write("Lang/Rivozor/Language.xml", "<lan><language id=\"1033\" name=\"English.txt\"/></lan>");
+    std::string binary_lines;
+    for (int i = 0; i < 250; ++i)
+        binary_lines += kBinary + "\n";
+    const std::vector<BadFile> languages{
+        {"English file", "250 binary lines", Shape::Bytes, binary_lines, true,
+         "holds no line of the form KEY==text\nline 1: not UTF-8 text\nand 249 more faulty lines"},
+    };
+    // Named by the path a user would type, not by the program's way to it through bin/..
+    Check(languages, "Lang/Rivozor/English.txt", [&] {
+        vudo::start_languages(program.wide("bin"), 1033, 1033);
+        vudo::get_language_manager().set_folder(L"", L"");
+    });
+}
+
+// A picture name far longer than any file name: named shortened in the middle, its reason whole.
+TEST_F(BadFiles, AVeryLongPictureNameIsShortened)
+{
+    const std::wstring name = std::wstring(10000, L'p') + L".png";
+    testing::internal::CaptureStderr();
+    RunBounded("a long picture name", [&] {
+        vudo::picture_manager& manager = vudo::get_picture_manager();
+        manager.set_folder(program.wide("RivozorSkin"));
+        EXPECT_EQ(manager.get_picture(name), nullptr);
+        manager.set_folder(L"");
+    });
+    const std::string printed = testing::internal::GetCapturedStderr();
+    ExpectOneLineAFile(printed, 1);
+    EXPECT_NE(printed.find("/RivozorSkin/ppp"), std::string::npos) << printed.substr(0, 300);
+    EXPECT_NE(printed.find("p\u2026p"), std::string::npos) << printed.substr(0, 300);
+    EXPECT_NE(printed.find("ppp.png: File name too long\n"), std::string::npos) << printed.substr(0, 300);
+    EXPECT_EQ(platform::ReportedFileProblems().size(), 1u);
 }
 
 // A file read from the user's own store, in place of the program's, is named as the user's copy.
@@ -972,11 +1154,13 @@ void CheckRow(const XmlCase& row)
         unreadable = unreadable || bytes == kUnreadable;
     }
     platform::ForgetFileProblems();
+    testing::internal::CaptureStderr();
     RunBounded(std::string(row.kind) + ", " + row.name, [&] {
         const int before = setfsuid(unreadable ? kNobody : static_cast<uid_t>(-1));
         Load(row, folder);
         setfsuid(static_cast<uid_t>(before));
     });
+    ExpectOneLineAFile(testing::internal::GetCapturedStderr(), row.told.empty() ? 0 : 1);
     const std::vector<platform::FileProblem> told = platform::ReportedFileProblems();
     if (row.told.empty()) {
         EXPECT_TRUE(told.empty()) << told.front().path << ": " << told.front().what;
