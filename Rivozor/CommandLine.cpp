@@ -14,7 +14,7 @@ constexpr char kHelp[] =
     "  -l<language id>  the language of this run, such as -l1033 (English) or\n"
     "                   -l2052 (Chinese); without it, the language chosen in the\n"
     "                   program, else the system's\n"
-    "  --help           print this help and exit\n"
+    "  -h, --help       print this help and exit\n"
     "  --version        print the version and exit\n"
     "\n"
     "The Qt toolkit's own options, such as -platform NAME, are taken too.\n"
@@ -95,9 +95,11 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv)
             i += taken;
             continue;
         }
-        if (word == "--help")
+        // -h, -help and -version, which users try first, answer as their "--" spellings
+        // rather than start a search.
+        if (word == "--help" || word == "-h" || word == "-help")
             return Print(kHelp);
-        if (word == "--version")
+        if (word == "--version" || word == "-version")
             return Print("rivozor " RIVOZOR_VERSION "\n");
         if (word.starts_with("--")) {
             std::fprintf(stderr, "rivozor: unknown option '%s' (rivozor --help lists the options)\n", argv[i]);

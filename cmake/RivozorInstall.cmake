@@ -95,6 +95,8 @@ foreach(script preinst postinst postrm)
 endforeach()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${debian}/conffiles ${debian}/preinst ${debian}/postinst ${debian}/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_RIVOZOR_CHANGELOG ${PROJECT_SOURCE_DIR}/packaging/changelog)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/RivozorPackageTime.cmake)
 include(CPack)
 
 if(BUILD_TESTING)
@@ -105,7 +107,7 @@ if(BUILD_TESTING)
   add_test(NAME package.deb
     COMMAND ${PROJECT_SOURCE_DIR}/packaging/check-package.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/package-check
       ${sanitized})
-  set_tests_properties(package.deb PROPERTIES TIMEOUT 420 FIXTURES_SETUP rivozor_deb)
+  set_tests_properties(package.deb PROPERTIES TIMEOUT 600 FIXTURES_SETUP rivozor_deb)
   # The package's build as configured for a release: hardened and fortified, only what ships.
   add_test(NAME package.release-build
     COMMAND ${PROJECT_SOURCE_DIR}/packaging/check-release-build.sh ${PROJECT_SOURCE_DIR}

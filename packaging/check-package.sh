@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The Debian package of a build, as a Debian maintainer checks it: made by cpack, its
-# dependencies computed from the libraries the program links, lintian silent but for the tags
-# the README explains, its menu entry valid without a hint, its binary hardened, every file under
-# /etc/rivozor a configuration file linked from the program folder. Nothing is installed into
+# The Debian package of a build, as a Debian maintainer checks it: made by cpack, the same bytes
+# when made again, its dependencies computed from the libraries the program links, lintian
+# silent but for the tags the README explains, its menu entry valid without a hint, its manual
+# page readable at 80 columns, its binary hardened, every file under /etc/rivozor a
+# configuration file linked from the program folder. Nothing is installed into
 # the system: the package's files are extracted into a scratch root.
 #
 #   check-package.sh BUILD SCRATCH [--sanitized]
@@ -16,12 +17,23 @@ build=$1 scratch=$2 sanitized=${3:-}
 fail() { echo "check-package: $*" >&2; exit 1; }
 
 rm -rf "$scratch"
-mkdir -p "$scratch"
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1 ||
-  { cat "$scratch/cpack.log"; fail "cpack failed"; }
+mkdir -p "$scratch/again"
+# make_package FOLDER: cpack as the README runs it, without SOURCE_DATE_EPOCH.
+make_package() {
+  env -u SOURCE_DATE_EPOCH cpack --config "$build/CPackConfig.cmake" -G DEB -B "$1" >"$1/cpack.log" 2>&1 ||
+    { cat "$1/cpack.log"; fail "cpack failed"; }
+}
+make_package "$scratch"
 debs=("$scratch"/rivozor_*.deb)
 [ -f "${debs[0]}" ] || fail "cpack made no package"
 deb=${debs[0]}
+# Reproducible: a second package of the tree is the same bytes, its files dated by the
+# changelog's latest entry.
+make_package "$scratch/again"
+cmp "$deb" "$scratch/again/$(basename "$deb")" || fail "two packages of one tree differ"
+changed=$(dpkg-parsechangelog -l "$(dirname "$0")/changelog" -STimestamp)
+dated=$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -t --full-time -v -f - ./usr/bin/rivozor | awk '{print $4 " " $5}')
+[ "$(date -u -d "$dated" +%s)" = "$changed" ] || fail "the package's files are dated $dated, not by the changelog"
 dpkg-deb --info "$deb"
 depends=$(dpkg-deb --field "$deb" Depends)
 root=$scratch/root
@@ -69,6 +81,24 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 grep -q '^\.SH DIAGNOSTICS' <<<"$(zcat "$root/usr/share/man/man1/rivozor.1.gz")" || fail "no manual page"
 
+# The manual page: man silent about it, and at a terminal's 80 columns no line wider and every
+# command a reader copies whole on one line wherever it stands, neither hyphenated nor broken.
+page=$root/usr/share/man/man1/rivozor.1.gz
+warnings=$(man --warnings -l "$page" 2>&1 >/dev/null) || fail "man cannot show the manual page"
+[ -z "$warnings" ] || fail "man --warnings: $warnings"
+shown=$(MANWIDTH=80 LC_ALL=C.UTF-8 man -l "$page" 2>/dev/null)
+[ "$(LC_ALL=C.UTF-8 wc -L <<<"$shown")" -le 80 ] || fail "the manual page is wider than 80 columns"
+joined=$(sed -z 's/\xe2\x80\x90\n *//g; s/[ \n]\+/ /g' <<<"$shown")
+for command in 'apt install --reinstall -o Dpkg::Options::=--force-confmiss rivozor' 'dpkg -V rivozor' \
+  'apt install --reinstall rivozor'; do
+  whole=$(grep -oF -- "$command" <<<"$shown" | wc -l)
+  [ "$whole" -gt 0 ] && [ "$whole" -eq "$(grep -oF -- "$command" <<<"$joined" | wc -l)" ] ||
+    fail "the manual page breaks '$command' at 80 columns"
+done
+for section in 'EXIT STATUS' SIGNALS ENVIRONMENT NETWORK; do
+  grep -qx "$section" <<<"$shown" || fail "the manual page has no $section"
+done
+
 # The packaged binary: a position-independent executable, its relocations read-only and bound
 # at start, its functions with arrays guarded by the stack protector.
 header=$(readelf -h "$program") dynamic=$(readelf -d "$program") segments=$(readelf -lW "$program")
@@ -88,4 +118,5 @@ if [ "$sanitized" = --sanitized ]; then
   faults=$(grep -v '^I: [^ ]* hardening-no-fortify-functions ' <<<"$faults" || true)
 fi
 [ -z "$faults" ] || fail "lintian: $faults"
-echo "check-package: $(basename "$deb") made; lintian, menu entry, hardening and configuration files as wanted"
+echo "check-package: $(basename "$deb") made twice the same; lintian, menu entry, manual page, hardening and" \
+  "configuration files as wanted"

@@ -5,8 +5,9 @@
 # the upgrade to this package moves the edit to /etc/rivozor, leaves the untouched files as
 # shipped and links the program folder to them; the program, with the scratch root's etc laid
 # over /etc in a mount namespace of its own, reads the edit; with the edit undone it starts and
-# runs, reporting none of its files; remove keeps /etc/rivozor, purge removes it. Nothing is
-# installed into the system, and the program runs in a network namespace with no interface.
+# runs, reporting none of its files; remove keeps /etc/rivozor, purge removes the package's files
+# and keeps an administrator's own. Nothing is installed into the system, and the program runs in
+# a network namespace with no interface.
 #
 #   check-settings.sh SOURCE PACKAGE-FOLDER SCRATCH
 set -euo pipefail
@@ -105,6 +106,16 @@ dpkg_root -r rivozor
 [ ! -e "$root/usr/lib/rivozor" ] || fail "remove left the program folder"
 cmp -s "$source/resources/RivozorCfg/Rivozor.ini" "$root/etc/rivozor/RivozorCfg/Rivozor.ini" ||
   fail "remove did not keep /etc/rivozor"
+# Purge removes the package's files, dpkg's leftovers beside them and the folders left empty,
+# and keeps what an administrator put there.
+echo "a site's own note" >"$root/etc/rivozor/RivozorCfg/site-notes.txt"
+for leftover in rivozor-edited dpkg-old dpkg-dist; do
+  cp "$root/etc/rivozor/RivozorCfg/Rivozor.ini" "$root/etc/rivozor/RivozorCfg/Rivozor.ini.$leftover"
+done
+cp "$root/etc/rivozor/DServer/DServer.xml" "$root/etc/rivozor/DServer/DServer.xml.dpkg-new"
 dpkg_root -P rivozor
-[ ! -e "$root/etc/rivozor" ] || fail "purge left /etc/rivozor"
-echo "check-settings: the edit of 1.0.0 kept in /etc/rivozor and read; remove keeps it, purge removes it"
+left=$(cd "$root/etc" && find rivozor | sort | tr '\n' ' ')
+[ "$left" = "rivozor rivozor/RivozorCfg rivozor/RivozorCfg/site-notes.txt " ] ||
+  fail "purge left $left in /etc, where only the administrator's own file should stay"
+echo "check-settings: the edit of 1.0.0 kept in /etc/rivozor and read; remove keeps it, purge removes it" \
+  "and keeps an administrator's own file"

@@ -61,15 +61,15 @@ constexpr COLORREF kBorder = 0xB3A8A4;
 
 struct BuiltIn {
     const char* setting;
-    const char* placeholder;  // shipped value: the installation puts its own servers there
+    const char* fallback;  // the shipped file's server, for a site's file without the setting
     const std::wstring* region;
     int number;
 };
 const BuiltIn kBuiltIn[8] = {
-    {"NTPServer1", "127.0.0.123", &IDS_ST_NTPTIME, 0},    {"NTPServer2", "127.0.1.123", &IDS_ST_NTPCHINA, 1},
-    {"NTPServer3", "127.0.2.123", &IDS_ST_NTPCHINA, 2},   {"NTPServer4", "127.0.3.123", &IDS_ST_NTPUSA, 0},
-    {"NTPServer5", "127.0.4.123", &IDS_ST_NTPEUROPE, 0},  {"NTPServer6", "127.0.5.123", &IDS_ST_NTPJAPAN, 0},
-    {"NTPServer7", "127.0.6.123", &IDS_ST_NTPAUSTRALIA, 0}, {"NTPServer8", "time.ntp.invalid", nullptr, 0},
+    {"NTPServer1", "216.239.35.0", &IDS_ST_NTPTIME, 0},       {"NTPServer2", "203.107.6.88", &IDS_ST_NTPCHINA, 1},
+    {"NTPServer3", "119.28.183.184", &IDS_ST_NTPCHINA, 2},    {"NTPServer4", "129.6.15.28", &IDS_ST_NTPUSA, 0},
+    {"NTPServer5", "192.53.103.108", &IDS_ST_NTPEUROPE, 0},   {"NTPServer6", "133.243.238.164", &IDS_ST_NTPJAPAN, 0},
+    {"NTPServer7", "162.159.200.123", &IDS_ST_NTPAUSTRALIA, 0}, {"NTPServer8", "pool.ntp.org", nullptr, 0},
 };
 
 std::wstring ClockText(const std::tm& t)
@@ -110,7 +110,7 @@ std::array<std::string, 8> CDlgNVRNTPSet::BuiltInServers()
 {
     std::array<std::string, 8> servers;
     for (size_t i = 0; i < servers.size(); ++i)
-        servers[i] = ReadRivozorSetting(kBuiltIn[i].setting, kBuiltIn[i].placeholder);
+        servers[i] = ReadRivozorSetting(kBuiltIn[i].setting, kBuiltIn[i].fallback);
     return servers;
 }
 

@@ -5,6 +5,7 @@
 #include "CTsStaticText.h"
 #include "LangText.h"
 #include "PageFixture.h"
+#include "TLib/RivozorSettings.h"
 #include "platform/windows/event_loop.h"
 
 #include <algorithm>
@@ -15,8 +16,10 @@ namespace pagetest {
 
 class ConfigPage : public PageFixture {
 protected:
+    // The tests' own settings (loopback time servers) in place of the shipped file.
     void SetUp() override
     {
+        SetRivozorSettingsFile(RIVOZOR_CONFIG_TEST_SETTINGS);
         PageFixture::SetUp();
         MakeHost(Language::English);
     }
@@ -38,6 +41,7 @@ protected:
             host->DestroyWindow();
         host.reset();
         PageFixture::TearDown();
+        SetRivozorSettingsFile("");
     }
 
     template <class Page>

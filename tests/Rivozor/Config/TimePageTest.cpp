@@ -4,7 +4,11 @@
 #include "CDlgNVRNetWorkMgr.h"
 #include "ConfigPageFixture.h"
 #include "SkinCtrlLookup.h"
+#include "ScreenPicture.h"
+#include "TLib/AppPaths.h"
 #include "TLib/CodePages.h"
+#include "TLib/RivozorSettings.h"
+#include "UserInput.h"
 #include "textkeys/LangKeys.h"
 
 #include <ctime>
@@ -191,6 +195,53 @@ TEST_F(TimePage, PhotographsWithChineseZoneNames)
         page = manager->TimePage();
         Tree().Expand(Find(language == pagetest::Language::Chinese ? L"\u4E9A\u6D32" : L"Asia"), TVE_EXPAND);
         Shoot(*manager, 191, "zones");
+    }
+}
+
+// The shipped settings offer a public time server for each region, its region in the page's
+// language; the list dropped by a press on its arrow is photographed in both languages.
+TEST_F(TimePage, TheShippedServersDropDownWithTheirRegions)
+{
+    const std::vector<std::wstring> english = {
+        L"216.239.35.0(worldwide)", L"203.107.6.88(China)-1",    L"119.28.183.184(China)-2",
+        L"129.6.15.28(USA)",        L"192.53.103.108(Europe)",   L"133.243.238.164(Japan)",
+        L"162.159.200.123(Australia)", L"pool.ntp.org",
+    };
+    const std::vector<std::wstring> chinese = {
+        L"216.239.35.0\uFF08\u5168\u7403\uFF09",
+        L"203.107.6.88\uFF08\u4E2D\u56FD\uFF09-1",
+        L"119.28.183.184\uFF08\u4E2D\u56FD\uFF09-2",
+        L"129.6.15.28\uFF08\u7F8E\u56FD\uFF09",
+        L"192.53.103.108\uFF08\u6B27\u6D32\uFF09",
+        L"133.243.238.164\uFF08\u65E5\u672C\uFF09",
+        L"162.159.200.123\uFF08\u6FB3\u5927\u5229\u4E9A\uFF09",
+        L"pool.ntp.org",
+    };
+    SetRivozorSettingsFile("");  // the shipped file beside the program
+    for (const pagetest::Language language : pagetest::kBothLanguages) {
+        MakeHost(language);
+        manager = &Show<CDlgNVRNetWorkMgr>(15);
+        Click(*manager, 1331);
+        Drain();
+        page = manager->TimePage();
+        auto& servers = *dynamic_cast<CTsWComboBox*>(page->GetDlgItem(1370));
+        std::vector<std::wstring> texts;
+        for (int i = 0; i < servers.GetCount(); ++i) {
+            std::wstring text;
+            servers.GetLBText(i, text);
+            texts.push_back(text);
+        }
+        EXPECT_EQ(texts, language == pagetest::Language::Chinese ? chinese : english);
+
+        // Pressed on its arrow, as a box with an edit field opens its list.
+        RECT client{};
+        servers.GetClientRect(&client);
+        uidrive::Click(servers.GetSafeHwnd(), POINT{client.right - 6, client.bottom / 2});
+        ASSERT_TRUE(Settle([&] { return servers.GetDroppedState() != FALSE; }));
+        EXPECT_TRUE(uidrive::SaveScreenPng(manager->GetSafeHwnd(), GetAppFolderA() + "/191-servers-" +
+                                                                      pagetest::LanguageSuffix(language) + ".png"));
+        uidrive::PressKey(uidrive::Key::escape);
+        ASSERT_TRUE(Settle([&] { return servers.GetDroppedState() == FALSE; }));
     }
 }
 

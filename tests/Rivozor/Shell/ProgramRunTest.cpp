@@ -266,6 +266,10 @@ TEST(ProgramRun, CommandLineIsAnsweredBeforeAnythingStarts)
         {{"-l2052", "--version", "--help"}, "nosuchplatform", 0, 0, "rivozor " RIVOZOR_VERSION "\n", ""},
         {{"--bogus", "--help"}, "nosuchplatform", 0, 2, "", "unknown option '--bogus'"},
         {{"-platform", "offscreen", "--version"}, "nosuchplatform", 0, 0, "rivozor " RIVOZOR_VERSION "\n", ""},
+        // The one-dash spellings of help and version.
+        {{"-h"}, "nosuchplatform", 0, 0, "Usage: rivozor [-l<language id>] [--help] [--version]\n", "", {"-h, --help"}},
+        {{"-l2052", "-help"}, "nosuchplatform", 0, 0, "Usage: rivozor [-l<language id>] [--help] [--version]\n", ""},
+        {{"-version", "--bogus"}, "nosuchplatform", 0, 0, "rivozor " RIVOZOR_VERSION "\n", ""},
         {{"word", "-x", "/s"}, "offscreen", SIGINT, 0, "", ""},
         {{"-l2052"}, "offscreen", SIGHUP, 0, "", ""},
         {{"--platform", "offscreen", "-l1033"}, "nosuchplatform", SIGTERM, 0, "", ""},
