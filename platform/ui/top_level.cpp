@@ -86,27 +86,31 @@ bool CaptionDrag::Press(WindowWidget& widget, QPoint global)
 
 bool CaptionDrag::Move(WindowWidget& widget, QPoint global)
 {
-    if (state_ == State::pressed) {
+    switch (state_) {
+    case State::idle: return false;
+    case State::system: return true;
+    case State::pressed:
         if ((global - pressed_at_).manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
             return true;
-        // The window manager moves the window from here on, with the pointer, until the release
-        // it sees; the widget hears no more of this press.
-        QWindow* handle = widget.windowHandle();
-        if (handle != nullptr && handle->startSystemMove()) {
+        // The window manager moves the window from here on, until the release it sees (the
+        // widget hears no more of this press). Without one that moves windows (offscreen, for
+        // one) the window follows the pointer itself, from where it was pressed.
+        if (QWindow* handle = widget.windowHandle(); handle != nullptr && handle->startSystemMove()) {
             state_ = State::system;
             return true;
         }
-        // Without a window manager that moves windows (offscreen, for one) the window follows
-        // the pointer itself.
         state_ = State::following;
-    }
-    if (state_ == State::system)
+        Follow(widget, global);
         return true;
-    if (state_ != State::following)
-        return false;
+    case State::following: Follow(widget, global); return true;
+    }
+    return false;
+}
+
+void CaptionDrag::Follow(WindowWidget& widget, QPoint global)
+{
     const QPoint to = global - offset_;
     SetWindowPos(widget.Handle(), nullptr, to.x(), to.y(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    return true;
 }
 
 bool CaptionDrag::Release() { return std::exchange(state_, State::idle) != State::idle; }

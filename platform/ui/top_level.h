@@ -46,6 +46,8 @@ public:
     bool Release();
 
 private:
+    void Follow(WindowWidget& widget, QPoint global);
+
     enum class State { idle, pressed, system, following };
     State state_ = State::idle;
     QPoint pressed_at_;

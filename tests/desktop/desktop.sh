@@ -101,7 +101,7 @@ desktop_pid_of() {
 desktop_clients() {
   local window
   for window in $(xprop -root _NET_CLIENT_LIST | grep -oE '0x[0-9a-f]+'); do
-    [ "$(desktop_pid_of "$window")" = "$1" ] && printf '0x%x\n' "$window"
+    [ "$(desktop_pid_of "$window")" != "$1" ] || printf '0x%x\n' "$window"
   done
 }
 
@@ -110,7 +110,7 @@ desktop_unmanaged() {
   for window in $(xwininfo -root -children | sed -nE 's/^ +(0x[0-9a-f]+) .*/\1/p'); do
     xwininfo -id "$window" | grep -q 'Override Redirect State: yes' || continue
     xwininfo -id "$window" | grep -q 'Map State: IsViewable' || continue
-    [ "$(desktop_pid_of "$window")" = "$1" ] && printf '0x%x\n' "$window"
+    [ "$(desktop_pid_of "$window")" != "$1" ] || printf '0x%x\n' "$window"
   done
 }
 

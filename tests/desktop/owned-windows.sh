@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real client on a real X desktop (Xvfb with openbox), worked by clicks and keys as a user
 # works it. Runs inside `scripts/netlab demo 1` (the client namespace, one simulated NVR with
-# the password "admin"). Shows that
+# the password "admin"), started without a language on its command line so that the main
+# window shows the language popup's button. Shows that
 #   - the password popup is a dialog transient for the start window, and stays above it, with
 #     the keys, when the user clicks the blocked start window;
 #   - the start window and the main window are normal windows, in the task bar;
@@ -27,16 +28,15 @@ home=$desktop_folder/home
 mkdir -p "$home/.config" "$desktop_folder/runtime"
 chmod 700 "$desktop_folder/runtime"
 HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$desktop_folder/runtime QT_QPA_PLATFORM=xcb \
-  "$client" -l1033 >"$desktop_folder/client.log" 2>&1 &
+  "$client" >"$desktop_folder/client.log" 2>&1 &
 pid=$!
 desktop_track "$pid"
 
-# The window of the client whose type, transient owner and place the checks read; "" until
-# there is one.
+# A managed window of the client other than those named; fails while there is none.
 new_client() {
   local window
   for window in $(desktop_clients "$pid"); do
-    grep -qx "$window" <<<"$*" || { echo "$window"; return 0; }
+    printf '%s\n' "$@" | grep -qx "$window" || { echo "$window"; return 0; }
   done
   return 1
 }
@@ -104,6 +104,7 @@ open_language() {
   return 1
 }
 desktop_wait open_language || fail "no language popup"
+step "language popup $language: $(type_of "$language"), transient for $(transient_for "$language"), $(xprop -id "$language" WM_NAME)"
 [[ $(type_of "$language") == *_NET_WM_WINDOW_TYPE_DIALOG* ]] || fail "the language popup is not a dialog"
 [ "$(transient_for "$language")" = "$main" ] || fail "the language popup is not transient for the main window"
 read -r lx ly lw lh < <(desktop_geometry "$language")
@@ -130,7 +131,17 @@ xdotool mousemove --sync $((mx + 650)) $((my + 350))
 read -r tx ty _ _ < <(desktop_geometry "$main")
 [ "$tx $ty" = "$mx $my" ] || fail "a tap on the caption moved the main window from $mx,$my to $tx,$ty"
 step "a tap on the caption left the main window at $mx,$my"
-desktop_drag $((mx + 500)) $((my + 15)) 40 30
-moved() { read -r dx dy _ _ < <(desktop_geometry "$main"); [ "$dx $dy" = "$((mx + 40)) $((my + 30))" ]; }
-desktop_wait moved || fail "a drag on the caption moved the main window to $(desktop_geometry "$main"), not by 40,30"
-step "a drag on the caption moved the main window by 40,30"
+# A drag: past the drag distance the window manager moves the window with the pointer, from
+# wherever the pointer is when it takes over.
+xdotool mousemove --sync $((mx + 500)) $((my + 15)) mousedown 1
+moved() { [ "$(desktop_geometry "$main" | cut -d' ' -f1-2)" != "$mx $my" ]; }
+for step in $(seq 1 20); do
+  xdotool mousemove --sync $((mx + 500 + 3 * step)) $((my + 15 + 2 * step))
+  moved && break
+done
+desktop_wait moved || fail "a drag on the caption did not move the main window"
+xdotool mouseup 1
+read -r dx dy _ _ < <(desktop_geometry "$main")
+[ "$dx" -gt "$mx" ] && [ "$dx" -le $((mx + 60)) ] && [ "$dy" -gt "$my" ] && [ "$dy" -le $((my + 40)) ] ||
+  fail "a drag on the caption moved the main window from $mx,$my to $dx,$dy, not with the pointer"
+step "a drag on the caption moved the main window from $mx,$my to $dx,$dy"
