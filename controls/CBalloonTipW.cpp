@@ -80,7 +80,8 @@ void CBalloonTipW::ShowBalloon(POINT anchor, int cx, int cy, const std::wstring&
     if (!EnsureOwner())
         return;
     const RECT& w = m_geometry.window;
-    if (!CreateEx(0, nullptr, L"", WS_POPUP, w.left, w.top, w.right - w.left, w.bottom - w.top,
+    // A tool window that floats over the others: no window the window manager frames or lists.
+    if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, nullptr, L"", WS_POPUP, w.left, w.top, w.right - w.left, w.bottom - w.top,
                   m_owner.GetSafeHwnd(), nullptr))
         return;
     SetTimer(kCloseTimer, timeout_ms);

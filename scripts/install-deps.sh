@@ -14,6 +14,7 @@ packages=(
   clang libclang-rt-14-dev lld
   iproute2 tzdata fonts-dejavu-core fonts-noto-cjk
   xvfb x11-utils
+  openbox xdotool wmctrl weston qt6-wayland
   desktop-file-utils dpkg-dev lintian
 )
 

@@ -34,6 +34,13 @@ public:
             return true;
         }
         case WM_LBUTTONUP: {
+            // The list, the toolkit's pop-up, hears every release while it is open: the one
+            // ending the press on the box that opened it comes from outside and leaves it open.
+            RECT client;
+            GetClientRect(window, &client);
+            const POINT at{static_cast<SHORT>(LOWORD(lparam)), y};
+            if (!PtInRect(&client, at))
+                return true;
             const int hot = combo_.ItemAt(y);
             if (hot >= 0)
                 combo_.SetHot(hot);

@@ -1,6 +1,7 @@
 #include "ui/stacking.h"
 
 #include "ui/ui_window.h"
+#include "ui/window_ops.h"
 #include "ui/window_widget.h"
 
 #include <algorithm>
@@ -72,6 +73,27 @@ std::vector<HWND> StackingOrder()
     for (const UiWindow* state : shown)
         order.push_back(state->handle);
     return order;
+}
+
+HWND BlockingPopup(HWND owner)
+{
+    if (TopLevel(owner) == nullptr || IsWindowEnabled(owner))
+        return nullptr;
+    const auto owned = [owner](HWND window) {
+        for (HWND up = GetParent(window); up != nullptr; up = GetParent(up)) {
+            if (up == owner)
+                return true;
+        }
+        return false;
+    };
+    const std::vector<HWND> order = StackingOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const UiWindow* state = TopLevel(*it);
+        const Qt::WindowType type = state->widget->windowType();
+        if ((type == Qt::Dialog || type == Qt::Window) && IsWindowEnabled(*it) && owned(*it))
+            return *it;
+    }
+    return nullptr;
 }
 
 }  // namespace platform::ui

@@ -18,6 +18,11 @@ void NoteTopmost(HWND window, bool topmost);
 // blocks, the innermost loop's over all of them.
 void NoteModalLoop(HWND window, bool running);
 
+// The popup that a blocked (disabled) top-level window hands its activation to, as Win32 brings
+// it forward when the user clicks the owner: the highest shown, enabled window it owns, directly
+// or through other popups; nullptr when the window is not blocked or owns none.
+HWND BlockingPopup(HWND owner);
+
 // The shown top-level windows, the lowest first: an open drop-down list above all, those that
 // stay on top above the rest, popups in a modal loop above the windows they block, each band in
 // the order its windows were raised.

@@ -6,8 +6,10 @@
 #include "ui/window_widget.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QStyleHints>
 #include <QWindow>
 
 BOOL IsIconic(HWND window)
@@ -71,30 +73,46 @@ bool IconDefault(UiWindow& window, UINT message, WPARAM wparam, LPARAM lparam, L
 
 bool CaptionDrag::Press(WindowWidget& widget, QPoint global)
 {
-    following_ = false;
+    state_ = State::idle;
     if (!widget.isWindow() ||
         ::SendMessageW(widget.Handle(), WM_NCHITTEST, 0,
                        MAKELPARAM(static_cast<WORD>(global.x()), static_cast<WORD>(global.y()))) != HTCAPTION)
         return false;
-    QWindow* handle = widget.windowHandle();
-    if (handle != nullptr && handle->startSystemMove())
-        return true;
-    // Without a window manager that moves windows (offscreen, for one) the window follows the
-    // pointer itself.
-    following_ = true;
+    state_ = State::pressed;
+    pressed_at_ = global;
     offset_ = global - widget.pos();
     return true;
 }
 
 bool CaptionDrag::Move(WindowWidget& widget, QPoint global)
 {
-    if (!following_)
-        return false;
-    const QPoint to = global - offset_;
-    SetWindowPos(widget.Handle(), nullptr, to.x(), to.y(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    return true;
+    switch (state_) {
+    case State::idle: return false;
+    case State::system: return true;
+    case State::pressed:
+        if ((global - pressed_at_).manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
+            return true;
+        // The window manager moves the window from here on, until the release it sees (the
+        // widget hears no more of this press). Without one that moves windows (offscreen, for
+        // one) the window follows the pointer itself, from where it was pressed.
+        if (QWindow* handle = widget.windowHandle(); handle != nullptr && handle->startSystemMove()) {
+            state_ = State::system;
+            return true;
+        }
+        state_ = State::following;
+        Follow(widget, global);
+        return true;
+    case State::following: Follow(widget, global); return true;
+    }
+    return false;
 }
 
-bool CaptionDrag::Release() { return std::exchange(following_, false); }
+void CaptionDrag::Follow(WindowWidget& widget, QPoint global)
+{
+    const QPoint to = global - offset_;
+    SetWindowPos(widget.Handle(), nullptr, to.x(), to.y(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool CaptionDrag::Release() { return std::exchange(state_, State::idle) != State::idle; }
 
 }  // namespace platform::ui

@@ -31,19 +31,26 @@ std::wstring WindowSystemTitle(HWND window);
 // WM_SETICON and WM_GETICON; false for other messages.
 bool IconDefault(UiWindow& window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
 
-// Moves a top-level window while the left button that pressed its title band stays down:
+// Moves a top-level window while the left button that pressed its title band stays down, once
+// the pointer has gone the platform's drag distance from the press (a tap moves nothing):
 // through the window system when it can, otherwise by following the pointer.
 class CaptionDrag {
 public:
-    // On a left press at a global position: true when it began a drag (the press is taken).
+    // On a left press at a global position: true when it was on the title band (the press is
+    // taken).
     bool Press(WindowWidget& widget, QPoint global);
-    // On a move with the left button down: true while dragging (the move is taken).
+    // On a move with the left button down: true while a press on the title band is held (the
+    // move is taken).
     bool Move(WindowWidget& widget, QPoint global);
-    // On the release: true when it ended a drag.
+    // On the release: true when it ended a press on the title band.
     bool Release();
 
 private:
-    bool following_ = false;
+    void Follow(WindowWidget& widget, QPoint global);
+
+    enum class State { idle, pressed, system, following };
+    State state_ = State::idle;
+    QPoint pressed_at_;
     QPoint offset_;
 };
 

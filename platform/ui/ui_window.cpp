@@ -66,18 +66,24 @@ const ClassInfo* ClassOf(HWND window)
     return nullptr;
 }
 
-Qt::WindowFlags TopLevelFlags(WindowKind kind, DWORD ex_style)
+}  // namespace
+
+Qt::WindowFlags TopLevelFlags(WindowKind kind, DWORD ex_style, bool owned)
 {
-    // A drop-down list closes by itself when the user clicks elsewhere.
-    Qt::WindowFlags flags = (kind == WindowKind::combo_list ? Qt::Popup : Qt::Window) | Qt::FramelessWindowHint;
-    if (ex_style & WS_EX_TOOLWINDOW)
-        flags |= Qt::Tool;
+    // A drop-down list, a tooltip and a balloon (a tool window that is no dialog) are no windows
+    // the window manager frames, lists or places: override-redirect. A drop-down list also
+    // closes by itself when the user clicks elsewhere.
+    if (kind == WindowKind::combo_list)
+        return Qt::Popup | Qt::FramelessWindowHint;
+    if (kind == WindowKind::tooltip || (kind != WindowKind::dialog && (ex_style & WS_EX_TOOLWINDOW)))
+        return Qt::ToolTip | Qt::FramelessWindowHint;
+    // An owned window is a dialog transient for its owner: the window manager keeps it above
+    // the owner and leaves it out of the task bar, as Win32 does with an owned window.
+    Qt::WindowFlags flags = (owned ? Qt::Dialog : Qt::Window) | Qt::FramelessWindowHint;
     if (ex_style & WS_EX_TOPMOST)
         flags |= Qt::WindowStaysOnTopHint;
     return flags;
 }
-
-}  // namespace
 
 UiWindow* FindUiWindow(HWND window)
 {
@@ -148,7 +154,11 @@ void BeginWindow(HWND window, const CREATESTRUCTW& create)
         geometry.translate(parent_widget->ClientOrigin());
     } else {
         QWidget* owner = parent_widget != nullptr ? parent_widget->window() : nullptr;
-        widget = new WindowWidget(window, owner, TopLevelFlags(state->kind, create.dwExStyle));
+        widget = new WindowWidget(window, owner, TopLevelFlags(state->kind, create.dwExStyle, owner != nullptr));
+        // A click outside an open drop-down list only closes it, as on Win32: the click reaches
+        // nothing (a click on its own combo box would open it again).
+        if (state->kind == WindowKind::combo_list)
+            widget->setAttribute(Qt::WA_NoMouseReplay);
     }
     widget->setGeometry(geometry.normalized().isValid() ? geometry : QRect(geometry.topLeft(), QSize(0, 0)));
     widget->hide();

@@ -86,6 +86,10 @@ void RegisterUiClasses();
 // The next window made on this thread is attached to `window` from WM_NCCREATE on.
 void AttachNextWindow(CWnd* window);
 
+// How the toolkit (and through it the window manager) is to take a top-level window of a kind,
+// with its extended styles, with or without an owner.
+Qt::WindowFlags TopLevelFlags(WindowKind kind, DWORD ex_style, bool owned);
+
 // Makes the window's state and widget (at WM_NCCREATE) and ends them (after WM_NCDESTROY).
 void BeginWindow(HWND window, const CREATESTRUCTW& create);
 void EndWindow(HWND window);

@@ -22,6 +22,7 @@
 using platform::ui::FrameWidth;
 using platform::ui::FindUiWindow;
 using platform::ui::UiWindow;
+using platform::ui::TopLevelFlags;
 using platform::ui::WindowWidget;
 
 namespace {
@@ -285,8 +286,10 @@ HWND SetParent(HWND window, HWND new_parent)
         widget->setParent(parent_widget);
         widget->move(position + parent_widget->ClientOrigin());
     } else {
+        const UiWindow* state = FindUiWindow(window);
         widget->setParent(parent_widget != nullptr ? parent_widget->window() : nullptr,
-                          Qt::Window | Qt::FramelessWindowHint);
+                          TopLevelFlags(state->kind, static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)),
+                                        parent_widget != nullptr));
     }
     widget->setVisible(visible);
     return old_parent;

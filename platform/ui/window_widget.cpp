@@ -8,6 +8,7 @@
 #include "ui/CWnd.h"
 #include "ui/cursors.h"
 #include "ui/paint.h"
+#include "ui/stacking.h"
 #include "ui/tooltip_watch.h"
 #include "ui/ui_window.h"
 
@@ -117,7 +118,24 @@ bool WindowWidget::event(QEvent* event)
 {
     bool handled = false;
     detail::RunGuarded([&] { handled = QWidget::event(event); });
+    if (event->type() == QEvent::WindowActivate && isWindow())
+        ForwardActivation();
     return handled;
+}
+
+// A window blocked by its modal popup never stays the active one: the window manager activates
+// it on a click, and the popup comes forward and takes the keys instead, as on Win32. Later, not
+// inside the toolkit's own activation.
+void WindowWidget::ForwardActivation()
+{
+    if (BlockingPopup(window_) == nullptr)
+        return;
+    QTimer::singleShot(0, this, [owner = window_] {
+        detail::RunGuarded([owner] {
+            if (const HWND popup = BlockingPopup(owner))
+                SetActiveWindow(popup);
+        });
+    });
 }
 
 void WindowWidget::StartHover(UINT ms)
@@ -306,19 +324,29 @@ void WindowWidget::leaveEvent(QEvent*)
     }
 }
 
+// An open drop-down list is the toolkit's pop-up, which gets the keys; on Win32 they stay with the
+// window holding the focus (its combo box), which the list never took.
+HWND WindowWidget::KeyWindow() const
+{
+    const UiWindow* state = FindUiWindow(window_);
+    const HWND focus = GetFocus();
+    return state != nullptr && state->kind == WindowKind::combo_list && focus != nullptr ? focus : window_;
+}
+
 void WindowWidget::keyPressEvent(QKeyEvent* event)
 {
     RecordModifiers(event->modifiers());
     const UINT key = VirtualKeyOf(event->key());
     const LPARAM flags = MAKELPARAM(1, 0);
-    if (key != 0 && RouteKey(window_, WM_KEYDOWN, key, flags))
+    const HWND target = KeyWindow();
+    if (key != 0 && RouteKey(target, WM_KEYDOWN, key, flags))
         return;
-    if (!FindUiWindow(window_))
+    if (!FindUiWindow(target))
         return;
     const QString text = event->text();
     for (const QChar c : text) {
         if (c.isPrint())
-            ::SendMessageW(window_, WM_CHAR, c.unicode(), flags);
+            ::SendMessageW(target, WM_CHAR, c.unicode(), flags);
     }
 }
 
@@ -326,7 +354,7 @@ void WindowWidget::keyReleaseEvent(QKeyEvent* event)
 {
     RecordModifiers(event->modifiers());
     if (const UINT key = VirtualKeyOf(event->key()))
-        RouteKey(window_, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+        RouteKey(KeyWindow(), WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
 }
 
 void WindowWidget::focusInEvent(QFocusEvent*)

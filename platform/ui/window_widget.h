@@ -48,6 +48,9 @@ protected:
 
 private:
     void Hover();
+    void ForwardActivation();
+    // The window that hears the keys this widget gets.
+    HWND KeyWindow() const;
     // Sends WM_PAINT with a DC on `client`; false when the window went while it painted. With
     // `presented`, a whole picture the paint copied onto the whole client is handed back there
     // instead of copied (see CreatePresentingDC).

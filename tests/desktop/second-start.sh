@@ -8,7 +8,7 @@ set -u
 program=$1
 [ "$(id -u)" = 0 ] || { echo "second-start: needs root for a network namespace (unshare -n)"; exit 77; }
 command -v xmessage >/dev/null || { echo "second-start: xmessage is not installed (x11-utils)"; exit 77; }
-. "$(dirname "$0")/x-desktop.sh"
+. "$(dirname "$0")/desktop.sh"
 desktop_start
 
 export HOME=$desktop_folder/home XDG_CONFIG_HOME=$desktop_folder/home/.config XDG_RUNTIME_DIR=$desktop_folder/runtime

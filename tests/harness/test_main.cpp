@@ -9,10 +9,15 @@
 
 int main(int argc, char** argv)
 {
-    // Tests run under one fixed UTF-8 locale, without a display and in a runtime folder of their
-    // own, whatever the caller's environment.
+    // Tests run under one fixed UTF-8 locale, without a display (the desktop tests on the X
+    // display or the Wayland compositor their wrapper started) and in a runtime folder of their own, whatever the caller's
+    // environment.
     setenv("LC_ALL", "C.UTF-8", 1);
+#ifdef RIVOZOR_TEST_DESKTOP
+    setenv("QT_QPA_PLATFORM", "xcb", 0);
+#else
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+#endif
     platform::UsePrivateRuntimeFolder();
     std::setlocale(LC_ALL, "C");
     testing::InitGoogleTest(&argc, argv);

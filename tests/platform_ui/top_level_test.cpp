@@ -9,6 +9,8 @@
 #include "ui/window_widget.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -166,6 +168,26 @@ TEST_F(TopLevelTest, TitleBandDragsTheWindow)
     CRect still;
     frame_.GetWindowRect(&still);
     EXPECT_EQ(still, after);
+}
+
+TEST_F(TopLevelTest, ATapOrAWobbleOnTheTitleBandMovesNothing)
+{
+    CRect before;
+    frame_.GetWindowRect(&before);
+    const QPoint press(before.left + 50, before.top + 10);
+    const int distance = QGuiApplication::styleHints()->startDragDistance();
+    ASSERT_GT(distance, 1);
+    // A tap, then a press that wobbles within the drag distance, then a move with no button.
+    Mouse(QEvent::MouseButtonPress, press, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, press, Qt::NoButton);
+    Mouse(QEvent::MouseButtonPress, press, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, press + QPoint(distance - 1, 0), Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, press + QPoint(distance - 1, 0), Qt::NoButton);
+    Mouse(QEvent::MouseMove, press + QPoint(60, 40), Qt::NoButton);
+    CRect after;
+    frame_.GetWindowRect(&after);
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(frame_.moves.empty());
 }
 
 TEST_F(TopLevelTest, CloseRequestArrivesAsWmClose)

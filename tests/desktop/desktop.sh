@@ -1,0 +1,142 @@
+# A real X desktop for a test: an Xvfb server on a free display with the openbox window manager,
+# and what a test reads from it and does on it as a user. Source it from bash:
+#
+#   . tests/desktop/desktop.sh
+#   desktop_start              # exports DISPLAY; both end when the script exits, however it ends
+#   desktop_start_wayland      # or a headless weston (WAYLAND_DISPLAY)
+#   program & desktop_track $!   # ended (before the server) when the script exits
+#   ...
+#
+# desktop_start owns the script's EXIT trap: end what the test starts through desktop_track.
+# Every wait polls for its condition, bounded by DESKTOP_WAIT seconds (default 20). Reading:
+#   desktop_clients PID          managed windows of the process (from _NET_CLIENT_LIST), oldest first
+#   desktop_unmanaged PID        its mapped override-redirect windows (lists, menus, tips)
+#   desktop_prop WIN PROP        the value of a property of a window, as xprop prints it
+#   desktop_geometry WIN         "x y width height" of a window on the screen
+#   desktop_above A B            true when A lies above B in _NET_CLIENT_LIST_STACKING
+# Acting (through the X server's test extension, as a user's pointer and keys):
+#   desktop_click X Y            a left click at a screen point
+#   desktop_drag X Y DX DY       a left press at X Y, moves to X+DX Y+DY, the release there
+
+DESKTOP_WAIT=${DESKTOP_WAIT:-20}
+desktop_xvfb_pid=
+desktop_wm_pid=
+desktop_folder=
+desktop_tracked=
+
+desktop_track() {
+  desktop_tracked="$1 $desktop_tracked"
+}
+
+desktop_fail() {
+  echo "desktop: $*" >&2
+  exit 1
+}
+
+desktop_stop() {
+  local pid
+  for pid in $desktop_tracked $desktop_wm_pid $desktop_xvfb_pid; do
+    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  done
+  desktop_tracked= desktop_wm_pid= desktop_xvfb_pid=
+  [ -z "$desktop_folder" ] || rm -rf "$desktop_folder"
+  desktop_folder=
+}
+
+# Polls COMMAND until it succeeds; fails (status 1) after DESKTOP_WAIT seconds.
+desktop_wait() {
+  local until=$((SECONDS + DESKTOP_WAIT))
+  until "$@" 2>/dev/null; do
+    [ "$SECONDS" -lt "$until" ] || return 1
+    sleep 0.05
+  done
+}
+
+desktop_start() {
+  local display wm
+  for tool in Xvfb openbox xprop xwininfo xdotool; do
+    command -v "$tool" >/dev/null || { echo "desktop: $tool is not installed (scripts/install-deps.sh)"; exit 77; }
+  done
+  desktop_folder=$(mktemp -d)
+  trap desktop_stop EXIT
+  trap 'exit 1' INT TERM
+  # The server takes the first free display and names it.
+  mkfifo "$desktop_folder/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$desktop_folder/display" 2>"$desktop_folder/xvfb.log" &
+  desktop_xvfb_pid=$!
+  read -r -t "$DESKTOP_WAIT" display <"$desktop_folder/display" || desktop_fail "Xvfb named no display: $(cat "$desktop_folder/xvfb.log")"
+  export DISPLAY=:$display QT_QPA_PLATFORM=xcb
+  unset WAYLAND_DISPLAY
+  HOME=$desktop_folder openbox --sm-disable >"$desktop_folder/openbox.log" 2>&1 &
+  desktop_wm_pid=$!
+  wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+  desktop_wait wm_running || desktop_fail "openbox did not start: $(cat "$desktop_folder/openbox.log")"
+}
+
+# A headless weston instead: exports WAYLAND_DISPLAY (and a runtime folder of its own), and
+# QT_QPA_PLATFORM=wayland. Exits 77 when weston or the toolkit's Wayland plugin is missing.
+desktop_start_wayland() {
+  command -v weston >/dev/null || { echo "desktop: weston is not installed (scripts/install-deps.sh)"; exit 77; }
+  ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
+    { echo "desktop: the toolkit's Wayland plugin (qt6-wayland) is not installed (scripts/install-deps.sh)"; exit 77; }
+  desktop_folder=$(mktemp -d)
+  trap desktop_stop EXIT
+  trap 'exit 1' INT TERM
+  # The socket by its whole path: a program may move its runtime folder.
+  export XDG_RUNTIME_DIR=$desktop_folder WAYLAND_DISPLAY=$desktop_folder/wayland-desktop QT_QPA_PLATFORM=wayland
+  unset DISPLAY
+  weston --backend=headless-backend.so --socket=wayland-desktop --idle-time=0 >"$desktop_folder/weston.log" 2>&1 &
+  desktop_wm_pid=$!
+  desktop_wait test -S "$WAYLAND_DISPLAY" || desktop_fail "weston did not start: $(cat "$desktop_folder/weston.log")"
+}
+
+desktop_prop() {
+  xprop -id "$1" "$2" | sed -E 's/^[^=:]*(=|:) ?//'
+}
+
+desktop_pid_of() {
+  xprop -id "$1" _NET_WM_PID 2>/dev/null | sed -nE 's/.* = ([0-9]+)$/\1/p'
+}
+
+desktop_clients() {
+  local window
+  for window in $(xprop -root _NET_CLIENT_LIST | grep -oE '0x[0-9a-f]+'); do
+    [ "$(desktop_pid_of "$window")" != "$1" ] || printf '0x%x\n' "$window"
+  done
+}
+
+desktop_unmanaged() {
+  local window
+  for window in $(xwininfo -root -children | sed -nE 's/^ +(0x[0-9a-f]+) .*/\1/p'); do
+    xwininfo -id "$window" | grep -q 'Override Redirect State: yes' || continue
+    xwininfo -id "$window" | grep -q 'Map State: IsViewable' || continue
+    [ "$(desktop_pid_of "$window")" != "$1" ] || printf '0x%x\n' "$window"
+  done
+}
+
+desktop_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /^ *Width/ {w=$NF} /^ *Height/ {h=$NF} END {print x, y, w, h}'
+}
+
+desktop_above() {
+  local order
+  order=$(xprop -root _NET_CLIENT_LIST_STACKING | grep -oE '0x[0-9a-f]+' | while read -r w; do printf '0x%x\n' "$w"; done)
+  local a b
+  a=$(grep -n "^$1\$" <<<"$order" | cut -d: -f1)
+  b=$(grep -n "^$2\$" <<<"$order" | cut -d: -f1)
+  [ -n "$a" ] && [ -n "$b" ] && [ "$a" -gt "$b" ]
+}
+
+desktop_click() {
+  xdotool mousemove --sync "$1" "$2" click 1
+}
+
+desktop_drag() {
+  local x=$1 y=$2 dx=$3 dy=$4 step
+  xdotool mousemove --sync "$x" "$y" mousedown 1
+  for step in 1 2 3 4; do
+    xdotool mousemove --sync $((x + dx * step / 4)) $((y + dy * step / 4))
+  done
+  xdotool mouseup 1
+}
