@@ -9,6 +9,8 @@
 #include "DroppedList.h"
 #include "LangChoice.h"
 #include "CTimeZoneCtrl.h"
+#include "CTsButtonST.h"
+#include "FileProblemBox.h"
 #include "LangText.h"
 #include "LangIdFile.h"
 #include "ProcessSetup.h"
@@ -352,6 +354,100 @@ TEST_F(BadFiles, AnUnreadableLanguageFileLeavesTheEnglishFileInForce)
         EXPECT_EQ(platform::ReportedFileProblems().size(), 1u);
         languages.set_folder(L"", L"");
     }
+}
+
+// A language list that cannot be used, beside a good English.txt: the English texts are read
+// from that file, so that the program and the box telling the list are in words, not blank; the
+// list's message says where the texts came from.
+class EnglishBesideAnUnusableList : public BadFiles {
+protected:
+    void SetUp() override
+    {
+        BadFiles::SetUp();
+        shelltest::App().SetCommandLine(L"-l2052");
+        ProcessInit();
+    }
+    void TearDown() override
+    {
+        ProcessFini();
+        ForgetFileProblemFolders();
+        shelltest::App().SetCommandLine(L"");
+        BadFiles::TearDown();
+    }
+
+    // Loads the languages of the scratch program folder, then answers the box that tells the
+    // list as its user does: reads it and its OK button, photographs it, presses OK.
+    void LoadAndAnswer(const BadFile& row, const std::string& list)
+    {
+        platform::ForgetFileProblems();
+        ForgetFileProblemFolders();
+        vudo::started_languages loaded;
+        // As at the program's start: nothing of an earlier load is left.
+        vudo::get_language_manager().set_folder(L"", L"");
+        RunBounded(row.name, [&] {
+            if (row.shape == Shape::Unreadable)
+                shelltest::ReadAsAnyUser();
+            loaded = vudo::start_languages(program.wide("bin"), 2052, 1033);
+        });
+        EXPECT_EQ(loaded.fallback, 1033);
+        EXPECT_EQ(GetLangText(IDS_OK), L"OK");
+        EXPECT_EQ(GetLangText(IDS_CANCEL), L"Cancel");
+        ExpectTold(row, list);
+        bool answered = false;
+        platform::PostToUiThread([&] {
+            answered = true;
+            const size_t open = CDialogPopup::GetModalCount();
+            auto* box = open > 0 ? dynamic_cast<CDlgMessageBox*>(CDialogPopup::GetModalAt(open - 1)) : nullptr;
+            if (box == nullptr) {
+                ADD_FAILURE() << "no box tells the list";
+                return;
+            }
+            EXPECT_NE(box->GetMessageText().find(L"the English texts were read from English.txt"), std::wstring::npos)
+                << platform::EncodeCodePage(CP_UTF8, box->GetMessageText());
+            auto* ok = dynamic_cast<CTsButtonST*>(box->GetDlgItem(IDOK));
+            EXPECT_TRUE(ok != nullptr && ok->GetText() == L"OK");
+            if (!photographed_) {
+                EXPECT_TRUE(uidrive::SavePng(box->GetSafeHwnd(),
+                                             std::string(RIVOZOR_SHOT_DIR) + "/167-language-list-unusable-en.png"));
+            }
+            photographed_ = true;
+            uidrive::Click(::GetDlgItem(box->GetSafeHwnd(), IDOK));
+        });
+        EXPECT_TRUE(uidrive::WaitUntil([&] { return answered && CDialogPopup::GetModalCount() == 0; }, shelltest::kWait));
+    }
+
+    bool photographed_ = false;
+};
+
+TEST_F(EnglishBesideAnUnusableList, ReadsTheEnglishTextsAndSaysSo)
+{
+    std::u16string every = u"IDS_OK==OK\r\nIDS_CANCEL==Cancel\r\n";
+    for (const std::wstring& key : textkeys::AllLangKeys())
+        every += std::u16string(key.begin(), key.end()) + u"==text\r\n";
+    std::filesystem::create_directories(program.path("bin"));
+    Write("Lang/Rivozor/English.txt", Utf16(every));
+    const std::string list = "Lang/Rivozor/Language.xml";
+    const std::string says = "so the English texts were read from English.txt beside it";
+    const std::vector<BadFile> lists{
+        {"language list", "empty", Shape::Bytes, "", true, says},
+        {"language list", "binary", Shape::Bytes, kBinary, true, says},
+        {"language list", "truncated", Shape::Bytes, "<lan>\n<language id=\"1033\" na", true, says},
+        {"language list", "lists no language", Shape::Bytes, "<lan></lan>\n", true, says},
+        {"language list", "names no file that is there", Shape::Bytes,
+         "<lan><language id=\"2052\" name=\"Chinese.txt\"/></lan>\n", true, says},
+        {"language list", "a folder", Shape::Folder, "", true, says},
+        {"language list", "a named pipe", Shape::Pipe, "", true, says},
+        {"language list", "unreadable", Shape::Unreadable, "<lan/>", true, says},
+    };
+    for (const BadFile& row : lists) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(program.path(list));
+        Place(list, row);
+        LoadAndAnswer(row, list);
+    }
+    // No list at all beside the English texts: a damaged installation as well.
+    std::filesystem::remove_all(program.path(list));
+    LoadAndAnswer({"language list", "missing", Shape::Bytes, "", true, "missing, " + says}, list);
 }
 
 // The program's own languages: a file that gives too few of the texts the program shows is
