@@ -1,7 +1,14 @@
 #include "CDlgSelLang.h"
 
 #include "LangChoice.h"
+#include "LangText.h"
 #include "SkinCtrlLookup.h"
+#include "platform/text/codepage.h"
+#include "textkeys/LangKeys.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -96,9 +103,23 @@ void CDlgSelLang::OnOK()
     if (selected < 0)
         return;
     const int language_id = static_cast<int>(m_combo.GetItemData(selected));
-    if (language_id != vudo::LoadLangID())
-        vudo::SaveLangID(language_id);
+    if (language_id != vudo::LoadLangID() && !vudo::SaveLangID(language_id)) {
+        TellUnsaved(errno);
+        return;
+    }
     EndDialog(IDOK);
+}
+
+// A choice that is not stored would be lost at the next start without a word: the user hears
+// which file and why, and the popup stays open to try again or cancel.
+void CDlgSelLang::TellUnsaved(int error)
+{
+    const std::string path = vudo::LangIdFileName();
+    const char* why = std::strerror(error);
+    std::fprintf(stderr, "Rivozor: cannot save %s: %s\n", path.c_str(), why);
+    ShowMessage(GetLangText(IDS_LANGUAGE_NOT_SAVED) + L"\n" + platform::DecodeCodePage(CP_ACP, path) + L"\n" +
+                    platform::DecodeCodePage(CP_ACP, why),
+                0);
 }
 
 void CDlgSelLang::OnCloseButton() { OnCancel(); }

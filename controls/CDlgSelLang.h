@@ -6,7 +6,7 @@
 #include "CTsStaticText.h"
 
 // Offers the interface languages as the skin's pictures and stores the chosen one for the next
-// start of the program.
+// start of the program; a choice that cannot be stored is told, and the popup stays open.
 class CDlgSelLang : public CDialogPopup {
 public:
     static constexpr UINT IDD = 199;
@@ -27,6 +27,7 @@ protected:
 private:
     void FillLanguages();
     void SelectLanguage(int language_id);
+    void TellUnsaved(int error);
 
     CTsStaticText m_label;
     CTsButtonST m_close;

@@ -8,6 +8,7 @@
 #include "platform/text/codepage.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -88,17 +89,26 @@ bool ReadAt(const std::string& native_path, int* language_id)
     return true;
 }
 
+// On failure errno tells why: the call that failed, not the clean-up after it.
 bool WriteAt(const std::string& native_path, unsigned language_id)
 {
     const std::string fresh = native_path + ".new";
     std::FILE* file = std::fopen(fresh.c_str(), "wb");
     if (file == nullptr)
         return false;
-    bool written = WriteLangIdFile(file, language_id);
-    written = fsync(fileno(file)) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    if (!written || std::rename(fresh.c_str(), native_path.c_str()) != 0) {
+    int error = 0;
+    const auto keep = [&error](bool done) {
+        if (!done && error == 0)
+            error = errno != 0 ? errno : EIO;
+        return done;
+    };
+    errno = 0;
+    bool written = keep(WriteLangIdFile(file, language_id));
+    written = keep(fsync(fileno(file)) == 0) && written;
+    written = keep(std::fclose(file) == 0) && written;
+    if (!written || !keep(std::rename(fresh.c_str(), native_path.c_str()) == 0)) {
         std::remove(fresh.c_str());
+        errno = error;
         return false;
     }
     return true;

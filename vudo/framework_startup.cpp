@@ -10,12 +10,17 @@
 #include "picture_manager.h"
 #include "textkeys/LangKeyTable.h"
 
+#include <filesystem>
+
 namespace vudo {
 
 namespace {
 
 constexpr int kPrimaryLanguageMask = 0x3FF;
 constexpr const wchar_t* kWideFace = L"Arial Unicode MS";
+constexpr const wchar_t* kLanguageList = L"Language.xml";
+// The English texts' file, as the installation's language lists name it.
+constexpr const wchar_t* kEnglishTexts = L"English.txt";
 
 // The id that loaded: the full id, else its primary language, else 0.
 template <typename Load>
@@ -30,11 +35,32 @@ int load_language(int id, Load load)
 started_languages load_languages(const std::wstring& folder, int language_id, int fallback_id)
 {
     language_manager& languages = get_language_manager();
-    languages.set_folder(folder, L"Language.xml");
+    languages.set_folder(folder, kLanguageList);
     started_languages loaded;
     loaded.fallback = load_language(fallback_id, [&](int id) { return languages.set_fallback_language(id); });
     loaded.current = load_language(language_id, [&](int id) { return languages.set_language(id); });
     return loaded;
+}
+
+// Without a language every text is blank, the OK of the box that tells why included: a
+// program nobody can read. Where the lists of both folders give none, the English texts are
+// read from their usual file beside a list, and that list's message says so. With no such
+// file the language folder is the second one, as before.
+int load_english_beside_list(const std::wstring& first, const std::wstring& second, int fallback_id)
+{
+    language_manager& languages = get_language_manager();
+    for (const std::wstring& folder : {first, second}) {
+        languages.set_folder(folder, kLanguageList);
+        if (!languages.set_fallback_file(fallback_id, kEnglishTexts))
+            continue;
+        const std::wstring list = folder + L"\\" + kLanguageList;
+        std::error_code error;
+        const bool missing = !std::filesystem::exists(std::filesystem::symlink_status(NativeFilePath(list), error));
+        ReportBadFile(list, std::string(missing ? "missing" : "cannot be used") +
+                                ", so the English texts were read from English.txt beside it");
+        return fallback_id;
+    }
+    return 0;
 }
 
 // A language file that gives few of the program's texts leaves them blank (the fallback) or in
@@ -58,9 +84,13 @@ void tell_short_language_files(const language_manager& languages)
 
 started_languages start_languages(const std::wstring& program_folder, int language_id, int fallback_id)
 {
-    started_languages loaded = load_languages(program_folder + L"\\..\\Lang\\Rivozor", language_id, fallback_id);
+    const std::wstring first = program_folder + L"\\..\\Lang\\Rivozor";
+    const std::wstring second = program_folder + L"\\..\\Lang";
+    started_languages loaded = load_languages(first, language_id, fallback_id);
     if (loaded.current == 0 && loaded.fallback == 0)
-        loaded = load_languages(program_folder + L"\\..\\Lang", language_id, fallback_id);
+        loaded = load_languages(second, language_id, fallback_id);
+    if (loaded.current == 0 && loaded.fallback == 0)
+        loaded.fallback = load_english_beside_list(first, second, fallback_id);
     tell_short_language_files(get_language_manager());
     return loaded;
 }

@@ -4,6 +4,8 @@
 #include "NamedFile.h"
 #include "language_config.h"
 
+#include <utility>
+
 namespace vudo {
 
 namespace {
@@ -39,6 +41,21 @@ std::wstring language_manager::get_text(const std::wstring& key) const
     if (const auto found = m_fallback.find(key); found != m_fallback.end())
         return found->second;
     return {};
+}
+
+bool language_manager::set_fallback_file(int language_id, const std::wstring& name)
+{
+    if (m_folder.empty())
+        return false;
+    const std::wstring path = m_folder + kSeparator + name;
+    table texts;
+    if (!LanguageTextFile::Load(path, texts))
+        return false;
+    m_fallback = std::move(texts);
+    m_fallback_id = language_id;
+    m_fallback_loaded = true;
+    m_fallback_path = path;
+    return true;
 }
 
 language_manager::coverage language_manager::cover(bool fallback, const std::vector<std::wstring>& keys) const

@@ -19,6 +19,11 @@ public:
     bool set_fallback_language(int language_id) override;
     virtual ~language_manager();
 
+    // Fills the fallback table from the file of that name in the folder, as the texts of that
+    // language, the list passed over: for a list that cannot be used. False when the file does
+    // not open; the table is then as it was.
+    bool set_fallback_file(int language_id, const std::wstring& name);
+
     // A loaded language's file and how many of the keys it gives (an empty path: none loaded).
     struct coverage {
         std::wstring path;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace {
@@ -73,8 +74,10 @@ TEST(LangIdFile, AFailedWriteKeepsTheEarlierChoice)
     std::filesystem::create_directory(folder.path("LangID.ini.new"));
     std::filesystem::create_directory(folder.path("LangID.ini.new") / "x");
     EXPECT_FALSE(WriteLangIdFileW(folder.wide("LangID.ini").c_str(), 1033));
+    EXPECT_EQ(errno, EISDIR) << "errno tells why";
     EXPECT_EQ(folder.read("LangID.ini"), "LANGID=2052");
     EXPECT_FALSE(WriteLangIdFileW(folder.wide("missing\\LangID.ini").c_str(), 1033));
+    EXPECT_EQ(errno, ENOENT);
     EXPECT_FALSE(std::filesystem::exists(folder.path("missing")));
 }
 

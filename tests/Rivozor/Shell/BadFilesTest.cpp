@@ -4,7 +4,14 @@
 // than any the program ships is read once, in one pass, holding less than twice its size.
 #include "CDServer.h"
 #include "CDlgMessageBox.h"
+#include "CDlgSelLang.h"
+#include "ClickTable.h"
+#include "DroppedList.h"
+#include "LangChoice.h"
 #include "CTimeZoneCtrl.h"
+#include "CTsButtonST.h"
+#include "FileProblemBox.h"
+#include "LangText.h"
 #include "LangIdFile.h"
 #include "ProcessSetup.h"
 #include "ReadCosts.h"
@@ -22,8 +29,10 @@
 
 #include "TLib/RivozorSettings.h"
 #include "platform/files/file_problems.h"
+#include "platform/text/codepage.h"
 #include "platform/windows/event_loop.h"
 #include "textkeys/LangKeyTable.h"
+#include "textkeys/LangKeys.h"
 #include "UserInput.h"
 #include "FontDefinitions.h"
 #include "SkinFont.h"
@@ -35,12 +44,19 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
 #include <sys/fsuid.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -364,6 +380,100 @@ TEST_F(BadFiles, AnUnreadableLanguageFileLeavesTheEnglishFileInForce)
     }
 }
 
+// A language list that cannot be used, beside a good English.txt: the English texts are read
+// from that file, so that the program and the box telling the list are in words, not blank; the
+// list's message says where the texts came from.
+class EnglishBesideAnUnusableList : public BadFiles {
+protected:
+    void SetUp() override
+    {
+        BadFiles::SetUp();
+        shelltest::App().SetCommandLine(L"-l2052");
+        ProcessInit();
+    }
+    void TearDown() override
+    {
+        ProcessFini();
+        ForgetFileProblemFolders();
+        shelltest::App().SetCommandLine(L"");
+        BadFiles::TearDown();
+    }
+
+    // Loads the languages of the scratch program folder, then answers the box that tells the
+    // list as its user does: reads it and its OK button, photographs it, presses OK.
+    void LoadAndAnswer(const BadFile& row, const std::string& list)
+    {
+        platform::ForgetFileProblems();
+        ForgetFileProblemFolders();
+        vudo::started_languages loaded;
+        // As at the program's start: nothing of an earlier load is left.
+        vudo::get_language_manager().set_folder(L"", L"");
+        RunBounded(row.name, [&] {
+            if (row.shape == Shape::Unreadable)
+                shelltest::ReadAsAnyUser();
+            loaded = vudo::start_languages(program.wide("bin"), 2052, 1033);
+        });
+        EXPECT_EQ(loaded.fallback, 1033);
+        EXPECT_EQ(GetLangText(IDS_OK), L"OK");
+        EXPECT_EQ(GetLangText(IDS_CANCEL), L"Cancel");
+        ExpectTold(row, list);
+        bool answered = false;
+        platform::PostToUiThread([&] {
+            answered = true;
+            const size_t open = CDialogPopup::GetModalCount();
+            auto* box = open > 0 ? dynamic_cast<CDlgMessageBox*>(CDialogPopup::GetModalAt(open - 1)) : nullptr;
+            if (box == nullptr) {
+                ADD_FAILURE() << "no box tells the list";
+                return;
+            }
+            EXPECT_NE(box->GetMessageText().find(L"the English texts were read from English.txt"), std::wstring::npos)
+                << platform::EncodeCodePage(CP_UTF8, box->GetMessageText());
+            auto* ok = dynamic_cast<CTsButtonST*>(box->GetDlgItem(IDOK));
+            EXPECT_TRUE(ok != nullptr && ok->GetText() == L"OK");
+            if (!photographed_) {
+                EXPECT_TRUE(uidrive::SavePng(box->GetSafeHwnd(),
+                                             std::string(RIVOZOR_SHOT_DIR) + "/167-language-list-unusable-en.png"));
+            }
+            photographed_ = true;
+            uidrive::Click(::GetDlgItem(box->GetSafeHwnd(), IDOK));
+        });
+        EXPECT_TRUE(uidrive::WaitUntil([&] { return answered && CDialogPopup::GetModalCount() == 0; }, shelltest::kWait));
+    }
+
+    bool photographed_ = false;
+};
+
+TEST_F(EnglishBesideAnUnusableList, ReadsTheEnglishTextsAndSaysSo)
+{
+    std::u16string every = u"IDS_OK==OK\r\nIDS_CANCEL==Cancel\r\n";
+    for (const std::wstring& key : textkeys::AllLangKeys())
+        every += std::u16string(key.begin(), key.end()) + u"==text\r\n";
+    std::filesystem::create_directories(program.path("bin"));
+    Write("Lang/Rivozor/English.txt", Utf16(every));
+    const std::string list = "Lang/Rivozor/Language.xml";
+    const std::string says = "so the English texts were read from English.txt beside it";
+    const std::vector<BadFile> lists{
+        {"language list", "empty", Shape::Bytes, "", true, says},
+        {"language list", "binary", Shape::Bytes, kBinary, true, says},
+        {"language list", "truncated", Shape::Bytes, "<lan>\n<language id=\"1033\" na", true, says},
+        {"language list", "lists no language", Shape::Bytes, "<lan></lan>\n", true, says},
+        {"language list", "names no file that is there", Shape::Bytes,
+         "<lan><language id=\"2052\" name=\"Chinese.txt\"/></lan>\n", true, says},
+        {"language list", "a folder", Shape::Folder, "", true, says},
+        {"language list", "a named pipe", Shape::Pipe, "", true, says},
+        {"language list", "unreadable", Shape::Unreadable, "<lan/>", true, says},
+    };
+    for (const BadFile& row : lists) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(program.path(list));
+        Place(list, row);
+        LoadAndAnswer(row, list);
+    }
+    // No list at all beside the English texts: a damaged installation as well.
+    std::filesystem::remove_all(program.path(list));
+    LoadAndAnswer({"language list", "missing", Shape::Bytes, "", true, "missing, " + says}, list);
+}
+
 // The program's own languages: a file that gives too few of the texts the program shows is
 // told, with how many of them it gives.
 TEST_F(BadFiles, LanguageFilesShortOfTheProgramsKeys)
@@ -426,6 +536,157 @@ TEST_F(BadFiles, LangIdFile)
         ReadLangIdFileW(program.wide("LangID.ini").c_str(), &id);
     });
 }
+
+// A language choice that cannot be saved: the user's configuration folder on a full disk. A
+// small tmpfs, filled to its last page, is laid over the folder the choice is written to, in a
+// mount namespace of this thread's own (the UI thread, which reads and writes the choice), with
+// the folder's files copied in. Chinese chosen and OK pressed in the popup, as a user does: a
+// box names the file and why, in the language in use, the popup stays open and the earlier
+// choice stays whole.
+class UnsavedLanguageChoice : public BadFiles, public testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "needs a mount namespace of its own (root)";
+        BadFiles::SetUp();
+        choice_ = vudo::LangIdFileName();
+        const std::filesystem::path folder = std::filesystem::path(choice_).parent_path();
+        std::vector<std::pair<std::filesystem::path, std::string>> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.is_regular_file() && !entry.path().filename().string().starts_with("LangID.ini"))
+                kept.emplace_back(entry.path(), ReadAll(entry.path()));
+        }
+        ASSERT_EQ(unshare(CLONE_NEWNS), 0);
+        ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+        ASSERT_EQ(mount("rivozor-full", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m,mode=0755"), 0);
+        folder_ = folder;
+        for (const auto& [path, bytes] : kept)
+            WriteAll(path, bytes);
+        WriteAll(choice_, kStored);
+        const int filler = open((folder / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(filler, 0);
+        struct statvfs space {};
+        ASSERT_EQ(fstatvfs(filler, &space), 0);
+        ASSERT_EQ(fallocate(filler, 0, 0, static_cast<off_t>(space.f_bavail * space.f_frsize)), 0);
+        ASSERT_EQ(fstatvfs(filler, &space), 0);
+        close(filler);
+        ASSERT_EQ(space.f_bavail, 0u) << "the disk is full";
+        shelltest::App().SetCommandLine(L"-l" + std::to_wstring(GetParam()));
+        ProcessInit();
+        started_ = true;
+    }
+    void TearDown() override
+    {
+        if (started_) {
+            ProcessFini();
+            shelltest::App().SetCommandLine(L"");
+        }
+        if (!folder_.empty())
+            umount2(folder_.c_str(), MNT_DETACH);
+        BadFiles::TearDown();
+    }
+
+    static std::string ReadAll(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static void WriteAll(const std::filesystem::path& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    // The choice files in the folder: the choice, and whatever a write left beside it.
+    std::vector<std::string> ChoiceFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+            if (entry.path().filename().string().starts_with("LangID.ini"))
+                names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    static constexpr const char* kStored = "LANGID=1033";
+    std::string choice_;
+    std::filesystem::path folder_;
+    bool started_ = false;
+};
+
+TEST_P(UnsavedLanguageChoice, IsToldAndThePopupStaysOpen)
+{
+    const std::string language = GetParam() == 2052 ? "zh" : "en";
+    const std::wstring why = platform::DecodeCodePage(CP_ACP, std::strerror(ENOSPC));
+    struct Seen {
+        bool chosen = false;
+        bool box = false;
+        std::wstring text;
+        size_t popups = 0;
+        std::string stored_meanwhile;
+        bool open_after = false;
+        std::string stored_after;
+        std::vector<std::string> files_after;
+    } seen;
+    testing::internal::CaptureStderr();
+    pagetest::InsidePopup([&](CDialogPopup& popup) {
+        const HWND picker = popup.GetSafeHwnd();
+        if (auto* languages = dynamic_cast<CDlgSelLang*>(&popup)) {
+            // Chinese, the first item, chosen as a user chooses it: the arrow, then the item.
+            CTsPicComboBox& combo = languages->GetCombo();
+            RECT client{};
+            combo.GetClientRect(&client);
+            uidrive::Click(combo.GetSafeHwnd(), POINT{client.right - 6, client.bottom / 2});
+            if (uidrive::WaitUntil([&] { return combo.GetDroppedState() != FALSE; }, shelltest::kWait))
+                uidrive::Click(uidrive::DroppedList(combo), uidrive::DroppedItemPoint(combo, 0));
+            seen.chosen = uidrive::WaitUntil(
+                [&] { return combo.GetCurSel() >= 0 && combo.GetItemData(combo.GetCurSel()) == 2052; }, shelltest::kWait);
+            pagetest::InsidePopup(
+                [&](CDialogPopup& shown) {
+                    auto* box = dynamic_cast<CDlgMessageBox*>(&shown);
+                    seen.box = box != nullptr;
+                    seen.popups = CDialogPopup::GetModalCount();
+                    seen.stored_meanwhile = ReadAll(choice_);
+                    if (box != nullptr) {
+                        seen.text = box->GetMessageText();
+                        EXPECT_TRUE(uidrive::SavePng(box->GetSafeHwnd(), std::string(RIVOZOR_SHOT_DIR) +
+                                                                             "/167-language-not-saved-" + language + ".png"));
+                    }
+                    uidrive::Click(::GetDlgItem(shown.GetSafeHwnd(), IDOK));
+                },
+                1);
+            uidrive::Click(::GetDlgItem(picker, IDOK));
+            seen.open_after = ::IsWindow(picker) && ::IsWindowVisible(picker) && CDialogPopup::GetModalCount() == 1;
+            seen.stored_after = ReadAll(choice_);
+            seen.files_after = ChoiceFiles();
+        }
+        // Whatever happened, the popup ends, so that the test goes on.
+        if (::IsWindow(picker) && CDialogPopup::GetModalCount() == 1)
+            uidrive::Click(::GetDlgItem(picker, IDCANCEL));
+    });
+    ShowLanguagePicker(nullptr);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(seen.chosen);
+    ASSERT_TRUE(seen.box) << "no box told the choice that was not saved";
+    EXPECT_EQ(seen.popups, 2u) << "the box opens over the popup";
+    EXPECT_NE(seen.text.find(GetLangText(IDS_LANGUAGE_NOT_SAVED)), std::wstring::npos);
+    EXPECT_NE(seen.text.find(GetParam() == 2052 ? L"无法保存所选的语言" : L"could not be saved"), std::wstring::npos);
+    EXPECT_NE(seen.text.find(platform::DecodeCodePage(CP_ACP, choice_)), std::wstring::npos) << "names the file";
+    EXPECT_NE(seen.text.find(why), std::wstring::npos) << "says why";
+    EXPECT_TRUE(seen.open_after) << "the popup stays open for another choice or Cancel";
+    EXPECT_EQ(seen.stored_meanwhile, kStored);
+    EXPECT_EQ(seen.stored_after, kStored) << "the earlier choice stays whole";
+    EXPECT_EQ(seen.files_after, std::vector<std::string>{"LangID.ini"}) << "no partial file left beside it";
+    EXPECT_EQ(vudo::LoadLangID(), 1033);
+    // One line on standard error, naming the file and why.
+    size_t lines = 0;
+    for (size_t at = told.find(choice_); at != std::string::npos; at = told.find(choice_, at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << told;
+    EXPECT_NE(told.find(std::strerror(ENOSPC)), std::string::npos) << told;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, UnsavedLanguageChoice, testing::Values(1033, 2052),
+                         [](const testing::TestParamInfo<int>& info) { return info.param == 1033 ? "en" : "zh"; });
 
 TEST_F(BadFiles, SkinLayoutAndPictures)
 {
