@@ -4,6 +4,8 @@
 #include "platform/text/utf8.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -45,6 +47,49 @@ void AppendDecoded(UINT code_page, std::string_view bytes, std::wstring& out)
         detail::AppendUtf8Decoded(bytes, out);
     else
         out += DecodeCodePage(code_page, std::string(bytes));
+}
+
+bool IsLineEndOrNoText(wchar_t c) { return c == L'\n' || c == kReplacement || c == L'\0'; }
+
+// Four characters at a time, as the compilers' vector extensions compare them.
+using FourChars = int32_t __attribute__((vector_size(16)));
+static_assert(sizeof(wchar_t) == sizeof(int32_t));
+
+// The first line feed or character no text holds, or the size. Runs of sixteen characters are
+// tested without a branch for each, a few vector compares, and only a run that holds one is
+// gone through one by one.
+size_t FindLineEndOrNoText(std::wstring_view text)
+{
+    constexpr size_t kRun = 16;
+    const FourChars line_feed = {L'\n', L'\n', L'\n', L'\n'};
+    const FourChars replacement = {kReplacement, kReplacement, kReplacement, kReplacement};
+    const FourChars nul = {};
+    size_t at = 0;
+    for (; at + kRun <= text.size(); at += kRun) {
+        FourChars found = {};
+        for (size_t i = 0; i < kRun; i += 4) {
+            FourChars chars;
+            std::memcpy(&chars, text.data() + at + i, sizeof chars);
+            found |= (chars == line_feed) | (chars == replacement) | (chars == nul);
+        }
+        if ((found[0] | found[1] | found[2] | found[3]) != 0)
+            break;
+    }
+    while (at < text.size() && !IsLineEndOrNoText(text[at]))
+        ++at;
+    return at;
+}
+
+// The line feed in text or npos, and the first character no text holds before it, if any.
+size_t FindLineFeedNotingNoText(std::wstring_view text, size_t& not_text)
+{
+    const size_t stop = FindLineEndOrNoText(text);
+    if (stop == text.size())
+        return std::wstring_view::npos;
+    if (text[stop] == L'\n')
+        return stop;
+    not_text = stop;
+    return text.find(L'\n', stop + 1);
 }
 
 bool IsHigh(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
@@ -145,7 +190,12 @@ void LineSplitter::Append(std::wstring_view text)
         // The search stops where the piece would be full: nothing past it is looked at yet.
         const size_t room = m_limit - m_partial.size();
         const std::wstring_view window = text.substr(0, room);
-        const size_t line_feed = window.find(L'\n');
+        size_t not_text = std::wstring_view::npos;
+        // Once the piece holds no text, only its end is still looked for.
+        const size_t line_feed =
+            m_notText == std::wstring_view::npos ? FindLineFeedNotingNoText(window, not_text) : window.find(L'\n');
+        if (not_text != std::wstring_view::npos)
+            m_notText = m_partial.size() + not_text;
         m_scanned += line_feed == std::wstring_view::npos ? window.size() : line_feed + 1;
         if (line_feed == std::wstring_view::npos && window.size() < room) {
             m_partial.append(window);
@@ -154,13 +204,14 @@ void LineSplitter::Append(std::wstring_view text)
         }
         const size_t length = line_feed == std::wstring_view::npos ? window.size() : line_feed + 1;
         if (m_partial.empty()) {
-            m_onLine(text.substr(0, length));
+            m_onLine(text.substr(0, length), m_notText);
         } else {
             m_partial.append(text.substr(0, length));
             m_largestHeld = std::max(m_largestHeld, m_partial.size());
-            m_onLine(m_partial);
+            m_onLine(m_partial, m_notText);
             m_partial.clear();
         }
+        m_notText = std::wstring_view::npos;
         text.remove_prefix(length);
     }
 }
@@ -169,8 +220,9 @@ void LineSplitter::Finish()
 {
     if (m_partial.empty())
         return;
-    m_onLine(m_partial);
+    m_onLine(m_partial, m_notText);
     m_partial.clear();
+    m_notText = std::wstring_view::npos;
 }
 
 }  // namespace platform

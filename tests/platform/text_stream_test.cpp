@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -99,11 +100,47 @@ TEST(TextStream, LinesKeepTheirLineFeedAndLongOnesGoInPieces)
         SCOPED_TRACE(c.what);
         for (size_t block = 1; block <= std::max<size_t>(c.text.size(), 1); ++block) {
             std::vector<std::wstring> lines;
-            platform::LineSplitter splitter(c.limit, [&](std::wstring_view line) { lines.emplace_back(line); });
+            platform::LineSplitter splitter(c.limit, [&](std::wstring_view line, size_t) { lines.emplace_back(line); });
             for (size_t at = 0; at < c.text.size(); at += block)
                 splitter.Append(std::wstring_view(c.text).substr(at, block));
             splitter.Finish();
             EXPECT_EQ(lines, c.lines) << "blocks of " << block;
+            EXPECT_EQ(splitter.scanned(), c.text.size()) << "blocks of " << block;
+        }
+    }
+}
+
+// Where each piece's first character that no text holds is, whatever the blocks: in a piece
+// that spans them, past a run of text longer than the ones searched at once, and after the
+// line feed, where it belongs to the next piece.
+TEST(TextStream, EachPieceTellsItsFirstCharacterThatIsNoText)
+{
+    const std::wstring run(40, L'x');
+    constexpr size_t kNone = std::wstring::npos;
+    const struct {
+        const char* what;
+        size_t limit;
+        std::wstring text;
+        std::vector<std::pair<std::wstring, size_t>> pieces;
+    } cases[] = {
+        {"none", 100, L"ab\ncd", {{L"ab\n", kNone}, {L"cd", kNone}}},
+        {"the first of two", 100, L"a\uFFFDb\0c\n"s, {{L"a\uFFFDb\0c\n"s, 1}}},
+        {"after the line feed", 100, L"ab\n\0"s, {{L"ab\n", kNone}, {L"\0"s, 0}}},
+        {"in pieces of four", 4, L"a\0bcd\nef\uFFFD\n"s, {{L"a\0bc"s, 1}, {L"d\n", kNone}, {L"ef\uFFFD\n", 2}}},
+        {"past a long run", 100, run + L"\uFFFD" + run + L"\0\n"s, {{run + L"\uFFFD" + run + L"\0\n"s, 40}}},
+        {"at the end of a long run", 100, run + L"\0"s, {{run + L"\0"s, 40}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (size_t block = 1; block <= c.text.size(); ++block) {
+            std::vector<std::pair<std::wstring, size_t>> pieces;
+            platform::LineSplitter splitter(c.limit, [&](std::wstring_view piece, size_t not_text) {
+                pieces.emplace_back(piece, not_text);
+            });
+            for (size_t at = 0; at < c.text.size(); at += block)
+                splitter.Append(std::wstring_view(c.text).substr(at, block));
+            splitter.Finish();
+            EXPECT_EQ(pieces, c.pieces) << "blocks of " << block;
             EXPECT_EQ(splitter.scanned(), c.text.size()) << "blocks of " << block;
         }
     }
@@ -115,7 +152,7 @@ TEST(TextStream, ALongRunIsSearchedOnceAndHeldOnePieceAtATime)
 {
     const std::wstring run(100000, L'x');
     size_t pieces = 0;
-    platform::LineSplitter splitter(511, [&](std::wstring_view line) {
+    platform::LineSplitter splitter(511, [&](std::wstring_view line, size_t) {
         EXPECT_LE(line.size(), 511u);
         ++pieces;
     });
