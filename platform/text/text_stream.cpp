@@ -133,37 +133,64 @@ void TextStreamDecoder::Append(std::string_view bytes, std::wstring& out)
 
 void TextStreamDecoder::AppendUtf16(std::string_view bytes, std::wstring& out)
 {
+    // A unit gives at most one character, a high surrogate held from the block before one more:
+    // written in place, the length set once at the end.
+    const size_t start = out.size();
+    out.resize(start + (m_carry.size() + bytes.size()) / 2 + 1);
+    wchar_t* const first = out.data() + start;
+    wchar_t* to = first;
     size_t i = 0;
     if (!m_carry.empty() && !bytes.empty()) {
-        PushUnit(static_cast<char16_t>(static_cast<unsigned char>(m_carry[0]) |
-                                       (static_cast<unsigned char>(bytes[0]) << 8)),
-                 out);
+        to = PushUnit(static_cast<char16_t>(static_cast<unsigned char>(m_carry[0]) |
+                                            (static_cast<unsigned char>(bytes[0]) << 8)),
+                      to);
         m_carry.clear();
         i = 1;
     }
-    for (; i + 1 < bytes.size(); i += 2)
-        PushUnit(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                       (static_cast<unsigned char>(bytes[i + 1]) << 8)),
-                 out);
+    const auto unit_at = [&bytes](size_t at) {
+        return static_cast<char16_t>(static_cast<unsigned char>(bytes[at]) |
+                                     (static_cast<unsigned char>(bytes[at + 1]) << 8));
+    };
+    while (i + 1 < bytes.size()) {
+        // Sixteen units without a surrogate, as nearly all text is, are widened without a
+        // branch each; a run that holds one goes unit by unit.
+        constexpr size_t kRun = 16;
+        if (m_highSurrogate == 0 && i + 2 * kRun <= bytes.size()) {
+            bool surrogate = false;
+            for (size_t k = 0; k < kRun; ++k)
+                surrogate |= (unit_at(i + 2 * k) & 0xF800) == 0xD800;
+            if (!surrogate) {
+                for (size_t k = 0; k < kRun; ++k)
+                    to[k] = static_cast<wchar_t>(unit_at(i + 2 * k));
+                to += kRun;
+                i += 2 * kRun;
+                continue;
+            }
+        }
+        to = PushUnit(unit_at(i), to);
+        i += 2;
+    }
     if (i < bytes.size())
         m_carry.assign(1, bytes[i]);
+    out.resize(start + static_cast<size_t>(to - first));
 }
 
-void TextStreamDecoder::PushUnit(char16_t unit, std::wstring& out)
+wchar_t* TextStreamDecoder::PushUnit(char16_t unit, wchar_t* to)
 {
     if (m_highSurrogate != 0) {
         const char16_t high = m_highSurrogate;
         m_highSurrogate = 0;
         if (IsLow(unit)) {
-            out.push_back(static_cast<wchar_t>(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00)));
-            return;
+            *to++ = static_cast<wchar_t>(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
+            return to;
         }
-        out.push_back(kReplacement);
+        *to++ = kReplacement;
     }
     if (IsHigh(unit))
         m_highSurrogate = unit;
     else
-        out.push_back(IsLow(unit) ? kReplacement : static_cast<wchar_t>(unit));
+        *to++ = IsLow(unit) ? kReplacement : static_cast<wchar_t>(unit);
+    return to;
 }
 
 void TextStreamDecoder::Finish(std::wstring& out)

@@ -32,7 +32,8 @@ public:
 private:
     TextStreamDecoder(bool utf16, UINT code_page) : m_utf16(utf16), m_codePage(code_page) {}
     void AppendUtf16(std::string_view bytes, std::wstring& out);
-    void PushUnit(char16_t unit, std::wstring& out);
+    // Writes what the unit completes at to; gives the place after it.
+    wchar_t* PushUnit(char16_t unit, wchar_t* to);
 
     bool m_utf16;
     UINT m_codePage;

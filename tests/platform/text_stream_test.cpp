@@ -24,6 +24,15 @@ std::wstring DecodeInBlocks(platform::TextStreamDecoder decoder, const std::stri
     return out;
 }
 
+// That many of one ASCII character in UTF-16LE.
+std::string Utf16Le(size_t count, char c)
+{
+    std::string bytes;
+    for (size_t i = 0; i < count; ++i)
+        bytes += {c, '\0'};
+    return bytes;
+}
+
 TEST(TextStream, DecodersCutAnywhereGiveTheWholeTextsCodePoints)
 {
     const struct {
@@ -35,6 +44,9 @@ TEST(TextStream, DecodersCutAnywhereGiveTheWholeTextsCodePoints)
         {"UTF-16 with a pair and CJK", true, 0, "a\0\x3D\xD8\x00\xDE\n\0\x2D\x4E"s},
         {"UTF-16 lone surrogates", true, 0, "\x00\xDC" "a\0\x3D\xD8" "b\0\x3D\xD8"s},
         {"UTF-16 odd last byte", true, 0, "a\0b\0c"s},
+        {"UTF-16 long runs around a pair and lone surrogates", true, 0,
+         Utf16Le(20, 'a') + "\x3D\xD8\x00\xDE"s + Utf16Le(14, 'b') + "\x00\xDC"s + Utf16Le(15, 'c') + "\x3D\xD8"s +
+             Utf16Le(17, 'd')},
         {"UTF-8 lines and a cut sequence", false, CP_UTF8, "\xE4\xB8\xAD\n\xE7\xA1\nx\xF0\x9F\x98\x80\xE4"s},
         {"UTF-8 malformed", false, CP_UTF8, "\xC0\xAF\n\xFF\xED\xA0\x80\n"s},
         {"GBK", false, 936, "\xD6\xD0\xCE\xC4\n\xD6\n\xB9"s},
