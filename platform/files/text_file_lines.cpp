@@ -19,9 +19,6 @@ namespace {
 
 constexpr size_t kBlockSize = 64 * 1024;
 
-// What the decoder puts for bytes it cannot decode, and the character no text holds.
-constexpr std::wstring_view kNotText(L"\uFFFD\0", 2);
-
 struct Observer {
     std::mutex mutex;
     std::function<void(const std::string&, const TextReadCost&)> tell;
@@ -84,10 +81,11 @@ public:
         m_zero = std::move(zero);
     }
 
-    void Piece(std::wstring_view piece)
+    // not_text_at: where the piece's first character that no text holds is, npos for none.
+    void Piece(std::wstring_view piece, size_t not_text_at)
     {
         const bool ends = !piece.empty() && piece.back() == L'\n';
-        const bool not_text = piece.find_first_of(kNotText) != std::wstring_view::npos;
+        const bool not_text = not_text_at != std::wstring_view::npos;
         m_ended = ends;
         if (m_continued) {
             m_continued = !ends;
@@ -104,8 +102,7 @@ public:
         if (!m_continued && text.ends_with(L'\r'))
             text.remove_suffix(1);
         const std::wstring_view kept = text.substr(0, m_limit);
-        const TextLine line{kept, m_number, m_continued || text.size() > m_limit,
-                            kept.find_first_of(kNotText) != std::wstring_view::npos};
+        const TextLine line{kept, m_number, m_continued || text.size() > m_limit, not_text_at < kept.size()};
         if (not_text)
             Fault(NotText(piece));
         const LineUse use = m_onLine(line);
@@ -199,7 +196,8 @@ TextFileRead ReadLineFile(const std::string& native_path, const LineFileRules& r
     std::vector<char> block(kBlockSize);
     std::optional<Decoding> decoding;
     LineTally tally(rules, on_line);
-    LineSplitter lines(tally.PieceLimit(), [&tally](std::wstring_view piece) { tally.Piece(piece); });
+    LineSplitter lines(tally.PieceLimit(),
+                       [&tally](std::wstring_view piece, size_t not_text) { tally.Piece(piece, not_text); });
     std::wstring decoded;
     TextReadCost cost;
     size_t decoded_held = 0;  // bytes of undecoded carry and decoded block at once

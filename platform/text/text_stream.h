@@ -32,7 +32,8 @@ public:
 private:
     TextStreamDecoder(bool utf16, UINT code_page) : m_utf16(utf16), m_codePage(code_page) {}
     void AppendUtf16(std::string_view bytes, std::wstring& out);
-    void PushUnit(char16_t unit, std::wstring& out);
+    // Writes what the unit completes at to; gives the place after it.
+    wchar_t* PushUnit(char16_t unit, wchar_t* to);
 
     bool m_utf16;
     UINT m_codePage;
@@ -43,17 +44,19 @@ private:
 
 // Decoded text to lines: each line goes out with its line feed when it has one, and a line
 // longer than the limit goes out in pieces of that many characters, as a fixed line buffer
-// reads it.
+// reads it. With each piece goes where its first character that no text holds is (U+FFFD,
+// which the decoders put for what they cannot decode, or a NUL), npos when it has none: the
+// one look at each character that finds the line's end finds it too.
 class LineSplitter {
 public:
-    using OnLine = std::function<void(std::wstring_view)>;
+    using OnLine = std::function<void(std::wstring_view piece, size_t not_text)>;
     LineSplitter(size_t piece_limit, OnLine on_line);
 
     void Append(std::wstring_view text);
     // Sends the last line when it has no line feed.
     void Finish();
 
-    // Characters looked at in search of a line's end: once each, never again.
+    // Characters looked at in search of a line's end (and of no text): once each, never again.
     uint64_t scanned() const { return m_scanned; }
     // The most characters held at once for a line that spans blocks.
     size_t largest_held() const { return m_largestHeld; }
@@ -62,6 +65,7 @@ private:
     size_t m_limit;
     OnLine m_onLine;
     std::wstring m_partial;
+    size_t m_notText = std::wstring_view::npos;  // in the piece under way
     uint64_t m_scanned = 0;
     size_t m_largestHeld = 0;
 };

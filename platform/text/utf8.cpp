@@ -40,17 +40,36 @@ LeadInfo Lead(unsigned char b)
 
 void AppendUtf8Decoded(std::string_view bytes, std::wstring& out)
 {
+    // At most one character a byte: written in place, the length set once at the end.
+    const size_t start = out.size();
+    out.resize(start + bytes.size());
+    wchar_t* const first = out.data() + start;
+    wchar_t* to = first;
     size_t i = 0;
     while (i < bytes.size()) {
+        // Most text is ASCII: sixteen bytes of it are tested and widened without a branch each.
+        constexpr size_t kRun = 16;
+        if (i + kRun <= bytes.size()) {
+            unsigned char high = 0;
+            for (size_t k = 0; k < kRun; ++k)
+                high |= static_cast<unsigned char>(bytes[i + k]);
+            if (high < 0x80) {
+                for (size_t k = 0; k < kRun; ++k)
+                    to[k] = static_cast<wchar_t>(bytes[i + k]);
+                to += kRun;
+                i += kRun;
+                continue;
+            }
+        }
         const auto b = static_cast<unsigned char>(bytes[i]);
         const LeadInfo lead = Lead(b);
         if (lead.length == 1) {
-            out.push_back(static_cast<wchar_t>(b));
+            *to++ = static_cast<wchar_t>(b);
             ++i;
             continue;
         }
         if (lead.length == 0) {
-            out.push_back(kReplacementChar);
+            *to++ = kReplacementChar;
             ++i;
             continue;
         }
@@ -71,9 +90,10 @@ void AppendUtf8Decoded(std::string_view bytes, std::wstring& out)
             }
             cp = (cp << 6) | (c & 0x3F);
         }
-        out.push_back(complete ? static_cast<wchar_t>(cp) : kReplacementChar);
+        *to++ = complete ? static_cast<wchar_t>(cp) : kReplacementChar;
         i += k;
     }
+    out.resize(start + static_cast<size_t>(to - first));
 }
 
 void AppendUtf8Encoded(std::wstring_view text, std::string& out)

@@ -51,6 +51,11 @@ TEST(CodePage, DecodesWithEmbeddedNullsAndReplacesInvalidInput)
         {"encoded surrogate", CP_UTF8, "\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"},
         {"above U+10FFFF", CP_UTF8, "\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD"},
         {"CP936 lead byte without its trail", 936, "A\xD6", L"A\uFFFD"},
+        {"long ASCII runs around a sequence and an invalid byte", CP_UTF8,
+         std::string(20, 'a') + "\xE4\xB8\xAD" + std::string(13, 'b') + "\xFF" + std::string(17, 'c'),
+         std::wstring(20, L'a') + L"\u4E2D" + std::wstring(13, L'b') + L"\uFFFD" + std::wstring(17, L'c')},
+        {"a sequence across sixteen bytes", CP_UTF8, std::string(15, 'a') + "\xC3\xA9" + std::string(16, 'b'),
+         std::wstring(15, L'a') + L"\u00E9" + std::wstring(16, L'b')},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ToWide(c.code_page, c.bytes), c.text) << c.what;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,6 +24,15 @@ std::wstring DecodeInBlocks(platform::TextStreamDecoder decoder, const std::stri
     return out;
 }
 
+// That many of one ASCII character in UTF-16LE.
+std::string Utf16Le(size_t count, char c)
+{
+    std::string bytes;
+    for (size_t i = 0; i < count; ++i)
+        bytes += {c, '\0'};
+    return bytes;
+}
+
 TEST(TextStream, DecodersCutAnywhereGiveTheWholeTextsCodePoints)
 {
     const struct {
@@ -34,6 +44,9 @@ TEST(TextStream, DecodersCutAnywhereGiveTheWholeTextsCodePoints)
         {"UTF-16 with a pair and CJK", true, 0, "a\0\x3D\xD8\x00\xDE\n\0\x2D\x4E"s},
         {"UTF-16 lone surrogates", true, 0, "\x00\xDC" "a\0\x3D\xD8" "b\0\x3D\xD8"s},
         {"UTF-16 odd last byte", true, 0, "a\0b\0c"s},
+        {"UTF-16 long runs around a pair and lone surrogates", true, 0,
+         Utf16Le(20, 'a') + "\x3D\xD8\x00\xDE"s + Utf16Le(14, 'b') + "\x00\xDC"s + Utf16Le(15, 'c') + "\x3D\xD8"s +
+             Utf16Le(17, 'd')},
         {"UTF-8 lines and a cut sequence", false, CP_UTF8, "\xE4\xB8\xAD\n\xE7\xA1\nx\xF0\x9F\x98\x80\xE4"s},
         {"UTF-8 malformed", false, CP_UTF8, "\xC0\xAF\n\xFF\xED\xA0\x80\n"s},
         {"GBK", false, 936, "\xD6\xD0\xCE\xC4\n\xD6\n\xB9"s},
@@ -99,11 +112,47 @@ TEST(TextStream, LinesKeepTheirLineFeedAndLongOnesGoInPieces)
         SCOPED_TRACE(c.what);
         for (size_t block = 1; block <= std::max<size_t>(c.text.size(), 1); ++block) {
             std::vector<std::wstring> lines;
-            platform::LineSplitter splitter(c.limit, [&](std::wstring_view line) { lines.emplace_back(line); });
+            platform::LineSplitter splitter(c.limit, [&](std::wstring_view line, size_t) { lines.emplace_back(line); });
             for (size_t at = 0; at < c.text.size(); at += block)
                 splitter.Append(std::wstring_view(c.text).substr(at, block));
             splitter.Finish();
             EXPECT_EQ(lines, c.lines) << "blocks of " << block;
+            EXPECT_EQ(splitter.scanned(), c.text.size()) << "blocks of " << block;
+        }
+    }
+}
+
+// Where each piece's first character that no text holds is, whatever the blocks: in a piece
+// that spans them, past a run of text longer than the ones searched at once, and after the
+// line feed, where it belongs to the next piece.
+TEST(TextStream, EachPieceTellsItsFirstCharacterThatIsNoText)
+{
+    const std::wstring run(40, L'x');
+    constexpr size_t kNone = std::wstring::npos;
+    const struct {
+        const char* what;
+        size_t limit;
+        std::wstring text;
+        std::vector<std::pair<std::wstring, size_t>> pieces;
+    } cases[] = {
+        {"none", 100, L"ab\ncd", {{L"ab\n", kNone}, {L"cd", kNone}}},
+        {"the first of two", 100, L"a\uFFFDb\0c\n"s, {{L"a\uFFFDb\0c\n"s, 1}}},
+        {"after the line feed", 100, L"ab\n\0"s, {{L"ab\n", kNone}, {L"\0"s, 0}}},
+        {"in pieces of four", 4, L"a\0bcd\nef\uFFFD\n"s, {{L"a\0bc"s, 1}, {L"d\n", kNone}, {L"ef\uFFFD\n", 2}}},
+        {"past a long run", 100, run + L"\uFFFD" + run + L"\0\n"s, {{run + L"\uFFFD" + run + L"\0\n"s, 40}}},
+        {"at the end of a long run", 100, run + L"\0"s, {{run + L"\0"s, 40}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (size_t block = 1; block <= c.text.size(); ++block) {
+            std::vector<std::pair<std::wstring, size_t>> pieces;
+            platform::LineSplitter splitter(c.limit, [&](std::wstring_view piece, size_t not_text) {
+                pieces.emplace_back(piece, not_text);
+            });
+            for (size_t at = 0; at < c.text.size(); at += block)
+                splitter.Append(std::wstring_view(c.text).substr(at, block));
+            splitter.Finish();
+            EXPECT_EQ(pieces, c.pieces) << "blocks of " << block;
             EXPECT_EQ(splitter.scanned(), c.text.size()) << "blocks of " << block;
         }
     }
@@ -115,7 +164,7 @@ TEST(TextStream, ALongRunIsSearchedOnceAndHeldOnePieceAtATime)
 {
     const std::wstring run(100000, L'x');
     size_t pieces = 0;
-    platform::LineSplitter splitter(511, [&](std::wstring_view line) {
+    platform::LineSplitter splitter(511, [&](std::wstring_view line, size_t) {
         EXPECT_LE(line.size(), 511u);
         ++pieces;
     });
