@@ -90,7 +90,7 @@ public:
         if (m_continued) {
             m_continued = !ends;
             if (not_text)
-                Fault(NotText(piece));
+                Fault(NotText(piece.substr(not_text_at)));
             return;
         }
         ++m_number;
@@ -104,7 +104,7 @@ public:
         const std::wstring_view kept = text.substr(0, m_limit);
         const TextLine line{kept, m_number, m_continued || text.size() > m_limit, not_text_at < kept.size()};
         if (not_text)
-            Fault(NotText(piece));
+            Fault(NotText(piece.substr(not_text_at)));
         const LineUse use = m_onLine(line);
         if (use.kind == LineUse::Kind::kUsed)
             ++m_used;
@@ -139,7 +139,8 @@ public:
     }
 
 private:
-    // A NUL alone is text with a byte no text holds; with bytes that do not decode, no text.
+    // A NUL alone is text with a byte no text holds; with bytes that do not decode, no text. The
+    // piece is taken from its first character that is no text: what comes before it is text.
     const std::string& NotText(std::wstring_view piece) const
     {
         return piece.find(L'\uFFFD') == std::wstring_view::npos ? m_zero : m_notText;
