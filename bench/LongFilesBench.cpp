@@ -18,12 +18,26 @@ namespace fs = std::filesystem;
 
 constexpr size_t kMiB = 1u << 20;
 
-fs::path Folder(const std::string& name)
-{
-    const fs::path folder = fs::temp_directory_path() / ("rivozor-long-files-" + name);
-    fs::create_directories(folder);
-    return folder;
-}
+// A folder of the bench's own for one load, removed after it: its files take hundreds of MiB.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& name) : m_path(fs::temp_directory_path() / ("rivozor-long-files-" + name))
+    {
+        fs::create_directories(m_path);
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
 
 void Write(const fs::path& path, const std::string& bytes)
 {
@@ -32,9 +46,8 @@ void Write(const fs::path& path, const std::string& bytes)
 }
 
 // A directory-server list of that size: a lying count, three servers, then comment lines.
-fs::path DServerFolder(size_t mebibytes)
+void WriteDServerFiles(const fs::path& folder, size_t mebibytes)
 {
-    const fs::path folder = Folder("dserver-" + std::to_string(mebibytes));
     Write(folder / "DServer" / "DServer.xml", "<lan><language id=\"9\" name=\"list.ini\"/></lan>");
     std::string list = "[main]\nservernum=4000000000\n";
     for (int i = 1; i <= 3; ++i)
@@ -44,15 +57,15 @@ fs::path DServerFolder(size_t mebibytes)
     while (list.size() + filler.size() <= mebibytes * kMiB)
         list += filler;
     Write(folder / "DServer" / "list.ini", list);
-    return folder;
 }
 
 void DServerList(benchmark::State& state)
 {
-    const fs::path folder = DServerFolder(static_cast<size_t>(state.range(0)));
+    const ScratchFolder folder("dserver-" + std::to_string(state.range(0)));
+    WriteDServerFiles(folder.path(), static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
         std::vector<std::wstring> names;
-        CDServer(folder.wstring(), 9).GetNames(names);
+        CDServer(folder.path().wstring(), 9).GetNames(names);
         benchmark::DoNotOptimize(names.size());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0) * static_cast<int64_t>(kMiB));
@@ -60,9 +73,8 @@ void DServerList(benchmark::State& state)
 BENCHMARK(DServerList)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Time-zone texts of that size in one run without a line feed.
-fs::path TimeZoneFolder(size_t mebibytes)
+void WriteTimeZoneFiles(const fs::path& folder, size_t mebibytes)
 {
-    const fs::path folder = Folder("timezone-" + std::to_string(mebibytes));
     Write(folder / "NVRTimeZones" / "timezone.xml", "<lan><language id=\"9\" name=\"texts.txt\"/></lan>");
     fs::create_directories(folder / "NVRTimeZones" / "DefSrvSysVersion");
     std::string texts = "\xFF\xFE";
@@ -72,14 +84,14 @@ fs::path TimeZoneFolder(size_t mebibytes)
         texts.push_back('\0');
     }
     Write(folder / "NVRTimeZones" / "texts.txt", texts);
-    return folder;
 }
 
 void TimeZoneTexts(benchmark::State& state)
 {
-    const fs::path folder = TimeZoneFolder(static_cast<size_t>(state.range(0)));
+    const ScratchFolder folder("timezone-" + std::to_string(state.range(0)));
+    WriteTimeZoneFiles(folder.path(), static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
-        CTimeZoneCtrl zones(folder.string(), 9);
+        CTimeZoneCtrl zones(folder.path().string(), 9);
         zones.SetLanguage("");
         benchmark::DoNotOptimize(zones.Translate("x"));
     }
