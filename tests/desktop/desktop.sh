@@ -8,7 +8,9 @@
 #   ...
 #
 # desktop_start owns the script's EXIT trap: end what the test starts through desktop_track.
-# Every wait polls for its condition, bounded by DESKTOP_WAIT seconds (default 20). Reading:
+# Every wait polls for its condition, bounded by DESKTOP_WAIT seconds (default 20); a wait for a
+# program's first window by DESKTOP_START_WAIT (default 60): a sanitized build on a busy machine
+# takes its time to start. Reading:
 #   desktop_clients PID          managed windows of the process (from _NET_CLIENT_LIST), oldest first
 #   desktop_unmanaged PID        its mapped override-redirect windows (lists, menus, tips)
 #   desktop_prop WIN PROP        the value of a property of a window, as xprop prints it
@@ -19,6 +21,7 @@
 #   desktop_drag X Y DX DY       a left press at X Y, moves to X+DX Y+DY, the release there
 
 DESKTOP_WAIT=${DESKTOP_WAIT:-20}
+DESKTOP_START_WAIT=${DESKTOP_START_WAIT:-60}
 desktop_xvfb_pid=
 desktop_wm_pid=
 desktop_folder=

@@ -46,7 +46,7 @@ transient_for() { desktop_prop "$1" WM_TRANSIENT_FOR | grep -oE '0x[0-9a-f]+' | 
 
 start=
 found_start() { alive; start=$(new_client) && [ -n "$start" ]; }
-desktop_wait found_start || fail "no start window"
+DESKTOP_WAIT=$DESKTOP_START_WAIT desktop_wait found_start || fail "no start window"
 step "start window $start: $(type_of "$start")"
 [[ $(type_of "$start") == *_NET_WM_WINDOW_TYPE_NORMAL* ]] || fail "the start window is not a normal window"
 [ -z "$(transient_for "$start")" ] || fail "the start window is transient for $(transient_for "$start")"

@@ -19,7 +19,7 @@ unshare -n "$program" >"$desktop_folder/first.log" 2>&1 &
 first=$!
 desktop_track $first
 first_window() { window=$(desktop_clients $first | head -n 1); [ -n "$window" ]; }
-desktop_wait first_window || desktop_fail "the program showed no window: $(cat "$desktop_folder/first.log")"
+DESKTOP_WAIT=$DESKTOP_START_WAIT desktop_wait first_window || desktop_fail "the program showed no window: $(cat "$desktop_folder/first.log")"
 desktop_wait test -S "$socket" || desktop_fail "the running copy does not listen at $socket"
 
 xmessage -geometry 1280x1024+0+0 "another program's window" &
