@@ -34,11 +34,17 @@ protected:
     {
         nvr.variant = 1;
         ConfigPage::SetUp();
+        OpenTimeTab();
+        ForgetRequests();
+    }
+
+    // The network pages with their time tab pressed.
+    void OpenTimeTab()
+    {
         manager = &Show<CDlgNVRNetWorkMgr>(15);
         Click(*manager, 1331);
         Drain();
         page = manager->TimePage();
-        ForgetRequests();
     }
 
     CTreeCtrl& Tree() { return *dynamic_cast<CTreeCtrl*>(page->GetDlgItem(1411)); }
@@ -189,10 +195,7 @@ TEST_F(TimePage, PhotographsWithChineseZoneNames)
 {
     for (const pagetest::Language language : pagetest::kBothLanguages) {
         MakeHost(language);
-        manager = &Show<CDlgNVRNetWorkMgr>(15);
-        Click(*manager, 1331);
-        Drain();
-        page = manager->TimePage();
+        OpenTimeTab();
         Tree().Expand(Find(language == pagetest::Language::Chinese ? L"\u4E9A\u6D32" : L"Asia"), TVE_EXPAND);
         Shoot(*manager, 191, "zones");
     }
@@ -220,10 +223,7 @@ TEST_F(TimePage, TheShippedServersDropDownWithTheirRegions)
     SetRivozorSettingsFile("");  // the shipped file beside the program
     for (const pagetest::Language language : pagetest::kBothLanguages) {
         MakeHost(language);
-        manager = &Show<CDlgNVRNetWorkMgr>(15);
-        Click(*manager, 1331);
-        Drain();
-        page = manager->TimePage();
+        OpenTimeTab();
         auto& servers = *dynamic_cast<CTsWComboBox*>(page->GetDlgItem(1370));
         std::vector<std::wstring> texts;
         for (int i = 0; i < servers.GetCount(); ++i) {
