@@ -55,19 +55,37 @@ desktop_wait() {
   done
 }
 
+# The server's own search for a free display will not do: a server in another network namespace
+# (the lab's) sees none of this one's abstract sockets, takes the same number and replaces its
+# socket file, so that a program in a third namespace reaches the wrong server. The tests' servers
+# take their numbers one at a time, under a lock of their own, each the first from :90 up with
+# neither a socket nor a lock file.
+desktop_free_display() {
+  local number
+  for number in $(seq 90 189); do
+    [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] || { echo "$number"; return 0; }
+  done
+  return 1
+}
+
 desktop_start() {
-  local display wm
+  local display wm choosing
   for tool in Xvfb openbox xprop xwininfo xdotool; do
     command -v "$tool" >/dev/null || { echo "desktop: $tool is not installed (scripts/install-deps.sh)"; exit 77; }
   done
   desktop_folder=$(mktemp -d)
   trap desktop_stop EXIT
   trap 'exit 1' INT TERM
-  # The server takes the first free display and names it.
+  exec {choosing}>>/tmp/rivozor-desktop-display.lock
+  flock -w "$DESKTOP_WAIT" "$choosing" || desktop_fail "another test holds the choice of a display"
+  display=$(desktop_free_display) || desktop_fail "no free display between :90 and :189"
+  # The server names its display once its socket takes connections: the next test sees it then.
   mkfifo "$desktop_folder/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$desktop_folder/display" 2>"$desktop_folder/xvfb.log" &
+  Xvfb ":$display" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$desktop_folder/display" \
+    2>"$desktop_folder/xvfb.log" {choosing}>&- &
   desktop_xvfb_pid=$!
   read -r -t "$DESKTOP_WAIT" display <"$desktop_folder/display" || desktop_fail "Xvfb named no display: $(cat "$desktop_folder/xvfb.log")"
+  exec {choosing}>&-
   export DISPLAY=:$display QT_QPA_PLATFORM=xcb
   unset WAYLAND_DISPLAY
   HOME=$desktop_folder openbox --sm-disable >"$desktop_folder/openbox.log" 2>&1 &

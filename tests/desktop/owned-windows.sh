@@ -132,16 +132,18 @@ read -r tx ty _ _ < <(desktop_geometry "$main")
 [ "$tx $ty" = "$mx $my" ] || fail "a tap on the caption moved the main window from $mx,$my to $tx,$ty"
 step "a tap on the caption left the main window at $mx,$my"
 # A drag: past the drag distance the window manager moves the window with the pointer, from
-# wherever the pointer is when it takes over.
+# wherever the pointer is when it takes over, so the window trails the pointer by at most that
+# distance (10 points, with some to spare for the pointer's steps).
 xdotool mousemove --sync $((mx + 500)) $((my + 15)) mousedown 1
 moved() { [ "$(desktop_geometry "$main" | cut -d' ' -f1-2)" != "$mx $my" ]; }
 for step in $(seq 1 20); do
   xdotool mousemove --sync $((mx + 500 + 3 * step)) $((my + 15 + 2 * step))
-  moved && break
 done
 desktop_wait moved || fail "a drag on the caption did not move the main window"
 xdotool mouseup 1
+settled() { read -r dx dy _ _ < <(desktop_geometry "$main"); [ "$dx" -ge $((mx + 45)) ] && [ "$dy" -ge $((my + 25)) ]; }
+desktop_wait settled
 read -r dx dy _ _ < <(desktop_geometry "$main")
-[ "$dx" -gt "$mx" ] && [ "$dx" -le $((mx + 60)) ] && [ "$dy" -gt "$my" ] && [ "$dy" -le $((my + 40)) ] ||
-  fail "a drag on the caption moved the main window from $mx,$my to $dx,$dy, not with the pointer"
+[ "$dx" -ge $((mx + 45)) ] && [ "$dx" -le $((mx + 60)) ] && [ "$dy" -ge $((my + 25)) ] && [ "$dy" -le $((my + 40)) ] ||
+  fail "a drag of 60,40 on the caption moved the main window from $mx,$my to $dx,$dy, not with the pointer"
 step "a drag on the caption moved the main window from $mx,$my to $dx,$dy"
