@@ -84,6 +84,22 @@ protected:
         }
         return found;
     }
+    // The cameras each status query named, once the queries that arrived name `cameras` in all:
+    // the client sends them after the list, so they reach the server a few turns of the loop later.
+    std::vector<std::uint32_t> StatusQueryCounts(std::uint32_t cameras)
+    {
+        std::vector<std::uint32_t> counts;
+        WaitFor([&] {
+            counts.clear();
+            std::uint32_t total = 0;
+            for (const auto& message : Received(87)) {
+                counts.push_back(Be32(message, 8));
+                total += counts.back();
+            }
+            return total >= cameras;
+        });
+        return counts;
+    }
     std::vector<std::uint32_t> States(std::uint32_t server) const
     {
         std::vector<std::uint32_t> states;

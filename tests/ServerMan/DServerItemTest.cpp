@@ -47,8 +47,7 @@ TEST_F(DServerItemTest, AccountLogsInAndBuildsItsCamerasGroupsAndPlacement)
     }
     EXPECT_EQ(order, (std::vector<std::uint8_t>{66, 99, 101, 112}));
     // One status query for the three cameras.
-    ASSERT_EQ(Received(87).size(), 1u);
-    EXPECT_EQ(Be32(Received(87)[0], 8), 3u);
+    EXPECT_EQ(StatusQueryCounts(3), (std::vector<std::uint32_t>{3}));
 }
 
 // Whatever the directory server puts in a camera entry's first field, the camera is known by its
@@ -61,8 +60,7 @@ TEST_F(DServerItemTest, CamerasRoutesAndStatusesMeetUnderTheDeviceIdsNumber)
     dstate_.flags88[id] = 1; // bit 0: the first flag
     std::uint32_t server = AddAndList();
     EXPECT_EQ(log_.Count("Camera.Append"), 3u);
-    ASSERT_EQ(Received(87).size(), 1u);
-    EXPECT_EQ(Be32(Received(87)[0], 8), 3u);
+    EXPECT_EQ(StatusQueryCounts(3), (std::vector<std::uint32_t>{3}));
     const std::uint32_t camera = CameraOf(server, number);
     ASSERT_NE(camera, 0u);
     EXPECT_EQ(CameraOf(server, 0xFFFFFFFFu), 0u);
@@ -132,10 +130,7 @@ TEST_F(DServerItemTest, StatusQueriesGoOutInBatchesOfTen)
 {
     AddCameras(23);
     AddAndList();
-    std::vector<std::uint32_t> counts;
-    for (const auto& message : Received(87))
-        counts.push_back(Be32(message, 8));
-    EXPECT_EQ(counts, (std::vector<std::uint32_t>{10, 10, 3}));
+    EXPECT_EQ(StatusQueryCounts(23), (std::vector<std::uint32_t>{10, 10, 3}));
 }
 
 TEST_F(DServerItemTest, PagesOutOfOrderAreIgnoredAndTheListIsAskedAgainAfterAMinute)
