@@ -243,79 +243,90 @@ std::vector<std::string> LongLines(const std::string& text)
 // abort; a display named whose server does not answer ends so too, once the toolkit has tried
 // it (its private runtime folder removed). Other words start the program (-platform, also
 // spelt --platform, is the toolkit's), which runs until a signal ends it as Quit does.
-TEST(ProgramRun, CommandLineIsAnsweredBeforeAnythingStarts)
+struct CommandLineCase {
+    const char* name;
+    std::vector<std::string> words;
+    const char* platform;
+    int signal;  // 0: ends by itself
+    int status;
+    std::string out;  // the start of standard output
+    std::string err;  // part of the one line on standard error
+    std::vector<std::string> mentions = {};  // on standard output
+    Environment display = {};
+};
+
+void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << c.name; }
+
+const Environment kNoDisplay = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
+// No server listens there: the socket is a file, not in the namespace's own abstract ones.
+const Environment kDeadDisplay = {{"DISPLAY", ":4711"}, {"WAYLAND_DISPLAY", std::nullopt}};
+const char kUsage[] = "Usage: rivozor [-l<language id>] [--help] [--version]\n";
+const std::string kVersion = "rivozor " RIVOZOR_VERSION "\n";
+
+// Each row starts the sanitized program once: as rows of their own they run side by side and
+// none waits behind the others' starts on a busy machine.
+const CommandLineCase kCommandLines[] = {
+    {"help", {"--help"}, "nosuchplatform", 0, 0, kUsage, "",
+     {"-l1033", "-l2052", "--help", "--version", "-platform", "rivozor(1)"}},
+    {"first_dash_dash_word_decides", {"-l2052", "--version", "--help"}, "nosuchplatform", 0, 0, kVersion, ""},
+    {"unknown_option", {"--bogus", "--help"}, "nosuchplatform", 0, 2, "", "unknown option '--bogus'"},
+    {"toolkit_option_then_version", {"-platform", "offscreen", "--version"}, "nosuchplatform", 0, 0, kVersion, ""},
+    // The one-dash spellings of help and version.
+    {"dash_h", {"-h"}, "nosuchplatform", 0, 0, kUsage, "", {"-h, --help"}},
+    {"dash_help", {"-l2052", "-help"}, "nosuchplatform", 0, 0, kUsage, ""},
+    {"dash_version", {"-version", "--bogus"}, "nosuchplatform", 0, 0, kVersion, ""},
+    {"other_words_start", {"word", "-x", "/s"}, "offscreen", SIGINT, 0, "", ""},
+    {"language_starts", {"-l2052"}, "offscreen", SIGHUP, 0, "", ""},
+    {"dash_dash_platform", {"--platform", "offscreen", "-l1033"}, "nosuchplatform", SIGTERM, 0, "", ""},
+    {"no_display", {"-l2052"}, "", 0, 1, "",
+     "desktop program and found no display (DISPLAY and WAYLAND_DISPLAY are unset)", {}, kNoDisplay},
+    {"xcb_without_display", {"-platform", "xcb"}, "", 0, 1, "", "found no display (DISPLAY is unset)", {}, kNoDisplay},
+    {"display_nobody_answers", {}, "xcb", 0, 1, "", "found no display (no X server answers at DISPLAY :4711)", {},
+     kDeadDisplay},
+    {"offscreen_needs_no_display", {"-platform", "offscreen", "-l1033"}, "", SIGTERM, 0, "", "", {}, kNoDisplay},
+};
+
+class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLine, IsAnsweredBeforeAnythingStarts)
 {
     if (!CanMakeNetworkNamespaces())
         GTEST_SKIP() << "needs a network namespace (root)";
-    struct Case {
-        std::vector<std::string> words;
-        const char* platform;
-        int signal;  // 0: ends by itself
-        int status;
-        std::string out;  // the start of standard output
-        std::string err;  // part of the one line on standard error
-        std::vector<std::string> mentions = {};  // on standard output
-        Environment display = {};
-    };
-    const Environment no_display = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
-    // No server listens there: the socket is a file, not in the namespace's own abstract ones.
-    const Environment dead_display = {{"DISPLAY", ":4711"}, {"WAYLAND_DISPLAY", std::nullopt}};
-    const Case cases[] = {
-        {{"--help"}, "nosuchplatform", 0, 0, "Usage: rivozor [-l<language id>] [--help] [--version]\n", "",
-         {"-l1033", "-l2052", "--help", "--version", "-platform", "rivozor(1)"}},
-        {{"-l2052", "--version", "--help"}, "nosuchplatform", 0, 0, "rivozor " RIVOZOR_VERSION "\n", ""},
-        {{"--bogus", "--help"}, "nosuchplatform", 0, 2, "", "unknown option '--bogus'"},
-        {{"-platform", "offscreen", "--version"}, "nosuchplatform", 0, 0, "rivozor " RIVOZOR_VERSION "\n", ""},
-        // The one-dash spellings of help and version.
-        {{"-h"}, "nosuchplatform", 0, 0, "Usage: rivozor [-l<language id>] [--help] [--version]\n", "", {"-h, --help"}},
-        {{"-l2052", "-help"}, "nosuchplatform", 0, 0, "Usage: rivozor [-l<language id>] [--help] [--version]\n", ""},
-        {{"-version", "--bogus"}, "nosuchplatform", 0, 0, "rivozor " RIVOZOR_VERSION "\n", ""},
-        {{"word", "-x", "/s"}, "offscreen", SIGINT, 0, "", ""},
-        {{"-l2052"}, "offscreen", SIGHUP, 0, "", ""},
-        {{"--platform", "offscreen", "-l1033"}, "nosuchplatform", SIGTERM, 0, "", ""},
-        {{"-l2052"}, "", 0, 1, "", "desktop program and found no display (DISPLAY and WAYLAND_DISPLAY are unset)",
-         {}, no_display},
-        {{"-platform", "xcb"}, "", 0, 1, "", "found no display (DISPLAY is unset)", {}, no_display},
-        {{}, "xcb", 0, 1, "", "found no display (no X server answers at DISPLAY :4711)", {}, dead_display},
-        {{"-platform", "offscreen", "-l1033"}, "", SIGTERM, 0, "", "", {}, no_display},
-    };
-    for (const Case& c : cases) {
-        std::string words;
-        for (const std::string& word : c.words)
-            words += word + " ";
-        SCOPED_TRACE(words);
-        ProgramRun run(c.words, c.platform, c.display);
-        if (c.signal != 0) {
-            ASSERT_TRUE(platform::ProcessEventsUntil([&] { return run.Searching() || run.Ended(); }, kStarts))
-                << "the program did not start its search";
-            ASSERT_FALSE(run.Ended()) << "ended by itself: " << run.Err();
-            kill(run.Program(), c.signal);
-        }
-        const std::optional<int> status = run.Wait(c.signal != 0 ? kStarts : kEndsAtOnce);
-        ASSERT_TRUE(status.has_value()) << "did not end";
-        EXPECT_EQ(*status, c.status) << run.Err();
-        EXPECT_EQ(run.Out().substr(0, c.out.size()), c.out);
-        for (const std::string& part : c.mentions)
-            EXPECT_NE(run.Out().find(part), std::string::npos) << part;
-        EXPECT_TRUE(LongLines(run.Out()).empty()) << LongLines(run.Out()).front();
-        if (c.signal != 0) {
-            EXPECT_GT(run.Sent(), 0);
-            EXPECT_TRUE(run.Left("tmp").empty()) << "the private runtime folder is left behind";
-            continue;
-        }
-        EXPECT_EQ(run.Sent(), 0) << "packets sent";
-        EXPECT_TRUE(run.Left("runtime").empty()) << "the running-copy lock was taken";
-        EXPECT_TRUE(run.Left("tmp").empty()) << "a private runtime folder was made";
-        const std::string err = run.Err();
-        if (c.err.empty()) {
-            EXPECT_EQ(err, "");
-        } else {
-            EXPECT_NE(err.find(c.err), std::string::npos) << err;
-            EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
-            EXPECT_EQ(run.Out(), "");
-        }
+    const CommandLineCase& c = GetParam();
+    ProgramRun run(c.words, c.platform, c.display);
+    if (c.signal != 0) {
+        ASSERT_TRUE(platform::ProcessEventsUntil([&] { return run.Searching() || run.Ended(); }, kStarts))
+            << "the program did not start its search";
+        ASSERT_FALSE(run.Ended()) << "ended by itself: " << run.Err();
+        kill(run.Program(), c.signal);
+    }
+    const std::optional<int> status = run.Wait(c.signal != 0 ? kStarts : kEndsAtOnce);
+    ASSERT_TRUE(status.has_value()) << "did not end";
+    EXPECT_EQ(*status, c.status) << run.Err();
+    EXPECT_EQ(run.Out().substr(0, c.out.size()), c.out);
+    for (const std::string& part : c.mentions)
+        EXPECT_NE(run.Out().find(part), std::string::npos) << part;
+    EXPECT_TRUE(LongLines(run.Out()).empty()) << LongLines(run.Out()).front();
+    if (c.signal != 0) {
+        EXPECT_GT(run.Sent(), 0);
+        EXPECT_TRUE(run.Left("tmp").empty()) << "the private runtime folder is left behind";
+        return;
+    }
+    EXPECT_EQ(run.Sent(), 0) << "packets sent";
+    EXPECT_TRUE(run.Left("runtime").empty()) << "the running-copy lock was taken";
+    EXPECT_TRUE(run.Left("tmp").empty()) << "a private runtime folder was made";
+    const std::string err = run.Err();
+    if (c.err.empty()) {
+        EXPECT_EQ(err, "");
+    } else {
+        EXPECT_NE(err.find(c.err), std::string::npos) << err;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+        EXPECT_EQ(run.Out(), "");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ProgramRun, CommandLine, ::testing::ValuesIn(kCommandLines),
+                         [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
 
 // Run without a usable runtime folder, the program made a private one; a SIGTERM (a desktop
 // session ending) ends the run as Quit does: status 0, and the folder is gone.
