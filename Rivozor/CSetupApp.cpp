@@ -2,6 +2,7 @@
 
 #include "CDlgStartup.h"
 #include "RunningGuard.h"
+#include "UnansweredStart.h"
 #include "platform/windows/quit_signals.h"
 #include "platform/windows/show_requests.h"
 #include "ui/bring_to_front.h"
@@ -19,17 +20,20 @@ BOOL CSetupApp::InitInstance()
     Gdiplus::GdiplusStartup(&m_gdiplusToken, m_gdiplusInput, nullptr);
     if (!AfxOleInit())
         return FALSE;
-    RunningGuard guard;
+    // The session ending or Ctrl+C in a terminal ends the run as Quit does, without its question;
+    // the box of a second start too.
+    const platform::QuitSignalWatch quit(&EndAllModalLoops);
+    RunningGuard guard(&platform::ui::BringToFront);
     if (!guard.IsFirstInstance()) {
-        // Started again from the menu: the user wants the program, so the running copy comes to the front.
-        platform::AskToShow(RunningGuard::SocketPath(), kShowAnswerMs);
+        // Started again from the menu: the user wants the program, so the running copy comes to
+        // the front; one that does not answer leaves the user with nothing unless told.
+        if (!platform::AskToShow(RunningGuard::SocketPath(), kShowAnswerMs)) {
+            TellUnansweredStart(guard.RunningProcess());
+            m_exitStatus = 1;
+        }
         return FALSE;
     }
     CDlgStartup startup(nullptr);
-    // The session ending or Ctrl+C in a terminal ends the run as Quit does, without its question.
-    const platform::QuitSignalWatch quit(&EndAllModalLoops);
-    // Gone before the lock is let go, so that the next copy's socket is never removed.
-    const platform::ShowRequestListener shows(RunningGuard::SocketPath(), &platform::ui::BringToFront);
     m_pMainWnd = &startup;
     startup.DoModal();
     m_pMainWnd = nullptr;
@@ -41,5 +45,6 @@ int CSetupApp::ExitInstance()
     Gdiplus::GdiplusShutdown(m_gdiplusToken);
     delete m_gdiplusInput;
     m_gdiplusInput = nullptr;
-    return CWinApp::ExitInstance();
+    const int status = CWinApp::ExitInstance();
+    return status != 0 ? status : m_exitStatus;
 }

@@ -12,4 +12,6 @@ public:
 private:
     Gdiplus::GdiplusStartupInput* m_gdiplusInput = nullptr;
     ULONG_PTR m_gdiplusToken = 0;
+    // 1 when a second start could not bring the running copy to the front.
+    int m_exitStatus = 0;
 };

@@ -4,64 +4,96 @@
 #include "MainWndMgr.h"
 #include "ProcessSetup.h"
 #include "TabPages.h"
+#include "platform/files/own_folder.h"
 #include "platform/files/runtime_folder.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <limits>
 #include <optional>
-#include <sys/stat.h>
+#include <system_error>
 #include <sys/file.h>
 #include <unistd.h>
 
 namespace {
 
-std::string SessionLockFolder()
-{
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    return runtime != nullptr && *runtime == '/' ? runtime : "/tmp";
-}
+std::string UserNumber() { return std::to_string(::geteuid()); }
 
-// Set once the process has a runtime folder of its own.
+// Set once the process has settled where its lock goes.
 std::optional<std::string>& KeptLockFolder()
 {
     static std::optional<std::string> folder;
     return folder;
 }
 
-// What the toolkit asks of a runtime folder.
-bool UsableRuntimeFolder(const char* path)
+std::string TemporaryFolder()
 {
-    struct stat status {};
-    return path != nullptr && *path == '/' && ::stat(path, &status) == 0 && S_ISDIR(status.st_mode) &&
-           status.st_uid == ::geteuid() && (status.st_mode & 0777) == 0700;
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    return error ? "/tmp" : folder.string();
+}
+
+// Before it is settled (a run inside a test): the runtime folder the test set.
+std::string LockFolder()
+{
+    if (KeptLockFolder())
+        return *KeptLockFolder();
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime != nullptr && *runtime == '/' ? runtime : TemporaryFolder();
+}
+
+// What the lock's holder wrote into it: its process id, a line of digits.
+std::optional<pid_t> ProcessInLock(int lock)
+{
+    char text[16] = {};
+    const ssize_t got = ::pread(lock, text, sizeof text - 1, 0);
+    if (got < 2 || text[got - 1] != '\n')
+        return std::nullopt;
+    long number = 0;
+    for (ssize_t i = 0; i < got - 1; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return std::nullopt;
+        number = number * 10 + (text[i] - '0');
+    }
+    return number > 0 && number <= std::numeric_limits<pid_t>::max() ? std::optional<pid_t>(static_cast<pid_t>(number))
+                                                                     : std::nullopt;
 }
 
 }  // namespace
 
-std::string RunningGuard::LockPath()
+std::string RunningGuard::LockPath() { return LockFolder() + "/rivozor-" + UserNumber() + ".lock"; }
+
+std::string RunningGuard::SocketPath() { return LockFolder() + "/rivozor-" + UserNumber() + ".socket"; }
+
+std::optional<std::string> RunningGuard::UseRuntimeFolder()
 {
-    return KeptLockFolder().value_or(SessionLockFolder()) + "/rivozor-" + std::to_string(getuid()) + ".lock";
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && *runtime == '/' && platform::IsOwnFolder(runtime)) {
+        KeptLockFolder() = runtime;
+        return std::nullopt;
+    }
+    const std::string folder = TemporaryFolder() + "/rivozor-" + UserNumber();
+    if (const std::optional<std::string> problem = platform::MakeOwnFolder(folder))
+        return "cannot keep the running-copy lock in " + folder + ": " + *problem;
+    KeptLockFolder() = folder;
+    platform::UsePrivateRuntimeFolder();
+    return std::nullopt;
 }
 
-std::string RunningGuard::SocketPath()
+RunningGuard::RunningGuard(std::function<void()> on_show_request)
 {
-    return KeptLockFolder().value_or(SessionLockFolder()) + "/rivozor-" + std::to_string(getuid()) + ".socket";
-}
-
-void RunningGuard::UseRuntimeFolder()
-{
-    if (UsableRuntimeFolder(std::getenv("XDG_RUNTIME_DIR")))
-        return;
-    const std::string lock_folder = SessionLockFolder();
-    if (platform::UsePrivateRuntimeFolder())
-        KeptLockFolder() = lock_folder;
-}
-
-RunningGuard::RunningGuard()
-{
-    m_firstInstance = true;
     CreateRunningMutex();
+    // At once, before the set-up: a second start meanwhile waits for this copy's loop to
+    // answer, rather than finding nobody listening.
+    if (m_firstInstance && on_show_request) {
+        m_showRequests = std::make_unique<platform::ShowRequestListener>(SocketPath(), std::move(on_show_request));
+        if (!m_showRequests->Listening())
+            std::fprintf(stderr, "rivozor: a second start cannot reach this copy: cannot listen at %s: %s\n",
+                         SocketPath().c_str(), m_showRequests->Problem().c_str());
+    }
     ProcessInit();
 }
 
@@ -85,16 +117,25 @@ void RunningGuard::CreateRunningMutex()
     m_lock = ::open(LockPath().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (m_lock < 0)
         return;
-    if (::flock(m_lock, LOCK_EX | LOCK_NB) == 0)
+    if (::flock(m_lock, LOCK_EX | LOCK_NB) == 0) {
+        // Who holds it, for a second start to name.
+        const std::string pid = std::to_string(::getpid()) + "\n";
+        [[maybe_unused]] const bool written =
+            ::ftruncate(m_lock, 0) == 0 && ::pwrite(m_lock, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
         return;
-    if (errno == EWOULDBLOCK)
+    }
+    if (errno == EWOULDBLOCK) {
         m_firstInstance = false;
+        m_runningProcess = ProcessInLock(m_lock);
+    }
     ::close(m_lock);
     m_lock = -1;
 }
 
 void RunningGuard::ReleaseRunningMutex()
 {
+    // The socket goes while the lock is held, so that the next copy's is never removed.
+    m_showRequests.reset();
     if (m_lock < 0)
         return;
     ::flock(m_lock, LOCK_UN);

@@ -1,37 +1,56 @@
 #pragma once
-// Brackets the process-wide state of a run: the running-copy lock and the process set-up on
-// construction; on destruction, also when an exception leaves the main loop, the lock is
-// released, the shell's process-wide objects (the hub's search and NVRs, the main windows, the
-// tab pages) are let go while the platform still stands, and the set-up is undone.
+// Brackets the process-wide state of a run: the running-copy lock (with, for the first copy,
+// the listener for a second start's request to show it) and the process set-up on
+// construction; on destruction, also when an exception leaves the main loop, the listener and
+// the lock are let go, the shell's process-wide objects (the hub's search and NVRs, the main
+// windows, the tab pages) are let go while the platform still stands, and the set-up is undone.
 
+#include "platform/windows/show_requests.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <sys/types.h>
 
 class RunningGuard {
 public:
-    RunningGuard();
+    // A first copy calls on_show_request for each second start that asks it to show itself;
+    // without one it does not listen.
+    explicit RunningGuard(std::function<void()> on_show_request = {});
     ~RunningGuard();
     RunningGuard(const RunningGuard&) = delete;
     RunningGuard& operator=(const RunningGuard&) = delete;
 
     // False when another copy of the program of this user runs.
     bool IsFirstInstance() const { return m_firstInstance; }
+    // The process id of the copy that runs, as it wrote it into the lock; nothing when this is
+    // the first copy or the lock does not say (yet).
+    std::optional<pid_t> RunningProcess() const { return m_runningProcess; }
 
-    // The lock file: one per user, in the user's runtime folder (else the temporary folder).
+    // The lock file: one per user, in the user's runtime folder when it is the user's alone,
+    // else in a folder of the user's own in the temporary folder (see UseRuntimeFolder).
     // A lock that cannot be taken because the file cannot be made counts as the first copy.
     static std::string LockPath();
     // Where the running copy listens for a second one's request to show itself: beside the lock.
     static std::string SocketPath();
 
-    // Before the toolkit starts: a session's runtime folder that is missing or that the toolkit
-    // cannot use (not a folder of this user's alone) is replaced with a private one, so that
-    // the toolkit does not warn of it. The lock stays where the session's folder puts it: a
-    // private folder would give every copy a lock of its own.
-    static void UseRuntimeFolder();
+    // Before the toolkit starts. The lock and the socket are kept in a folder of this user's
+    // alone: the session's runtime folder when it is one, else rivozor-<uid> in the temporary
+    // folder, made when absent. A name everyone can predict in a folder everyone may write could
+    // be made first, and locked, by another user; so a folder found there that is not the user's
+    // alone is not used, and what is wrong is returned, naming it, for a line on standard error.
+    // A session's runtime folder that is missing or that the toolkit cannot use is replaced with
+    // a private one for the toolkit, so that it does not warn of it; the lock does not go there,
+    // as a private folder would give every copy a lock of its own.
+    static std::optional<std::string> UseRuntimeFolder();
 
 private:
     void CreateRunningMutex();
     void ReleaseRunningMutex();
 
     bool m_firstInstance = true;
+    std::optional<pid_t> m_runningProcess;
     int m_lock = -1;
+    std::unique_ptr<platform::ShowRequestListener> m_showRequests;
 };

@@ -27,7 +27,10 @@ int main(int argc, char** argv)
     }
     platform::EndWhenDisplayUnreachable(&ReportNoDisplay);
     // Before the toolkit reads it.
-    RunningGuard::UseRuntimeFolder();
+    if (const std::optional<std::string> problem = RunningGuard::UseRuntimeFolder()) {
+        std::fprintf(stderr, "rivozor: %s\n", problem->c_str());
+        return 1;
+    }
     platform::CatchQuitSignals();
     return RunWinApp(argc, argv);
 }

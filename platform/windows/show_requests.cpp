@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <list>
+#include <optional>
 #include <poll.h>
 #include <string_view>
 #include <sys/socket.h>
@@ -82,6 +83,26 @@ bool WaitFor(int socket, short events, Clock::time_point deadline)
     }
 }
 
+// A socket or a regular file of this user's at path is what a copy that crashed left, or
+// what went wrong with it since: removed. Anything else is not the listener's to remove: what
+// it is, for the listener's problem.
+std::optional<std::string> ClearStaleFile(const std::string& path)
+{
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0)
+        return errno == ENOENT ? std::nullopt : std::optional<std::string>(std::strerror(errno));
+    const bool stale = (S_ISSOCK(status.st_mode) || S_ISREG(status.st_mode)) && status.st_uid == ::geteuid();
+    if (stale)
+        return ::unlink(path.c_str()) == 0 ? std::nullopt : std::optional<std::string>(std::strerror(errno));
+    if (status.st_uid != ::geteuid())
+        return "a file of user " + std::to_string(status.st_uid) + " is in its place";
+    if (S_ISDIR(status.st_mode))
+        return "a folder is in its place";
+    if (S_ISLNK(status.st_mode))
+        return "a symbolic link is in its place";
+    return "a file that is no socket is in its place";
+}
+
 }  // namespace
 
 struct ShowRequestListener::Impl {
@@ -93,6 +114,7 @@ struct ShowRequestListener::Impl {
     };
 
     std::string path;
+    std::string problem;
     int socket = -1;
     std::function<void()> on_request;
     std::unique_ptr<QSocketNotifier> notifier;
@@ -107,22 +129,28 @@ ShowRequestListener::ShowRequestListener(const std::string& path, std::function<
     : impl_(std::make_unique<Impl>())
 {
     sockaddr_un address{};
-    if (!MakeAddress(path, address))
+    if (!MakeAddress(path, address)) {
+        impl_->problem = path.empty() ? "no path" : "the path is too long for a socket";
         return;
-    // Only a socket of this user's is taken for one a crashed copy left.
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) && status.st_uid == ::geteuid())
-        ::unlink(path.c_str());
+    }
+    if (const std::optional<std::string> in_the_way = ClearStaleFile(path)) {
+        impl_->problem = *in_the_way;
+        return;
+    }
     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (socket < 0)
+    if (socket < 0) {
+        impl_->problem = std::strerror(errno);
         return;
+    }
     if (::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        impl_->problem = std::strerror(errno);
         ::close(socket);
         return;
     }
     impl_->path = path;
     impl_->socket = socket;
     if (::chmod(path.c_str(), 0600) != 0 || ::listen(socket, static_cast<int>(kMostWaiting)) != 0) {
+        impl_->problem = std::strerror(errno);
         ::close(std::exchange(impl_->socket, -1));
         ::unlink(path.c_str());
         return;
@@ -146,6 +174,8 @@ ShowRequestListener::~ShowRequestListener()
 }
 
 bool ShowRequestListener::Listening() const { return impl_->socket >= 0; }
+
+const std::string& ShowRequestListener::Problem() const { return impl_->problem; }
 
 void ShowRequestListener::Impl::Accept()
 {

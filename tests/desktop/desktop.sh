@@ -39,7 +39,8 @@ desktop_fail() {
 desktop_stop() {
   local pid
   for pid in $desktop_tracked $desktop_wm_pid $desktop_xvfb_pid; do
-    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    # A stopped program (SIGSTOP) takes the signal once it is continued.
+    kill "$pid" 2>/dev/null && kill -CONT "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
   done
   desktop_tracked= desktop_wm_pid= desktop_xvfb_pid=
   [ -z "$desktop_folder" ] || rm -rf "$desktop_folder"

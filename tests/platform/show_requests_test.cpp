@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -159,12 +161,59 @@ TEST_F(ShowRequests, AnythingButTheRequestIsDroppedWithoutEffect)
         ::close(peer);
     }
     EXPECT_EQ(shown, 0);
+}
 
-    const fs::path other = folder / "other";
-    { std::ofstream(other) << "x"; }
-    const platform::ShowRequestListener refused(other.string(), [&] { ++shown; });
-    EXPECT_FALSE(refused.Listening());
-    EXPECT_TRUE(fs::is_regular_file(other));
+// What stands at the socket's path when the listener starts: a socket or a regular file of the
+// user's own is a stale one, replaced; anything else is left, and the listener says why it does
+// not listen.
+TEST_F(ShowRequests, WhatIsInTheSocketsPlaceIsReplacedOnlyWhenItIsAStaleFileOfTheUsers)
+{
+    const bool root = ::geteuid() == 0;
+    const struct Row {
+        const char* name;
+        std::function<void(const std::string&)> found;
+        std::string problem;  // empty: listens
+    } rows[] = {
+        {"a stale socket", [this](const std::string&) { ::close(ListenSilently()); }, ""},
+        {"a regular file", [](const std::string& at) { std::ofstream(at) << "x"; }, ""},
+        {"an empty regular file", [](const std::string& at) { std::ofstream{at}; }, ""},
+        {"a folder", [](const std::string& at) { fs::create_directory(at); }, "a folder is in its place"},
+        {"a link", [this](const std::string& at) { fs::create_symlink(folder / "elsewhere", at); },
+         "a symbolic link is in its place"},
+        {"a pipe", [](const std::string& at) { ::mkfifo(at.c_str(), 0600); }, "a file that is no socket is in its place"},
+        {"another user's file",
+         [](const std::string& at) {
+             std::ofstream(at) << "x";
+             [[maybe_unused]] const int changed = ::chown(at.c_str(), 65534, 65534);
+         },
+         "a file of user 65534 is in its place"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (std::string(row.name) == "another user's file" && !root)
+            continue;
+        fs::remove_all(path);
+        row.found(path);
+        int shown = 0;
+        {
+            const platform::ShowRequestListener listener(path, [&] { ++shown; });
+            EXPECT_EQ(listener.Problem(), row.problem);
+            EXPECT_EQ(listener.Listening(), row.problem.empty());
+            if (listener.Listening()) {
+                EXPECT_TRUE(Ask());
+                platform::ProcessEvents();
+                EXPECT_EQ(shown, 1);
+            } else {
+                EXPECT_FALSE(Ask());
+                EXPECT_TRUE(fs::exists(fs::symlink_status(path))) << "what was there is left";
+            }
+        }
+        EXPECT_EQ(fs::exists(fs::symlink_status(path)), !row.problem.empty());
+    }
+
+    const platform::ShowRequestListener too_long((folder / std::string(120, 'x')).string(), [] {});
+    EXPECT_FALSE(too_long.Listening());
+    EXPECT_EQ(too_long.Problem(), "the path is too long for a socket");
 }
 
 // The socket is outside input: a peer of another user that can reach it (the folder and file

@@ -1,23 +1,32 @@
 // The process set-up, the language choice and the running-copy lock.
+#include "CDlgMessageBox.h"
 #include "LangText.h"
 #include "ProcessSetup.h"
 #include "RunningGuard.h"
 #include "ShellFixture.h"
+#include "UnansweredStart.h"
 #include "textkeys/LangKeys.h"
 #include "platform/files/file_problems.h"
 #include "platform/files/files.h"
 #include "platform/windows/event_loop.h"
+#include "platform/windows/show_requests.h"
 
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 extern char** environ;
 
@@ -123,40 +132,76 @@ protected:
     void SetUp() override
     {
         folder_ = std::filesystem::temp_directory_path() / ("rivozor-run-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder_);
+        std::filesystem::create_directories(folder_ / "tmp");
         // A runtime folder others may enter makes the toolkit warn.
         std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
-        const char* saved = std::getenv("XDG_RUNTIME_DIR");
-        saved_ = saved != nullptr ? saved : "";
+        for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+            const char* value = std::getenv(name);
+            saved_.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+        }
         setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+        // The spawned programs' temporary folder: where they keep their lock without a usable runtime folder.
+        setenv("TMPDIR", (folder_ / "tmp").c_str(), 1);
     }
     void TearDown() override
     {
-        if (saved_.empty())
-            unsetenv("XDG_RUNTIME_DIR");
-        else
-            setenv("XDG_RUNTIME_DIR", saved_.c_str(), 1);
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
         std::filesystem::remove_all(folder_);
     }
-    // Holds the lock as a running copy would.
-    int HoldLock()
+    // Holds the lock at path as a running copy does, its process id written in it.
+    static int HoldLock(const std::string& path)
     {
-        const int fd = ::open(RunningGuard::LockPath().c_str(), O_RDWR | O_CREAT, 0600);
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0600);
         EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        const std::string pid = std::to_string(getpid()) + "\n";
+        EXPECT_EQ(::write(fd, pid.data(), pid.size()), static_cast<ssize_t>(pid.size()));
         return fd;
+    }
+    // Starts the program with standard error to a file of the folder; its process id.
+    pid_t Spawn(const std::string& err)
+    {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, (folder_ / err).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const char* argv[] = {RIVOZOR_PROGRAM, nullptr};
+        pid_t pid = 0;
+        EXPECT_EQ(posix_spawn(&pid, RIVOZOR_PROGRAM, &actions, nullptr, const_cast<char**>(argv), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+    std::string Printed(const std::string& err) const
+    {
+        std::ifstream in(folder_ / err);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    // The exit status once pid ends within the bound, else -1.
+    static int Ended(pid_t pid, unsigned ms)
+    {
+        int status = 0;
+        bool ended = false;
+        if (!uidrive::WaitUntil([&] { return ended || (ended = waitpid(pid, &status, WNOHANG) == pid); }, ms))
+            return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
     std::filesystem::path folder_;
-    std::string saved_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-TEST_F(RunningCopy, SecondGuardIsNotTheFirstAndTheLockGoesWithAnException)
+TEST_F(RunningCopy, SecondGuardIsNotTheFirstKnowsTheFirstsProcessAndTheLockGoesWithAnException)
 {
     {
         RunningGuard first;
         EXPECT_TRUE(first.IsFirstInstance());
+        EXPECT_EQ(first.RunningProcess(), std::nullopt);
         RunningGuard second;
         EXPECT_FALSE(second.IsFirstInstance());
+        EXPECT_EQ(second.RunningProcess(), std::optional<pid_t>(getpid())) << "as the lock tells it";
     }
     try {
         RunningGuard guard;
@@ -169,27 +214,38 @@ TEST_F(RunningCopy, SecondGuardIsNotTheFirstAndTheLockGoesWithAnException)
     EXPECT_TRUE(GetLangText(IDS_OK).size() > 0);
 }
 
-// The program itself, while another copy holds the lock: it ends at once with status 0 and
-// opens no window (so it never searches either).
-TEST_F(RunningCopy, SecondProgramEndsSilently)
+// The program itself, while a copy that never answers holds the lock (a stopped one): one line
+// on standard error naming the copy's process id, and a box, which a session's end closes too;
+// status 1. It searches nothing, opening no start window.
+TEST_F(RunningCopy, SecondProgramThatGetsNoAnswerSaysSoAndEndsWithStatusOne)
 {
-    const int fd = HoldLock();
-    const char* argv[] = {RIVOZOR_PROGRAM, nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, RIVOZOR_PROGRAM, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-    int status = 0;
-    bool ended = false;
-    ASSERT_TRUE(uidrive::WaitUntil([&] { return ended || (ended = waitpid(pid, &status, WNOHANG) == pid); }, 20000));
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const int fd = HoldLock(RunningGuard::LockPath());
+    const std::string line =
+        "rivozor: a copy of Rivozor is already running (process " + std::to_string(getpid()) + ") and does not answer\n";
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t pid = Spawn("second.txt");
+    ASSERT_TRUE(uidrive::WaitUntil([&] { return Printed("second.txt").find(line) != std::string::npos; }, 20000))
+        << Printed("second.txt");
+    std::printf("the second start said so after %.1f s\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    EXPECT_EQ(Ended(pid, 300), -1) << "the box waits for its user";
+    kill(pid, SIGTERM);
+    EXPECT_EQ(Ended(pid, 20000), 1);
+    const std::string printed = Printed("second.txt");
+    EXPECT_EQ(printed.find(line), printed.rfind(line)) << "one line: " << printed;
     ::close(fd);
 }
 
 // Run as root without a session, or with a runtime folder others may enter, the program takes
 // a private runtime folder before the toolkit looks for one, so the toolkit prints nothing; its
-// lock stays where the session's folder puts it, so a second copy still ends.
+// lock and socket go to the user's own folder in the temporary folder, so a second copy still
+// finds the running one and ends once it answers.
 TEST_F(RunningCopy, ProgramWithoutAUsableRuntimeFolderIsQuietAndKeepsItsLock)
 {
+    const std::filesystem::path own = folder_ / "tmp" / ("rivozor-" + std::to_string(geteuid()));
+    std::filesystem::create_directory(own);
+    std::filesystem::permissions(own, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    const std::string name = own / ("rivozor-" + std::to_string(geteuid()));
     for (const bool unset : {true, false}) {
         if (unset)
             unsetenv("XDG_RUNTIME_DIR");
@@ -198,25 +254,74 @@ TEST_F(RunningCopy, ProgramWithoutAUsableRuntimeFolderIsQuietAndKeepsItsLock)
                                                       std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
                                                       std::filesystem::perms::others_exec,
                                          std::filesystem::perm_options::replace);
-        const int fd = HoldLock();
-        const std::string printed = (folder_ / "stderr.txt").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const char* argv[] = {RIVOZOR_PROGRAM, nullptr};
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, RIVOZOR_PROGRAM, &actions, nullptr, const_cast<char**>(argv), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        int status = 0;
-        bool ended = false;
-        ASSERT_TRUE(uidrive::WaitUntil([&] { return ended || (ended = waitpid(pid, &status, WNOHANG) == pid); }, 20000));
+        const int fd = HoldLock(name + ".lock");
+        int asked = 0;
+        const platform::ShowRequestListener running(name + ".socket", [&] { ++asked; });
+        ASSERT_TRUE(running.Listening()) << running.Problem();
+        const pid_t pid = Spawn("stderr.txt");
+        EXPECT_EQ(Ended(pid, 20000), 0) << "the second copy ends once answered: " << Printed("stderr.txt");
         ::close(fd);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second copy ends at once";
-        std::ifstream in(printed);
-        const std::string text{std::istreambuf_iterator<char>(in), {}};
-        EXPECT_EQ(text.find("QStandardPaths"), std::string::npos) << (unset ? "unset: " : "0755: ") << text;
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(Printed("stderr.txt"), "") << (unset ? "unset" : "0755");
         setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
     }
+}
+
+// The box of a second start whose running copy does not answer, in the language of the run:
+// what it says, with the copy's process id, and its OK ends it; the line on standard error.
+class UnansweredStartBox : public testing::TestWithParam<int> {};
+
+TEST_P(UnansweredStartBox, NamesTheRunningCopyAndItsProcess)
+{
+    const std::string language = GetParam() == 2052 ? "zh" : "en";
+    App().SetCommandLine(L"-l" + std::to_wstring(GetParam()));
+    ProcessInit();
+    struct Seen {
+        bool done = false;
+        std::wstring text;
+    } seen;
+    platform::PostToUiThread([&seen, language] {
+        const size_t open = CDialogPopup::GetModalCount();
+        auto* box = open > 0 ? dynamic_cast<CDlgMessageBox*>(CDialogPopup::GetModalAt(open - 1)) : nullptr;
+        seen.done = true;
+        if (box == nullptr) {
+            ADD_FAILURE() << "no box";
+            return;
+        }
+        seen.text = box->GetMessageText();
+        EXPECT_TRUE(uidrive::SavePng(box->GetSafeHwnd(), std::string(RIVOZOR_SHOT_DIR) + "/167-second-start-no-answer-" +
+                                                             language + ".png"));
+        uidrive::Click(::GetDlgItem(box->GetSafeHwnd(), IDOK));
+    });
+    testing::internal::CaptureStderr();
+    TellUnansweredStart(4242);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(seen.done);
+    EXPECT_EQ(CDialogPopup::GetModalCount(), 0u);
+    const std::wstring said = GetParam() == 2052 ? L"已经在运行，但没有响应" : L"already running and does not answer";
+    EXPECT_NE(seen.text.find(said), std::wstring::npos);
+    EXPECT_NE(seen.text.find(L"4242"), std::wstring::npos) << "the running copy's process id";
+    EXPECT_EQ(told, "rivozor: a copy of Rivozor is already running (process 4242) and does not answer\n");
+    ProcessFini();
+    App().SetCommandLine(L"");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, UnansweredStartBox, testing::Values(1033, 2052),
+                         [](const testing::TestParamInfo<int>& info) { return info.param == 1033 ? "en" : "zh"; });
+
+// Without the process id, the box and the line say the rest.
+TEST(UnansweredStart, WithoutTheProcessId)
+{
+    App().SetCommandLine(L"-l1033");
+    ProcessInit();
+    AnsweringMessageBox box;
+    vudo::SetMessageBoxHost(&box);
+    testing::internal::CaptureStderr();
+    TellUnansweredStart(std::nullopt);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "rivozor: a copy of Rivozor is already running and does not answer\n");
+    EXPECT_EQ(box.asked, std::vector<std::wstring>{L"A copy of Rivozor is already running and does not answer."});
+    ProcessFini();
+    App().SetCommandLine(L"");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <spawn.h>
@@ -82,7 +83,9 @@ using Environment = std::vector<std::pair<std::string, std::optional<std::string
 class ProgramRun {
 public:
     // An empty platform leaves QT_QPA_PLATFORM unset.
-    ProgramRun(const std::vector<std::string>& words, const std::string& platform, const Environment& display = {})
+    // prepare, when given, is called with the scratch folder's path before the program starts.
+    ProgramRun(const std::vector<std::string>& words, const std::string& platform, const Environment& display = {},
+               const std::function<void(const fs::path&)>& prepare = {})
     {
         std::string pattern = (fs::temp_directory_path() / "rivozor-program-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr)
@@ -91,6 +94,8 @@ public:
         for (const char* folder : {"home", "runtime", "tmp"})
             fs::create_directories(root_ / folder);
         fs::permissions(root_ / "runtime", fs::perms(0755), fs::perm_options::replace);
+        if (prepare)
+            prepare(root_);
 
         std::vector<std::string> environment;
         Environment own = {
@@ -208,8 +213,17 @@ public:
         std::vector<std::string> names;
         for (const fs::directory_entry& entry : fs::directory_iterator(root_ / folder))
             names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
         return names;
     }
+    // The private runtime folders in the scratch $TMPDIR.
+    std::vector<std::string> PrivateRuntimeFolders() const
+    {
+        std::vector<std::string> names = Left("tmp");
+        std::erase_if(names, [](const std::string& name) { return !name.starts_with("rivozor-runtime-"); });
+        return names;
+    }
+    const fs::path& Root() const { return root_; }
 
 private:
     fs::path root_;
@@ -222,6 +236,10 @@ constexpr unsigned kEndsAtOnce = 20000;
 constexpr unsigned kStarts = 60000;
 
 bool CanMakeNetworkNamespaces() { return geteuid() == 0; }
+
+// The user's own folder in the temporary folder that keeps the lock and the socket of a run
+// without a usable runtime folder.
+std::string LockFolderName() { return "rivozor-" + std::to_string(geteuid()); }
 
 // Lines of the help text that are longer than a terminal's 80 columns.
 std::vector<std::string> LongLines(const std::string& text)
@@ -309,12 +327,14 @@ TEST_P(CommandLine, IsAnsweredBeforeAnythingStarts)
     EXPECT_TRUE(LongLines(run.Out()).empty()) << LongLines(run.Out()).front();
     if (c.signal != 0) {
         EXPECT_GT(run.Sent(), 0);
-        EXPECT_TRUE(run.Left("tmp").empty()) << "the private runtime folder is left behind";
+        EXPECT_TRUE(run.PrivateRuntimeFolders().empty()) << "the private runtime folder is left behind";
         return;
     }
     EXPECT_EQ(run.Sent(), 0) << "packets sent";
     EXPECT_TRUE(run.Left("runtime").empty()) << "the running-copy lock was taken";
-    EXPECT_TRUE(run.Left("tmp").empty()) << "a private runtime folder was made";
+    const fs::path lock_folder = run.Root() / "tmp" / LockFolderName();
+    EXPECT_FALSE(fs::exists(lock_folder / (LockFolderName() + ".lock"))) << "the running-copy lock was taken";
+    EXPECT_TRUE(run.PrivateRuntimeFolders().empty()) << "a private runtime folder was made";
     const std::string err = run.Err();
     if (c.err.empty()) {
         EXPECT_EQ(err, "");
@@ -328,22 +348,85 @@ TEST_P(CommandLine, IsAnsweredBeforeAnythingStarts)
 INSTANTIATE_TEST_SUITE_P(ProgramRun, CommandLine, ::testing::ValuesIn(kCommandLines),
                          [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
 
-// Run without a usable runtime folder, the program made a private one; a SIGTERM (a desktop
-// session ending) ends the run as Quit does: status 0, and the folder is gone.
+// Run without a usable runtime folder, the program made a private one, and keeps its lock in a
+// folder of the user's own (mode 0700) in the temporary folder; a SIGTERM (a desktop session
+// ending) ends the run as Quit does: status 0, and the private folder is gone, the lock's stays.
 TEST(ProgramRun, TerminatedProgramEndsAsQuitAndRemovesItsPrivateRuntimeFolder)
 {
     if (!CanMakeNetworkNamespaces())
         GTEST_SKIP() << "needs a network namespace (root)";
     ProgramRun run({}, "offscreen");
     ASSERT_TRUE(platform::ProcessEventsUntil(
-        [&] { return (run.Searching() && !run.Left("tmp").empty()) || run.Ended(); }, kStarts))
+        [&] { return (run.Searching() && !run.PrivateRuntimeFolders().empty()) || run.Ended(); }, kStarts))
         << "the program did not start";
     ASSERT_FALSE(run.Ended()) << "ended by itself: " << run.Err();
-    ASSERT_EQ(run.Left("tmp").size(), 1u);
-    EXPECT_EQ(run.Left("tmp").front().rfind("rivozor-runtime-", 0), 0u);
+    ASSERT_EQ(run.PrivateRuntimeFolders().size(), 1u);
+    const fs::path lock_folder = run.Root() / "tmp" / LockFolderName();
+    EXPECT_EQ(fs::symlink_status(lock_folder).permissions(), fs::perms::owner_all);
+    const std::string lock_name = LockFolderName() + ".lock";
+    EXPECT_EQ(ReadFile(lock_folder / lock_name), std::to_string(run.Program()) + "\n") << "the lock names its holder";
+    EXPECT_TRUE(fs::is_socket(lock_folder / (LockFolderName() + ".socket")));
     kill(run.Program(), SIGTERM);
     EXPECT_EQ(run.Wait(kStarts), std::optional<int>(0)) << run.Err();
-    EXPECT_TRUE(run.Left("tmp").empty()) << "the private runtime folder is left behind";
+    EXPECT_EQ(run.Left("tmp"), std::vector<std::string>{LockFolderName()}) << "the private runtime folder is left behind";
+}
+
+// Without a usable runtime folder, a folder at the name of the lock's in the temporary folder that
+// is not the user's alone (another user made it first, or it is open to others) is not used: one
+// line names it and says why, and the program ends with status 1 before anything starts; what
+// was there is left as it was.
+TEST(ProgramRun, ALockFolderNotTheUsersAloneEndsTheStart)
+{
+    if (!CanMakeNetworkNamespaces())
+        GTEST_SKIP() << "needs a network namespace (root)";
+    const struct Row {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        std::string why;
+    } rows[] = {
+        {"another user's",
+         [](const fs::path& at) {
+             fs::create_directory(at);
+             fs::permissions(at, fs::perms(0777), fs::perm_options::replace);
+             if (chown(at.c_str(), 65534, 65534) != 0)
+                 throw std::runtime_error("chown");
+         },
+         "it belongs to user 65534"},
+        {"open to others",
+         [](const fs::path& at) {
+             fs::create_directory(at);
+             fs::permissions(at, fs::perms(0755), fs::perm_options::replace);
+         },
+         "its mode is 0755, not 0700"},
+        {"a link to an own folder",
+         [](const fs::path& at) {
+             fs::create_directory(at.parent_path() / "elsewhere");
+             fs::permissions(at.parent_path() / "elsewhere", fs::perms(0700), fs::perm_options::replace);
+             fs::create_directory_symlink(at.parent_path() / "elsewhere", at);
+         },
+         "it is a symbolic link"},
+        {"a file", [](const fs::path& at) { std::ofstream(at) << "x"; }, "it is not a folder"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::file_status before;
+        ProgramRun run({}, "offscreen", {}, [&](const fs::path& root) {
+            row.make(root / "tmp" / LockFolderName());
+            before = fs::symlink_status(root / "tmp" / LockFolderName());
+        });
+        const std::optional<int> status = run.Wait(kEndsAtOnce);
+        ASSERT_TRUE(status.has_value()) << "did not end";
+        EXPECT_EQ(*status, 1);
+        const std::string line = "rivozor: cannot keep the running-copy lock in " +
+                                 (run.Root() / "tmp" / LockFolderName()).string() + ": " + row.why + "\n";
+        EXPECT_EQ(run.Err(), line);
+        EXPECT_EQ(run.Sent(), 0) << "packets sent";
+        EXPECT_TRUE(run.PrivateRuntimeFolders().empty()) << "the toolkit was prepared for";
+        const fs::file_status after = fs::symlink_status(run.Root() / "tmp" / LockFolderName());
+        EXPECT_EQ(after.type(), before.type());
+        EXPECT_EQ(after.permissions(), before.permissions());
+        EXPECT_TRUE(!fs::is_directory(after) || fs::is_empty(run.Root() / "tmp" / LockFolderName())) << "no lock made there";
+    }
 }
 
 }  // namespace
