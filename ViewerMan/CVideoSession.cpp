@@ -231,6 +231,11 @@ BOOL CVideoSession::Snapshot(const wchar_t* path)
     return SnapshotToFile(path, nullptr);
 }
 
+HBITMAP CVideoSession::SnapshotBitmap()
+{
+    return inner_->SnapshotBitmap();
+}
+
 BOOL CVideoSession::SetRendererPreference(int preference)
 {
     if (preference < 1 || preference > 3)

@@ -48,6 +48,7 @@ public:
     BOOL IsFullScreen() override;
     BOOL SnapshotToFile(const wchar_t* path, HWND window) override;
     BOOL Snapshot(const wchar_t* path) override;
+    HBITMAP SnapshotBitmap() override;
     BOOL SetRendererPreference(int preference) override;
     int GetRendererPreference() override;
     BOOL InputFrame(const void* data, size_t length, uint32_t frame_number, int fragment_index, int width,

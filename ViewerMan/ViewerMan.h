@@ -60,6 +60,9 @@ public:
     virtual BOOL IsFullScreen() = 0;
     virtual BOOL SnapshotToFile(const wchar_t* path, HWND window) = 0;
     virtual BOOL Snapshot(const wchar_t* path) = 0;
+    // The newest picture whole, at its own size, as Snapshot would write it, in a bitmap the
+    // caller owns (DeleteObject); null before the first picture. Nothing is written anywhere.
+    virtual HBITMAP SnapshotBitmap() = 0;
     virtual BOOL SetRendererPreference(int preference) = 0;
     virtual int GetRendererPreference() = 0;
     // One fragment of a frame; codec 1 to 10 (see the decoder's format codes, codec - 1).

@@ -9,7 +9,6 @@
 #include "FontDefinitions.h"
 #include "LangText.h"
 #include "SkinFont.h"
-#include "TLib/AppPaths.h"
 #include "TLib/IPv4Text.h"
 #include "textkeys/LangKeys.h"
 
@@ -51,12 +50,6 @@ std::optional<int> CodecOf(const ServerMan::MediaFrame& frame)
 bool IsPeopleKind(uint32_t kind)
 {
     return kind == kAnalyzePeople || kind == kAnalyzePeopleIn || kind == kAnalyzePeopleInOut;
-}
-
-const std::wstring& SnapshotPath()
-{
-    static const std::wstring path = GetAppFolderW() + L"\\RivozorCfg\\rivozoranalyzevideosnapshot.bmp";
-    return path;
 }
 
 void DeleteBitmap(HBITMAP& bitmap)
@@ -290,17 +283,14 @@ void CDlgAnalyzeVideo::OnTimer(UINT_PTR id)
 
 void CDlgAnalyzeVideo::TakeSnapshot()
 {
-    const std::wstring& path = SnapshotPath();
     if (m_session != nullptr && m_frameSinceSnapshot && (!Drawing() || m_snapshot == nullptr)) {
-        RemoveFileW(path);
-        if (m_session->Snapshot(path.c_str())) {
+        // Taken in memory: a round trip through a file would write 6 MB a second to the user's
+        // disk for a 1080p camera, and would show nothing once that disk is full or read-only.
+        if (HBITMAP picture = m_session->SnapshotBitmap()) {
             m_frameSinceSnapshot = false;
-            CSkinPicture picture;
-            if (picture.LoadFile(path) != 0) {
-                DeleteBitmap(m_snapshot);
-                m_snapshot = picture.Detach();
-                Invalidate(FALSE);
-            }
+            DeleteBitmap(m_snapshot);
+            m_snapshot = picture;
+            Invalidate(FALSE);
         }
     }
     if (m_snapshot != nullptr)

@@ -3,9 +3,9 @@
 // elements drawn over it. For a camera whose analysis is on it asks the NVR for a temporary
 // account, logs in with it to the NVR's own media service through a server-manager instance of
 // its own, opens the camera's live stream and decodes it in a hidden video session; a snapshot
-// of the picture taken every second is painted as the background. While an element is being
-// drawn the background stays still. People-counting kinds also show the in and out counts the
-// media service reports.
+// of the picture taken every second, in memory, is painted as the background. While an element
+// is being drawn the background stays still. People-counting kinds also show the in and out
+// counts the media service reports.
 
 #include "Analysis/AnalyzeDrawEditor.h"
 #include "CDialogChild.h"

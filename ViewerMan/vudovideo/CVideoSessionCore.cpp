@@ -293,6 +293,12 @@ BOOL CVideoSessionCore::Snapshot(const wchar_t* path)
     return SnapshotToFile(path, nullptr);
 }
 
+HBITMAP CVideoSessionCore::SnapshotBitmap()
+{
+    platform::video::FrameDecoder* decoder = Decoder();
+    return decoder != nullptr ? decoder->SnapshotBitmap() : nullptr;
+}
+
 IVideoButtonHelper* CVideoSessionCore::GetButtonHelper()
 {
     return buttons_.get();

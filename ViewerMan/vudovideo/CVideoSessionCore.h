@@ -50,6 +50,7 @@ public:
     BOOL SetDisplayOption(int value) override;
     BOOL SnapshotToFile(const wchar_t* path, HWND window) override;
     BOOL Snapshot(const wchar_t* path) override;
+    HBITMAP SnapshotBitmap() override;
     IVideoButtonHelper* GetButtonHelper() override;
     IVideoSessionEX* GetSessionEx() override;
 

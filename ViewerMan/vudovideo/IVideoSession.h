@@ -36,6 +36,8 @@ public:
     virtual BOOL SetDisplayOption(int value) = 0;
     virtual BOOL SnapshotToFile(const wchar_t* path, HWND window) = 0;
     virtual BOOL Snapshot(const wchar_t* path) = 0;
+    // The picture Snapshot writes, in a bitmap the caller owns; null before the first picture.
+    virtual HBITMAP SnapshotBitmap() = 0;
     virtual int GetRendererPreference() = 0;
     virtual int SetRendererPreference(int preference) = 0;
     virtual IVideoButtonHelper* GetButtonHelper() = 0;

@@ -172,6 +172,16 @@ public:
 
     bool SaveSnapshot(const wchar_t* path) override { return path != nullptr && WriteSnapshot(path, 0, 0); }
 
+    HBITMAP SnapshotBitmap() override
+    {
+        AVFrame* frame = CloneLatest();
+        if (frame == nullptr)
+            return nullptr;
+        HBITMAP bitmap = snapshots_.ToBitmap(*frame, adjust_, PictureView{}, {});
+        av_frame_free(&frame);
+        return bitmap;
+    }
+
     // ---- display ----
     void SetDisplayOption(int value) override { settings_.display_option = value; }
     void SetFullView(bool full) override { settings_.full_view = full; }
@@ -378,16 +388,19 @@ private:
             post_pending_ = PostMessageW(window_, kNewPictureMessage, 0, 0) != FALSE;
     }
 
+    // A reference of the newest picture, for the UI thread to convert without the lock; null
+    // before the first.
+    AVFrame* CloneLatest() const
+    {
+        std::lock_guard lock(mutex_);
+        return latest_ != nullptr ? av_frame_clone(latest_.get()) : nullptr;
+    }
+
     bool WriteSnapshot(const std::wstring& path, int width, int height)
     {
         if (path.empty())
             return false;
-        AVFrame* frame = nullptr;
-        {
-            std::lock_guard lock(mutex_);
-            if (latest_ != nullptr)
-                frame = av_frame_clone(latest_.get());
-        }
+        AVFrame* frame = CloneLatest();
         if (frame == nullptr)
             return false;
         const bool written = snapshots_.WriteBmp(*frame, adjust_, width, height, path);

@@ -3,7 +3,7 @@
 // fragment (the source controls), decodes them with libavcodec on a thread of its own and
 // tells a window by posting kNewPictureMessage when a new picture is ready (the frame
 // decoder). The picture stays in the decoder's own format until the window asks for it as a
-// bitmap (to paint) or a snapshot file is written; only then is it converted to RGB.
+// bitmap (to paint) or a snapshot is taken (a file or a bitmap); only then is it converted to RGB.
 //
 // Format codes: 0 MPEG-4 Visual, 1 MPEG-4 Visual after an extension block, 2 H.264 after an
 // extension block, 3 H.264 (the extension block's length, counting its own first byte, is the
@@ -71,6 +71,9 @@ protected:
 class IDecoderSnapshot {
 public:
     virtual bool SaveSnapshot(const wchar_t* path) = 0;
+    // The newest picture whole, at its own size and adjusted as a snapshot file holds it, in a
+    // bitmap the caller owns; null before the first picture. Nothing touches the disk.
+    virtual HBITMAP SnapshotBitmap() = 0;
 
 protected:
     ~IDecoderSnapshot() = default;

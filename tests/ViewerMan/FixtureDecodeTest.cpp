@@ -126,6 +126,55 @@ TEST(FixtureDecode, ASnapshotForAWindowTakesTheWindowsSize)
     std::remove(path.c_str());
 }
 
+// A picture held in a bitmap's 32-bit top-down rows, as 24-bit rows.
+viewerman_test::RgbPicture PictureOf(HBITMAP bitmap)
+{
+    BITMAP info{};
+    if (GetObjectW(bitmap, sizeof info, &info) == 0 || info.bmBitsPixel != 32)
+        return {};
+    std::vector<uint8_t> rows(static_cast<size_t>(info.bmWidthBytes) * static_cast<size_t>(info.bmHeight));
+    if (GetBitmapBits(bitmap, static_cast<LONG>(rows.size()), rows.data()) != static_cast<LONG>(rows.size()))
+        return {};
+    viewerman_test::RgbPicture picture{info.bmWidth, info.bmHeight, {}};
+    for (int y = 0; y < info.bmHeight; ++y)
+        for (int x = 0; x < info.bmWidth; ++x) {
+            const uint8_t* pixel = rows.data() + static_cast<size_t>(y) * info.bmWidthBytes + static_cast<size_t>(x) * 4;
+            picture.bgr.insert(picture.bgr.end(), pixel, pixel + 3);
+        }
+    return picture;
+}
+
+// The snapshot the analysis child paints comes in memory: the picture the snapshot file holds,
+// whole and at its own size, and nothing before the first picture.
+TEST(FixtureDecode, ASnapshotBitmapHoldsThePictureOfTheSnapshotFile)
+{
+    viewerman_test::OpenLibrary library;
+    const std::vector<uint8_t> stream = servermsg_test::ReadFrameFixture("main_640x480.h264");
+    ASSERT_TRUE(library.session->InputFrame(stream.data(), stream.size(), 1, 0, 640, 480, 4));
+    EXPECT_EQ(library.session->SnapshotBitmap(), nullptr) << "no picture yet";
+    for (uint32_t frame = 2; frame <= kRepeats; ++frame)
+        ASSERT_TRUE(library.session->InputFrame(stream.data(), stream.size(), frame, 0, 640, 480, 4));
+    ASSERT_TRUE(GraphSessionOf(library.session)->GetGraph()->Decoder().WaitIdle(20000));
+
+    HBITMAP bitmap = library.session->SnapshotBitmap();
+    ASSERT_NE(bitmap, nullptr);
+    const viewerman_test::RgbPicture in_memory = PictureOf(bitmap);
+    DeleteObject(bitmap);
+    const std::string path = SnapshotPath("viewerman_memory_snapshot");
+    const std::wstring wide_path(path.begin(), path.end());
+    ASSERT_TRUE(library.session->Snapshot(wide_path.c_str()));
+    const viewerman_test::RgbPicture in_file = viewerman_test::ReadBmp(path);
+    std::remove(path.c_str());
+    EXPECT_EQ(in_memory.width, 640);
+    EXPECT_EQ(in_memory.height, 480);
+    EXPECT_GT(viewerman_test::Psnr(in_memory, in_file), 45.0);
+    EXPECT_GT(viewerman_test::Psnr(in_memory, viewerman_test::DecodeFirstPicture(stream, true)), 40.0);
+    // Each call hands out a bitmap of its own.
+    HBITMAP again = library.session->SnapshotBitmap();
+    EXPECT_NE(again, nullptr);
+    DeleteObject(again);
+}
+
 TEST(FixtureDecode, DamagedInputGivesNoPictureAndNoCrash)
 {
     viewerman_test::OpenLibrary library;

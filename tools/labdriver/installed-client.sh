@@ -8,8 +8,9 @@
 #
 # Passes when: the installed `rivozor` starts and runs until stopped; the driver, running the
 # client from the installed program folder, lists the NVR, stores the language chosen in the
-# language popup under the home and writes the analysis snapshot there; the next start takes
-# that language; and nothing under the prefix changed.
+# language popup under the home and writes nothing else there while the analysis page shows its
+# live picture for a few seconds; the next start takes that language; and nothing under the
+# prefix changed.
 set -euo pipefail
 
 build=$1 driver=$2 scratch=$3
@@ -54,11 +55,11 @@ walk() {
   cat "$log"
 }
 
-walk first --choose-language 2052
+walk first --choose-language 2052 --hold-analysis 3
 grep -q "^  .*${RIVOZOR_LAB_PEER_ADDRS%% *}" "$scratch/walk-first.log" || fail "the NVR was not listed"
 [ "$(cat "$store/RivozorCfg/LangID.ini" 2>/dev/null)" = "LANGID=2052" ] || fail "no language choice under the home"
-[ "$(head -c 2 "$store/RivozorCfg/rivozoranalyzevideosnapshot.bmp" 2>/dev/null)" = "BM" ] ||
-  fail "no analysis snapshot under the home"
+written=$(cd "$store" && find . -type f | sort | tr '\n' ' ')
+[ "$written" = "./RivozorCfg/LangID.ini " ] || fail "written under the home besides the language choice: $written"
 walk second
 grep -q "the client started in language 2052" "$scratch/walk-second.log" || fail "the next start did not take the stored language"
 

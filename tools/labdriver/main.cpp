@@ -75,8 +75,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -93,6 +95,7 @@ struct Options {
     bool fail_fast = false;
     std::string program_folder;  // an installed client's; empty: the driver's own
     int choose_language = 0;
+    unsigned hold_analysis_s = 0;  // the installed walk keeps the analysis page open this long
 };
 
 Options options;
@@ -917,8 +920,48 @@ void ChooseLanguage(CSetupDlg& main_window, int language)
         Fail("the language chosen in the popup was not stored");
 }
 
+// The bytes this process has written so far: to the disk (write_bytes) and through write
+// calls of any kind (wchar); -1 where the kernel does not say.
+std::pair<long long, long long> WrittenBytes()
+{
+    std::ifstream io("/proc/self/io");
+    long long disk = -1;
+    long long calls = -1;
+    for (std::string name; io >> name;) {
+        long long value = 0;
+        io >> value;
+        if (name == "write_bytes:")
+            disk = value;
+        else if (name == "wchar:")
+            calls = value;
+    }
+    return {disk, calls};
+}
+
+// Keeps the analysis page open with its live picture, as a user watching it does, and says
+// what the process wrote meanwhile and how many pictures were painted.
+void HoldAnalysisPage(CDlgAnalyzeVideo& video, unsigned seconds)
+{
+    const labdriver::Deadline::Hold hold;
+    const auto before = WrittenBytes();
+    HBITMAP shown = video.GetBackground();
+    unsigned pictures = 0;
+    uidrive::WaitUntil(
+        [&] {
+            if (video.GetBackground() != shown && video.GetBackground() != nullptr)
+                ++pictures;
+            shown = video.GetBackground();
+            return false;
+        },
+        seconds * 1000);
+    const auto after = WrittenBytes();
+    std::printf("labdriver: the analysis page open %u s: %u pictures painted, %lld bytes written to the disk, "
+                "%lld bytes through write calls\n",
+                seconds, pictures, after.first - before.first, after.second - before.second);
+}
+
 // An installed client's walk: the language popup when asked, then the analysis page until the
-// camera's live picture is painted from the snapshot the page writes.
+// camera's live picture is painted (and, when asked, for a while after).
 void WalkInstalled(CSetupDlg& main_window)
 {
     if (options.choose_language != 0)
@@ -947,6 +990,8 @@ void WalkInstalled(CSetupDlg& main_window)
     AwaitLivePicture(*config, "installed");
     if (page == nullptr || page->Video().GetBackground() == nullptr)
         Fail("the analysis page painted no live picture");
+    else if (options.hold_analysis_s > 0)
+        HoldAnalysisPage(page->Video(), options.hold_analysis_s);
     Shoot(main_window, "157-analysis");
 }
 
@@ -1073,6 +1118,8 @@ int main(int argc, char** argv)
             options.program_folder = argv[++i];
         else if (word == "--choose-language")
             options.choose_language = std::atoi(argv[++i]);
+        else if (word == "--hold-analysis")
+            options.hold_analysis_s = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
     }
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--fail-fast")

@@ -5,7 +5,6 @@
 #include "CDlgAnalyzeVideo.h"
 #include "LangText.h"
 #include "PageFixture.h"
-#include "TLib/AppPaths.h"
 #include "ZSimMedia.h"
 #include "ZSimSample.h"
 #include "ZSimServer.h"
@@ -31,7 +30,6 @@ protected:
         PageFixture::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(MakeFolderTreeW(GetAppFolderW() + L"/RivozorCfg"));
         media = zsim::SampleState(SERVERMSG_FRAMES_DIR);
         media.user = state.settings.tmpUser;
         media.password = state.settings.tmpPassword;

@@ -11,7 +11,6 @@
 #include "LangText.h"
 #include "PageFixture.h"
 #include "PageHolder.h"
-#include "TLib/AppPaths.h"
 #include "ZSimMedia.h"
 #include "ZSimSample.h"
 #include "ZSimServer.h"
@@ -470,9 +469,6 @@ protected:
         const std::vector<uint8_t> picture = zsim::ReadFile(std::string(ANALYSIS_FRAMES_DIR) + "/high_1920x1080.h264");
         zstate.frames = {zsim::MakeFrame(zsim::kTypeH264, picture), zsim::MakeFrame(zsim::kTypeH264, picture)};
         PeopleSetPage::SetUp();
-        // The snapshot the picture comes from is written into the settings folder an
-        // installation always has.
-        ASSERT_TRUE(MakeFolderTreeW(GetAppFolderW() + L"/RivozorCfg"));
         media = std::make_unique<zsim::ZSimServer>(zstate);
         const uint16_t mediaPort = media->Start(0);
         ASSERT_NE(mediaPort, 0);

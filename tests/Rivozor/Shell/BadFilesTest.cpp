@@ -16,6 +16,7 @@
 #include "ProcessSetup.h"
 #include "ReadCosts.h"
 #include "ShellFixture.h"
+#include "SmallDisk.h"
 #include "framework_startup.h"
 #include "NVRPasswordCipher.h"
 #include "TempFolder.h"
@@ -44,11 +45,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sched.h>
 #include <sys/fsuid.h>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 #include <sys/stat.h>
 
@@ -551,27 +548,10 @@ protected:
             GTEST_SKIP() << "needs a mount namespace of its own (root)";
         BadFiles::SetUp();
         choice_ = vudo::LangIdFileName();
-        const std::filesystem::path folder = std::filesystem::path(choice_).parent_path();
-        std::vector<std::pair<std::filesystem::path, std::string>> kept;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            if (entry.is_regular_file() && !entry.path().filename().string().starts_with("LangID.ini"))
-                kept.emplace_back(entry.path(), ReadAll(entry.path()));
-        }
-        ASSERT_EQ(unshare(CLONE_NEWNS), 0);
-        ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
-        ASSERT_EQ(mount("rivozor-full", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m,mode=0755"), 0);
-        folder_ = folder;
-        for (const auto& [path, bytes] : kept)
-            WriteAll(path, bytes);
-        WriteAll(choice_, kStored);
-        const int filler = open((folder / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        ASSERT_GE(filler, 0);
-        struct statvfs space {};
-        ASSERT_EQ(fstatvfs(filler, &space), 0);
-        ASSERT_EQ(fallocate(filler, 0, 0, static_cast<off_t>(space.f_bavail * space.f_frsize)), 0);
-        ASSERT_EQ(fstatvfs(filler, &space), 0);
-        close(filler);
-        ASSERT_EQ(space.f_bavail, 0u) << "the disk is full";
+        folder_ = std::filesystem::path(choice_).parent_path();
+        disk_.Lay(folder_, pagetest::DiskState::Full, "LangID.ini", {{choice_, kStored}});
+        if (HasFatalFailure())
+            return;
         shelltest::App().SetCommandLine(L"-l" + std::to_wstring(GetParam()));
         ProcessInit();
         started_ = true;
@@ -582,8 +562,7 @@ protected:
             ProcessFini();
             shelltest::App().SetCommandLine(L"");
         }
-        if (!folder_.empty())
-            umount2(folder_.c_str(), MNT_DETACH);
+        disk_.Lift();
         BadFiles::TearDown();
     }
 
@@ -591,10 +570,6 @@ protected:
     {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static void WriteAll(const std::filesystem::path& path, const std::string& bytes)
-    {
-        std::ofstream(path, std::ios::binary) << bytes;
     }
     // The choice files in the folder: the choice, and whatever a write left beside it.
     std::vector<std::string> ChoiceFiles() const
@@ -610,6 +585,7 @@ protected:
     static constexpr const char* kStored = "LANGID=1033";
     std::string choice_;
     std::filesystem::path folder_;
+    pagetest::SmallDisk disk_;
     bool started_ = false;
 };
 
