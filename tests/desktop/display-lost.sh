@@ -8,11 +8,14 @@
 #   display-lost.sh [--wayland] PROGRAM             the start window open, no network (unshare -n)
 #   display-lost.sh --logged-in PROGRAM             inside `scripts/netlab demo 1`: logged in to the
 #                                                   simulated NVR, the main window open
+#   display-lost.sh --window-manager PROGRAM        only the window manager ends: the program runs
+#                                                   on, and a quit signal then ends it with status 0
 set -uo pipefail
-wayland= logged_in=
+wayland= logged_in= window_manager=
 case "${1:-}" in
   --wayland) wayland=1; shift ;;
   --logged-in) logged_in=1; shift ;;
+  --window-manager) window_manager=1; shift ;;
 esac
 program=$1
 here=$(dirname "$0")
@@ -60,11 +63,11 @@ else
   window() { alive; start=$(desktop_clients "$pid" | head -n 1) && [ -n "$start" ]; }
   DESKTOP_WAIT=$DESKTOP_START_WAIT desktop_wait window || fail "no start window"
   step "start window $start"
+  read -r sx sy _ sh < <(desktop_geometry "$start")
 fi
 
 if [ -n "$logged_in" ]; then
   # The NVR's row (the first of the list at the start window's left), the password, the main window.
-  read -r sx sy _ _ < <(desktop_geometry "$start")
   popup=
   ask_password() {
     alive
@@ -85,6 +88,25 @@ if [ -n "$logged_in" ]; then
   shown() { xwininfo -id "$main" | grep -q IsViewable; }
   desktop_wait shown || fail "the main window is not shown"
   step "logged in: main window $main"
+fi
+
+if [ -n "$window_manager" ]; then
+  kill -KILL "$desktop_wm_pid"
+  wait "$desktop_wm_pid" 2>/dev/null
+  step "the window manager ended"
+  # The program still takes the user's clicks, and its window stays.
+  desktop_click $((sx + 10)) $((sy + sh - 10))
+  alive
+  xwininfo -id "$start" | grep -q IsViewable || fail "the start window went with the window manager"
+  kill -TERM "$pid"
+  ended() { ! kill -0 "$pid" 2>/dev/null; }
+  desktop_wait ended || fail "the program did not end on SIGTERM"
+  wait "$pid"
+  status=$?
+  [ "$status" = 0 ] || fail "the program ended with $status after the window manager went: $(cat "$desktop_folder/client.err")"
+  [ ! -e "$socket" ] && [ ! -e "$folder" ] || fail "the program left its socket or its runtime folder"
+  step "passed: the program ran on without a window manager and ended 0 on SIGTERM"
+  exit 0
 fi
 
 # What the toolkit says while it runs (under weston, of the graphics it does without) is not the
