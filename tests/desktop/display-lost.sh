@@ -11,7 +11,7 @@
 #   display-lost.sh --window-manager PROGRAM        only the window manager ends: the program runs
 #                                                   on, and a quit signal then ends it with status 0
 set -uo pipefail
-wayland= logged_in= window_manager=
+wayland='' logged_in='' window_manager=''
 case "${1:-}" in
   --wayland) wayland=1; shift ;;
   --logged-in) logged_in=1; shift ;;
@@ -50,6 +50,7 @@ HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$session TMPDIR=$tempor
 pid=$!
 desktop_track "$pid"
 alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$desktop_folder/client.err")"; }
+ended() { ! kill -0 "$pid" 2>/dev/null; }
 
 # The program is up once its socket listens and, on X, its window is managed.
 listening() { alive; test -S "$socket"; }
@@ -99,12 +100,12 @@ if [ -n "$window_manager" ]; then
   alive
   xwininfo -id "$start" | grep -q IsViewable || fail "the start window went with the window manager"
   kill -TERM "$pid"
-  ended() { ! kill -0 "$pid" 2>/dev/null; }
   desktop_wait ended || fail "the program did not end on SIGTERM"
   wait "$pid"
   status=$?
   [ "$status" = 0 ] || fail "the program ended with $status after the window manager went: $(cat "$desktop_folder/client.err")"
-  [ ! -e "$socket" ] && [ ! -e "$folder" ] || fail "the program left its socket or its runtime folder"
+  [ ! -e "$socket" ] || fail "the program left its socket $socket"
+  [ ! -e "$folder" ] || fail "the program left its runtime folder $folder"
   step "passed: the program ran on without a window manager and ended 0 on SIGTERM"
   exit 0
 fi
@@ -115,7 +116,6 @@ said_before=$(wc -l <"$desktop_folder/client.err")
 kill -KILL "$server"
 wait "$server" 2>/dev/null
 step "the display's server ended"
-ended() { ! kill -0 "$pid" 2>/dev/null; }
 desktop_wait ended || fail "the program still runs $DESKTOP_WAIT s after its display went: $(cat "$desktop_folder/client.err")"
 wait "$pid"
 status=$?
