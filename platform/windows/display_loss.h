@@ -6,7 +6,6 @@
 // program's state, the report tells the user, and the process exits with status 1.
 
 #include <functional>
-#include <memory>
 
 namespace platform {
 
