@@ -5,7 +5,6 @@
 
 #include <xcb/xcb.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
@@ -68,15 +67,23 @@ bool StartWindowManagerMove(QWindow& window, QPoint pressed_at)
     const xcb_atom_t move_resize = Atom(connection, "_NET_WM_MOVERESIZE");
     if (move_resize == XCB_ATOM_NONE || !Supported(connection, tree->root, move_resize))
         return false;
-    // The root window counts device pixels.
-    const double scale = window.devicePixelRatio();
+    // The press in the root window's device pixels, through the window's own place there: the
+    // toolkit's global positions are scaled, and with several screens offset, its own way.
+    const QPoint in_window = (pressed_at - window.mapToGlobal(QPoint(0, 0))) * window.devicePixelRatio();
+    const Reply<xcb_translate_coordinates_reply_t> at_root(xcb_translate_coordinates_reply(
+        connection,
+        xcb_translate_coordinates(connection, native, tree->root, static_cast<int16_t>(in_window.x()),
+                                  static_cast<int16_t>(in_window.y())),
+        nullptr));
+    if (at_root == nullptr)
+        return false;
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
     request.window = native;
     request.type = move_resize;
-    request.data.data32[0] = static_cast<uint32_t>(std::lround(pressed_at.x() * scale));
-    request.data.data32[1] = static_cast<uint32_t>(std::lround(pressed_at.y() * scale));
+    request.data.data32[0] = static_cast<uint32_t>(at_root->dst_x);
+    request.data.data32[1] = static_cast<uint32_t>(at_root->dst_y);
     request.data.data32[2] = kMoveByPointer;
     request.data.data32[3] = kFirstButton;
     request.data.data32[4] = kFromApplication;
