@@ -3,9 +3,12 @@
 #include "CDlgStartup.h"
 #include "RunningGuard.h"
 #include "UnansweredStart.h"
+#include "platform/windows/display_loss.h"
 #include "platform/windows/quit_signals.h"
 #include "platform/windows/show_requests.h"
 #include "ui/bring_to_front.h"
+
+#include <optional>
 
 namespace {
 // How long a second start waits for the running copy's answer.
@@ -23,17 +26,24 @@ BOOL CSetupApp::InitInstance()
     // The session ending or Ctrl+C in a terminal ends the run as Quit does, without its question;
     // the box of a second start too.
     const platform::QuitSignalWatch quit(&EndAllModalLoops);
-    RunningGuard guard(&platform::ui::BringToFront);
-    if (!guard.IsFirstInstance()) {
+    std::optional<RunningGuard> guard(std::in_place, &platform::ui::BringToFront);
+    if (!guard->IsFirstInstance()) {
         // Started again from the menu: the user wants the program, so the running copy comes to
         // the front; one that does not answer leaves the user with nothing unless told.
         if (!platform::AskToShow(RunningGuard::SocketPath(), kShowAnswerMs)) {
-            TellUnansweredStart(guard.RunningProcess());
+            TellUnansweredStart(guard->RunningProcess());
             m_exitStatus = 1;
         }
         return FALSE;
     }
     CDlgStartup startup(nullptr);
+    // The display gone, the toolkit ends the process from inside the loop below, which never
+    // returns here: the run ends then as it does on the way out (the guard takes its socket).
+    const platform::DisplayLossWatch lost([&] {
+        EndAllModalLoops();
+        m_pMainWnd = nullptr;
+        guard.reset();
+    });
     m_pMainWnd = &startup;
     startup.DoModal();
     m_pMainWnd = nullptr;

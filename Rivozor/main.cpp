@@ -1,6 +1,7 @@
 #include "CSetupApp.h"
 #include "CommandLine.h"
 #include "RunningGuard.h"
+#include "platform/windows/display_loss.h"
 #include "platform/windows/display_reach.h"
 #include "platform/windows/quit_signals.h"
 
@@ -15,6 +16,12 @@ void ReportNoDisplay(const std::string& what)
     std::fprintf(stderr, "rivozor: rivozor is a desktop program and found no display (%s)\n", what.c_str());
     std::fflush(stderr);
 }
+
+void ReportDisplayLost()
+{
+    std::fprintf(stderr, "rivozor: the connection to the display was lost; rivozor ends\n");
+    std::fflush(stderr);
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -26,6 +33,7 @@ int main(int argc, char** argv)
         return 1;
     }
     platform::EndWhenDisplayUnreachable(&ReportNoDisplay);
+    platform::EndWhenDisplayLost(&ReportDisplayLost);
     // Before the toolkit reads it.
     if (const std::optional<std::string> problem = RunningGuard::UseRuntimeFolder()) {
         std::fprintf(stderr, "rivozor: %s\n", problem->c_str());

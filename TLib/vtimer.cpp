@@ -15,12 +15,13 @@ namespace {
 LRESULT CALLBACK VTimerWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 // The class name carries the procedure's address, so each module with its own copy of the
-// service registers a class of its own.
+// service registers a class of its own. Never destroyed: a timer may end with another object
+// at the process's exit, after this would.
 const std::string& ClassName()
 {
-    static const std::string name =
-        NumberToString(reinterpret_cast<const void*>(&VTimerWndProc), '0', 1, 10, 0) + " tlib";
-    return name;
+    static const auto* name =
+        new std::string(NumberToString(reinterpret_cast<const void*>(&VTimerWndProc), '0', 1, 10, 0) + " tlib");
+    return *name;
 }
 
 LONG volatile g_classReferences = 0;

@@ -49,8 +49,9 @@ namespace {
 // Wrappers of handles that callers own; one per handle, dropped once the handle is gone.
 std::map<HDC, std::unique_ptr<CDC>>& Wrappers()
 {
-    static std::map<HDC, std::unique_ptr<CDC>> wrappers;
-    return wrappers;
+    // Never destroyed: a device context may be released by another object that ends at the process's exit.
+    static auto* wrappers = new std::map<HDC, std::unique_ptr<CDC>>;
+    return *wrappers;
 }
 
 CFont& DefaultFontObject()

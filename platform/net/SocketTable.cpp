@@ -4,8 +4,9 @@ namespace platform::net {
 
 SocketTable& SocketTable::Instance()
 {
-    static SocketTable table;
-    return table;
+    // Never destroyed: sockets may be closed by other objects that end at the process's exit.
+    static auto* table = new SocketTable;
+    return *table;
 }
 
 void SocketTable::Add(int fd)

@@ -4,7 +4,6 @@
 #include "ui/thread_tooltip.h"
 #include "ui/ui_window.h"
 
-#include <vector>
 
 namespace {
 
@@ -13,10 +12,13 @@ struct CurrentMessage {
     UINT message;
     WPARAM wparam;
     LPARAM lparam;
+    const CurrentMessage* outer;
 };
 
-// The messages being handled on this thread, innermost last: Default() repeats the top one.
-thread_local std::vector<CurrentMessage> current_messages;
+// The messages being handled on this thread, each kept on its handler's stack, innermost here:
+// Default() repeats it. A plain pointer has no end of its own: a window that a static object
+// destroys at the process's exit, after the thread's own objects are gone, still finds it.
+thread_local const CurrentMessage* current_message = nullptr;
 thread_local UINT current_ctl_color_kind = CTLCOLOR_MSGBOX;
 
 bool IsCtlColor(UINT message)
@@ -48,9 +50,10 @@ LRESULT CALLBACK RivozorUiWindowProc(HWND window, UINT message, WPARAM wparam, L
     LRESULT result = 0;
     CWnd* object = state->attached;
     if (object != nullptr) {
-        current_messages.push_back({window, message, wparam, lparam});
+        const CurrentMessage current{window, message, wparam, lparam, current_message};
+        current_message = &current;
         struct Pop {
-            ~Pop() { current_messages.pop_back(); }
+            ~Pop() { current_message = current_message->outer; }
         } pop;
         result = object->WindowProc(message, wparam, lparam);
     } else {
@@ -192,9 +195,9 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wparam, LPARAM lparam)
 
 LRESULT CWnd::Default()
 {
-    if (current_messages.empty() || current_messages.back().window != m_hWnd)
+    if (current_message == nullptr || current_message->window != m_hWnd)
         return 0;
-    const CurrentMessage message = current_messages.back();
+    const CurrentMessage message = *current_message;
     return DefWindowProc(message.message, message.wparam, message.lparam);
 }
 
@@ -350,9 +353,9 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wparam, LPARAM lparam, LRESUL
 BOOL CWnd::ReflectLastMsg(HWND child, LRESULT* result)
 {
     CWnd* control = FromHandlePermanent(child);
-    if (control == nullptr || current_messages.empty())
+    if (control == nullptr || current_message == nullptr)
         return FALSE;
-    const CurrentMessage message = current_messages.back();
+    const CurrentMessage message = *current_message;
     return control->OnChildNotify(message.message, message.wparam, message.lparam, result);
 }
 

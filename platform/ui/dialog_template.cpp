@@ -6,8 +6,9 @@ namespace {
 
 std::map<UINT, DialogTemplate>& Templates()
 {
-    static std::map<UINT, DialogTemplate> templates;
-    return templates;
+    // Never destroyed: a dialog may be made or destroyed by another object at the process's exit.
+    static auto* templates = new std::map<UINT, DialogTemplate>;
+    return *templates;
 }
 
 }  // namespace

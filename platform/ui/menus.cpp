@@ -18,14 +18,16 @@ struct MenuTable {
 
 MenuTable& Menus()
 {
-    static MenuTable table;
-    return table;
+    // Never destroyed: a window may be destroyed by another object that ends at the process's exit.
+    static auto* table = new MenuTable;
+    return *table;
 }
 
 platform::ui::PopupMenuHook& Hook()
 {
-    static platform::ui::PopupMenuHook hook;
-    return hook;
+    // Never destroyed: a window may be destroyed by another object that ends at the process's exit.
+    static auto* hook = new platform::ui::PopupMenuHook;
+    return *hook;
 }
 
 std::vector<platform::ui::MenuItem>* Find(HMENU menu)

@@ -15,8 +15,9 @@ namespace {
 // they draw on an image of their own that EndPaint throws away.
 std::map<HDC, std::unique_ptr<QImage>>& LoosePaints()
 {
-    static std::map<HDC, std::unique_ptr<QImage>> paints;
-    return paints;
+    // Never destroyed: a window may paint or end as another object ends at the process's exit.
+    static auto* paints = new std::map<HDC, std::unique_ptr<QImage>>;
+    return *paints;
 }
 
 }  // namespace

@@ -10,8 +10,9 @@ namespace {
 
 std::map<HWND, std::vector<HWND>>& Watchers()
 {
-    static std::map<HWND, std::vector<HWND>> watchers;
-    return watchers;
+    // Never destroyed: a window may be destroyed by another object that ends at the process's exit.
+    static auto* watchers = new std::map<HWND, std::vector<HWND>>;
+    return *watchers;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "gdi/qt_gdi.h"
 #include "ui/ui_window.h"
+#include "ui/window_manager_move.h"
 #include "ui/window_ops.h"
 #include "ui/window_widget.h"
 
@@ -93,9 +94,12 @@ bool CaptionDrag::Move(WindowWidget& widget, QPoint global)
         if ((global - pressed_at_).manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
             return true;
         // The window manager moves the window from here on, until the release it sees (the
-        // widget hears no more of this press). Without one that moves windows (offscreen, for
-        // one) the window follows the pointer itself, from where it was pressed.
-        if (QWindow* handle = widget.windowHandle(); handle != nullptr && handle->startSystemMove()) {
+        // widget hears no more of this press): on X11 from the press, so that the window stays
+        // where it was taken under the pointer; elsewhere the toolkit's move starts from the
+        // pointer. Without a window manager that moves windows (offscreen, for one) the window
+        // follows the pointer itself, from where it was pressed.
+        if (QWindow* handle = widget.windowHandle();
+            handle != nullptr && (StartWindowManagerMove(*handle, pressed_at_) || handle->startSystemMove())) {
             state_ = State::system;
             return true;
         }

@@ -42,8 +42,9 @@ constexpr ClassInfo kClasses[] = {
 
 std::map<HWND, std::unique_ptr<UiWindow>>& Windows()
 {
-    static std::map<HWND, std::unique_ptr<UiWindow>> windows;
-    return windows;
+    // Never destroyed: a window may be destroyed by another object that ends at the process's exit.
+    static auto* windows = new std::map<HWND, std::unique_ptr<UiWindow>>;
+    return *windows;
 }
 
 thread_local CWnd* next_attached = nullptr;

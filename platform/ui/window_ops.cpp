@@ -93,8 +93,9 @@ void CheckLeave(HWND window)
 
 std::vector<HWND>& LeaveTrackers()
 {
-    static std::vector<HWND> trackers;
-    return trackers;
+    // Never destroyed: a window may be destroyed by another object that ends at the process's exit.
+    static auto* trackers = new std::vector<HWND>;
+    return *trackers;
 }
 
 // WM_NCCALCSIZE: the window says where its client area lies within its window rectangle.

@@ -16,6 +16,7 @@
 #   desktop_prop WIN PROP        the value of a property of a window, as xprop prints it
 #   desktop_geometry WIN         "x y width height" of a window on the screen
 #   desktop_above A B            true when A lies above B in _NET_CLIENT_LIST_STACKING
+#   desktop_wayland_shown PID    (weston) true when the process shows a top-level window
 # Acting (through the X server's test extension, as a user's pointer and keys):
 #   desktop_click X Y            a left click at a screen point
 #   desktop_drag X Y DX DY       a left press at X Y, moves to X+DX Y+DY, the release there
@@ -107,9 +108,15 @@ desktop_start_wayland() {
   # The socket by its whole path: a program may move its runtime folder.
   export XDG_RUNTIME_DIR=$desktop_folder WAYLAND_DISPLAY=$desktop_folder/wayland-desktop QT_QPA_PLATFORM=wayland
   unset DISPLAY
-  weston --backend=headless-backend.so --socket=wayland-desktop --idle-time=0 >"$desktop_folder/weston.log" 2>&1 &
+  # --debug: a test reads which windows are shown from the scene graph (desktop_wayland_shown).
+  weston --backend=headless-backend.so --socket=wayland-desktop --idle-time=0 --debug >"$desktop_folder/weston.log" 2>&1 &
   desktop_wm_pid=$!
   desktop_wait test -S "$WAYLAND_DISPLAY" || desktop_fail "weston did not start: $(cat "$desktop_folder/weston.log")"
+}
+
+# True when the process shows a top-level window on the headless weston.
+desktop_wayland_shown() {
+  timeout "$DESKTOP_WAIT" weston-debug scene-graph 2>/dev/null | grep -q "role xdg_toplevel, PID $1,"
 }
 
 desktop_prop() {

@@ -7,7 +7,7 @@
 #     the keys, when the user clicks the blocked start window;
 #   - the start window and the main window are normal windows, in the task bar;
 #   - a dropped combo list (the language popup's) is no window the window manager manages;
-#   - a tap on the main window's caption moves nothing, and a drag moves it.
+#   - a tap on the main window's caption moves nothing, and a drag moves it with the pointer.
 #
 #   owned-windows.sh CLIENT
 set -uo pipefail
@@ -131,19 +131,27 @@ xdotool mousemove --sync $((mx + 650)) $((my + 350))
 read -r tx ty _ _ < <(desktop_geometry "$main")
 [ "$tx $ty" = "$mx $my" ] || fail "a tap on the caption moved the main window from $mx,$my to $tx,$ty"
 step "a tap on the caption left the main window at $mx,$my"
-# A drag: past the drag distance the window manager moves the window with the pointer, from
-# wherever the pointer is when it takes over, so the window trails the pointer by at most that
-# distance (10 points, with some to spare for the pointer's steps).
-xdotool mousemove --sync $((mx + 500)) $((my + 15)) mousedown 1
-moved() { [ "$(desktop_geometry "$main" | cut -d' ' -f1-2)" != "$mx $my" ]; }
-for step in $(seq 1 20); do
-  xdotool mousemove --sync $((mx + 500 + 3 * step)) $((my + 15 + 2 * step))
+# A drag: past the drag distance the window manager moves the window with the pointer, from the
+# point where the caption was pressed, so that the window stays under the pointer where it was
+# taken, however far the first motion went. Each row: the motions from the press (x,y each),
+# the release after the last.
+drag_rows=(
+  "$(for n in $(seq 1 20); do printf '%d,%d ' $((3 * n)) $((2 * n)); done)"
+  "30,0 100,0"
+)
+for row in "${drag_rows[@]}"; do
+  row=${row% }
+  read -r mx my _ _ < <(desktop_geometry "$main")
+  xdotool mousemove --sync $((mx + 500)) $((my + 15)) mousedown 1
+  for motion in $row; do
+    xdotool mousemove --sync $((mx + 500 + ${motion%,*})) $((my + 15 + ${motion#*,}))
+  done
+  to=${row##* }
+  near() { [ "$1" -ge $(($2 - 2)) ] && [ "$1" -le $(($2 + 2)) ]; }
+  followed() { read -r dx dy _ _ < <(desktop_geometry "$main"); near "$dx" $((mx + ${to%,*})) && near "$dy" $((my + ${to#*,})); }
+  desktop_wait followed
+  xdotool mouseup 1
+  read -r dx dy _ _ < <(desktop_geometry "$main")
+  followed || fail "a drag of $to on the caption (motions $row) moved the main window from $mx,$my to $dx,$dy, not with the pointer"
+  step "a drag of $to on the caption (motions $row) moved the main window from $mx,$my to $dx,$dy"
 done
-desktop_wait moved || fail "a drag on the caption did not move the main window"
-xdotool mouseup 1
-settled() { read -r dx dy _ _ < <(desktop_geometry "$main"); [ "$dx" -ge $((mx + 45)) ] && [ "$dy" -ge $((my + 25)) ]; }
-desktop_wait settled
-read -r dx dy _ _ < <(desktop_geometry "$main")
-[ "$dx" -ge $((mx + 45)) ] && [ "$dx" -le $((mx + 60)) ] && [ "$dy" -ge $((my + 25)) ] && [ "$dy" -le $((my + 40)) ] ||
-  fail "a drag of 60,40 on the caption moved the main window from $mx,$my to $dx,$dy, not with the pointer"
-step "a drag on the caption moved the main window from $mx,$my to $dx,$dy"

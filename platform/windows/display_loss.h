@@ -1,0 +1,33 @@
+#pragma once
+// The end of a run whose display goes away: the X server ends or crashes, the session is logged
+// out, an ssh -X link drops, the Wayland compositor ends. The toolkit then tells so in a message
+// and ends the process from inside its event loop (exit or _exit), where nothing of the program
+// below it unwinds. Here that message ends the run instead: the watch that lives ends the
+// program's state, the report tells the user, and the process exits with status 1.
+
+#include <functional>
+
+namespace platform {
+
+// From here on a lost display calls the living DisplayLossWatch's on_lost (none: nothing),
+// then report, then exit(1): the process-wide objects go as on any exit. Once per process;
+// a later call only replaces report, which must not be null.
+void EndWhenDisplayLost(void (*report)());
+
+// While it lives, a lost display calls on_lost once, on the UI thread, in place of the way
+// out its owner would have taken: the event loop never returns to it. on_lost must not wait
+// on the event loop (it would find the display gone again; the run then ends where it stands).
+// One at a time: a newer watch takes the place of an older one until it goes.
+class DisplayLossWatch {
+public:
+    explicit DisplayLossWatch(std::function<void()> on_lost);
+    ~DisplayLossWatch();
+    DisplayLossWatch(const DisplayLossWatch&) = delete;
+    DisplayLossWatch& operator=(const DisplayLossWatch&) = delete;
+
+private:
+    std::function<void()> on_lost_;
+    std::function<void()>* previous_;
+};
+
+}  // namespace platform

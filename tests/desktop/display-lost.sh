@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# The display going away under the running program: its X server killed (or with --wayland its
+# compositor), as when a session ends, the server crashes or an ssh -X link drops. The program
+# ends as a quit signal ends it: status 1, one line on standard error that says why (and no
+# sanitizer's report), its socket and its runtime folder of its own gone. Started without a
+# session's runtime folder (XDG_RUNTIME_DIR names one it cannot use), so that it makes its own.
+#
+#   display-lost.sh [--wayland] PROGRAM             the start window open, no network (unshare -n)
+#   display-lost.sh --logged-in PROGRAM             inside `scripts/netlab demo 1`: logged in to the
+#                                                   simulated NVR, the main window open
+#   display-lost.sh --window-manager PROGRAM        only the window manager ends: the program runs
+#                                                   on, and a quit signal then ends it with status 0
+set -uo pipefail
+wayland='' logged_in='' window_manager=''
+case "${1:-}" in
+  --wayland) wayland=1; shift ;;
+  --logged-in) logged_in=1; shift ;;
+  --window-manager) window_manager=1; shift ;;
+esac
+program=$1
+here=$(dirname "$0")
+# shellcheck source=tests/desktop/desktop.sh
+. "$here/desktop.sh"
+fail() {
+  echo "display-lost: $*" >&2
+  exit 1
+}
+step() { echo "display-lost: $*"; }
+
+if [ -n "$logged_in" ]; then
+  run=()
+else
+  [ "$(id -u)" = 0 ] || { echo "display-lost: needs root for a network namespace (unshare -n)"; exit 77; }
+  run=(unshare -n)
+fi
+if [ -n "$wayland" ]; then
+  desktop_start_wayland
+  server=$desktop_wm_pid
+else
+  desktop_start
+  server=$desktop_xvfb_pid
+fi
+
+home=$desktop_folder/home session=$desktop_folder/session temporary=$desktop_folder/tmp
+mkdir -p "$home/.config" "$temporary"
+mkdir -m 755 "$session"
+socket=$session/rivozor-$(id -u).socket
+HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$session TMPDIR=$temporary \
+  "${run[@]}" "$program" >"$desktop_folder/client.out" 2>"$desktop_folder/client.err" &
+pid=$!
+desktop_track "$pid"
+alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$desktop_folder/client.err")"; }
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+
+# The program is up once its socket listens and, on X, its window is managed.
+listening() { alive; test -S "$socket"; }
+DESKTOP_WAIT=$DESKTOP_START_WAIT desktop_wait listening || fail "the program does not listen at $socket"
+folder=$(ls -d "$temporary"/rivozor-runtime-* 2>/dev/null) || fail "the program made no runtime folder in $temporary"
+if [ -n "$wayland" ]; then
+  shown() { alive; desktop_wayland_shown "$pid"; }
+  DESKTOP_WAIT=$DESKTOP_START_WAIT desktop_wait shown || fail "no start window"
+  step "start window shown"
+else
+  window() { alive; start=$(desktop_clients "$pid" | head -n 1) && [ -n "$start" ]; }
+  DESKTOP_WAIT=$DESKTOP_START_WAIT desktop_wait window || fail "no start window"
+  step "start window $start"
+  read -r sx sy _ sh < <(desktop_geometry "$start")
+fi
+
+if [ -n "$logged_in" ]; then
+  # The NVR's row (the first of the list at the start window's left), the password, the main window.
+  popup=
+  ask_password() {
+    alive
+    xdotool mousemove --sync $((sx + 60)) $((sy + 50)) click --repeat 2 --delay 80 1
+    local until=$((SECONDS + 2))
+    while [ "$SECONDS" -lt "$until" ]; do
+      popup=$(desktop_clients "$pid" | grep -vx "$start" | head -n 1) && [ -n "$popup" ] && return 0
+      sleep 0.05
+    done
+    return 1
+  }
+  desktop_wait ask_password || fail "no password popup"
+  xdotool type --delay 20 admin
+  xdotool key Return
+  main=
+  found_main() { alive; main=$(desktop_clients "$pid" | grep -vx -e "$start" -e "$popup" | head -n 1) && [ -n "$main" ]; }
+  desktop_wait found_main || fail "no main window after the password"
+  shown() { xwininfo -id "$main" | grep -q IsViewable; }
+  desktop_wait shown || fail "the main window is not shown"
+  step "logged in: main window $main"
+fi
+
+if [ -n "$window_manager" ]; then
+  kill -KILL "$desktop_wm_pid"
+  wait "$desktop_wm_pid" 2>/dev/null
+  step "the window manager ended"
+  # The program still takes the user's clicks, and its window stays.
+  desktop_click $((sx + 10)) $((sy + sh - 10))
+  alive
+  xwininfo -id "$start" | grep -q IsViewable || fail "the start window went with the window manager"
+  kill -TERM "$pid"
+  desktop_wait ended || fail "the program did not end on SIGTERM"
+  wait "$pid"
+  status=$?
+  [ "$status" = 0 ] || fail "the program ended with $status after the window manager went: $(cat "$desktop_folder/client.err")"
+  [ ! -e "$socket" ] || fail "the program left its socket $socket"
+  [ ! -e "$folder" ] || fail "the program left its runtime folder $folder"
+  step "passed: the program ran on without a window manager and ended 0 on SIGTERM"
+  exit 0
+fi
+
+# What the toolkit says while it runs (under weston, of the graphics it does without) is not the
+# end's.
+said_before=$(wc -l <"$desktop_folder/client.err")
+kill -KILL "$server"
+wait "$server" 2>/dev/null
+step "the display's server ended"
+desktop_wait ended || fail "the program still runs $DESKTOP_WAIT s after its display went: $(cat "$desktop_folder/client.err")"
+wait "$pid"
+status=$?
+[ "$status" = 1 ] || fail "the program ended with $status, not 1: $(cat "$desktop_folder/client.err")"
+expected="rivozor: the connection to the display was lost; rivozor ends"
+said=$(tail -n +$((said_before + 1)) "$desktop_folder/client.err")
+[ "$said" = "$expected" ] || fail "standard error holds more or other than the line \"$expected\":
+$said"
+[ ! -e "$socket" ] || fail "the program left its socket $socket"
+[ ! -e "$folder" ] || fail "the program left its runtime folder $folder"
+step "passed: status 1, one line, no socket or runtime folder left"
