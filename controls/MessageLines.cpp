@@ -34,8 +34,14 @@ std::optional<std::wstring> Shortened(const std::wstring& line, int width, int r
 }  // namespace
 
 std::wstring FitMessageLines(const std::vector<std::wstring>& lines, const std::function<std::wstring(size_t)>& more,
-                             int width, int height, const std::function<SIZE(const std::wstring&, int)>& measure)
+                             int width, int height, const std::function<SIZE(const std::wstring&, int)>& measure,
+                             const std::wstring& closing)
 {
+    if (!closing.empty()) {
+        const int room = height - measure(closing, width).cy;
+        std::wstring text = FitMessageLines(lines, more, width, room, measure);
+        return text + (text.empty() ? L"" : L"\n") + closing;
+    }
     // The height each line takes whole, or nothing where it does not fit the width whole.
     std::vector<std::optional<int>> whole;
     whole.reserve(lines.size());
