@@ -105,4 +105,8 @@ TEST(MessageLines, AClosingLineEndsTheTextWhateverIsLeftOut)
     EXPECT_EQ(FitMessageLines({L"/opt/x.ini", std::wstring(30, L'r')}, More, 200, 64, Measure,
                               L"run sudo apt install --reinstall rivozor"),
               L"/opt/x.ini\n" + std::wstring(19, L'r') + L"\u2026\nrun sudo apt install --reinstall rivozor");
+    // One that would leave the head and its reason no line is left out: where and what first.
+    EXPECT_EQ(FitMessageLines({L"/opt/x.ini", L"a", L"b"}, More, 200, 64, Measure,
+                              L"one two three four five six seven eight nine ten eleven twelve"),
+              L"/opt/x.ini\na\nb");
 }
