@@ -1,6 +1,8 @@
 #include "CommandLine.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -79,10 +81,17 @@ int ToolkitWords(std::string_view word)
     return 0;
 }
 
+// A text that did not reach its reader (a full disk, a closed pipe) is a failure said on
+// standard error, as the system's own tools say it: a status alone leaves a script guessing.
 int Print(const char* text)
 {
+    errno = 0;
     std::fputs(text, stdout);
-    return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0)
+        return 0;
+    const int error = errno;
+    std::fprintf(stderr, "rivozor: write error%s%s\n", error != 0 ? ": " : "", error != 0 ? std::strerror(error) : "");
+    return 1;
 }
 
 }  // namespace

@@ -87,12 +87,13 @@ CDlgMessageBox::CDlgMessageBox(const std::wstring& text, const std::wstring& tit
 }
 
 CDlgMessageBox::CDlgMessageBox(std::vector<std::wstring> lines, std::function<std::wstring(size_t)> more,
-                               const std::wstring& title, int buttons, CWnd* parent)
+                               const std::wstring& title, int buttons, CWnd* parent, std::wstring closing)
     : CDialogPopup(IDD, parent)
     , m_title(title)
     , m_buttons(buttons)
     , m_lines(std::move(lines))
     , m_more(std::move(more))
+    , m_closing(std::move(closing))
 {
 }
 
@@ -163,13 +164,14 @@ void CDlgMessageBox::FitLines()
     if (!measure.Ready()) {
         for (size_t i = 0; i < m_lines.size(); ++i)
             m_text += (i == 0 ? L"" : L"\n") + m_lines[i];
+        m_text += m_closing.empty() ? L"" : L"\n" + m_closing;
         return;
     }
     const RECT area = ItemRect(kTextArea);
     const RECT client = GetClientArea();
     const RECT work = WorkArea();
     m_text = FitMessageLines(m_lines, m_more, WidestText(area, client, work), area.bottom - area.top,
-                             [&](const std::wstring& text, int width) { return measure(text, width); });
+                             [&](const std::wstring& text, int width) { return measure(text, width); }, m_closing);
 }
 
 void CDlgMessageBox::FitText()
@@ -285,9 +287,9 @@ int ShowTextMessage(HWND parent, const std::wstring& text, int buttons)
 }
 
 int ShowLinesMessage(HWND parent, const std::vector<std::wstring>& lines,
-                     const std::function<std::wstring(size_t)>& more, int buttons)
+                     const std::function<std::wstring(size_t)>& more, int buttons, const std::wstring& closing)
 {
     CWnd* owner = ::IsWindow(parent) ? CWnd::FromHandle(parent) : nullptr;
-    CDlgMessageBox box(lines, more, CRivozorMan::Instance().GetProductName(), buttons, owner);
+    CDlgMessageBox box(lines, more, CRivozorMan::Instance().GetProductName(), buttons, owner, closing);
     return static_cast<int>(box.DoModal());
 }

@@ -22,9 +22,10 @@ public:
     // buttons 0: OK only; anything else: OK and Cancel.
     CDlgMessageBox(const std::wstring& text, const std::wstring& title, int buttons, CWnd* parent);
     // lines: a head and the list, drawn as they are written (no "&" marks a letter);
-    // more(n): the line saying that n lines were left out.
+    // more(n): the line saying that n lines were left out; closing: a last line shown
+    // whatever is left out (none where empty).
     CDlgMessageBox(std::vector<std::wstring> lines, std::function<std::wstring(size_t)> more,
-                   const std::wstring& title, int buttons, CWnd* parent);
+                   const std::wstring& title, int buttons, CWnd* parent, std::wstring closing = {});
 
     BOOL OnInitDialog() override;
     // What the box says, as it draws it.
@@ -51,6 +52,7 @@ private:
     int m_buttons;
     std::vector<std::wstring> m_lines;
     std::function<std::wstring(size_t)> m_more;
+    std::wstring m_closing;
     RECT m_initialClient{0, 0, 0, 0};
     RECT m_margins{0, 0, 0, 0};  // left, top, right, bottom distances of the text area
     RECT m_initialClose{0, 0, 0, 0};
@@ -66,6 +68,6 @@ private:
 int ShowMessageBox(HWND parent, const std::wstring& text, const std::wstring& title, int buttons);
 // Titled with the product name.
 int ShowTextMessage(HWND parent, const std::wstring& text, int buttons);
-// A list, titled with the product name.
+// A list, titled with the product name, and its closing line.
 int ShowLinesMessage(HWND parent, const std::vector<std::wstring>& lines,
-                     const std::function<std::wstring(size_t)>& more, int buttons);
+                     const std::function<std::wstring(size_t)>& more, int buttons, const std::wstring& closing = {});

@@ -18,9 +18,10 @@ public:
         return ::ShowMessageBox(owner, text, title, flags);
     }
     int ShowLinesMessage(HWND owner, const std::vector<std::wstring>& lines,
-                         const std::function<std::wstring(size_t)>& more, int flags) override
+                         const std::function<std::wstring(size_t)>& more, int flags,
+                         const std::wstring& closing) override
     {
-        return ::ShowLinesMessage(owner, lines, more, flags);
+        return ::ShowLinesMessage(owner, lines, more, flags, closing);
     }
 };
 

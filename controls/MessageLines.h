@@ -17,6 +17,9 @@
 //
 // The lines are taken in order while they fit whole. The head and the first line after it
 // are the least a reader needs to know what and where: when one of them does not fit, it is
-// shown as far as it fits, ending in an ellipsis.
+// shown as far as it fits, ending in an ellipsis. A closing line (what to do about it all),
+// where there is one, ends the text whatever else is left out, after the count, as long as the
+// head and the first line keep a line each.
 std::wstring FitMessageLines(const std::vector<std::wstring>& lines, const std::function<std::wstring(size_t)>& more,
-                             int width, int height, const std::function<SIZE(const std::wstring&, int)>& measure);
+                             int width, int height, const std::function<SIZE(const std::wstring&, int)>& measure,
+                             const std::wstring& closing = {});

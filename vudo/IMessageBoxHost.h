@@ -16,10 +16,12 @@ public:
     virtual int ShowTextMessage(HWND owner, const std::wstring& text, int flags) = 0;
     virtual int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& title, int flags) = 0;
     // A head and a list, one a line, titled with the product name: the box shows the lines
-    // it holds whole and more(n) for the n it leaves out. Without a box of its own to measure,
-    // a host shows every line.
+    // it holds whole and more(n) for the n it leaves out, then the closing line (what to do),
+    // where there is one, whatever it leaves out. Without a box of its own to measure, a host
+    // shows every line.
     virtual int ShowLinesMessage(HWND owner, const std::vector<std::wstring>& lines,
-                                 const std::function<std::wstring(size_t)>& more, int flags);
+                                 const std::function<std::wstring(size_t)>& more, int flags,
+                                 const std::wstring& closing);
 
 protected:
     ~IMessageBoxHost() = default;

@@ -8,6 +8,7 @@
 #include "gdi/fonts.h"
 #include "language_manager.h"
 #include "picture_manager.h"
+#include "platform/files/file_problems.h"
 #include "textkeys/LangKeyTable.h"
 
 #include <filesystem>
@@ -42,29 +43,45 @@ started_languages load_languages(const std::wstring& folder, int language_id, in
     return loaded;
 }
 
-// Without a language every text is blank, the OK of the box that tells why included: a
-// program nobody can read. Where the lists of both folders give none, the English texts are
-// read from their usual file beside a list, and that list's message says so. With no such
-// file the language folder is the second one, as before.
+void tell_list(const std::wstring& folder, const std::string& instead)
+{
+    const std::wstring list = folder + L"\\" + kLanguageList;
+    std::error_code error;
+    const bool missing = !std::filesystem::exists(std::filesystem::symlink_status(NativeFilePath(list), error));
+    // What the program did without the list is the news: said first.
+    platform::ReportFileFaults(NativeFilePath(list), {std::string(missing ? "missing" : "cannot be used") + ", " + instead,
+                                                        {}, 0});
+}
+
+// Where the lists of both folders give no language, the English texts are read from their
+// usual file beside a list, which may have been edited; where no such file gives any, the
+// program's own English texts, beneath every language file, are all there is. The list's
+// message says which: the program is never without words, its box's OK included. With no
+// English file the language folder is the second one, as before.
 int load_english_beside_list(const std::wstring& first, const std::wstring& second, int fallback_id)
 {
     language_manager& languages = get_language_manager();
+    bool unusable_english = false;
     for (const std::wstring& folder : {first, second}) {
         languages.set_folder(folder, kLanguageList);
         if (!languages.set_fallback_file(fallback_id, kEnglishTexts))
             continue;
-        const std::wstring list = folder + L"\\" + kLanguageList;
-        std::error_code error;
-        const bool missing = !std::filesystem::exists(std::filesystem::symlink_status(NativeFilePath(list), error));
-        ReportBadFile(list, std::string(missing ? "missing" : "cannot be used") +
-                                ", so the English texts were read from English.txt beside it");
+        if (languages.cover(true, textkeys::AllLangKeys()).held == 0) {
+            unusable_english = true;
+            continue;
+        }
+        tell_list(folder, "so the English texts were read from English.txt beside it");
         return fallback_id;
     }
-    return 0;
+    // The English file is told on its own as well; said here, it is in the box's first lines.
+    tell_list(first, std::string(unusable_english ? "nor is the English.txt beside it, " : "") +
+                         "so the program's own English texts are shown");
+    return fallback_id;
 }
 
-// A language file that gives few of the program's texts leaves them blank (the fallback) or in
-// the fallback language (the chosen one): a broken file, not a choice, and worth a word.
+// A language file that gives few of the program's texts leaves them to the program's own
+// English (the fallback) or to the fallback language (the chosen one): a broken file, not a
+// choice, and worth a word.
 void tell_short_language_files(const language_manager& languages)
 {
     const std::vector<std::wstring>& keys = textkeys::AllLangKeys();
@@ -74,7 +91,7 @@ void tell_short_language_files(const language_manager& languages)
     };
     const language_manager::coverage fallback = languages.cover(true, keys);
     if (!fallback.path.empty() && fallback.held < keys.size())
-        tell(fallback, "the others are blank where the chosen language lacks them too");
+        tell(fallback, "the others are the program's own English where the chosen language lacks them too");
     const language_manager::coverage current = languages.cover(false, keys);
     if (!current.path.empty() && current.path != fallback.path && current.held * 2 < keys.size())
         tell(current, "the others are shown in the fallback language");
@@ -84,6 +101,8 @@ void tell_short_language_files(const language_manager& languages)
 
 started_languages start_languages(const std::wstring& program_folder, int language_id, int fallback_id)
 {
+    // A file is told once in the start, in one line, however many of these steps find it wrong.
+    const platform::FileProblemHold hold;
     const std::wstring first = program_folder + L"\\..\\Lang\\Rivozor";
     const std::wstring second = program_folder + L"\\..\\Lang";
     started_languages loaded = load_languages(first, language_id, fallback_id);

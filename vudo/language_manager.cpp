@@ -4,6 +4,8 @@
 #include "NamedFile.h"
 #include "language_config.h"
 
+#include "textkeys/EnglishTexts.h"
+
 #include <utility>
 
 namespace vudo {
@@ -39,6 +41,9 @@ std::wstring language_manager::get_text(const std::wstring& key) const
     if (const auto found = m_current.find(key); found != m_current.end())
         return found->second;
     if (const auto found = m_fallback.find(key); found != m_fallback.end())
+        return found->second;
+    const std::map<std::wstring, std::wstring>& english = textkeys::BuiltInEnglish();
+    if (const auto found = english.find(key); found != english.end())
         return found->second;
     return {};
 }

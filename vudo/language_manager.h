@@ -14,6 +14,7 @@ public:
     using table = std::map<std::wstring, std::wstring>;
 
     bool set_folder(const std::wstring& folder, const std::wstring& list_file) override;
+    // The chosen language's text, else the fallback language's, else the program's own English.
     std::wstring get_text(const std::wstring& key) const override;
     bool set_language(int language_id) override;
     bool set_fallback_language(int language_id) override;

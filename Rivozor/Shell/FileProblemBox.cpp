@@ -5,6 +5,7 @@
 #include "LangText.h"
 #include "platform/text/codepage.h"
 #include "platform/windows/event_loop.h"
+#include "textkeys/EnglishTexts.h"
 
 #include <algorithm>
 #include <map>
@@ -60,6 +61,57 @@ std::wstring LinesLeftOut(size_t count)
     return ReplaceLangArg1(words, std::to_wstring(count));
 }
 
+// A key's text with its placeholders %1.. filled in one pass (a name may hold "%2"); where
+// the language file's text lacks one, the program's own English text: a damaged file may hold
+// any words.
+std::wstring Filled(const std::wstring& key, const std::vector<std::wstring>& arguments)
+{
+    std::wstring text = GetLangText(key);
+    for (size_t i = 1; i <= arguments.size(); ++i)
+        if (text.find(L"%" + std::to_wstring(i)) == std::wstring::npos)
+            text = textkeys::BuiltInEnglish().at(key);
+    std::wstring filled;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const size_t n = i + 1 < text.size() ? static_cast<size_t>(text[i + 1] - L'0') : 0;
+        if (text[i] == L'%' && n >= 1 && n <= arguments.size()) {
+            filled += arguments[n - 1];
+            ++i;
+        } else {
+            filled += text[i];
+        }
+    }
+    return filled;
+}
+
+// What the user does about the file, in the box's language.
+std::wstring RemedyLine(platform::FileRemedy remedy)
+{
+    const std::wstring command = platform::DecodeCodePage(CP_UTF8, platform::RemedyCommand(remedy));
+    switch (remedy) {
+    case platform::FileRemedy::None: return {};
+    case platform::FileRemedy::OwnCopy: return GetLangText(IDS_FILE_PROBLEM_OWN_COPY);
+    case platform::FileRemedy::Reinstall: return Filled(IDS_FILE_PROBLEM_REINSTALL, {command});
+    case platform::FileRemedy::RestoreSetting: return Filled(IDS_FILE_PROBLEM_RESTORE_SETTING, {command});
+    case platform::FileRemedy::Rebuild: return GetLangText(IDS_FILE_PROBLEM_REBUILD);
+    }
+    return {};
+}
+
+std::wstring ShownName(const std::string& text)
+{
+    return Visible(platform::DecodeCodePage(CP_ACP, platform::ShortenedName(text, kLongestShownName)));
+}
+
+// The file by the name the program reads it, and where a link leads: the link is what the user
+// knows, the file it leads to what is wrong. In a box of several files a name is told within
+// the folder the box names.
+std::wstring NameOf(const platform::FileProblem& problem, const std::string& folder)
+{
+    if (problem.link.empty())
+        return ShownName(problem.path.substr(folder.size()));
+    return Filled(IDS_FILE_PROBLEM_LINK, {ShownName(problem.link), ShownName(problem.path)});
+}
+
 // The reasons of one report, one a line; a last line that counts faulty lines not named is
 // said in the box's language and stands for all of them.
 std::vector<BoxLine> LinesOf(const platform::FileProblem& problem)
@@ -81,27 +133,51 @@ std::vector<BoxLine> LinesOf(const platform::FileProblem& problem)
 
 // The path and the reason are data, shown as they are: the language files that would give
 // the box its words may be the very files it tells of. The reports of one file, its message
-// and the reasons that joined it later, are told together under its name.
+// and the reasons that joined it later, are told together under its name. Where the box tells
+// several files, each file's first reason comes before any file's further ones, each line
+// under its file's name: a box that holds a few lines names every file it can.
 std::vector<BoxLine> BoxLines(const std::string& folder, const std::vector<platform::FileProblem>& problems)
 {
-    const auto name = [](const std::string& text) {
-        return Visible(platform::DecodeCodePage(CP_ACP, platform::ShortenedName(text, kLongestShownName)));
-    };
-    std::vector<std::string> paths;
+    std::vector<const platform::FileProblem*> files;  // each file's first report
     for (const platform::FileProblem& problem : problems)
-        if (std::find(paths.begin(), paths.end(), problem.path) == paths.end())
-            paths.push_back(problem.path);
-    std::vector<BoxLine> lines{{name(paths.size() == 1 ? paths.front() : folder), 0}};
-    for (const std::string& path : paths) {
-        const size_t first = lines.size();
+        if (std::none_of(files.begin(), files.end(), [&](const auto* file) { return file->path == problem.path; }))
+            files.push_back(&problem);
+    if (files.size() == 1) {
+        std::vector<BoxLine> lines{{NameOf(*files.front(), {}), 0}};
         for (const platform::FileProblem& problem : problems)
-            if (problem.path == path)
-                for (BoxLine& line : LinesOf(problem))
-                    lines.push_back(std::move(line));
-        if (paths.size() > 1)
-            lines[first].text = name(path.substr(folder.size())) + L": " + lines[first].text;
+            for (BoxLine& line : LinesOf(problem))
+                lines.push_back(std::move(line));
+        return lines;
     }
+    std::vector<BoxLine> lines{{ShownName(folder), 0}};
+    std::vector<BoxLine> further;
+    for (const platform::FileProblem* file : files) {
+        const std::wstring name = NameOf(*file, folder) + L": ";
+        bool first = true;
+        for (const platform::FileProblem& problem : problems)
+            if (problem.path == file->path)
+                for (BoxLine& line : LinesOf(problem)) {
+                    (first ? lines : further).push_back({name + line.text, line.faults});
+                    first = false;
+                }
+    }
+    lines.insert(lines.end(), further.begin(), further.end());
     return lines;
+}
+
+// What to do, each once: the files of one folder are mostly mended alike.
+std::wstring ClosingOf(const std::vector<platform::FileProblem>& problems)
+{
+    std::wstring closing;
+    std::vector<platform::FileRemedy> told;
+    for (const platform::FileProblem& problem : problems) {
+        const std::wstring line = RemedyLine(problem.remedy);
+        if (line.empty() || std::find(told.begin(), told.end(), problem.remedy) != told.end())
+            continue;
+        told.push_back(problem.remedy);
+        closing += (closing.empty() ? L"" : L"\n") + line;
+    }
+    return closing;
 }
 
 void ShowFolder(const std::string& folder)
@@ -125,7 +201,7 @@ void ShowFolder(const std::string& folder)
         return LinesLeftOut(faults);
     };
     if (vudo::IMessageBoxHost* host = vudo::GetMessageBoxHost())
-        host->ShowLinesMessage(nullptr, texts, left_out, 0);
+        host->ShowLinesMessage(nullptr, texts, left_out, 0, ClosingOf(problems));
 }
 
 }  // namespace

@@ -19,10 +19,17 @@ constexpr size_t kNamedReasons = 3;
 // Names on standard error, where a terminal wraps them; the box has its own room.
 constexpr size_t kLongestPrintedName = 255;
 
+// A file as the program named it: the file read, and the link that led there.
+struct Named {
+    std::string path;
+    std::string link;
+};
+
 // A file's message: what was told first, then each reason that joined it later, in order.
 struct Message {
     std::string path;
-    std::string opening;  // a user's own copy says so
+    std::string link;
+    FileRemedy remedy = FileRemedy::None;
     std::vector<FileFaults> parts;
 };
 
@@ -43,9 +50,17 @@ ProblemLog& Log()
 // What this thread's reads of files are gathering, innermost last.
 struct Gathering {
     std::string path;
+    std::string link;
     FileFaults faults;
 };
 thread_local std::vector<Gathering> t_gathering;
+
+// What this thread's holds keep back, a file each, in the order first reported.
+struct Holding {
+    int depth = 0;
+    std::vector<Gathering> files;
+};
+thread_local Holding t_hold;
 
 template <typename Item>
 Item* Find(std::vector<Item>& items, const std::string& path)
@@ -65,27 +80,42 @@ bool Holds(const Message& message, const std::string& reason)
                        [&](const FileFaults& part) { return part.unusable == reason || Holds(part.reasons, reason); });
 }
 
-// A user's own copy, read in place of the program's file, is what the user must mend.
-std::string Opening(const std::string& path)
+constexpr char kSiteSettings[] = "/etc/rivozor/";
+
+// What a user does to mend the file: the name the program reads says whose it is (the user's,
+// the package's, a build tree's), and a link into /etc/rivozor leads to a site's setting, which
+// the package restores only when it is gone.
+FileRemedy RemedyOf(const Named& file)
 {
+    const std::string& named = file.link.empty() ? file.path : file.link;
     const std::string store = PerUserFolder();
-    if (store.empty() || !path.starts_with(store + "/"))
-        return {};
-    return "your own copy in " + store + ", read in place of the program's file";
+    if (!store.empty() && named.starts_with(store + "/"))
+        return FileRemedy::OwnCopy;
+    if (file.path.starts_with(kSiteSettings))
+        return FileRemedy::RestoreSetting;
+    const ProgramTree tree = TheProgramTree();
+    if (tree.folder.empty() || !named.starts_with(tree.folder))
+        return FileRemedy::None;
+    return tree.installed ? FileRemedy::Reinstall : FileRemedy::Rebuild;
 }
 
 // The file a link leads to is the one read, and the one to mend: an installation links its
 // settings from the program folder to /etc, where an editor that replaces the file would
-// break the link. Steps back through a folder the program took on its way are no part of the
-// name a user types.
-std::string ReadPath(const std::string& path)
+// break the link; the link is the name the user knows the file by. Steps back through a folder
+// the program took on its way are no part of the name a user types.
+Named ReadPath(const std::string& path)
 {
     const std::string normal = path.empty() ? path : std::filesystem::path(path).lexically_normal().string();
     std::error_code error;
     if (!std::filesystem::is_symlink(normal, error))
-        return normal;
-    const std::filesystem::path target = std::filesystem::weakly_canonical(normal, error);
-    return error ? normal : target.string();
+        return {normal, {}};
+    // A link may lead to nothing (a setting deleted in /etc): it is followed as far as it goes.
+    std::filesystem::path target = std::filesystem::read_symlink(normal, error);
+    if (!error && target.is_relative())
+        target = std::filesystem::path(normal).parent_path() / target;
+    if (!error)
+        target = std::filesystem::weakly_canonical(target, error);
+    return error ? Named{normal, {}} : Named{target.string(), normal};
 }
 
 // A damaged file's bytes are no orders for the terminal that shows standard error.
@@ -102,12 +132,11 @@ std::string Counted(size_t more)
     return "and " + std::to_string(more) + " more faulty line" + (more > 1 ? "s" : "");
 }
 
-std::vector<std::string> LinesOf(const std::string& opening, const FileFaults& faults)
+std::vector<std::string> LinesOf(const FileFaults& faults)
 {
     std::vector<std::string> lines;
-    for (const std::string* line : {&opening, &faults.unusable})
-        if (!line->empty())
-            lines.push_back(*line);
+    if (!faults.unusable.empty())
+        lines.push_back(faults.unusable);
     lines.insert(lines.end(), faults.reasons.begin(), faults.reasons.end());
     if (faults.more > 0)
         lines.push_back(Counted(faults.more));
@@ -154,8 +183,8 @@ FileFaults Join(Message& to, const FileFaults& faults)
 std::vector<std::string> LinesOf(const Message& message)
 {
     std::vector<std::string> lines;
-    for (size_t i = 0; i < message.parts.size(); ++i) {
-        const std::vector<std::string> part = LinesOf(i == 0 ? message.opening : std::string(), message.parts[i]);
+    for (const FileFaults& faults : message.parts) {
+        const std::vector<std::string> part = LinesOf(faults);
         lines.insert(lines.end(), part.begin(), part.end());
     }
     return lines;
@@ -169,32 +198,79 @@ size_t More(const Message& message)
     return more;
 }
 
-void Tell(const std::string& path, const FileFaults& faults)
+// A later read's faults after what the file's held message names, before its count, each
+// once; what a later step finds of the file as a whole (what the program did without it) is
+// its first line, the news. A read that adds nothing adds no count.
+void Hold(Gathering& to, const FileFaults& faults)
 {
+    FileFaults& held = to.faults;
+    const auto known = [&](const std::string& reason) {
+        return reason.empty() || reason == held.unusable || Holds(held.reasons, reason);
+    };
+    bool added = false;
+    if (!known(faults.unusable)) {
+        if (!held.unusable.empty())
+            held.reasons.insert(held.reasons.begin(), held.unusable);
+        held.unusable = faults.unusable;
+        added = true;
+    }
+    for (const std::string& reason : faults.reasons) {
+        if (known(reason))
+            continue;
+        held.reasons.push_back(reason);
+        added = true;
+    }
+    if (added)
+        held.more += faults.more;
+}
+
+std::string PrintedName(const std::string& path)
+{
+    return Printable(ShortenedName(path, kLongestPrintedName));
+}
+
+void Tell(const Named& file, const FileFaults& faults)
+{
+    if (t_hold.depth > 0) {
+        Gathering* held = Find(t_hold.files, file.path);
+        if (held == nullptr)
+            held = &t_hold.files.emplace_back(Gathering{file.path, file.link, {}});
+        Hold(*held, faults);
+        return;
+    }
     ProblemLog& log = Log();
     std::function<void(const FileProblem&)> sink;
-    FileProblem problem{path, {}, 0};
+    FileProblem problem{file.path, {}, 0, {}, FileRemedy::None};
     {
         std::lock_guard lock(log.mutex);
         std::vector<std::string> lines;
         const char* joins = "";
-        if (Message* message = Find(log.messages, path)) {
+        std::string link;
+        if (Message* message = Find(log.messages, file.path)) {
             const FileFaults added = Join(*message, faults);
-            lines = LinesOf({}, added);
+            lines = LinesOf(added);
             if (lines.empty())
                 return;
             problem.more = added.more;
+            link = message->link;
             joins = " (joins the message above)";
         } else {
-            Message opened{path, Opening(path), {}};
+            Message opened{file.path, file.link, RemedyOf(file), {}};
             Join(opened, faults);
             lines = LinesOf(opened);
             problem.more = More(opened);
+            problem.remedy = opened.remedy;
+            link = opened.link;
             log.messages.push_back(std::move(opened));
         }
         problem.what = Joined(lines, "\n");
-        std::fprintf(stderr, "Rivozor: cannot use %s: %s%s\n", Printable(ShortenedName(path, kLongestPrintedName)).c_str(),
-                     Printable(Joined(lines, "; ")).c_str(), joins);
+        problem.link = link;
+        if (const std::string remedy = RemedyWords(problem.remedy); !remedy.empty())
+            lines.push_back(remedy);
+        const std::string name =
+            link.empty() ? PrintedName(file.path) : PrintedName(link) + " (a link to " + PrintedName(file.path) + ")";
+        std::fprintf(stderr, "Rivozor: cannot use %s: %s%s\n", name.c_str(), Printable(Joined(lines, "; ")).c_str(),
+                     joins);
         if (!log.sink) {
             log.undelivered.push_back(problem);
             return;
@@ -230,38 +306,74 @@ bool Gathered(const std::string& path, const FileFaults& faults)
 
 }  // namespace
 
+std::string RemedyCommand(FileRemedy remedy)
+{
+    switch (remedy) {
+    case FileRemedy::Reinstall: return "sudo apt install --reinstall rivozor";
+    case FileRemedy::RestoreSetting: return "sudo apt install --reinstall -o Dpkg::Options::=--force-confmiss rivozor";
+    default: return {};
+    }
+}
+
+std::string RemedyWords(FileRemedy remedy)
+{
+    switch (remedy) {
+    case FileRemedy::None: return {};
+    case FileRemedy::OwnCopy: return "it is your own copy, read in place of the program's file: remove it to use the program's own";
+    case FileRemedy::Reinstall: return "to restore it, run: " + RemedyCommand(remedy);
+    case FileRemedy::RestoreSetting: return "to restore it, remove it and run: " + RemedyCommand(remedy);
+    case FileRemedy::Rebuild: return "it belongs to a build tree: build the program again to restore it";
+    }
+    return {};
+}
+
 void ReportFileProblem(const std::string& named_path, const std::string& what, const std::string& topic)
 {
-    const std::string path = ReadPath(named_path);
+    const Named file = ReadPath(named_path);
     if (!topic.empty()) {
         std::lock_guard lock(Log().mutex);
-        if (!Log().told.emplace(path, topic).second)
+        if (!Log().told.emplace(file.path, topic).second)
             return;
     }
-    if (!Gathered(path, Faults(what)))
-        Tell(path, Faults(what));
+    if (!Gathered(file.path, Faults(what)))
+        Tell(file, Faults(what));
 }
 
 void ReportFileFaults(const std::string& named_path, const FileFaults& faults)
 {
-    const std::string path = ReadPath(named_path);
-    if (!Gathered(path, faults))
-        Tell(path, faults);
+    const Named file = ReadPath(named_path);
+    if (!Gathered(file.path, faults))
+        Tell(file, faults);
 }
 
-FileProblemRead::FileProblemRead(const std::string& path) : m_path(ReadPath(path))
+FileProblemRead::FileProblemRead(const std::string& path) : m_path(path)
 {
-    t_gathering.push_back({m_path, {}});
+    const Named file = ReadPath(path);
+    m_path = file.path;
+    t_gathering.push_back({file.path, file.link, {}});
 }
 
 FileProblemRead::~FileProblemRead()
 {
     const auto mine = std::find_if(t_gathering.rbegin(), t_gathering.rend(),
                                    [&](const Gathering& gathering) { return gathering.path == m_path; });
+    const Named file{mine->path, mine->link};
     const FileFaults faults = std::move(mine->faults);
     t_gathering.erase(std::next(mine).base());
     if (!faults.unusable.empty() || !faults.reasons.empty())
-        Tell(m_path, faults);
+        Tell(file, faults);
+}
+
+FileProblemHold::FileProblemHold() { ++t_hold.depth; }
+
+FileProblemHold::~FileProblemHold()
+{
+    if (--t_hold.depth > 0)
+        return;
+    const std::vector<Gathering> held = std::move(t_hold.files);
+    t_hold.files.clear();
+    for (const Gathering& file : held)
+        Tell({file.path, file.link}, file.faults);
 }
 
 std::string ShortenedName(const std::string& name, size_t most)
@@ -297,7 +409,7 @@ std::vector<FileProblem> ReportedFileProblems()
     std::lock_guard lock(Log().mutex);
     std::vector<FileProblem> problems;
     for (const Message& message : Log().messages)
-        problems.push_back({message.path, Joined(LinesOf(message), "\n"), More(message)});
+        problems.push_back({message.path, Joined(LinesOf(message), "\n"), More(message), message.link, message.remedy});
     return problems;
 }
 

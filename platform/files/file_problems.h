@@ -14,13 +14,29 @@
 
 namespace platform {
 
+// The one thing a user does to mend a file, where one fits.
+enum class FileRemedy {
+    None,
+    OwnCopy,         // a user's own copy, read in place of the program's file: remove it
+    Reinstall,       // a file of the installed package: the reinstall command restores it
+    RestoreSetting,  // a site's setting under /etc/rivozor: remove it, and the command restores it
+    Rebuild,         // a file of a build tree: build again
+};
+
 struct FileProblem {
     std::string path;  // as the file system takes it: the file actually read
     // "line 3: ..." where a line is to blame; several reasons one a line. Where a read found
     // more faulty lines than it names, its reasons end in a line "and N more faulty lines".
     std::string what;
     size_t more = 0;  // the faulty lines found and not named: the Ns of those lines
+    std::string link;  // the name the program reads, where that is a link leading to path
+    FileRemedy remedy = FileRemedy::None;  // of a file's first report
 };
+
+// The command of a remedy that has one (empty for the others).
+std::string RemedyCommand(FileRemedy remedy);
+// What to do, in English, as standard error says it (empty for None).
+std::string RemedyWords(FileRemedy remedy);
 
 // What one read found wrong with a file.
 struct FileFaults {
@@ -31,10 +47,11 @@ struct FileFaults {
 
 // The first report of a path opens its message; later ones of the same path join it, each
 // reason once. A file of independent settings names the setting as the topic: each setting is
-// told once, whatever its reason. A file read from the user's own store in place of the program's says so.
-// A link is named by the file it leads to, the one read, and a path by the way a user would type
-// it; standard error gets no control characters, and a name too long to read shortened.
-// Each line of what is a fault of its own.
+// told once, whatever its reason. A message ends in what to do, where one thing fits: a user's
+// own copy is removed, a package's file restored, a build tree's built again.
+// A link is named as the program reads it and by the file it leads to, the one read, and a path
+// by the way a user would type it; standard error gets no control characters, and a name too
+// long to read shortened. Each line of what is a fault of its own.
 void ReportFileProblem(const std::string& path, const std::string& what, const std::string& topic = {});
 void ReportFileFaults(const std::string& path, const FileFaults& faults);
 
@@ -49,6 +66,18 @@ public:
 
 private:
     std::string m_path;
+};
+
+// While it lasts, every report this thread makes is held, and each file told once when it ends,
+// in the order first reported: a start that reads a file, then finds it short of texts, tells it
+// in one line. The reasons of later reads follow the first read's named ones, before its count.
+// The outermost of nested holds tells.
+class FileProblemHold {
+public:
+    FileProblemHold();
+    ~FileProblemHold();
+    FileProblemHold(const FileProblemHold&) = delete;
+    FileProblemHold& operator=(const FileProblemHold&) = delete;
 };
 
 // A name no longer than most characters (UTF-8 as it comes), shortened in the middle with an

@@ -22,6 +22,7 @@ constexpr char kInstalledMarker[] = "installed";
 struct ProgramPlace {
     bool known = false;
     bool per_user = false;  // the folder exists, and is installed or this user may not write it
+    bool installed = false;  // marked by the install rules
     std::string folder;     // lexically normal, with a trailing '/'
 };
 
@@ -44,19 +45,26 @@ ProgramPlace Learn()
     // The install rules mark an installed folder, which nobody writes at run time, root
     // included. Otherwise only a refusal counts: a folder that is missing has nothing to keep
     // apart.
+    place.installed = IsFolder(place.folder) && Exists(place.folder + kInstalledMarker);
     place.per_user = IsFolder(place.folder) &&
-                     (Exists(place.folder + kInstalledMarker) ||
+                     (place.installed ||
                       (access(place.folder.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM)));
     return place;
+}
+
+ProgramPlace Place()
+{
+    std::lock_guard lock(g_placeMutex);
+    if (!g_place.known)
+        g_place = Learn();
+    return g_place;
 }
 
 // The program folder when its files go to the user's store; empty when they stay in place.
 std::string PerUserProgramFolder()
 {
-    std::lock_guard lock(g_placeMutex);
-    if (!g_place.known)
-        g_place = Learn();
-    return g_place.per_user ? g_place.folder : std::string();
+    const ProgramPlace place = Place();
+    return place.per_user ? place.folder : std::string();
 }
 
 std::string AbsoluteVariable(const char* name)
@@ -98,6 +106,15 @@ std::string PerUserFolder()
         config = home + "/.config";
     }
     return config + "/rivozor";
+}
+
+ProgramTree TheProgramTree()
+{
+    const ProgramPlace place = Place();
+    if (place.folder.size() < 2)
+        return {};
+    const std::string above = std::filesystem::path(place.folder.substr(0, place.folder.size() - 1)).parent_path().string();
+    return {above == "/" ? above : above + "/", place.installed};
 }
 
 namespace detail {

@@ -21,6 +21,15 @@ namespace platform {
 // when neither names an absolute folder.
 std::string PerUserFolder();
 
+// The folder above the program folder, which holds it and its language files, with a trailing
+// '/' (empty when the executable's place is unknown); installed: the install rules marked the
+// program folder (else it is a build tree or a copy).
+struct ProgramTree {
+    std::string folder;
+    bool installed = false;
+};
+ProgramTree TheProgramTree();
+
 namespace detail {
 
 // Where a native path (separators '/') is for this user.

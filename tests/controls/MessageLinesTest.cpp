@@ -89,3 +89,24 @@ TEST(MessageLines, ABoxTooSmallForAnyLineStillCounts)
 {
     EXPECT_EQ(Fit({L"/opt/", L"a", L"b"}, 200, 16), L"and 3 more");
 }
+
+// What to do closes the text whatever is left out: the head and its reason come first, and the
+// count counts the lines the closing line took the room of.
+TEST(MessageLines, AClosingLineEndsTheTextWhateverIsLeftOut)
+{
+    const std::wstring fix = L"remove it";
+    const auto fit = [&](const std::vector<std::wstring>& lines) {
+        return FitMessageLines(lines, More, 200, 64, Measure, fix);
+    };
+    EXPECT_EQ(fit({L"/opt/x.ini", L"is a folder"}), L"/opt/x.ini\nis a folder\nremove it");
+    EXPECT_EQ(fit({L"/opt/x.ini", L"a", L"b"}), L"/opt/x.ini\na\nb\nremove it");
+    EXPECT_EQ(fit({L"/opt/x.ini", L"a", L"b", L"c"}), L"/opt/x.ini\na\nand 2 more\nremove it");
+    // A closing line of two lines' height leaves the head and a cut reason.
+    EXPECT_EQ(FitMessageLines({L"/opt/x.ini", std::wstring(30, L'r')}, More, 200, 64, Measure,
+                              L"run sudo apt install --reinstall rivozor"),
+              L"/opt/x.ini\n" + std::wstring(19, L'r') + L"\u2026\nrun sudo apt install --reinstall rivozor");
+    // One that would leave the head and its reason no line is left out: where and what first.
+    EXPECT_EQ(FitMessageLines({L"/opt/x.ini", L"a", L"b"}, More, 200, 64, Measure,
+                              L"one two three four five six seven eight nine ten eleven twelve"),
+              L"/opt/x.ini\na\nb");
+}

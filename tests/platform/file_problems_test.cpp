@@ -1,8 +1,11 @@
 #include "platform/files/file_problems.h"
+#include "platform/files/files.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -31,16 +34,114 @@ protected:
 };
 
 // An installation links its settings from the program folder to /etc: the message names the
-// file to mend, not the link an editor would replace.
-TEST_F(FileProblems, ALinkIsNamedByTheFileItLeadsTo)
+// file the program reads, which the user knows, and the file it leads to, the one to mend (not
+// the link an editor would replace). A report through either name joins the one message.
+TEST_F(FileProblems, ALinkIsNamedWithTheFileItLeadsTo)
 {
     fs::create_symlink(folder_ / "etc/Rivozor.ini", folder_ / "program/Rivozor.ini");
+    testing::internal::CaptureStderr();
     platform::ReportFileProblem((folder_ / "program/Rivozor.ini").string(), "line 1: NVRPasswordKey is too short");
     platform::ReportFileProblem((folder_ / "etc/Rivozor.ini").string(), "line 2: found later");
+    const std::string printed = testing::internal::GetCapturedStderr();
     const auto told = platform::ReportedFileProblems();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].path, (folder_ / "etc/Rivozor.ini").string());
+    EXPECT_EQ(told[0].link, (folder_ / "program/Rivozor.ini").string());
     EXPECT_EQ(told[0].what, "line 1: NVRPasswordKey is too short\nline 2: found later");
+    EXPECT_TRUE(printed.starts_with("Rivozor: cannot use " + (folder_ / "program/Rivozor.ini").string() + " (a link to " +
+                                    (folder_ / "etc/Rivozor.ini").string() + "): line 1: "))
+        << printed;
+}
+
+// A start reads a file, then finds it short, then reads it again for another language: while
+// held, it is one message and one line, the later reasons after the read's named ones and
+// before its count, what was done without the file first; a report that adds nothing adds no
+// count.
+TEST_F(FileProblems, AHeldFileIsOneLine)
+{
+    const std::string path = (folder_ / "etc/Rivozor.ini").string();
+    testing::internal::CaptureStderr();
+    {
+        const platform::FileProblemHold hold;
+        {
+            const platform::FileProblemRead read(path);
+            for (int line = 1; line <= 10; ++line)
+                platform::ReportFileProblem(path, "line " + std::to_string(line) + ": out of reach");
+            platform::ReportFileFaults(path, {"holds nothing of use", {}, 0});
+        }
+        platform::ReportFileProblem(path, "holds 0 of the 9 texts");
+        platform::ReportFileFaults(path, {"", {"line 1: out of reach"}, 7});
+        platform::ReportFileProblem(path, "names a.txt for language 1033");
+        platform::ReportFileProblem(path, "names a.txt for language 9");
+        platform::ReportFileFaults(path, {"cannot be used, so the defaults hold", {}, 0});
+        EXPECT_TRUE(platform::ReportedFileProblems().empty()) << "told before the hold ends";
+    }
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed, "Rivozor: cannot use " + path +
+                           ": cannot be used, so the defaults hold; holds nothing of use; line 1: out of reach; "
+                           "line 2: out of reach; line 3: out of reach; holds 0 of the 9 texts; names a.txt for language 1033; names a.txt for language 9; "
+                           "and 7 more faulty lines\n");
+    const auto told = platform::ReportedFileProblems();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].more, 7u);
+}
+
+// Each message ends in the one thing to do, by whose file it is: a user's own copy is removed,
+// an installed package's file restored by reinstalling (a site's setting under /etc/rivozor
+// once it is removed, also reached through the program folder's link), a build tree's built
+// again; a file elsewhere gets no advice.
+TEST_F(FileProblems, AMessageSaysWhatToDo)
+{
+    const fs::path tree = folder_ / "tree";
+    fs::create_directories(tree / "Rivozor/RivozorCfg");
+    fs::create_directories(tree / "Lang");
+    fs::create_directories(folder_ / "config/rivozor");
+    fs::create_symlink("/etc/rivozor/RivozorCfg/Rivozor.ini", tree / "Rivozor/RivozorCfg/Rivozor.ini");
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string before = saved != nullptr ? saved : "";
+    setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+    struct Case {
+        const char* name;
+        bool installed;
+        fs::path file;
+        platform::FileRemedy remedy;
+        std::string says;
+    };
+    const std::string reinstall = "to restore it, run: sudo apt install --reinstall rivozor";
+    const Case cases[] = {
+        {"own copy", true, folder_ / "config/rivozor/RivozorCfg/LangID.ini", platform::FileRemedy::OwnCopy,
+         "it is your own copy, read in place of the program's file: remove it to use the program's own"},
+        {"package's program folder", true, tree / "Rivozor/RivozorCfg/RivozorCfg.xml", platform::FileRemedy::Reinstall,
+         reinstall},
+        {"package's language folder", true, tree / "Lang/English.txt", platform::FileRemedy::Reinstall, reinstall},
+        {"site setting through the link", true, tree / "Rivozor/RivozorCfg/Rivozor.ini",
+         platform::FileRemedy::RestoreSetting,
+         "to restore it, remove it and run: sudo apt install --reinstall -o Dpkg::Options::=--force-confmiss rivozor"},
+        {"build tree", false, tree / "Lang/English.txt", platform::FileRemedy::Rebuild,
+         "it belongs to a build tree: build the program again to restore it"},
+        {"elsewhere", true, folder_ / "etc/Rivozor.ini", platform::FileRemedy::None, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(tree / "Rivozor/installed");
+        if (c.installed)
+            std::ofstream(tree / "Rivozor/installed") << "";
+        platform::SetProgramFolder((tree / "Rivozor").string());
+        platform::ForgetFileProblems();
+        testing::internal::CaptureStderr();
+        platform::ReportFileProblem(c.file.string(), "line 1: wrong");
+        const std::string printed = testing::internal::GetCapturedStderr();
+        const auto told = platform::ReportedFileProblems();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].remedy, c.remedy);
+        EXPECT_EQ(told[0].what, "line 1: wrong");
+        EXPECT_TRUE(printed.ends_with(": line 1: wrong" + (c.says.empty() ? "" : "; " + c.says) + "\n")) << printed;
+    }
+    platform::SetProgramFolder("");
+    if (before.empty())
+        unsetenv("XDG_CONFIG_HOME");
+    else
+        setenv("XDG_CONFIG_HOME", before.c_str(), 1);
 }
 
 // A damaged file's bytes reach the terminal as no orders and are not cut at a zero byte.

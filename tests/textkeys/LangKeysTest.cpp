@@ -18,7 +18,7 @@ TEST(LangKeys, AreTheKeysOfTheDataEachHoldingItsOwnNameInDeclarationOrder)
 {
     const std::vector<KeyRecord> data = ReadKeyData();
     const std::vector<CompiledKey>& keys = CompiledKeys();
-    ASSERT_EQ(data.size(), 763u);
+    ASSERT_EQ(data.size(), 768u);
     ASSERT_EQ(keys.size(), data.size());
     std::set<std::wstring> names;
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -45,8 +45,9 @@ TEST(LangKeys, KeySetRunsThroughTheAreasInTheirOrder)
         {748, IDS_UPDATE_FOLDER},     {751, IDS_UPDATE_CLEARALL},
         {752, IDS_SET_PC_TIME},      {753, IDS_SRV_MODE},
         {754, IDS_TIME_SYNC},         {758, IDS_REALTIME_MODE},
-        {759, IDS_FILE_PROBLEM_MORE}, {760, IDS_LANGUAGE_NOT_SAVED},
-        {761, IDS_RUNNING_NO_ANSWER}, {762, IDS_RUNNING_PROCESS},
+        {759, IDS_FILE_PROBLEM_LINK}, {763, IDS_FILE_PROBLEM_REBUILD},
+        {764, IDS_FILE_PROBLEM_MORE}, {765, IDS_LANGUAGE_NOT_SAVED},
+        {766, IDS_RUNNING_NO_ANSWER}, {767, IDS_RUNNING_PROCESS},
     };
     const std::vector<CompiledKey>& keys = CompiledKeys();
     for (const Row& row : rows)

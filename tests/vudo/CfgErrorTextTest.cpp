@@ -71,10 +71,11 @@ TEST_F(CfgErrorText, OtherCodesAreUnknownWithTheCodeFilledIn)
     EXPECT_EQ(GetCfgErrorText(static_cast<std::uint32_t>(-1)), L"Unknown result 4294967295 (%1)");
 }
 
-TEST(CfgErrorTextWithoutTexts, GivesEmptyTexts)
+// Without a language file, the program's own English texts.
+TEST(CfgErrorTextWithoutTexts, GivesTheProgramsOwnEnglish)
 {
-    EXPECT_EQ(GetCfgErrorText(0), L"");
-    EXPECT_EQ(GetCfgErrorText(36), L"");
+    EXPECT_EQ(GetCfgErrorText(0), L"Succeeded");
+    EXPECT_EQ(GetCfgErrorText(36), L"Unknown error (code 36)");
 }
 
 } // namespace

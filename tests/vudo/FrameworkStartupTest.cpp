@@ -4,6 +4,7 @@
 #include "framework_startup.h"
 #include "language_manager.h"
 #include "picture_manager.h"
+#include "platform/files/file_problems.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ TEST_F(FrameworkStartup, LoadsLanguagesSkinAndPictures)
 
     vudo::reset_framework();
     EXPECT_EQ(vudo::get_control_manager().get_rect(185, 1).right, -1);
-    EXPECT_EQ(vudo::get_language_manager().get_text(L"IDS_OK"), L"");
+    EXPECT_EQ(vudo::get_language_manager().get_text(L"IDS_OK"), L"OK");
     EXPECT_EQ(vudo::get_picture_manager().folder(), vudo::get_path().get_folder() + L"\\");
 }
 
@@ -70,12 +71,20 @@ TEST_F(FrameworkStartup, FallsBackToTheLangFolder)
     EXPECT_EQ(vudo::get_language_manager().get_text(L"IDS_OK"), L"OK");
 }
 
+// No language file anywhere: the program's own English texts, and the list's message says so.
 TEST_F(FrameworkStartup, NoLanguagesAnywhere)
 {
-    const vudo::started_languages loaded = vudo::start_framework(program, 1033, 1033, chooser);
+    platform::ForgetFileProblems();
+    const vudo::started_languages loaded = vudo::start_framework(program, 2052, 1033, chooser);
     EXPECT_EQ(loaded.current, 0);
-    EXPECT_EQ(loaded.fallback, 0);
-    EXPECT_EQ(asked_face_for, 0);
+    EXPECT_EQ(loaded.fallback, 1033);
+    EXPECT_EQ(asked_face_for, 1033);
+    EXPECT_EQ(vudo::get_language_manager().get_text(L"IDS_OK"), L"OK");
+    const std::vector<platform::FileProblem> told = platform::ReportedFileProblems();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].path.ends_with("Lang/Rivozor/Language.xml")) << told[0].path;
+    EXPECT_EQ(told[0].what, "missing, so the program's own English texts are shown");
+    platform::ForgetFileProblems();
     EXPECT_EQ(vudo::get_control_manager().get_text_key(185, 1), L"IDS_OK");
 }
 

@@ -26,7 +26,9 @@ protected:
 TEST_F(LanguageManager, LooksUpTheCurrentLanguageThenTheFallback)
 {
     EXPECT_FALSE(manager.set_folder(folder.wide(), L"Language.xml"));
-    EXPECT_EQ(manager.get_text(L"IDS_OK"), L"");
+    // Beneath every language file, the program's own English.
+    EXPECT_EQ(manager.get_text(L"IDS_OK"), L"OK");
+    EXPECT_EQ(manager.get_text(L"IDS_ONLY_EN"), L"");
     EXPECT_TRUE(manager.set_fallback_language(1033));
     EXPECT_TRUE(manager.set_language(2052));
     EXPECT_EQ(manager.get_text(L"IDS_OK"), L"\u786e\u5b9a");
@@ -34,7 +36,9 @@ TEST_F(LanguageManager, LooksUpTheCurrentLanguageThenTheFallback)
     // Present with an empty text counts as present.
     EXPECT_EQ(manager.get_text(L"IDS_CANCEL"), L"");
     EXPECT_EQ(manager.get_text(L"ids_ok"), L"");
-    EXPECT_EQ(manager.get_text(L"IDS_NONE"), L"");
+    EXPECT_EQ(manager.get_text(L"IDS_NO_SUCH_KEY"), L"");
+    // A key no file gives: the program's own English.
+    EXPECT_EQ(manager.get_text(L"IDS_NONE"), L"None");
 }
 
 TEST_F(LanguageManager, UnlistedOrMissingLanguagesKeepWhatWasLoaded)
@@ -72,10 +76,10 @@ TEST_F(LanguageManager, FolderChangesEmptyTheTables)
     EXPECT_TRUE(manager.set_folder(folder.wide(), L"Language.xml"));
     EXPECT_EQ(manager.get_text(L"IDS_OK"), L"OK");
     EXPECT_FALSE(manager.set_folder(folder.wide() + L"\\", L"Language.xml"));
-    EXPECT_EQ(manager.get_text(L"IDS_OK"), L"");
+    EXPECT_EQ(manager.get_text(L"IDS_ONLY_EN"), L"");
     ASSERT_TRUE(manager.set_language(1033));
     EXPECT_FALSE(manager.set_folder(L"", L""));
-    EXPECT_EQ(manager.get_text(L"IDS_OK"), L"");
+    EXPECT_EQ(manager.get_text(L"IDS_ONLY_EN"), L"");
     EXPECT_FALSE(manager.set_language(1033));
 }
 
@@ -84,7 +88,7 @@ TEST_F(LanguageManager, MissingListLoadsNothing)
     EXPECT_FALSE(manager.set_folder(folder.wide(), L"Other.xml"));
     EXPECT_FALSE(manager.set_fallback_language(1033));
     EXPECT_FALSE(manager.set_language(2052));
-    EXPECT_EQ(manager.get_text(L"IDS_OK"), L"");
+    EXPECT_EQ(manager.get_text(L"IDS_ONLY_EN"), L"");
 }
 
 } // namespace

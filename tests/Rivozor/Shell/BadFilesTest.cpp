@@ -5,6 +5,8 @@
 #include "CDServer.h"
 #include "CDlgMessageBox.h"
 #include "CDlgSelLang.h"
+#include "CDlgStartup.h"
+#include "platform/net/LocalAddresses.h"
 #include "ClickTable.h"
 #include "DroppedList.h"
 #include "LangChoice.h"
@@ -30,6 +32,7 @@
 
 #include "TLib/RivozorSettings.h"
 #include "platform/files/file_problems.h"
+#include "platform/files/files.h"
 #include "platform/text/codepage.h"
 #include "platform/windows/event_loop.h"
 #include "textkeys/LangKeyTable.h"
@@ -397,8 +400,10 @@ protected:
     }
 
     // Loads the languages of the scratch program folder, then answers the box that tells the
-    // list as its user does: reads it and its OK button, photographs it, presses OK.
-    void LoadAndAnswer(const BadFile& row, const std::string& list)
+    // list as its user does: reads it and its OK button, photographs it, presses OK. The box
+    // says what the row says the list's message says; only, the list is the one file told.
+    void LoadAndAnswer(const BadFile& row, const std::string& list, const std::string& shot = "language-list-unusable",
+                       bool only = true)
     {
         platform::ForgetFileProblems();
         ForgetFileProblemFolders();
@@ -413,7 +418,8 @@ protected:
         EXPECT_EQ(loaded.fallback, 1033);
         EXPECT_EQ(GetLangText(IDS_OK), L"OK");
         EXPECT_EQ(GetLangText(IDS_CANCEL), L"Cancel");
-        ExpectTold(row, list);
+        if (only)
+            ExpectTold(row, list);
         bool answered = false;
         platform::PostToUiThread([&] {
             answered = true;
@@ -423,13 +429,13 @@ protected:
                 ADD_FAILURE() << "no box tells the list";
                 return;
             }
-            EXPECT_NE(box->GetMessageText().find(L"the English texts were read from English.txt"), std::wstring::npos)
+            EXPECT_NE(box->GetMessageText().find(platform::DecodeCodePage(CP_UTF8, row.says)), std::wstring::npos)
                 << platform::EncodeCodePage(CP_UTF8, box->GetMessageText());
             auto* ok = dynamic_cast<CTsButtonST*>(box->GetDlgItem(IDOK));
             EXPECT_TRUE(ok != nullptr && ok->GetText() == L"OK");
             if (!photographed_) {
-                EXPECT_TRUE(uidrive::SavePng(box->GetSafeHwnd(),
-                                             std::string(RIVOZOR_SHOT_DIR) + "/167-language-list-unusable-en.png"));
+                EXPECT_TRUE(
+                    uidrive::SavePng(box->GetSafeHwnd(), std::string(RIVOZOR_SHOT_DIR) + "/167-" + shot + "-en.png"));
             }
             photographed_ = true;
             uidrive::Click(::GetDlgItem(box->GetSafeHwnd(), IDOK));
@@ -469,6 +475,95 @@ TEST_F(EnglishBesideAnUnusableList, ReadsTheEnglishTextsAndSaysSo)
     // No list at all beside the English texts: a damaged installation as well.
     std::filesystem::remove_all(program.path(list));
     LoadAndAnswer({"language list", "missing", Shape::Bytes, "", true, "missing, " + says}, list);
+}
+
+// Every text file damaged, the list and the English texts beside it: the program's own English
+// texts are shown, in the box that says so, in its OK and in the start window; the list's
+// message says which texts, and the English file's own fault has its line in the box.
+TEST_F(EnglishBesideAnUnusableList, WithEveryTextFileDamagedTheProgramsOwnEnglishIsShown)
+{
+    std::filesystem::create_directories(program.path("bin"));
+    Write("Lang/Rivozor/English.txt", BinarySettings(300));
+    Write("Lang/Rivozor/ChineseSimplified.txt", BinarySettings(300));
+    const std::string list = "Lang/Rivozor/Language.xml";
+    Write(list, kBinary);
+    const std::string says = "cannot be used, nor is the English.txt beside it, so the program's own English texts are shown";
+    LoadAndAnswer({"language list", "binary beside binary texts", Shape::Bytes, kBinary, true, says}, list,
+                  "every-text-file-damaged", false);
+    const std::vector<platform::FileProblem> told = platform::ReportedFileProblems();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_TRUE(told[0].what.starts_with(says)) << told[0].what;
+    EXPECT_EQ(told[0].what.find("read from English.txt"), std::string::npos) << "no text was read from it";
+    EXPECT_EQ(told[1].path, program.path("Lang/Rivozor/English.txt").string());
+    EXPECT_EQ(GetLangText(IDS_RESEARCH), L"Search again");
+
+    // The start window, its search seeing this test's loopback address alone.
+    platform::SetLocalIPv4AddressSource([] { return std::vector<uint32_t>{rivozor::test::LoopbackAddressValue(0)}; });
+    NetworkSetBindAddress(rivozor::test::LoopbackAddressValue(0));
+    auto startup = std::make_unique<CDlgStartup>(nullptr);
+    ASSERT_TRUE(startup->Create(CDlgStartup::IDD, nullptr));
+    startup->ShowWindow(SW_SHOW);
+    // Its words are its buttons' tips.
+    EXPECT_EQ(GetLangText(IDS_REF_NVR_TIP), L"Search the network for NVRs again");
+    EXPECT_EQ(GetLangText(IDS_CLOSE), L"Close");
+    EXPECT_TRUE(uidrive::SavePng(startup->GetSafeHwnd(), std::string(RIVOZOR_SHOT_DIR) + "/" +
+                                                             std::to_string(CDlgStartup::IDD) +
+                                                             "-every-text-file-damaged-en.png"));
+    startup->DestroyWindow();
+    startup.reset();
+    CNVRCommand::Instance().Stop();
+    NetworkSetBindAddress(0);
+    platform::SetLocalIPv4AddressSource(nullptr);
+}
+
+// A start that finds a file wrong in several steps (its read, then its count of texts; a list's
+// read, then what was used without it; a missing file for a language, then for its primary
+// language) tells it in one line, as every other file is told.
+TEST_F(BadFiles, ALanguageStartTellsEachFileInOneLine)
+{
+    std::filesystem::create_directories(program.path("bin"));
+    std::u16string every;
+    for (const std::wstring& key : textkeys::AllLangKeys())
+        every += std::u16string(key.begin(), key.end()) + u"==text\r\n";
+    const std::string list = "<lan><language id=\"1033\" name=\"English.txt\"/></lan>\n";
+    struct Row {
+        const char* name;
+        std::string list;
+        std::string english;
+        std::vector<std::string> says;  // the one line's parts, of the file below
+        std::string file;
+    };
+    const std::vector<Row> rows{
+        {"English file with faulty lines, short of texts", list, "IDS_OK==OK\n" + BinarySettings(5),
+         {"line 2: ", "holds 1 of the "}, "Lang/Rivozor/English.txt"},
+        {"list unusable beside the English file", kBinary, Utf16(every),
+         {"cannot be used, so the English texts were read from English.txt beside it"},
+         "Lang/Rivozor/Language.xml"},
+        {"list naming a missing file for a language and for its primary language",
+         "<lan><language id=\"1033\" name=\"Missing.txt\"/><language id=\"9\" name=\"Missing.txt\"/></lan>\n",
+         Utf16(every),
+         {"names Missing.txt for language 1033", "names Missing.txt for language 9"}, "Lang/Rivozor/Language.xml"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Write("Lang/Rivozor/Language.xml", row.list);
+        Write("Lang/Rivozor/English.txt", row.english);
+        platform::ForgetFileProblems();
+        testing::internal::CaptureStderr();
+        RunBounded(row.name, [&] {
+            vudo::start_languages(program.wide("bin"), 1033, 1033);
+            vudo::get_language_manager().set_folder(L"", L"");
+        });
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(printed.find("joins the message above"), std::string::npos) << printed;
+        const std::string head = "Rivozor: cannot use " + program.path(row.file).string() + ": ";
+        const size_t at = printed.find(head);
+        ASSERT_NE(at, std::string::npos) << printed;
+        const std::string line = printed.substr(at, printed.find('\n', at) - at);
+        for (const std::string& part : row.says)
+            EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
+        EXPECT_EQ(printed.find(head, at + 1), std::string::npos) << printed;
+    }
 }
 
 // The program's own languages: a file that gives too few of the texts the program shows is
@@ -866,6 +961,29 @@ TEST_F(BadFiles, AFolderToldInABoxGetsNoOtherBox)
     shelltest::App().SetCommandLine(L"");
 }
 
+// $XDG_CONFIG_HOME for a while, as it was before afterwards.
+class ScopedConfigHome {
+public:
+    explicit ScopedConfigHome(const std::string& folder)
+    {
+        const char* saved = std::getenv("XDG_CONFIG_HOME");
+        before_ = saved != nullptr ? saved : "";
+        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    }
+    ~ScopedConfigHome()
+    {
+        if (before_.empty())
+            unsetenv("XDG_CONFIG_HOME");
+        else
+            setenv("XDG_CONFIG_HOME", before_.c_str(), 1);
+    }
+    ScopedConfigHome(const ScopedConfigHome&) = delete;
+    ScopedConfigHome& operator=(const ScopedConfigHome&) = delete;
+
+private:
+    std::string before_;
+};
+
 // What a file-problem box showed its user, who read it and pressed OK.
 struct AnsweredBox {
     bool done = false;
@@ -1046,6 +1164,63 @@ TEST_P(LongFileProblemMessages, AVeryLongPictureName)
     EXPECT_EQ(lines[1], L"File name too long");
 }
 
+// The user's own copy of the language choice made a folder: the box names the file, then the
+// reason, then what to do, whole, in the box's language.
+TEST_P(LongFileProblemMessages, AUsersOwnCopy)
+{
+    const ScopedConfigHome config(program.path("config").string());
+    const std::string copy = program.path("config/rivozor/RivozorCfg/LangID.ini").string();
+    std::filesystem::create_directories(copy);
+    const AnsweredBox box = Answer("file-problem-own-copy", [&] {
+        int id = 0;
+        EXPECT_FALSE(ReadLangIdFileA(copy.c_str(), &id));
+    });
+    const std::vector<platform::FileProblem> told = platform::ReportedFileProblems();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(box.fits) << box.text.size();
+    const std::vector<std::wstring> lines = Lines(box.text);
+    ASSERT_EQ(lines.size(), 3u) << platform::EncodeCodePage(CP_UTF8, box.text);
+    EXPECT_EQ(lines[0], platform::DecodeCodePage(CP_UTF8, copy));
+    EXPECT_EQ(lines[1], platform::DecodeCodePage(CP_UTF8, told.front().what));
+    EXPECT_EQ(lines[2], GetLangText(IDS_FILE_PROBLEM_OWN_COPY));
+    EXPECT_NE(lines[2].find(GetParam() == 2052 ? L"删除" : L"remove it"), std::wstring::npos);
+    EXPECT_NE(stderr_.find(copy + ": " + told.front().what +
+                           "; it is your own copy, read in place of the program's file: remove it to use the program's own\n"),
+              std::string::npos)
+        << stderr_;
+}
+
+// The installed package's settings file made a link to a device: the box names the file the
+// program reads and where it leads, the reason, and the command that restores the package's
+// file; standard error says the same in one line.
+TEST_P(LongFileProblemMessages, APackagesFileMadeALink)
+{
+    const ScopedConfigHome config(program.path("config").string());
+    Write("Rivozor/installed", "");
+    std::filesystem::create_directories(program.path("Rivozor/RivozorCfg"));
+    const std::string settings = program.path("Rivozor/RivozorCfg/Rivozor.ini").string();
+    std::filesystem::create_symlink("/dev/zero", settings);
+    platform::SetProgramFolder(program.path("Rivozor").string());
+    const AnsweredBox box = Answer("file-problem-package-link", [&] {
+        SetRivozorSettingsFile(settings);
+        ReadRivozorSetting("NTPServer1", "");
+    });
+    platform::SetProgramFolder("");
+    EXPECT_TRUE(box.fits) << box.text.size();
+    const std::vector<std::wstring> lines = Lines(box.text);
+    ASSERT_EQ(lines.size(), 3u) << platform::EncodeCodePage(CP_UTF8, box.text);
+    const std::wstring named = platform::DecodeCodePage(CP_UTF8, settings);
+    EXPECT_TRUE(lines[0].starts_with(named)) << platform::EncodeCodePage(CP_UTF8, lines[0]);
+    EXPECT_TRUE(lines[0].ends_with(GetParam() == 2052 ? L"\uFF08链接到 /dev/zero\uFF09" : L" (a link to /dev/zero)"))
+        << platform::EncodeCodePage(CP_UTF8, lines[0]);
+    EXPECT_EQ(lines[1], L"is a device, not a file");
+    EXPECT_TRUE(lines[2].ends_with(L"sudo apt install --reinstall rivozor")) << platform::EncodeCodePage(CP_UTF8, lines[2]);
+    EXPECT_NE(stderr_.find("Rivozor: cannot use " + settings + " (a link to /dev/zero): is a device, not a file; "
+                           "to restore it, run: sudo apt install --reinstall rivozor\n"),
+              std::string::npos)
+        << stderr_;
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, LongFileProblemMessages, testing::Values(1033, 2052),
                          [](const testing::TestParamInfo<int>& info) { return info.param == 1033 ? "en" : "zh"; });
 
@@ -1178,7 +1353,10 @@ TEST_F(BadFiles, ToldOnceInWordsAUserWeighs)
         binary_lines += kBinary + "\n";
     const std::vector<BadFile> languages{
         {"English file", "250 binary lines", Shape::Bytes, binary_lines, true,
-         "holds no line of the form KEY==text\nline 1: not UTF-8 text\nand 249 more faulty lines"},
+         "holds no line of the form KEY==text\nline 1: not UTF-8 text\nholds 0 of the " +
+             std::to_string(textkeys::AllLangKeys().size()) +
+             " texts the program shows: the others are the program's own English where the chosen language lacks them "
+             "too\nand 249 more faulty lines"},
     };
     // Named by the path a user would type, not by the program's way to it through bin/..
     Check(languages, "Lang/Rivozor/English.txt", [&] {
@@ -1221,8 +1399,8 @@ TEST_F(BadFiles, AUsersOwnCopyIsNamedAsSuch)
         setenv("XDG_CONFIG_HOME", before.c_str(), 1);
     const std::vector<platform::FileProblem> told = platform::ReportedFileProblems();
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_TRUE(told.front().what.starts_with("your own copy in " + program.path("config/rivozor").string()))
-        << told.front().what;
+    EXPECT_EQ(told.front().remedy, platform::FileRemedy::OwnCopy);
+    EXPECT_EQ(told.front().what, "holds no LANGID=<language id>");
 }
 
 }  // namespace

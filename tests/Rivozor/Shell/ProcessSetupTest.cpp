@@ -5,6 +5,7 @@
 #include "RunningGuard.h"
 #include "ShellFixture.h"
 #include "UnansweredStart.h"
+#include "language_manager.h"
 #include "textkeys/LangKeys.h"
 #include "platform/files/file_problems.h"
 #include "platform/files/files.h"
@@ -90,16 +91,18 @@ TEST(ProcessSetup, LanguageChoiceOrder)
     std::filesystem::remove_all(folder);
 }
 
-// Nothing is released until the last ProcessFini.
+// Nothing is released until the last ProcessFini; then only the program's own English is left.
 TEST(ProcessSetup, ReferenceCounted)
 {
+    const auto loaded = [] { return !vudo::get_language_manager().cover(false, {IDS_OK}).path.empty(); };
     App().SetCommandLine(L"-l1033");
     ProcessInit();
     ProcessInit();
     ProcessFini();
-    EXPECT_FALSE(GetLangText(IDS_OK).empty());
+    EXPECT_TRUE(loaded());
     ProcessFini();
-    EXPECT_TRUE(GetLangText(IDS_OK).empty());
+    EXPECT_FALSE(loaded());
+    EXPECT_EQ(GetLangText(IDS_OK), L"OK");
     ProcessFini();  // one too many changes nothing
     App().SetCommandLine(L"");
 }

@@ -83,9 +83,10 @@ using Environment = std::vector<std::pair<std::string, std::optional<std::string
 class ProgramRun {
 public:
     // An empty platform leaves QT_QPA_PLATFORM unset.
-    // prepare, when given, is called with the scratch folder's path before the program starts.
+    // prepare, when given, is called with the scratch folder's path before the program starts;
+    // an empty out sends standard output to a file of the run's own.
     ProgramRun(const std::vector<std::string>& words, const std::string& platform, const Environment& display = {},
-               const std::function<void(const fs::path&)>& prepare = {})
+               const std::function<void(const fs::path&)>& prepare = {}, const std::string& out = {})
     {
         std::string pattern = (fs::temp_directory_path() / "rivozor-program-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr)
@@ -133,7 +134,8 @@ public:
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, (root_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const std::string out_path = out.empty() ? (root_ / "stdout").string() : out;
+        posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&actions, 2, (root_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         // As a terminal starts it, whatever the test runner ignores or blocks.
         posix_spawnattr_t attributes;
@@ -271,6 +273,7 @@ struct CommandLineCase {
     std::string err;  // part of the one line on standard error
     std::vector<std::string> mentions = {};  // on standard output
     Environment display = {};
+    std::string out_to = {};  // where standard output goes, else a file of the run's own
 };
 
 void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << c.name; }
@@ -280,6 +283,7 @@ const Environment kNoDisplay = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", s
 const Environment kDeadDisplay = {{"DISPLAY", ":4711"}, {"WAYLAND_DISPLAY", std::nullopt}};
 const char kUsage[] = "Usage: rivozor [-l<language id>] [--help] [--version]\n";
 const std::string kVersion = "rivozor " RIVOZOR_VERSION "\n";
+const char kWriteError[] = "rivozor: write error: No space left on device";
 
 // Each row starts the sanitized program once: as rows of their own they run side by side and
 // none waits behind the others' starts on a busy machine.
@@ -302,6 +306,10 @@ const CommandLineCase kCommandLines[] = {
     {"display_nobody_answers", {}, "xcb", 0, 1, "", "found no display (no X server answers at DISPLAY :4711)", {},
      kDeadDisplay},
     {"offscreen_needs_no_display", {"-platform", "offscreen", "-l1033"}, "", SIGTERM, 0, "", "", {}, kNoDisplay},
+    // A text that cannot be written is a failure that says why.
+    {"help_to_a_full_disk", {"--help"}, "nosuchplatform", 0, 1, "", kWriteError, {}, {}, "/dev/full"},
+    {"dash_h_to_a_full_disk", {"-h"}, "nosuchplatform", 0, 1, "", kWriteError, {}, {}, "/dev/full"},
+    {"version_to_a_full_disk", {"--version"}, "nosuchplatform", 0, 1, "", kWriteError, {}, {}, "/dev/full"},
 };
 
 class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
@@ -311,7 +319,7 @@ TEST_P(CommandLine, IsAnsweredBeforeAnythingStarts)
     if (!CanMakeNetworkNamespaces())
         GTEST_SKIP() << "needs a network namespace (root)";
     const CommandLineCase& c = GetParam();
-    ProgramRun run(c.words, c.platform, c.display);
+    ProgramRun run(c.words, c.platform, c.display, {}, c.out_to);
     if (c.signal != 0) {
         ASSERT_TRUE(platform::ProcessEventsUntil([&] { return run.Searching() || run.Ended(); }, kStarts))
             << "the program did not start its search";
