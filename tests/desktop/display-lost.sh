@@ -44,7 +44,8 @@ fi
 home=$desktop_folder/home session=$desktop_folder/session temporary=$desktop_folder/tmp
 mkdir -p "$home/.config" "$temporary"
 mkdir -m 755 "$session"
-socket=$session/rivozor-$(id -u).socket
+# Its lock and socket then go to a folder of the user's own in the temporary folder.
+socket=$temporary/rivozor-$(id -u)/rivozor-$(id -u).socket
 HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$session TMPDIR=$temporary \
   "${run[@]}" "$program" >"$desktop_folder/client.out" 2>"$desktop_folder/client.err" &
 pid=$!

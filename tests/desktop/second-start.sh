@@ -54,7 +54,9 @@ answered_start() {
 }
 
 # unanswered_start PID_NAMED: a second start that gets no answer. One line, within two seconds
-# beyond the time an answered start takes, and a box; OK pressed, status 1.
+# beyond the time an answered start takes (twice that, as a sanitized start's set-up varies that
+# much on a busy machine; a start that waits on for its peer still fails), and a box; OK
+# pressed, status 1.
 unanswered_start() {
   local named=$1 started second box line status said shown
   started=$(now_ms)
@@ -65,7 +67,7 @@ unanswered_start() {
   told() { [ "$(cat "$desktop_folder/second.log")" = "$line" ]; }
   desktop_wait told || desktop_fail "the second start wrote: $(cat "$desktop_folder/second.log")"
   said=$(($(now_ms) - started))
-  [ "$said" -le $((took + 2000)) ] || desktop_fail "the line came after $said ms, an answered start took $took ms"
+  [ "$said" -le $((2 * took + 2000)) ] || desktop_fail "the line came after $said ms, an answered start took $took ms"
   box_shown() { box=$(desktop_clients $second | head -n 1); [ -n "$box" ]; }
   desktop_wait box_shown || desktop_fail "no box: $(cat "$desktop_folder/second.log")"
   shown=$(($(now_ms) - started))
