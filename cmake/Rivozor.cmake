@@ -24,6 +24,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # In a batch every source but the first is an included file, which this warning is about.
   list(APPEND RIVOZOR_WARNINGS -Wno-subobject-linkage)
 endif()
+# The program carries the names of its sources (the assertions name their file): those of the
+# source and build folders read as ".", so that the builder's folders reach no user and two trees
+# at different places build the same bytes. The build folder's map comes last, which makes it
+# win where it lies inside the source folder.
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
 # Qt wants position-independent code in what links it; one setting for every target keeps the
 # shared precompiled headers valid everywhere.
 add_compile_options(-fPIC)
