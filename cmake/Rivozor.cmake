@@ -30,6 +30,7 @@ endif()
 # from the build folder, which the third map turns into the same names. The build folder's map
 # comes after the source folder's, which makes it win where it lies inside the source folder.
 file(RELATIVE_PATH sources_from_build ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+string(REGEX REPLACE "/$" "" sources_from_build "${sources_from_build}")
 add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
 if(sources_from_build)
   add_compile_options(-ffile-prefix-map=${sources_from_build}=.)
