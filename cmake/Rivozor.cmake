@@ -24,6 +24,17 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # In a batch every source but the first is an included file, which this warning is about.
   list(APPEND RIVOZOR_WARNINGS -Wno-subobject-linkage)
 endif()
+# The program carries the names of its sources (the assertions name their file): those of the
+# source and build folders read as ".", so that the builder's folders reach no user and two trees
+# at different places build the same bytes. ccache hands the compiler the sources by their path
+# from the build folder, which the third map turns into the same names. The build folder's map
+# comes after the source folder's, which makes it win where it lies inside the source folder.
+file(RELATIVE_PATH sources_from_build ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+string(REGEX REPLACE "/$" "" sources_from_build "${sources_from_build}")
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
+if(sources_from_build)
+  add_compile_options(-ffile-prefix-map=${sources_from_build}=.)
+endif()
 # Qt wants position-independent code in what links it; one setting for every target keeps the
 # shared precompiled headers valid everywhere.
 add_compile_options(-fPIC)

@@ -100,14 +100,11 @@ set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/RivozorPackageTime.cma
 include(CPack)
 
 if(BUILD_TESTING)
-  set(sanitized)
-  if(RIVOZOR_SANITIZE)
-    set(sanitized --sanitized)
-  endif()
+  # The package as it ships, built twice in the release configuration (two trees, at two paths):
+  # its builds keep two processors busy.
   add_test(NAME package.deb
-    COMMAND ${PROJECT_SOURCE_DIR}/packaging/check-package.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/package-check
-      ${sanitized})
-  set_tests_properties(package.deb PROPERTIES TIMEOUT 600 FIXTURES_SETUP rivozor_deb)
+    COMMAND ${PROJECT_SOURCE_DIR}/packaging/check-package.sh ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/package-check)
+  set_tests_properties(package.deb PROPERTIES TIMEOUT 2400 PROCESSORS 2 FIXTURES_SETUP rivozor_deb)
   # The package's build as configured for a release: hardened and fortified, only what ships.
   add_test(NAME package.release-build
     COMMAND ${PROJECT_SOURCE_DIR}/packaging/check-release-build.sh ${PROJECT_SOURCE_DIR}

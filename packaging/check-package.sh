@@ -1,50 +1,85 @@
 #!/usr/bin/env bash
-# The Debian package of a build, as a Debian maintainer checks it: made by cpack, the same bytes
-# when made again, its dependencies computed from the libraries the program links, lintian
-# silent but for the tags the README explains, its menu entry valid without a hint, its manual
-# page readable at 80 columns, its binary hardened, every file under /etc/rivozor a
-# configuration file linked from the program folder. Nothing is installed into
-# the system: the package's files are extracted into a scratch root.
+# The Debian package as it ships, as a Debian maintainer checks it: built in the release
+# configuration as the README builds it, in two trees of the same sources at two paths, and made
+# by cpack from each the same bytes, naming no folder of either; its dependencies computed from
+# the libraries the program links, lintian silent but for the tags the README explains, its menu
+# entry valid without a hint, its manual page readable at 80 columns, its binary hardened, every
+# file under /etc/rivozor a configuration file linked from the program folder. Nothing is
+# installed into the system: the package's files are extracted into a scratch root.
 #
-#   check-package.sh BUILD SCRATCH [--sanitized]
+#   check-package.sh SOURCE SCRATCH
 #
-# --sanitized: the build carries the sanitizers at -O0, where fortified calls cannot be had
-# (lintian's hardening-no-fortify-functions); check-release-build.sh finds them in the release
-# configuration.
+# The first tree is SOURCE, built in SCRATCH/release; the second a copy of its tracked and new
+# files (not the ignored ones) at SCRATCH/second, its build folder at the same place beside its
+# sources, so that ccache, based on the source folder, finds the first tree's compilations there.
+# The sanitized builds cannot serve: the sanitizers keep the absolute names of the sources that
+# CMake's batches include, whatever the prefix maps say.
 set -euo pipefail
 
-build=$1 scratch=$2 sanitized=${3:-}
+source=$(realpath "$1") scratch=$2
 fail() { echo "check-package: $*" >&2; exit 1; }
 
 rm -rf "$scratch"
-mkdir -p "$scratch/again"
-# make_package FOLDER: cpack as the README runs it, without SOURCE_DATE_EPOCH.
-make_package() {
-  env -u SOURCE_DATE_EPOCH cpack --config "$build/CPackConfig.cmake" -G DEB -B "$1" >"$1/cpack.log" 2>&1 ||
-    { cat "$1/cpack.log"; fail "cpack failed"; }
+mkdir -p "$scratch/first-package" "$scratch/second-package"
+scratch=$(realpath "$scratch")
+# release TREE: TREE's release configuration, as the README builds the package, in
+# TREE/<place of SCRATCH/release>.
+place=$(realpath -m --relative-to="$source" "$scratch/release")
+release() {
+  local build
+  build=$(realpath -m "$1/$place")
+  mkdir -p "$build"
+  cmake -S "$1" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >"$build.log" 2>&1 &&
+    cmake --build "$build" >>"$build.log" 2>&1 || { tail -50 "$build.log"; fail "the release build in $1 failed"; }
 }
-make_package "$scratch"
-debs=("$scratch"/rivozor_*.deb)
+# make_package BUILD FOLDER: cpack as the README runs it, without SOURCE_DATE_EPOCH.
+make_package() {
+  env -u SOURCE_DATE_EPOCH cpack --config "$1/CPackConfig.cmake" -G DEB -B "$2" >"$2/cpack.log" 2>&1 ||
+    { cat "$2/cpack.log"; fail "cpack failed"; }
+}
+second=$scratch/second/tree/$(basename "$source")
+[[ "$(realpath -m "$second/$place")" == "$scratch"/second/* ]] ||
+  fail "no place for the second tree's build beside its sources ($place)"
+mkdir -p "$second"
+if git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  (cd "$source" && git ls-files -z -co --exclude-standard | { grep -zv "^${place%%/*}/" || true; } |
+    tar -c --null --ignore-failed-read -T - -f - 2>/dev/null) | tar -x -C "$second" -f -
+else
+  tar -c -C "$source" --exclude="./${place%%/*}" -f - . | tar -x -C "$second" -f -
+fi
+release "$source"
+release "$second"
+make_package "$scratch/release" "$scratch/first-package"
+make_package "$(realpath -m "$second/$place")" "$scratch/second-package"
+debs=("$scratch"/first-package/rivozor_*.deb)
 [ -f "${debs[0]}" ] || fail "cpack made no package"
-deb=${debs[0]}
-# Reproducible: a second package of the tree is the same bytes, its files dated by the
-# changelog's latest entry.
-make_package "$scratch/again"
-cmp "$deb" "$scratch/again/$(basename "$deb")" || fail "two packages of one tree differ"
-changed=$(dpkg-parsechangelog -l "$(dirname "$0")/changelog" -STimestamp)
+# The package at SCRATCH, where package.settings takes it.
+mv "${debs[0]}" "$scratch/"
+deb=$scratch/$(basename "${debs[0]}")
+cmp "$deb" "$scratch/second-package/$(basename "$deb")" || fail "the packages of two trees at two paths differ"
+changed=$(dpkg-parsechangelog -l "$source/packaging/changelog" -STimestamp)
 dated=$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -t --full-time -v -f - ./usr/bin/rivozor | awk '{print $4 " " $5}')
 [ "$(date -u -d "$dated" +%s)" = "$changed" ] || fail "the package's files are dated $dated, not by the changelog"
+version=$(dpkg-parsechangelog -l "$source/packaging/changelog" -SVersion)
+[ "$(dpkg-deb --field "$deb" Version)" = "$version" ] ||
+  fail "the package is version $(dpkg-deb --field "$deb" Version), the changelog's latest entry $version"
 dpkg-deb --info "$deb"
 depends=$(dpkg-deb --field "$deb" Depends)
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 program=$root/usr/lib/rivozor/Rivozor/Rivozor
+# The program tells no user where it was built.
+for folder in "$source" "$second" "$scratch"; do
+  if strings "$program" | grep -F -- "$folder"; then fail "the program names the build machine's $folder"; fi
+done
 
 # Every library the program names is in a package the Depends line names, and so are the
 # time-zone tables the program folder links to.
 resolved=$(ldd "$program")
 for soname in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-  path=$(awk -v s="$soname" '$1 == s && $2 == "=>" {print $3}' <<<"$resolved")
+  # ldd gives a library as "name => path", the dynamic linker by its path alone.
+  path=$(awk -v s="$soname" '$1 == s && $2 == "=>" {print $3; exit} $1 ~ ("/" s "$") {print $1; exit}' <<<"$resolved")
+  [ -n "$path" ] || fail "ldd finds no $soname"
   owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "${path#/usr}" 2>/dev/null || dpkg -S "/usr$path" 2>/dev/null) ||
     fail "no package holds $soname ($path)"
   package=${owner%%:*}
@@ -114,9 +149,6 @@ lintian --display-info --tag-display-limit 0 --fail-on none "$deb" >"$scratch/li
   { cat "$scratch/lintian.err"; fail "lintian did not run"; }
 cat "$scratch/lintian.log"
 faults=$(grep -E '^(E|W): |^I: [^ ]+ hardening-' "$scratch/lintian.log" || true)
-if [ "$sanitized" = --sanitized ]; then
-  faults=$(grep -v '^I: [^ ]* hardening-no-fortify-functions ' <<<"$faults" || true)
-fi
 [ -z "$faults" ] || fail "lintian: $faults"
-echo "check-package: $(basename "$deb") made twice the same; lintian, menu entry, manual page, hardening and" \
+echo "check-package: $(basename "$deb") made the same from two trees; lintian, menu entry, manual page, hardening and" \
   "configuration files as wanted"

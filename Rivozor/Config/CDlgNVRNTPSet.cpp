@@ -69,7 +69,7 @@ const BuiltIn kBuiltIn[8] = {
     {"NTPServer1", "216.239.35.0", &IDS_ST_NTPTIME, 0},       {"NTPServer2", "203.107.6.88", &IDS_ST_NTPCHINA, 1},
     {"NTPServer3", "119.28.183.184", &IDS_ST_NTPCHINA, 2},    {"NTPServer4", "129.6.15.28", &IDS_ST_NTPUSA, 0},
     {"NTPServer5", "192.53.103.108", &IDS_ST_NTPEUROPE, 0},   {"NTPServer6", "133.243.238.164", &IDS_ST_NTPJAPAN, 0},
-    {"NTPServer7", "162.159.200.123", &IDS_ST_NTPAUSTRALIA, 0}, {"NTPServer8", "pool.ntp.org", nullptr, 0},
+    {"NTPServer7", "162.159.200.123", &IDS_ST_NTPAUSTRALIA, 0}, {"NTPServer8", "time.cloudflare.com", nullptr, 0},
 };
 
 std::wstring ClockText(const std::tm& t)

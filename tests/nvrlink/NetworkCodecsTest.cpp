@@ -24,13 +24,13 @@ TEST(NetworkCodecs, RequestVectors) {
     CNVRCmdFunc_OperateRoute route;
     EXPECT_EQ(Encode(route, OperateRouteRequest{kRouteDelete, 1, 0xC0A80100, 0xFFFFFF00}), Hex("02 01 C0 A8 01 00 FF FF FF 00"));
 
-    const auto server = Text("pool.ntp.org");
+    const auto server = Text("time.cloudflare.com");
     const auto zone = Text("Europe/Berlin");
     CNVRCmdFunc_SetTimeSrv timeSrv;
-    const SetTimeSrvRequest srv{12, server.data(), 13, zone.data()};
-    EXPECT_EQ(Encode(timeSrv, srv), Cat({Hex("0C"), server, Hex("0D"), zone}));
+    const SetTimeSrvRequest srv{19, server.data(), 13, zone.data()};
+    EXPECT_EQ(Encode(timeSrv, srv), Cat({Hex("13"), server, Hex("0D"), zone}));
     const std::vector<uint8_t> tooLong(101, 'z');
-    EXPECT_TRUE(Encode(timeSrv, SetTimeSrvRequest{12, server.data(), 101, tooLong.data()}).empty());
+    EXPECT_TRUE(Encode(timeSrv, SetTimeSrvRequest{19, server.data(), 101, tooLong.data()}).empty());
     const auto* kept = static_cast<const SetTimeSrvRequest*>(timeSrv.KeepRequest(&srv));
     EXPECT_NE(kept->Zone, zone.data());
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(kept->Zone), kept->ZoneLength), "Europe/Berlin");

@@ -208,7 +208,7 @@ TEST_F(TimePage, TheShippedServersDropDownWithTheirRegions)
     const std::vector<std::wstring> english = {
         L"216.239.35.0(worldwide)", L"203.107.6.88(China)-1",    L"119.28.183.184(China)-2",
         L"129.6.15.28(USA)",        L"192.53.103.108(Europe)",   L"133.243.238.164(Japan)",
-        L"162.159.200.123(Australia)", L"pool.ntp.org",
+        L"162.159.200.123(Australia)", L"time.cloudflare.com",
     };
     const std::vector<std::wstring> chinese = {
         L"216.239.35.0\uFF08\u5168\u7403\uFF09",
@@ -218,7 +218,7 @@ TEST_F(TimePage, TheShippedServersDropDownWithTheirRegions)
         L"192.53.103.108\uFF08\u6B27\u6D32\uFF09",
         L"133.243.238.164\uFF08\u65E5\u672C\uFF09",
         L"162.159.200.123\uFF08\u6FB3\u5927\u5229\u4E9A\uFF09",
-        L"pool.ntp.org",
+        L"time.cloudflare.com",
     };
     SetRivozorSettingsFile("");  // the shipped file beside the program
     for (const pagetest::Language language : pagetest::kBothLanguages) {
