@@ -4,7 +4,6 @@
 #include "ui/thread_tooltip.h"
 #include "ui/ui_window.h"
 
-
 namespace {
 
 struct CurrentMessage {
