@@ -128,7 +128,7 @@ run() {
 }
 
 run 60 || true
-grep -q ' /etc/rivozor/RivozorCfg/Rivozor.ini: line [0-9]*: NVRPasswordKey= holds 3 characters' "$scratch/rivozor.err" ||
+grep -q ' (a link to /etc/rivozor/RivozorCfg/Rivozor.ini): line [0-9]*: NVRPasswordKey= holds 3 characters' "$scratch/rivozor.err" ||
   fail "the program did not read the edit in /etc/rivozor/RivozorCfg/Rivozor.ini"
 
 cp "$source/resources/RivozorCfg/Rivozor.ini" "$root/etc/rivozor/RivozorCfg/Rivozor.ini"
