@@ -119,10 +119,13 @@ function(rivozor_library name)
   rivozor_batching(${name})
 endfunction()
 
-# rivozor_gtest(name SOURCES ... DEPS ... [WINDOWS] [TIMEOUT s] [LABELS ...] [RESOURCE_LOCK ...]):
+# rivozor_gtest(name SOURCES ... DEPS ... [WINDOWS] [TIMEOUT s] [LABELS ...] [RESOURCE_LOCK ...]
+#               [STORED_CHOICE filter]):
 # one GoogleTest binary, its tests discovered when ctest runs; WINDOWS gives it a QApplication.
+# STORED_CHOICE names (a GoogleTest filter) the tests that store or read the language choice
+# kept in the binary's folder: ctest runs them one at a time.
 function(rivozor_gtest name)
-  cmake_parse_arguments(ARG "WINDOWS" "TIMEOUT" "SOURCES;DEPS;LABELS;RESOURCE_LOCK" ${ARGN})
+  cmake_parse_arguments(ARG "WINDOWS" "TIMEOUT;STORED_CHOICE" "SOURCES;DEPS;LABELS;RESOURCE_LOCK" ${ARGN})
   set(harness rivozor_test_harness)
   if(ARG_WINDOWS)
     set(harness rivozor_test_harness_windows)
@@ -143,7 +146,14 @@ function(rivozor_gtest name)
   if(ARG_RESOURCE_LOCK)
     list(APPEND props RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  if(ARG_STORED_CHOICE)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-${ARG_STORED_CHOICE}"
+      PROPERTIES ${props})
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "${ARG_STORED_CHOICE}"
+      PROPERTIES ${props} RESOURCE_LOCK ${name}_stored_choice)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  endif()
 endfunction()
 
 # rivozor_fuzzer(name SOURCES ... DEPS ... [CORPUS dir]): a libFuzzer target, built only with
