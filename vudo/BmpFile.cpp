@@ -1,7 +1,9 @@
 #include "BmpFile.h"
 
 #include "DibFunctions.h"
-#include "ReplacingFile.h"
+#include "FileOpen.h"
+
+#include "platform/files/replacing_file.h"
 
 namespace vudoctstype {
 
@@ -13,8 +15,8 @@ bool WriteBmpFile(const BITMAPINFOHEADER* header, const std::wstring& path)
     file_header.bfType = 0x4D42;
     file_header.bfSize = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + DibImageSize(header);
     file_header.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
-    vudo::ReplacingFile file;
-    std::FILE* out = file.open(path);
+    platform::ReplacingFile file;
+    std::FILE* out = file.open(vudo::NativeFilePath(path), platform::ReplacingFile::kOwner);
     if (out == nullptr)
         return false;
     const std::size_t rest = file_header.bfSize - sizeof(BITMAPFILEHEADER);

@@ -2,8 +2,9 @@
 
 #include "DibFunctions.h"
 #include "FileOpen.h"
-#include "ReplacingFile.h"
 #include "RgbRows.h"
+
+#include "platform/files/replacing_file.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -153,8 +154,8 @@ int WriteJpegFile(const std::wstring& path, const BYTE* pixels, int width, int s
                 grey[static_cast<std::size_t>(y) * width + x] =
                     GreyOf(pixels + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 3);
     }
-    vudo::ReplacingFile file;
-    if (file.open(path) == nullptr)
+    platform::ReplacingFile file;
+    if (file.open(vudo::NativeFilePath(path), platform::ReplacingFile::kOwner) == nullptr)
         return 0;
     JpegErrorManager errors;
     SetUp(errors);

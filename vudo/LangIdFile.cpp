@@ -4,16 +4,15 @@
 
 #include "platform/files/file_problems.h"
 #include "platform/files/files.h"
+#include "platform/files/replacing_file.h"
 #include "platform/files/text_file_lines.h"
 #include "platform/text/codepage.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace {
 
@@ -89,29 +88,15 @@ bool ReadAt(const std::string& native_path, int* language_id)
     return true;
 }
 
-// On failure errno tells why: the call that failed, not the clean-up after it.
+// On failure errno tells why. Each save writes a file of its own beside the choice, so two
+// copies of the program saving at once each replace it whole, the later one winning. Other
+// users of a shared program folder read the choice, as they always could.
 bool WriteAt(const std::string& native_path, unsigned language_id)
 {
-    const std::string fresh = native_path + ".new";
-    std::FILE* file = std::fopen(fresh.c_str(), "wb");
-    if (file == nullptr)
+    platform::ReplacingFile file;
+    if (file.open(native_path, platform::ReplacingFile::kAnyone) == nullptr)
         return false;
-    int error = 0;
-    const auto keep = [&error](bool done) {
-        if (!done && error == 0)
-            error = errno != 0 ? errno : EIO;
-        return done;
-    };
-    errno = 0;
-    bool written = keep(WriteLangIdFile(file, language_id));
-    written = keep(fsync(fileno(file)) == 0) && written;
-    written = keep(std::fclose(file) == 0) && written;
-    if (!written || !keep(std::rename(fresh.c_str(), native_path.c_str()) == 0)) {
-        std::remove(fresh.c_str());
-        errno = error;
-        return false;
-    }
-    return true;
+    return WriteLangIdFile(file.get(), language_id) && file.commit();
 }
 
 } // namespace

@@ -4,10 +4,11 @@
 #include "CNVRCmdIntra.h"
 #include "CNVRCommand.h"
 #include "CfgErrorText.h"
+#include "FileOpen.h"
 #include "FixedFieldFormat.h"
 #include "LangText.h"
 #include "ReadWholeFile.h"
-#include "ReplacingFile.h"
+#include "platform/files/replacing_file.h"
 #include "textkeys/LangKeys.h"
 #include "ui/file_dialogs.h"
 
@@ -25,8 +26,8 @@ std::wstring WithExtension(const CFileDialog& dialog)
 
 bool WriteReplacing(const std::wstring& path, const std::vector<uint8_t>& data)
 {
-    vudo::ReplacingFile file;
-    std::FILE* out = file.open(path);
+    platform::ReplacingFile file;
+    std::FILE* out = file.open(vudo::NativeFilePath(path), platform::ReplacingFile::kOwner);
     if (out == nullptr)
         return false;
     if (!data.empty() && std::fwrite(data.data(), 1, data.size(), out) != data.size())

@@ -1,6 +1,7 @@
 #include "platform/video/picture_convert.h"
 
 #include "platform/files/files.h"
+#include "platform/files/replacing_file.h"
 #include "platform/gdi/bitmaps.h"
 #include "platform/gdi/picture_sections.h"
 #include "platform/gdi/dc.h"
@@ -18,11 +19,8 @@ extern "C" {
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
-
-#include <unistd.h>
 
 namespace platform::video {
 
@@ -216,24 +214,11 @@ bool PictureConverter::WriteBmp(const AVFrame& frame, const PictureAdjust& adjus
         file.insert(file.end(), start, start + stride);
     }
 
-    const std::string target = NativePath(EncodeCodePage(CP_UTF8, path));
-    // A name of its own: other processes may snapshot to the same file at the same time.
-    std::string temporary = target + ".XXXXXX";
-    const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0)
+    // Other processes may snapshot to the same file at the same time.
+    ReplacingFile out;
+    if (out.open(NativePath(EncodeCodePage(CP_UTF8, path)), ReplacingFile::kOwner) == nullptr)
         return false;
-    std::FILE* out = ::fdopen(descriptor, "wb");
-    if (out == nullptr) {
-        ::close(descriptor);
-        std::remove(temporary.c_str());
-        return false;
-    }
-    const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-    if (std::fclose(out) != 0 || !written || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return std::fwrite(file.data(), 1, file.size(), out.get()) == file.size() && out.commit();
 }
 
 }  // namespace platform::video
