@@ -2,9 +2,12 @@
 // sees no pause below 100 ms), a broadcast to 1000 sinks, and building the camera model from a
 // decoded list of 1000 and of 10 000 cameras (the decode itself is BM_CameraListDecode of
 // nvrlink_bench); the model's fill is linear when the second takes at most 12 times the first.
-// Runs offscreen.
+// Runs offscreen, with the English language file (Lang/Rivozor beside the bench's program
+// folder) loaded as the program loads it at start: the tree's texts and tooltips are looked up
+// where the program finds them, not in the built-in table beneath every language file.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <list>
@@ -16,7 +19,9 @@
 #include "CNVRCommand.h"
 #include "CToolTipTreeCtrl.h"
 #include "CameraCodecs.h"
+#include "FileSystem.h"
 #include "PayloadWriter.h"
+#include "framework_startup.h"
 #include "platform/windows/application.h"
 
 namespace {
@@ -148,6 +153,13 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     platform::Application app(argc, argv, platform::Application::Kind::Windows);
+    constexpr int kEnglish = 1033;
+    const vudo::started_languages loaded =
+        vudo::start_languages(GetParentPathW(GetModulePathW(nullptr)), kEnglish, kEnglish);
+    if (loaded.current != kEnglish || loaded.fallback != kEnglish) {
+        std::fprintf(stderr, "hub_bench: the English language file in ../Lang/Rivozor did not load\n");
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
