@@ -26,6 +26,7 @@ void ReportDisplayLost()
 
 int main(int argc, char** argv)
 {
+    platform::IgnoreBrokenPipes();
     if (const std::optional<int> status = AnswerCommandLine(argc, argv))
         return *status;
     if (const std::optional<std::string> missing = platform::MissingDisplay(argc, argv)) {

@@ -1,6 +1,7 @@
 #pragma once
 // Starting another program: found on PATH, given its argument vector as it is (argv[0] names
-// the program), never through a shell, and reaped in the background.
+// the program), never through a shell, with SIGPIPE at its default as a shell would start it,
+// and reaped in the background.
 
 #include <functional>
 #include <string>

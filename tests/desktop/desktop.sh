@@ -20,6 +20,7 @@
 # Acting (through the X server's test extension, as a user's pointer and keys):
 #   desktop_click X Y            a left click at a screen point
 #   desktop_drag X Y DX DY       a left press at X Y, moves to X+DX Y+DY, the release there
+# Ending: desktop_kill_x         the X server killed as a crash would (its display's number freed)
 
 DESKTOP_WAIT=${DESKTOP_WAIT:-20}
 DESKTOP_START_WAIT=${DESKTOP_START_WAIT:-60}
@@ -61,11 +62,14 @@ desktop_wait() {
 # (the lab's) sees none of this one's abstract sockets, takes the same number and replaces its
 # socket file, so that a program in a third namespace reaches the wrong server. The tests' servers
 # take their numbers one at a time, under a lock of their own, each the first from :90 up with
-# neither a socket nor a lock file.
+# neither a socket nor a lock file, nor its abstract socket still bound in this namespace (a
+# killed server's lock and socket file are removed at once, its abstract name may take longer).
 desktop_free_display() {
-  local number
+  local number bound
+  bound=$(grep -o '@/tmp/.X11-unix/X[0-9]*' /proc/net/unix)
   for number in $(seq 90 189); do
-    [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] || { echo "$number"; return 0; }
+    [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] ||
+      grep -qx "@/tmp/.X11-unix/X$number" <<<"$bound" || { echo "$number"; return 0; }
   done
   return 1
 }
@@ -94,6 +98,16 @@ desktop_start() {
   desktop_wm_pid=$!
   wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
   desktop_wait wm_running || desktop_fail "openbox did not start: $(cat "$desktop_folder/openbox.log")"
+}
+
+# Kills the X server as a crash would, and removes the lock file and socket it leaves behind,
+# so that its display's number is free for the next test.
+desktop_kill_x() {
+  local number=${DISPLAY#:}
+  kill -KILL "$desktop_xvfb_pid"
+  wait "$desktop_xvfb_pid" 2>/dev/null
+  rm -f "/tmp/.X$number-lock" "/tmp/.X11-unix/X$number"
+  desktop_xvfb_pid=
 }
 
 # A headless weston instead: exports WAYLAND_DISPLAY (and a runtime folder of its own), and

@@ -10,12 +10,18 @@
 #                                                   simulated NVR, the main window open
 #   display-lost.sh --window-manager PROGRAM        only the window manager ends: the program runs
 #                                                   on, and a quit signal then ends it with status 0
+#   display-lost.sh --rounds N PROGRAM              the race with the program's own writes to the
+#                                                   server: N starts, each on an X server of its own
+#                                                   killed at another short time after the toolkit's
+#                                                   start, up to the first drawings of the start
+#                                                   window
 set -uo pipefail
-wayland='' logged_in='' window_manager=''
+wayland='' logged_in='' window_manager='' rounds=''
 case "${1:-}" in
   --wayland) wayland=1; shift ;;
   --logged-in) logged_in=1; shift ;;
   --window-manager) window_manager=1; shift ;;
+  --rounds) rounds=$2; shift 2 ;;
 esac
 program=$1
 here=$(dirname "$0")
@@ -33,6 +39,79 @@ else
   [ "$(id -u)" = 0 ] || { echo "display-lost: needs root for a network namespace (unshare -n)"; exit 77; }
   run=(unshare -n)
 fi
+expected="rivozor: the connection to the display was lost; rivozor ends"
+
+# Starts the program on the display of the day, in a scratch home, session and temporary folder.
+start_program() {
+  home=$desktop_folder/home session=$desktop_folder/session temporary=$desktop_folder/tmp
+  mkdir -p "$home/.config" "$temporary"
+  mkdir -m 755 "$session"
+  # Its lock and socket then go to a folder of the user's own in the temporary folder.
+  socket=$temporary/rivozor-$(id -u)/rivozor-$(id -u).socket
+  HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$session TMPDIR=$temporary \
+    "${run[@]}" "$program" >"$desktop_folder/client.out" 2>"$desktop_folder/client.err" &
+  pid=$!
+  desktop_track "$pid"
+}
+alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$desktop_folder/client.err")"; }
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+listening() { alive; test -S "$socket"; }
+# On X: its first managed window.
+start_window() { alive; start=$(desktop_clients "$pid" | head -n 1) && [ -n "$start" ]; }
+# Whether the run ignores SIGPIPE, as the kernel keeps it: the race below is the scheduler's to
+# decide and seldom lost on an idle machine, but with the signal ignored no write can end the run.
+ignores_sigpipe() {
+  local mask
+  mask=$(sed -n 's/^SigIgn:[[:space:]]*//p' "/proc/$pid/status") && (((16#$mask >> 12) & 1))
+}
+runtime_folders() { find "$temporary" -maxdepth 1 -name 'rivozor-runtime-*' | grep .; }
+
+# The end after the server's: status 1, the one line after the SAID_BEFORE lines it said before
+# the kill, neither its socket nor a runtime folder of its own left.
+check_end() {
+  local said_before=$1 status said
+  desktop_wait ended || fail "the program still runs $DESKTOP_WAIT s after its display went: $(cat "$desktop_folder/client.err")"
+  wait "$pid"
+  status=$?
+  [ "$status" = 1 ] || fail "the program ended with $status, not 1: $(cat "$desktop_folder/client.err")"
+  said=$(tail -n +$((said_before + 1)) "$desktop_folder/client.err")
+  [ "$said" = "$expected" ] || fail "standard error holds more or other than the line \"$expected\":
+$said"
+  [ ! -e "$socket" ] || fail "the program left its socket $socket"
+  ! runtime_folders >/dev/null || fail "the program left its runtime folder $(runtime_folders)"
+}
+
+if [ -n "$rounds" ]; then
+  # Each round waits until the toolkit has started (the program's socket listens: it is made
+  # after the toolkit's start). Round 1 measures the time from there to the start window's being
+  # managed and kills the server then, in the window's first drawings; the other rounds kill it at
+  # times spread evenly from there to a quarter past that. What the toolkit says before the end is
+  # not the end's.
+  took=0
+  for round in $(seq 1 "$rounds"); do
+    desktop_start
+    start_program
+    DESKTOP_WAIT=$DESKTOP_START_WAIT desktop_wait listening || fail "the program does not listen at $socket"
+    listened=${EPOCHREALTIME/./}
+    ignores_sigpipe || fail "the program does not ignore SIGPIPE: a write to its ended server ends it without a word"
+    if [ "$round" = 1 ]; then
+      DESKTOP_WAIT=$DESKTOP_START_WAIT desktop_wait start_window || fail "no start window"
+      took=$((${EPOCHREALTIME/./} - listened))
+      delay=$took
+    else
+      delay=$((took * 5 * (round - 2) / (4 * (rounds - 2 > 0 ? rounds - 2 : 1))))
+      sleep "$((delay / 1000000)).$(printf %06d $((delay % 1000000)))"
+    fi
+    said_before=$(wc -l <"$desktop_folder/client.err")
+    desktop_kill_x
+    check_end "$said_before"
+    step "round $round: killed $((delay / 1000)) ms after the program listened: status 1, one line"
+    desktop_stop
+  done
+  step "passed: $rounds rounds, each status 1, one line, no socket or runtime folder left"
+  exit 0
+fi
+
 if [ -n "$wayland" ]; then
   desktop_start_wayland
   server=$desktop_wm_pid
@@ -40,30 +119,17 @@ else
   desktop_start
   server=$desktop_xvfb_pid
 fi
-
-home=$desktop_folder/home session=$desktop_folder/session temporary=$desktop_folder/tmp
-mkdir -p "$home/.config" "$temporary"
-mkdir -m 755 "$session"
-# Its lock and socket then go to a folder of the user's own in the temporary folder.
-socket=$temporary/rivozor-$(id -u)/rivozor-$(id -u).socket
-HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$session TMPDIR=$temporary \
-  "${run[@]}" "$program" >"$desktop_folder/client.out" 2>"$desktop_folder/client.err" &
-pid=$!
-desktop_track "$pid"
-alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$desktop_folder/client.err")"; }
-ended() { ! kill -0 "$pid" 2>/dev/null; }
+start_program
 
 # The program is up once its socket listens and, on X, its window is managed.
-listening() { alive; test -S "$socket"; }
 DESKTOP_WAIT=$DESKTOP_START_WAIT desktop_wait listening || fail "the program does not listen at $socket"
-folder=$(ls -d "$temporary"/rivozor-runtime-* 2>/dev/null) || fail "the program made no runtime folder in $temporary"
+runtime_folders >/dev/null || fail "the program made no runtime folder in $temporary"
 if [ -n "$wayland" ]; then
   shown() { alive; desktop_wayland_shown "$pid"; }
   DESKTOP_WAIT=$DESKTOP_START_WAIT desktop_wait shown || fail "no start window"
   step "start window shown"
 else
-  window() { alive; start=$(desktop_clients "$pid" | head -n 1) && [ -n "$start" ]; }
-  DESKTOP_WAIT=$DESKTOP_START_WAIT desktop_wait window || fail "no start window"
+  DESKTOP_WAIT=$DESKTOP_START_WAIT desktop_wait start_window || fail "no start window"
   step "start window $start"
   read -r sx sy _ sh < <(desktop_geometry "$start")
 fi
@@ -106,7 +172,7 @@ if [ -n "$window_manager" ]; then
   status=$?
   [ "$status" = 0 ] || fail "the program ended with $status after the window manager went: $(cat "$desktop_folder/client.err")"
   [ ! -e "$socket" ] || fail "the program left its socket $socket"
-  [ ! -e "$folder" ] || fail "the program left its runtime folder $folder"
+  ! runtime_folders >/dev/null || fail "the program left its runtime folder $(runtime_folders)"
   step "passed: the program ran on without a window manager and ended 0 on SIGTERM"
   exit 0
 fi
@@ -114,17 +180,12 @@ fi
 # What the toolkit says while it runs (under weston, of the graphics it does without) is not the
 # end's.
 said_before=$(wc -l <"$desktop_folder/client.err")
-kill -KILL "$server"
-wait "$server" 2>/dev/null
+if [ -n "$wayland" ]; then
+  kill -KILL "$server"
+  wait "$server" 2>/dev/null
+else
+  desktop_kill_x
+fi
 step "the display's server ended"
-desktop_wait ended || fail "the program still runs $DESKTOP_WAIT s after its display went: $(cat "$desktop_folder/client.err")"
-wait "$pid"
-status=$?
-[ "$status" = 1 ] || fail "the program ended with $status, not 1: $(cat "$desktop_folder/client.err")"
-expected="rivozor: the connection to the display was lost; rivozor ends"
-said=$(tail -n +$((said_before + 1)) "$desktop_folder/client.err")
-[ "$said" = "$expected" ] || fail "standard error holds more or other than the line \"$expected\":
-$said"
-[ ! -e "$socket" ] || fail "the program left its socket $socket"
-[ ! -e "$folder" ] || fail "the program left its runtime folder $folder"
+check_end "$said_before"
 step "passed: status 1, one line, no socket or runtime folder left"

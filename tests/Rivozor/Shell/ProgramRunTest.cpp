@@ -78,13 +78,18 @@ std::optional<long> SentPackets(pid_t inside)
 // Variables a run sets (a value) or unsets (none) over the test's own environment.
 using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
+// Where a run's standard output goes instead of a path: a pipe whose reader is gone, as for
+// `rivozor --help | head -c0` once head has ended.
+const std::string kClosedPipe = "<a pipe without a reader>";
+
 // One run of the program with a scratch home, a scratch runtime folder of mode 0755 (not the
 // user's alone, so a started program makes a private one in $TMPDIR) and a scratch $TMPDIR.
 class ProgramRun {
 public:
     // An empty platform leaves QT_QPA_PLATFORM unset.
     // prepare, when given, is called with the scratch folder's path before the program starts;
-    // an empty out sends standard output to a file of the run's own.
+    // an empty out sends standard output to a file of the run's own, kClosedPipe to a pipe
+    // whose reader is gone.
     ProgramRun(const std::vector<std::string>& words, const std::string& platform, const Environment& display = {},
                const std::function<void(const fs::path&)>& prepare = {}, const std::string& out = {})
     {
@@ -134,8 +139,16 @@ public:
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        const std::string out_path = out.empty() ? (root_ / "stdout").string() : out;
-        posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int out_pipe[2] = {-1, -1};
+        if (out == kClosedPipe) {
+            if (pipe2(out_pipe, O_CLOEXEC) != 0)
+                throw std::runtime_error("no pipe");
+            close(out_pipe[0]);
+            posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+        } else {
+            const std::string out_path = out.empty() ? (root_ / "stdout").string() : out;
+            posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        }
         posix_spawn_file_actions_addopen(&actions, 2, (root_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         // As a terminal starts it, whatever the test runner ignores or blocks.
         posix_spawnattr_t attributes;
@@ -143,13 +156,15 @@ public:
         sigset_t signals;
         sigemptyset(&signals);
         posix_spawnattr_setsigmask(&attributes, &signals);
-        for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE})
             sigaddset(&signals, signal);
         posix_spawnattr_setsigdefault(&attributes, &signals);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
         const int spawned = posix_spawnp(&shell_, "unshare", &actions, &attributes, argv.data(), envp.data());
         posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
+        if (out_pipe[1] >= 0)
+            close(out_pipe[1]);
         if (spawned != 0)
             throw std::runtime_error("unshare could not be started");
     }
@@ -273,7 +288,7 @@ struct CommandLineCase {
     std::string err;  // part of the one line on standard error
     std::vector<std::string> mentions = {};  // on standard output
     Environment display = {};
-    std::string out_to = {};  // where standard output goes, else a file of the run's own
+    std::string out_to = {};  // where standard output goes (a path, kClosedPipe), else a file of the run's own
 };
 
 void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << c.name; }
@@ -284,6 +299,7 @@ const Environment kDeadDisplay = {{"DISPLAY", ":4711"}, {"WAYLAND_DISPLAY", std:
 const char kUsage[] = "Usage: rivozor [-l<language id>] [--help] [--version]\n";
 const std::string kVersion = "rivozor " RIVOZOR_VERSION "\n";
 const char kWriteError[] = "rivozor: write error: No space left on device";
+const char kBrokenPipe[] = "rivozor: write error: Broken pipe";
 
 // Each row starts the sanitized program once: as rows of their own they run side by side and
 // none waits behind the others' starts on a busy machine.
@@ -310,6 +326,9 @@ const CommandLineCase kCommandLines[] = {
     {"help_to_a_full_disk", {"--help"}, "nosuchplatform", 0, 1, "", kWriteError, {}, {}, "/dev/full"},
     {"dash_h_to_a_full_disk", {"-h"}, "nosuchplatform", 0, 1, "", kWriteError, {}, {}, "/dev/full"},
     {"version_to_a_full_disk", {"--version"}, "nosuchplatform", 0, 1, "", kWriteError, {}, {}, "/dev/full"},
+    // Nor does a reader that went away end the program without a word.
+    {"help_to_a_closed_pipe", {"--help"}, "nosuchplatform", 0, 1, "", kBrokenPipe, {}, {}, kClosedPipe},
+    {"version_to_a_closed_pipe", {"--version"}, "nosuchplatform", 0, 1, "", kBrokenPipe, {}, {}, kClosedPipe},
 };
 
 class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
