@@ -28,7 +28,10 @@ rm -rf "$scratch"
 mkdir -p "$scratch/first-package" "$scratch/second-package" "$scratch/cover"
 scratch=$(realpath "$scratch")
 # release TREE: TREE's release configuration, as the README builds the package, in
-# TREE/<place of SCRATCH/release>.
+# TREE/<place of SCRATCH/release>. ccache keeps the hashes of the headers it has read: a
+# compilation it serves then costs a lookup, not the hashing of every header (the precompiled one
+# is 60 MB) it includes.
+export CCACHE_INODECACHE=true
 place=$(realpath -m --relative-to="$source" "$scratch/release")
 release() {
   local build
@@ -143,12 +146,19 @@ done
 # Every library the program names is in a package the Depends line names, and so are the
 # time-zone tables the program folder links to.
 resolved=$(ldd "$program")
+declare -A paths
 for soname in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
   # ldd gives a library as "name => path", the dynamic linker by its path alone.
-  path=$(awk -v s="$soname" '$1 == s && $2 == "=>" {print $3; exit} $1 ~ ("/" s "$") {print $1; exit}' <<<"$resolved")
-  [ -n "$path" ] || fail "ldd finds no $soname"
-  owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "${path#/usr}" 2>/dev/null || dpkg -S "/usr$path" 2>/dev/null) ||
-    fail "no package holds $soname ($path)"
+  paths[$soname]=$(awk -v s="$soname" '$1 == s && $2 == "=>" {print $3; exit} $1 ~ ("/" s "$") {print $1; exit}' <<<"$resolved")
+  [ -n "${paths[$soname]}" ] || fail "ldd finds no $soname"
+done
+# One search of dpkg's database for them all, each as ldd names it and with /usr and without.
+owners=$(for path in "${paths[@]}"; do printf '%s\n' "$path" "${path#/usr}" "/usr$path"; done |
+  xargs dpkg -S 2>/dev/null || true)
+for soname in "${!paths[@]}"; do
+  path=${paths[$soname]}
+  owner=$(awk -F': ' -v a="$path" -v b="${path#/usr}" -v c="/usr$path" '$2 == a || $2 == b || $2 == c {print $1; exit}' <<<"$owners")
+  [ -n "$owner" ] || fail "no package holds $soname ($path)"
   package=${owner%%:*}
   tr ',' '\n' <<<"$depends" | awk '{print $1}' | grep -Fxq "$package" ||
     fail "Depends names no $package (for $soname): $depends"
