@@ -1,10 +1,10 @@
 # Run by cpack after it made the package: its Installed-Size as Debian's tools count it. cpack sizes
-# every file of the package by what it leads to on the machine that builds it, so the program
-# folder's links to /etc/rivozor and to tzdata's tables would count the builder's files, and
-# usr/bin/rivozor the executable twice: the package's bytes would hang on the builder's /etc. Here
-# every regular file and link counts its own size in KiB, rounded up, and every other object 1 KiB
-# (dpkg-gencontrol's rule), and dpkg-deb makes the package again from cpack's, changed in that
-# field alone, its files dated no later than SOURCE_DATE_EPOCH (cmake/RivozorPackageTime.cmake).
+# every file of the package by what it leads to, so the program folder's links to /etc/rivozor
+# would count the files there on the machine that builds it, and usr/bin/rivozor the executable
+# twice: the package's bytes would hang on the builder's /etc. Here every regular file and link
+# counts its own size in KiB, rounded up, and every other object 1 KiB (dpkg-gencontrol's rule),
+# and dpkg-deb makes the package again from cpack's, changed in that field alone, its files dated
+# no later than SOURCE_DATE_EPOCH (cmake/RivozorPackageTime.cmake).
 
 foreach(deb IN LISTS CPACK_PACKAGE_FILES)
   if(NOT deb MATCHES "\\.deb$")

@@ -16,9 +16,9 @@
 # sources, so that ccache, based on the source folder, finds the first tree's compilations there.
 # The sanitized builds cannot serve: the sanitizers keep the absolute names of the sources that
 # CMake's batches include, whatever the prefix maps say. The second package is made in a private
-# mount namespace where the files the package's absolute links name (/etc/rivozor, tzdata's tables)
-# hold other bytes; where the machine allows no such namespace the test says so and makes it as
-# the first.
+# mount namespace where the builder's files that the package's links name (under /etc/rivozor,
+# tzdata's tables) hold other bytes; where the machine allows no such namespace the test says so
+# and makes it as the first.
 set -euo pipefail
 
 source=$(realpath "$1") scratch=$2
@@ -56,7 +56,7 @@ else
   tar -c -C "$source" --exclude="./${place%%/*}" -f - . | tar -x -C "$second" -f -
 fi
 # elsewhere TARGETS COMMAND...: COMMAND in a private mount namespace where each file TARGETS names
-# holds 300,000 other bytes: the deepest folder of the builder's that leads to it is covered by an
+# holds 300,000 other bytes: the deepest of its folders that the builder has is covered by an
 # overlay kept in memory, so that the builder's own files stay as they are.
 elsewhere() {
   unshare -m --propagation private bash -euo pipefail -c '
