@@ -97,6 +97,10 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${debian}/conffiles ${debian}/preinst ${d
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_RIVOZOR_CHANGELOG ${PROJECT_SOURCE_DIR}/packaging/changelog)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/RivozorPackageTime.cmake)
+# Its Installed-Size counted from its own files, as Debian's tools count it, not from what its links
+# lead to on the builder; made again by dpkg-deb, compressed as cpack compresses it.
+set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/RivozorPackageSize.cmake)
 include(CPack)
 
 if(BUILD_TESTING)

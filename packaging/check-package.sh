@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The Debian package as it ships, as a Debian maintainer checks it: built in the release
 # configuration as the README builds it, in two trees of the same sources at two paths, and made
-# by cpack from each the same bytes, naming no folder of either; its dependencies computed from
-# the libraries the program links, lintian silent but for the tags the README explains, its menu
-# entry valid without a hint, its manual page readable at 80 columns, its binary hardened, every
-# file under /etc/rivozor a configuration file linked from the program folder. Nothing is
-# installed into the system: the package's files are extracted into a scratch root.
+# by cpack from each the same bytes, naming no folder of either, whatever the files its links lead
+# to hold on the builder; its Installed-Size what Debian's tools count for its own files (a link
+# as a link); its dependencies computed from the libraries the program links, lintian silent but
+# for the tags the README explains, its menu entry valid without a hint, its manual page readable
+# at 80 columns, its binary hardened, every file under /etc/rivozor a configuration file linked
+# from the program folder. Nothing is installed into the system: the package's files are
+# extracted into a scratch root.
 #
 #   check-package.sh SOURCE SCRATCH
 #
@@ -13,17 +15,23 @@
 # files (not the ignored ones) at SCRATCH/second, its build folder at the same place beside its
 # sources, so that ccache, based on the source folder, finds the first tree's compilations there.
 # The sanitized builds cannot serve: the sanitizers keep the absolute names of the sources that
-# CMake's batches include, whatever the prefix maps say.
+# CMake's batches include, whatever the prefix maps say. The second package is made in a private
+# mount namespace where the builder's files that the package's links name (under /etc/rivozor,
+# tzdata's tables) hold other bytes; where the machine allows no such namespace the test says so
+# and makes it as the first.
 set -euo pipefail
 
 source=$(realpath "$1") scratch=$2
 fail() { echo "check-package: $*" >&2; exit 1; }
 
 rm -rf "$scratch"
-mkdir -p "$scratch/first-package" "$scratch/second-package"
+mkdir -p "$scratch/first-package" "$scratch/second-package" "$scratch/cover"
 scratch=$(realpath "$scratch")
 # release TREE: TREE's release configuration, as the README builds the package, in
-# TREE/<place of SCRATCH/release>.
+# TREE/<place of SCRATCH/release>. ccache keeps the hashes of the headers it has read: a
+# compilation it serves then costs a lookup, not the hashing of every header (the precompiled one
+# is 60 MB) it includes.
+export CCACHE_INODECACHE=true
 place=$(realpath -m --relative-to="$source" "$scratch/release")
 release() {
   local build
@@ -47,16 +55,80 @@ if git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
 else
   tar -c -C "$source" --exclude="./${place%%/*}" -f - . | tar -x -C "$second" -f -
 fi
+# elsewhere TARGETS COMMAND...: COMMAND in a private mount namespace where each file TARGETS names
+# holds 300,000 other bytes: the deepest of its folders that the builder has is covered by an
+# overlay kept in memory, so that the builder's own files stay as they are.
+elsewhere() {
+  unshare -m --propagation private bash -euo pipefail -c '
+    targets=$1 cover=$2
+    shift 2
+    mount -t tmpfs rivozor-cover "$cover"
+    folders=()
+    while read -r target; do
+      folder=$(dirname "$target")
+      while [ ! -d "$folder" ]; do folder=$(dirname "$folder"); done
+      folders+=("$folder")
+    done <"$targets"
+    printf "%s\n" "${folders[@]}" | sort -u | while read -r folder; do
+      mkdir -p "$cover/$folder/upper" "$cover/$folder/work"
+      mount -t overlay rivozor-cover -o "lowerdir=$folder,upperdir=$cover/$folder/upper,workdir=$cover/$folder/work" "$folder"
+    done
+    while read -r target; do
+      mkdir -p "$(dirname "$target")"
+      head -c 300000 /dev/zero | tr "\0" "#" >"$target"
+    done <"$targets"
+    "$@"' elsewhere "$@"
+}
+# Whether the machine allows a private mount namespace with an overlay (it takes root).
+namespaces() {
+  local probe=$scratch/cover
+  unshare -m --propagation private sh -c "mount -t tmpfs rivozor-probe '$probe' && mkdir '$probe/l' '$probe/u' '$probe/w' &&
+    mount -t overlay rivozor-probe -o 'lowerdir=$probe/l,upperdir=$probe/u,workdir=$probe/w' '$probe/l'" 2>/dev/null
+}
+export -f fail make_package
+
 release "$source"
 release "$second"
 make_package "$scratch/release" "$scratch/first-package"
-make_package "$(realpath -m "$second/$place")" "$scratch/second-package"
 debs=("$scratch"/first-package/rivozor_*.deb)
 [ -f "${debs[0]}" ] || fail "cpack made no package"
 # The package at SCRATCH, where package.settings takes it.
 mv "${debs[0]}" "$scratch/"
 deb=$scratch/$(basename "${debs[0]}")
-cmp "$deb" "$scratch/second-package/$(basename "$deb")" || fail "the packages of two trees at two paths differ"
+root=$scratch/root
+dpkg-deb -x "$deb" "$root"
+# The second tree's package is made while the builder's files that the package's links name hold
+# other bytes (every absolute link's target, as /etc/rivozor's, and every relative link's that is
+# no file of the package, as tzdata's tables): it must not change.
+(cd "$root" && find . -type l -printf '%P\n') | while read -r link; do
+  text=$(readlink "$root/$link")
+  if [[ "$text" == /* ]]; then
+    echo "$text"
+  else
+    target=$(realpath -ms "/$(dirname "$link")/$text")
+    [ -e "$root$target" ] || echo "$target"
+  fi
+done | sort -u >"$scratch/link-targets"
+grep -q '^/etc/rivozor/' "$scratch/link-targets" || fail "the package has no link to /etc/rivozor"
+if namespaces; then
+  elsewhere "$scratch/link-targets" "$scratch/cover" make_package "$(realpath -m "$second/$place")" "$scratch/second-package"
+else
+  echo "check-package: no private mount namespace here: the second package is made with the builder's" \
+    "$(tr '\n' ' ' <"$scratch/link-targets")as they are, not with other bytes in them"
+  make_package "$(realpath -m "$second/$place")" "$scratch/second-package"
+fi
+cmp "$deb" "$scratch/second-package/$(basename "$deb")" ||
+  { diff <(dpkg-deb --info "$deb") <(dpkg-deb --info "$scratch/second-package/$(basename "$deb")") || true
+    fail "the packages of two trees at two paths differ, the second made while its links' targets held other bytes"; }
+# Installed-Size as Debian's tools count the package's own files: a regular file, or a link by its
+# target's text, in KiB rounded up; 1 KiB for anything else.
+counted=$(dpkg-deb -c "$deb" | LC_ALL=C awk '
+  /^-/ { kib += int(($3 + 1023) / 1024); next }
+  /^l/ { target = $0; sub(/^.* -> /, "", target); kib += int((length(target) + 1023) / 1024); next }
+  { kib += 1 }
+  END { print kib }')
+[ "$(dpkg-deb --field "$deb" Installed-Size)" = "$counted" ] ||
+  fail "the package's Installed-Size is $(dpkg-deb --field "$deb" Installed-Size), its files count $counted KiB"
 changed=$(dpkg-parsechangelog -l "$source/packaging/changelog" -STimestamp)
 dated=$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -t --full-time -v -f - ./usr/bin/rivozor | awk '{print $4 " " $5}')
 [ "$(date -u -d "$dated" +%s)" = "$changed" ] || fail "the package's files are dated $dated, not by the changelog"
@@ -65,8 +137,6 @@ version=$(dpkg-parsechangelog -l "$source/packaging/changelog" -SVersion)
   fail "the package is version $(dpkg-deb --field "$deb" Version), the changelog's latest entry $version"
 dpkg-deb --info "$deb"
 depends=$(dpkg-deb --field "$deb" Depends)
-root=$scratch/root
-dpkg-deb -x "$deb" "$root"
 program=$root/usr/lib/rivozor/Rivozor/Rivozor
 # The program tells no user where it was built.
 for folder in "$source" "$second" "$scratch"; do
@@ -76,12 +146,19 @@ done
 # Every library the program names is in a package the Depends line names, and so are the
 # time-zone tables the program folder links to.
 resolved=$(ldd "$program")
+declare -A paths
 for soname in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
   # ldd gives a library as "name => path", the dynamic linker by its path alone.
-  path=$(awk -v s="$soname" '$1 == s && $2 == "=>" {print $3; exit} $1 ~ ("/" s "$") {print $1; exit}' <<<"$resolved")
-  [ -n "$path" ] || fail "ldd finds no $soname"
-  owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "${path#/usr}" 2>/dev/null || dpkg -S "/usr$path" 2>/dev/null) ||
-    fail "no package holds $soname ($path)"
+  paths[$soname]=$(awk -v s="$soname" '$1 == s && $2 == "=>" {print $3; exit} $1 ~ ("/" s "$") {print $1; exit}' <<<"$resolved")
+  [ -n "${paths[$soname]}" ] || fail "ldd finds no $soname"
+done
+# One search of dpkg's database for them all, each as ldd names it and with /usr and without.
+owners=$(for path in "${paths[@]}"; do printf '%s\n' "$path" "${path#/usr}" "/usr$path"; done |
+  xargs dpkg -S 2>/dev/null || true)
+for soname in "${!paths[@]}"; do
+  path=${paths[$soname]}
+  owner=$(awk -F': ' -v a="$path" -v b="${path#/usr}" -v c="/usr$path" '$2 == a || $2 == b || $2 == c {print $1; exit}' <<<"$owners")
+  [ -n "$owner" ] || fail "no package holds $soname ($path)"
   package=${owner%%:*}
   tr ',' '\n' <<<"$depends" | awk '{print $1}' | grep -Fxq "$package" ||
     fail "Depends names no $package (for $soname): $depends"
