@@ -1227,6 +1227,31 @@ TEST_P(LongFileProblemMessages, APackagesFileMadeALink)
         << stderr_;
 }
 
+// A site's setting under /etc/rivozor, read through the program folder's link (the setting
+// itself need not exist: the report is what the box tells): the widest advice, removing it and
+// restoring it with dpkg's --force-confmiss or apt's, shown whole.
+TEST_P(LongFileProblemMessages, ASiteSettingThroughTheProgramFoldersLink)
+{
+    const ScopedConfigHome config(program.path("config").string());
+    Write("Rivozor/installed", "");
+    std::filesystem::create_directories(program.path("Rivozor/RivozorCfg"));
+    const std::string link = program.path("Rivozor/RivozorCfg/Rivozor.ini").string();
+    std::filesystem::create_symlink("/etc/rivozor/RivozorCfg/Rivozor.ini", link);
+    platform::SetProgramFolder(program.path("Rivozor").string());
+    const AnsweredBox box = Answer("file-problem-site-setting", [&] {
+        platform::ReportFileProblem(link, "line 24: NVRPasswordKey= holds 3 characters, not 8");
+    });
+    platform::SetProgramFolder("");
+    EXPECT_TRUE(box.fits) << box.text.size();
+    const std::vector<std::wstring> lines = Lines(box.text);
+    ASSERT_EQ(lines.size(), 6u) << platform::EncodeCodePage(CP_UTF8, box.text);
+    EXPECT_EQ(lines[1], L"line 24: NVRPasswordKey= holds 3 characters, not 8");
+    EXPECT_EQ(lines[2], GetLangText(IDS_FILE_PROBLEM_RESTORE_SETTING));
+    EXPECT_EQ(lines[3], L"sudo dpkg -i --force-confmiss " + platform::DecodeCodePage(CP_UTF8, platform::PackageFileName()));
+    EXPECT_EQ(lines[4], GetLangText(IDS_FILE_PROBLEM_APT_SOURCE));
+    EXPECT_EQ(lines[5], L"sudo apt install --reinstall -o Dpkg::Options::=--force-confmiss rivozor");
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, LongFileProblemMessages, testing::Values(1033, 2052),
                          [](const testing::TestParamInfo<int>& info) { return info.param == 1033 ? "en" : "zh"; });
 
