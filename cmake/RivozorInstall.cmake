@@ -43,12 +43,14 @@ file(WRITE ${generated}/installed
 install(FILES ${generated}/installed DESTINATION ${program_dir})
 
 # The manual page and the changelog, compressed as Debian wants them (gzip -9n: no name, no time).
-foreach(source packaging/rivozor.1 packaging/changelog)
+# The page names the package's file, which restores the package's files.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/rivozor.1 ${generated}/page/rivozor.1 @ONLY)
+foreach(source ${generated}/page/rivozor.1 ${PROJECT_SOURCE_DIR}/packaging/changelog)
   cmake_path(GET source FILENAME name)
   add_custom_command(OUTPUT ${generated}/${name}.gz
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/${source} ${generated}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${generated}/${name}
     COMMAND gzip -9nf ${generated}/${name}
-    DEPENDS ${PROJECT_SOURCE_DIR}/${source}
+    DEPENDS ${source}
     VERBATIM)
 endforeach()
 add_custom_target(rivozor_documents ALL DEPENDS ${generated}/rivozor.1.gz ${generated}/changelog.gz)
@@ -71,6 +73,7 @@ set(CPACK_PACKAGE_NAME rivozor)
 set(CPACK_PACKAGE_CONTACT "Rivozor maintainers <maintainers@rivozor.invalid>")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${RIVOZOR_DEB_ARCHITECTURE})
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "configuration client for network video recorders
 Finds the network video recorders (NVRs) of the local network by itself, logs
@@ -119,4 +122,9 @@ if(BUILD_TESTING)
     COMMAND ${PROJECT_SOURCE_DIR}/packaging/check-settings.sh ${PROJECT_SOURCE_DIR}
       ${CMAKE_BINARY_DIR}/package-check ${CMAKE_BINARY_DIR}/package-settings)
   set_tests_properties(package.settings PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180 FIXTURES_REQUIRED rivozor_deb)
+  # The repair commands the program prints, run as printed on the package installed from its file.
+  add_test(NAME package.repair
+    COMMAND ${PROJECT_SOURCE_DIR}/packaging/check-repair.sh ${PROJECT_SOURCE_DIR}
+      ${CMAKE_BINARY_DIR}/package-check ${CMAKE_BINARY_DIR}/package-repair)
+  set_tests_properties(package.repair PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180 FIXTURES_REQUIRED rivozor_deb)
 endif()

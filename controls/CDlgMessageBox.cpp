@@ -167,11 +167,37 @@ void CDlgMessageBox::FitLines()
         m_text += m_closing.empty() ? L"" : L"\n" + m_closing;
         return;
     }
-    const RECT area = ItemRect(kTextArea);
     const RECT client = GetClientArea();
     const RECT work = WorkArea();
-    m_text = FitMessageLines(m_lines, m_more, WidestText(area, client, work), area.bottom - area.top,
+    const int widest = WidestText(ItemRect(kTextArea), client, work);
+    // What to do is told whole: a closing of several lines (a command for each way the program
+    // was installed) makes the box taller by the lines beyond its first.
+    if (!m_closing.empty())
+        GrowDown(measure(m_closing, widest).cy - measure(L"X", widest).cy);
+    const RECT area = ItemRect(kTextArea);
+    m_text = FitMessageLines(m_lines, m_more, widest, area.bottom - area.top,
                              [&](const std::wstring& text, int width) { return measure(text, width); }, m_closing);
+}
+
+void CDlgMessageBox::GrowDown(int extra)
+{
+    if (extra <= 0)
+        return;
+    const RECT window = GetWindowArea();
+    SetWindowPos(nullptr, 0, 0, window.right - window.left, window.bottom - window.top + extra,
+                 SWP_NOZORDER | SWP_NOMOVE);
+    SetCaptionRegion();
+    const RECT area = ItemRect(kTextArea);
+    if (CWnd* text = GetDlgItem(kTextArea))
+        text->MoveWindow(area.left, area.top, area.right - area.left, area.bottom - area.top + extra, TRUE);
+    for (RECT* button : {&m_initialOk, &m_initialCancel}) {
+        button->top += extra;
+        button->bottom += extra;
+    }
+    m_ok.MoveWindow(m_initialOk.left, m_initialOk.top, m_initialOk.right - m_initialOk.left,
+                    m_initialOk.bottom - m_initialOk.top, TRUE);
+    m_cancel.MoveWindow(m_initialCancel.left, m_initialCancel.top, m_initialCancel.right - m_initialCancel.left,
+                        m_initialCancel.bottom - m_initialCancel.top, TRUE);
 }
 
 void CDlgMessageBox::FitText()

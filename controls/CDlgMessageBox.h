@@ -41,6 +41,8 @@ protected:
 
 private:
     void FitLines();
+    // Taller by extra pixels, the text area with it, the buttons as far down.
+    void GrowDown(int extra);
     void FitText();
     UINT TextFormat() const;
     void RelayoutAfterWiden(int new_client_width);

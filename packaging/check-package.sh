@@ -201,8 +201,10 @@ warnings=$(man --warnings -l "$page" 2>&1 >/dev/null) || fail "man cannot show t
 shown=$(MANWIDTH=80 LC_ALL=C.UTF-8 man -l "$page" 2>/dev/null)
 [ "$(LC_ALL=C.UTF-8 wc -L <<<"$shown")" -le 80 ] || fail "the manual page is wider than 80 columns"
 joined=$(sed -z 's/\xe2\x80\x90\n *//g; s/[ \n]\+/ /g' <<<"$shown")
-for command in 'apt install --reinstall -o Dpkg::Options::=--force-confmiss rivozor' 'dpkg -V rivozor' \
-  'apt install --reinstall rivozor'; do
+# The repair commands name the package's own file, as it is built.
+file=$(basename "$deb")
+for command in "dpkg -i --force-confmiss $file" 'dpkg -V rivozor' "dpkg -i $file" \
+  'apt install --reinstall -o Dpkg::Options::=--force-confmiss rivozor' 'apt install --reinstall rivozor'; do
   whole=$(grep -oF -- "$command" <<<"$shown" | wc -l)
   [ "$whole" -gt 0 ] && [ "$whole" -eq "$(grep -oF -- "$command" <<<"$joined" | wc -l)" ] ||
     fail "the manual page breaks '$command' at 80 columns"

@@ -83,15 +83,24 @@ std::wstring Filled(const std::wstring& key, const std::vector<std::wstring>& ar
     return filled;
 }
 
+// The command on a line of its own, each: where the package came from is the user's to know.
+std::wstring Restoring(const std::wstring& key, platform::FileRemedy remedy)
+{
+    const auto command = [remedy](platform::PackageFrom from) {
+        return platform::DecodeCodePage(CP_UTF8, platform::RemedyCommand(remedy, from));
+    };
+    return GetLangText(key) + L"\n" + command(platform::PackageFrom::File) + L"\n" +
+           GetLangText(IDS_FILE_PROBLEM_APT_SOURCE) + L"\n" + command(platform::PackageFrom::AptSource);
+}
+
 // What the user does about the file, in the box's language.
 std::wstring RemedyLine(platform::FileRemedy remedy)
 {
-    const std::wstring command = platform::DecodeCodePage(CP_UTF8, platform::RemedyCommand(remedy));
     switch (remedy) {
     case platform::FileRemedy::None: return {};
     case platform::FileRemedy::OwnCopy: return GetLangText(IDS_FILE_PROBLEM_OWN_COPY);
-    case platform::FileRemedy::Reinstall: return Filled(IDS_FILE_PROBLEM_REINSTALL, {command});
-    case platform::FileRemedy::RestoreSetting: return Filled(IDS_FILE_PROBLEM_RESTORE_SETTING, {command});
+    case platform::FileRemedy::Reinstall: return Restoring(IDS_FILE_PROBLEM_REINSTALL, remedy);
+    case platform::FileRemedy::RestoreSetting: return Restoring(IDS_FILE_PROBLEM_RESTORE_SETTING, remedy);
     case platform::FileRemedy::Rebuild: return GetLangText(IDS_FILE_PROBLEM_REBUILD);
     }
     return {};

@@ -306,22 +306,34 @@ bool Gathered(const std::string& path, const FileFaults& faults)
 
 }  // namespace
 
-std::string RemedyCommand(FileRemedy remedy)
+std::string PackageFileName() { return RIVOZOR_PACKAGE_FILE; }
+
+// dpkg takes the file by its name in the folder it is run in; apt would take only a path ("./").
+std::string RemedyCommand(FileRemedy remedy, PackageFrom from)
 {
+    const bool file = from == PackageFrom::File;
     switch (remedy) {
-    case FileRemedy::Reinstall: return "sudo apt install --reinstall rivozor";
-    case FileRemedy::RestoreSetting: return "sudo apt install --reinstall -o Dpkg::Options::=--force-confmiss rivozor";
+    case FileRemedy::Reinstall:
+        return file ? "sudo dpkg -i " + PackageFileName() : "sudo apt install --reinstall rivozor";
+    case FileRemedy::RestoreSetting:
+        return file ? "sudo dpkg -i --force-confmiss " + PackageFileName()
+                    : "sudo apt install --reinstall -o Dpkg::Options::=--force-confmiss rivozor";
     default: return {};
     }
 }
 
 std::string RemedyWords(FileRemedy remedy)
 {
+    const auto restore = [remedy](const std::string& run) {
+        return "to restore it, " + run + " " + RemedyCommand(remedy, PackageFrom::File) +
+               " in the folder that holds the package file, or " + RemedyCommand(remedy, PackageFrom::AptSource) +
+               " where the package came from an apt source";
+    };
     switch (remedy) {
     case FileRemedy::None: return {};
     case FileRemedy::OwnCopy: return "it is your own copy, read in place of the program's file: remove it to use the program's own";
-    case FileRemedy::Reinstall: return "to restore it, run: " + RemedyCommand(remedy);
-    case FileRemedy::RestoreSetting: return "to restore it, remove it and run: " + RemedyCommand(remedy);
+    case FileRemedy::Reinstall: return restore("run");
+    case FileRemedy::RestoreSetting: return restore("remove it and run");
     case FileRemedy::Rebuild: return "it belongs to a build tree: build the program again to restore it";
     }
     return {};

@@ -33,8 +33,14 @@ struct FileProblem {
     FileRemedy remedy = FileRemedy::None;  // of a file's first report
 };
 
-// The command of a remedy that has one (empty for the others).
-std::string RemedyCommand(FileRemedy remedy);
+// Where the installed package came from: apt reinstalls a package by its name only where an apt
+// source offers it, and one installed from its file is reinstalled from that file.
+enum class PackageFrom { File, AptSource };
+
+// The package's file as it is built: rivozor_<version>_<architecture>.deb.
+std::string PackageFileName();
+// The command of a remedy that has one (empty for the others), for a package from there.
+std::string RemedyCommand(FileRemedy remedy, PackageFrom from);
 // What to do, in English, as standard error says it (empty for None).
 std::string RemedyWords(FileRemedy remedy);
 

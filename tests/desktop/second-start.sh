@@ -63,7 +63,8 @@ unanswered_start() {
   unshare -n "$program" >"$desktop_folder/second.log" 2>&1 &
   second=$!
   desktop_track $second
-  line="rivozor: a copy of Rivozor is already running (process $named) and does not answer"
+  line="rivozor: a copy of Rivozor is already running (process $named) and does not answer: wait a moment and"
+  line+=" start Rivozor again, or end process $named first"
   told() { [ "$(cat "$desktop_folder/second.log")" = "$line" ]; }
   desktop_wait told || desktop_fail "the second start wrote: $(cat "$desktop_folder/second.log")"
   said=$(($(now_ms) - started))

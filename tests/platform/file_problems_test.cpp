@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -107,7 +108,13 @@ TEST_F(FileProblems, AMessageSaysWhatToDo)
         platform::FileRemedy remedy;
         std::string says;
     };
-    const std::string reinstall = "to restore it, run: sudo apt install --reinstall rivozor";
+    // A package installed from its file is reinstalled from that file, one from an apt source by
+    // its name: apt tells a package it cannot download as "not possible" and ends with success.
+    const std::string file = platform::PackageFileName();
+    EXPECT_TRUE(std::regex_match(file, std::regex(R"(rivozor_\d+\.\d+\.\d+_[a-z0-9]+\.deb)"))) << file;
+    const std::string reinstall = "to restore it, run sudo dpkg -i " + file +
+                                  " in the folder that holds the package file, or sudo apt install --reinstall rivozor"
+                                  " where the package came from an apt source";
     const Case cases[] = {
         {"own copy", true, folder_ / "config/rivozor/RivozorCfg/LangID.ini", platform::FileRemedy::OwnCopy,
          "it is your own copy, read in place of the program's file: remove it to use the program's own"},
@@ -116,7 +123,9 @@ TEST_F(FileProblems, AMessageSaysWhatToDo)
         {"package's language folder", true, tree / "Lang/English.txt", platform::FileRemedy::Reinstall, reinstall},
         {"site setting through the link", true, tree / "Rivozor/RivozorCfg/Rivozor.ini",
          platform::FileRemedy::RestoreSetting,
-         "to restore it, remove it and run: sudo apt install --reinstall -o Dpkg::Options::=--force-confmiss rivozor"},
+         "to restore it, remove it and run sudo dpkg -i --force-confmiss " + file +
+             " in the folder that holds the package file, or sudo apt install --reinstall -o "
+             "Dpkg::Options::=--force-confmiss rivozor where the package came from an apt source"},
         {"build tree", false, tree / "Lang/English.txt", platform::FileRemedy::Rebuild,
          "it belongs to a build tree: build the program again to restore it"},
         {"elsewhere", true, folder_ / "etc/Rivozor.ini", platform::FileRemedy::None, ""},

@@ -1042,7 +1042,7 @@ protected:
             ::DrawTextW(dc->GetSafeHdc(), answer.text.c_str(), -1, &wrapped, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
             ::SelectObject(dc->GetSafeHdc(), old);
             box->ReleaseDC(dc);
-            answer.fits = wrapped.right <= area.right && wrapped.bottom - wrapped.top <= 114 - 42;
+            answer.fits = wrapped.right <= area.right && wrapped.bottom - wrapped.top <= area.bottom - area.top;
             const std::string language = GetParam() == 2052 ? "zh" : "en";
             EXPECT_TRUE(uidrive::SavePng(box->GetSafeHwnd(), std::string(RIVOZOR_SHOT_DIR) + "/167-" + state + "-" +
                                                                   language + ".png"));
@@ -1208,17 +1208,48 @@ TEST_P(LongFileProblemMessages, APackagesFileMadeALink)
     platform::SetProgramFolder("");
     EXPECT_TRUE(box.fits) << box.text.size();
     const std::vector<std::wstring> lines = Lines(box.text);
-    ASSERT_EQ(lines.size(), 3u) << platform::EncodeCodePage(CP_UTF8, box.text);
+    ASSERT_EQ(lines.size(), 6u) << platform::EncodeCodePage(CP_UTF8, box.text);
     const std::wstring named = platform::DecodeCodePage(CP_UTF8, settings);
     EXPECT_TRUE(lines[0].starts_with(named)) << platform::EncodeCodePage(CP_UTF8, lines[0]);
     EXPECT_TRUE(lines[0].ends_with(GetParam() == 2052 ? L"\uFF08链接到 /dev/zero\uFF09" : L" (a link to /dev/zero)"))
         << platform::EncodeCodePage(CP_UTF8, lines[0]);
     EXPECT_EQ(lines[1], L"is a device, not a file");
-    EXPECT_TRUE(lines[2].ends_with(L"sudo apt install --reinstall rivozor")) << platform::EncodeCodePage(CP_UTF8, lines[2]);
+    // Each command on a line of its own, whole: the package's file in its folder, then by name.
+    const std::string file = platform::PackageFileName();
+    EXPECT_EQ(lines[2], GetLangText(IDS_FILE_PROBLEM_REINSTALL));
+    EXPECT_EQ(lines[3], L"sudo dpkg -i " + platform::DecodeCodePage(CP_UTF8, file));
+    EXPECT_EQ(lines[4], GetLangText(IDS_FILE_PROBLEM_APT_SOURCE));
+    EXPECT_EQ(lines[5], L"sudo apt install --reinstall rivozor");
     EXPECT_NE(stderr_.find("Rivozor: cannot use " + settings + " (a link to /dev/zero): is a device, not a file; "
-                           "to restore it, run: sudo apt install --reinstall rivozor\n"),
+                           "to restore it, run sudo dpkg -i " + file + " in the folder that holds the package file, "
+                           "or sudo apt install --reinstall rivozor where the package came from an apt source\n"),
               std::string::npos)
         << stderr_;
+}
+
+// A site's setting under /etc/rivozor, read through the program folder's link (the setting
+// itself need not exist: the report is what the box tells): the widest advice, removing it and
+// restoring it with dpkg's --force-confmiss or apt's, shown whole.
+TEST_P(LongFileProblemMessages, ASiteSettingThroughTheProgramFoldersLink)
+{
+    const ScopedConfigHome config(program.path("config").string());
+    Write("Rivozor/installed", "");
+    std::filesystem::create_directories(program.path("Rivozor/RivozorCfg"));
+    const std::string link = program.path("Rivozor/RivozorCfg/Rivozor.ini").string();
+    std::filesystem::create_symlink("/etc/rivozor/RivozorCfg/Rivozor.ini", link);
+    platform::SetProgramFolder(program.path("Rivozor").string());
+    const AnsweredBox box = Answer("file-problem-site-setting", [&] {
+        platform::ReportFileProblem(link, "line 24: NVRPasswordKey= holds 3 characters, not 8");
+    });
+    platform::SetProgramFolder("");
+    EXPECT_TRUE(box.fits) << box.text.size();
+    const std::vector<std::wstring> lines = Lines(box.text);
+    ASSERT_EQ(lines.size(), 6u) << platform::EncodeCodePage(CP_UTF8, box.text);
+    EXPECT_EQ(lines[1], L"line 24: NVRPasswordKey= holds 3 characters, not 8");
+    EXPECT_EQ(lines[2], GetLangText(IDS_FILE_PROBLEM_RESTORE_SETTING));
+    EXPECT_EQ(lines[3], L"sudo dpkg -i --force-confmiss " + platform::DecodeCodePage(CP_UTF8, platform::PackageFileName()));
+    EXPECT_EQ(lines[4], GetLangText(IDS_FILE_PROBLEM_APT_SOURCE));
+    EXPECT_EQ(lines[5], L"sudo apt install --reinstall -o Dpkg::Options::=--force-confmiss rivozor");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LongFileProblemMessages, testing::Values(1033, 2052),

@@ -223,8 +223,10 @@ TEST_F(RunningCopy, SecondGuardIsNotTheFirstKnowsTheFirstsProcessAndTheLockGoesW
 TEST_F(RunningCopy, SecondProgramThatGetsNoAnswerSaysSoAndEndsWithStatusOne)
 {
     const int fd = HoldLock(RunningGuard::LockPath());
-    const std::string line =
-        "rivozor: a copy of Rivozor is already running (process " + std::to_string(getpid()) + ") and does not answer\n";
+    const std::string running = std::to_string(getpid());
+    const std::string line = "rivozor: a copy of Rivozor is already running (process " + running +
+                             ") and does not answer: wait a moment and start Rivozor again, or end process " + running +
+                             " first\n";
     const auto started = std::chrono::steady_clock::now();
     const pid_t pid = Spawn("second.txt");
     ASSERT_TRUE(uidrive::WaitUntil([&] { return Printed("second.txt").find(line) != std::string::npos; }, 20000))
@@ -271,7 +273,8 @@ TEST_F(RunningCopy, ProgramWithoutAUsableRuntimeFolderIsQuietAndKeepsItsLock)
 }
 
 // The box of a second start whose running copy does not answer, in the language of the run:
-// what it says, with the copy's process id, and its OK ends it; the line on standard error.
+// what is wrong and what to do, with the copy's process id, and its OK ends it; the line on
+// standard error.
 class UnansweredStartBox : public testing::TestWithParam<int> {};
 
 TEST_P(UnansweredStartBox, NamesTheRunningCopyAndItsProcess)
@@ -301,10 +304,12 @@ TEST_P(UnansweredStartBox, NamesTheRunningCopyAndItsProcess)
     const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(seen.done);
     EXPECT_EQ(CDialogPopup::GetModalCount(), 0u);
-    const std::wstring said = GetParam() == 2052 ? L"已经在运行，但没有响应" : L"already running and does not answer";
-    EXPECT_NE(seen.text.find(said), std::wstring::npos);
-    EXPECT_NE(seen.text.find(L"4242"), std::wstring::npos) << "the running copy's process id";
-    EXPECT_EQ(told, "rivozor: a copy of Rivozor is already running (process 4242) and does not answer\n");
+    const std::wstring said = GetParam() == 2052 ? L"Rivozor 已经在运行，但没有响应。\n请稍候再启动 Rivozor，或先结束进程 4242。"
+                                                 : L"A copy of Rivozor is already running and does not answer.\n"
+                                                   L"Wait a moment and start Rivozor again, or end process 4242 first.";
+    EXPECT_EQ(seen.text, said);
+    EXPECT_EQ(told, "rivozor: a copy of Rivozor is already running (process 4242) and does not answer: wait a moment "
+                    "and start Rivozor again, or end process 4242 first\n");
     ProcessFini();
     App().SetCommandLine(L"");
 }
@@ -321,8 +326,10 @@ TEST(UnansweredStart, WithoutTheProcessId)
     vudo::SetMessageBoxHost(&box);
     testing::internal::CaptureStderr();
     TellUnansweredStart(std::nullopt);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "rivozor: a copy of Rivozor is already running and does not answer\n");
-    EXPECT_EQ(box.asked, std::vector<std::wstring>{L"A copy of Rivozor is already running and does not answer."});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "rivozor: a copy of Rivozor is already running and does not "
+                                                      "answer: wait a moment and start Rivozor again\n");
+    EXPECT_EQ(box.asked, std::vector<std::wstring>{L"A copy of Rivozor is already running and does not answer.\n"
+                                                   L"Wait a moment and start Rivozor again."});
     ProcessFini();
     App().SetCommandLine(L"");
 }
