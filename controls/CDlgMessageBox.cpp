@@ -190,14 +190,12 @@ void CDlgMessageBox::GrowDown(int extra)
     const RECT area = ItemRect(kTextArea);
     if (CWnd* text = GetDlgItem(kTextArea))
         text->MoveWindow(area.left, area.top, area.right - area.left, area.bottom - area.top + extra, TRUE);
-    for (RECT* button : {&m_initialOk, &m_initialCancel}) {
-        button->top += extra;
-        button->bottom += extra;
+    const std::pair<CWnd*, RECT*> buttons[] = {{&m_ok, &m_initialOk}, {&m_cancel, &m_initialCancel}};
+    for (const auto& [button, place] : buttons) {
+        place->top += extra;
+        place->bottom += extra;
+        button->MoveWindow(place->left, place->top, place->right - place->left, place->bottom - place->top, TRUE);
     }
-    m_ok.MoveWindow(m_initialOk.left, m_initialOk.top, m_initialOk.right - m_initialOk.left,
-                    m_initialOk.bottom - m_initialOk.top, TRUE);
-    m_cancel.MoveWindow(m_initialCancel.left, m_initialCancel.top, m_initialCancel.right - m_initialCancel.left,
-                        m_initialCancel.bottom - m_initialCancel.top, TRUE);
 }
 
 void CDlgMessageBox::FitText()
