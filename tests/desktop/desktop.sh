@@ -21,6 +21,7 @@
 #   desktop_click X Y            a left click at a screen point
 #   desktop_drag X Y DX DY       a left press at X Y, moves to X+DX Y+DY, the release there
 # Ending: desktop_kill_x         the X server killed as a crash would (its display's number freed)
+# A test asks whether a program it started still runs with desktop_running PID, never kill -0.
 
 DESKTOP_WAIT=${DESKTOP_WAIT:-20}
 DESKTOP_START_WAIT=${DESKTOP_START_WAIT:-60}
@@ -38,9 +39,20 @@ desktop_fail() {
   exit 1
 }
 
+# True while PID is a process this shell started and that has not ended. Its number alone does
+# not tell: once the process has ended and been reaped, the number soon belongs to another
+# process (pid_max may be 32768 on a busy machine), which a signal sent by number would reach.
+desktop_running() {
+  local stat state parent
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  read -r state parent _ <<<"${stat##*) }"
+  [ "$parent" = "$$" ] && [ "$state" != Z ]
+}
+
 desktop_stop() {
   local pid
   for pid in $desktop_tracked $desktop_wm_pid $desktop_xvfb_pid; do
+    desktop_running "$pid" || continue
     # A stopped program (SIGSTOP) takes the signal once it is continued.
     kill "$pid" 2>/dev/null && kill -CONT "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
   done
@@ -86,8 +98,11 @@ desktop_start() {
   flock -w "$DESKTOP_WAIT" "$choosing" || desktop_fail "another test holds the choice of a display"
   display=$(desktop_free_display) || desktop_fail "no free display between :90 and :189"
   # The server names its display once its socket takes connections: the next test sees it then.
+  # -noreset: an X server resets when its last running client leaves, and the reset closes every
+  # connection still in its handshake; the polls below come and go while the window manager
+  # connects, and such a reset left it without a display.
   mkfifo "$desktop_folder/display"
-  Xvfb ":$display" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$desktop_folder/display" \
+  Xvfb ":$display" -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$desktop_folder/display" \
     2>"$desktop_folder/xvfb.log" {choosing}>&- &
   desktop_xvfb_pid=$!
   read -r -t "$DESKTOP_WAIT" display <"$desktop_folder/display" || desktop_fail "Xvfb named no display: $(cat "$desktop_folder/xvfb.log")"
@@ -97,13 +112,17 @@ desktop_start() {
   HOME=$desktop_folder openbox --sm-disable >"$desktop_folder/openbox.log" 2>&1 &
   desktop_wm_pid=$!
   wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-  desktop_wait wm_running || desktop_fail "openbox did not start: $(cat "$desktop_folder/openbox.log")"
+  desktop_wait wm_running || {
+    desktop_running "$desktop_xvfb_pid" || desktop_fail "the X server of :$display ended: $(cat "$desktop_folder/xvfb.log")"
+    desktop_fail "openbox did not start: $(cat "$desktop_folder/openbox.log")"
+  }
 }
 
 # Kills the X server as a crash would, and removes the lock file and socket it leaves behind,
 # so that its display's number is free for the next test.
 desktop_kill_x() {
   local number=${DISPLAY#:}
+  desktop_running "$desktop_xvfb_pid" || desktop_fail "the X server of $DISPLAY ended before the test ended it"
   kill -KILL "$desktop_xvfb_pid"
   wait "$desktop_xvfb_pid" 2>/dev/null
   rm -f "/tmp/.X$number-lock" "/tmp/.X11-unix/X$number"

@@ -53,8 +53,8 @@ start_program() {
   pid=$!
   desktop_track "$pid"
 }
-alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$desktop_folder/client.err")"; }
-ended() { ! kill -0 "$pid" 2>/dev/null; }
+alive() { desktop_running "$pid" || fail "the program ended: $(cat "$desktop_folder/client.err")"; }
+ended() { ! desktop_running "$pid"; }
 listening() { alive; test -S "$socket"; }
 # On X: its first managed window.
 start_window() { alive; start=$(desktop_clients "$pid" | head -n 1) && [ -n "$start" ]; }

@@ -40,7 +40,7 @@ new_client() {
   done
   return 1
 }
-alive() { kill -0 "$pid" 2>/dev/null || fail "the client ended: $(cat "$desktop_folder/client.log")"; }
+alive() { desktop_running "$pid" || fail "the client ended: $(cat "$desktop_folder/client.log")"; }
 type_of() { desktop_prop "$1" _NET_WM_WINDOW_TYPE; }
 transient_for() { desktop_prop "$1" WM_TRANSIENT_FOR | grep -oE '0x[0-9a-f]+' | xargs -r printf '0x%x\n'; }
 

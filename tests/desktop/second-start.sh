@@ -73,11 +73,11 @@ unanswered_start() {
   desktop_wait box_shown || desktop_fail "no box: $(cat "$desktop_folder/second.log")"
   shown=$(($(now_ms) - started))
   echo "second-start: told after $said ms, the box $(desktop_prop "$box" WM_NAME) shown after $shown ms (an answered start took $took ms)"
-  kill -0 $second 2>/dev/null || desktop_fail "the second start ended with its box up"
+  desktop_running $second || desktop_fail "the second start ended with its box up"
   # OK, alone at the foot of the box, in its middle.
   read -r x y w h < <(desktop_geometry "$box")
   desktop_click $((x + w / 2)) $((y + 141))
-  ended() { ! kill -0 $second 2>/dev/null; }
+  ended() { ! desktop_running $second; }
   desktop_wait ended || desktop_fail "OK did not end the second start"
   wait $second
   status=$?
