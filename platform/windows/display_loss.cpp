@@ -1,13 +1,17 @@
 #include "platform/windows/display_loss.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QString>
 #include <QThread>
 #include <QtGlobal>
 
+#include <xcb/xcb.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 #include <utility>
 
@@ -31,6 +35,17 @@ bool TellsDisplayLost(const QString& message)
     return message.startsWith(QLatin1String("The X11 connection broke")) ||
            message.startsWith(QLatin1String("The Wayland connection broke")) ||
            message.startsWith(QLatin1String("The Wayland connection experienced a fatal error"));
+}
+
+// What the toolkit says once its X connection has broken comes of the break (a drawing's
+// shared memory refused, a request unanswered) and is not for the user: the toolkit tells the
+// break itself next, and the one line that ends the run says it all.
+bool SaidAfterTheBreak(const QMessageLogContext& context)
+{
+    if (context.category == nullptr || std::strncmp(context.category, "qt.", 3) != 0)
+        return false;
+    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 != nullptr && xcb_connection_has_error(x11->connection()) != 0;
 }
 
 bool OnUiThreadNow()
@@ -61,6 +76,8 @@ bool OnUiThreadNow()
 void WatchForLoss(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (!TellsDisplayLost(message)) {
+        if (SaidAfterTheBreak(context))
+            return;
         if (handler_before_watch != nullptr)
             handler_before_watch(type, context, message);
         else
