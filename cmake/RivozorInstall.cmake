@@ -20,6 +20,12 @@ file(GLOB dserver_lists RELATIVE ${PROJECT_SOURCE_DIR}/resources ${PROJECT_SOURC
 set(RIVOZOR_SITE_SETTINGS RivozorCfg/Rivozor.ini ${dserver_lists})
 
 install(TARGETS Rivozor RUNTIME DESTINATION ${program_dir})
+# A stripped executable keeps no compiler's notes either, as Debian's own packaging strips them.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND ${CMAKE_STRIP} --remove-section=.comment --remove-section=.note
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${program_dir}/Rivozor\" COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/ DESTINATION ${program_dir}
   PATTERN Lang EXCLUDE PATTERN DServer EXCLUDE PATTERN Rivozor.ini EXCLUDE)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/Lang DESTINATION ${RIVOZOR_INSTALL_HOME})

@@ -214,14 +214,16 @@ for section in 'EXIT STATUS' SIGNALS ENVIRONMENT NETWORK; do
 done
 
 # The packaged binary: a position-independent executable, its relocations read-only and bound
-# at start, its functions with arrays guarded by the stack protector.
+# at start, its functions with arrays guarded by the stack protector, stripped of the compilers' notes.
 header=$(readelf -h "$program") dynamic=$(readelf -d "$program") segments=$(readelf -lW "$program")
+sections=$(readelf -SW "$program")
 imports=$(nm -D --undefined-only "$program")
 grep -q 'Type:.*DYN' <<<"$header" || fail "the program is not a position-independent executable"
 grep -q '(FLAGS_1).*PIE' <<<"$dynamic" || fail "the program is not marked PIE"
 grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' <<<"$dynamic" || fail "the program is not bound at start"
 grep -q GNU_RELRO <<<"$segments" || fail "the program has no read-only relocations"
 grep -q ' __stack_chk_fail' <<<"$imports" || fail "the program has no stack protector"
+! grep -q ' \.comment ' <<<"$sections" || fail "the program keeps the compilers' .comment section, which Debian strips"
 
 # lintian: no error, no warning, no hardening tag (lintian tells those as information).
 lintian --display-info --tag-display-limit 0 --fail-on none "$deb" >"$scratch/lintian.log" 2>"$scratch/lintian.err" ||
