@@ -26,6 +26,9 @@ const DialogItem kItems[] = {
     {CDlgMessageBox::kClose, WC_BUTTONW, BS_PUSHBUTTON, {332, 5, 352, 25}, false, L"X"},
 };
 const DialogTemplateRegistration kRegistration{{CDlgMessageBox::IDD, WS_POPUP, 0, {360, 170}, L"", kItems}};
+// Above what to do, a box holds at least a head, three lines and the count of the rest: a
+// file's message names its first three faults.
+constexpr int kListLines = 5;
 
 // The text's width in a box as wide as the work area.
 int WidestText(const RECT& area, const RECT& client, const RECT& work)
@@ -138,6 +141,10 @@ BOOL CDlgMessageBox::OnInitDialog()
     m_initialCancel = ItemRect(IDCANCEL);
     FitLines();
     FitText();
+    // The text control, hidden under the drawn text, holds it for whatever reads the window's
+    // controls rather than its pixels.
+    if (CWnd* text = GetDlgItem(kTextArea))
+        text->SetWindowText(m_text.c_str());
     return TRUE;
 }
 
@@ -170,13 +177,21 @@ void CDlgMessageBox::FitLines()
     const RECT client = GetClientArea();
     const RECT work = WorkArea();
     const int widest = WidestText(ItemRect(kTextArea), client, work);
-    // What to do is told whole: a closing of several lines (a command for each way the program
-    // was installed) makes the box taller by the lines beyond its first.
-    if (!m_closing.empty())
-        GrowDown(measure(m_closing, widest).cy - measure(L"X", widest).cy);
+    const auto measured = [&](const std::wstring& text, int width) { return measure(text, width); };
+    if (!m_closing.empty()) {
+        // What to do is told whole, every line of it, under the list: the box grows to hold
+        // both, the list in the lines it has or a few more, as far as the work area lets it;
+        // where it cannot, the list gives way.
+        const RECT area = ItemRect(kTextArea);
+        const int height = area.bottom - area.top;
+        const int room = std::max(height, kListLines * measure(L"X", widest).cy);
+        const std::wstring list = FitMessageLines(m_lines, m_more, widest, room, measured);
+        const RECT window = GetWindowArea();
+        const int below = (work.bottom - work.top) - (window.bottom - window.top);
+        GrowDown(std::min(measure(list + L"\n" + m_closing, widest).cy - height, below));
+    }
     const RECT area = ItemRect(kTextArea);
-    m_text = FitMessageLines(m_lines, m_more, widest, area.bottom - area.top,
-                             [&](const std::wstring& text, int width) { return measure(text, width); }, m_closing);
+    m_text = FitMessageLines(m_lines, m_more, widest, area.bottom - area.top, measured, m_closing);
 }
 
 void CDlgMessageBox::GrowDown(int extra)
