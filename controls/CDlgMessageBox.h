@@ -13,7 +13,7 @@
 // the work area's width, stretching its skin background around the text area. A message that
 // lists things is shown in whole lines, as many as the box holds at its widest, the last line
 // counting the ones left out; its closing, what to do, follows whole, the box growing down to
-// hold it within the work area.
+// hold it within the work area. Without a skin the box keeps its title and its buttons' words.
 class CDlgMessageBox : public CDialogPopup {
 public:
     static constexpr UINT IDD = 167;

@@ -12,6 +12,8 @@
 #include "LangChoice.h"
 #include "CTimeZoneCtrl.h"
 #include "CTsButtonST.h"
+#include "CRivozorMan.h"
+#include "WindowShot.h"
 #include "FileProblemBox.h"
 #include "LangText.h"
 #include "LangIdFile.h"
@@ -1389,6 +1391,52 @@ TEST_P(LongFileProblemMessages, EveryBoxEndsInItsWhatToDoWhole)
     platform::SetProgramFolder("");
     EXPECT_TRUE(without.empty()) << "boxes without a line of what to do:" << without;
     EXPECT_TRUE(cut.empty()) << "boxes whose what to do is not whole:" << cut << " (of " << boxes << ")";
+}
+
+// The skin's layout itself damaged: the box that tells it is drawn without the skin, and is still
+// titled as the skinned box is, with its OK labelled in the box's language; its advice whole.
+TEST_P(LongFileProblemMessages, ABoxWithoutItsSkinIsTitledAndItsOkLabelled)
+{
+    const ScopedConfigHome config(program.path("config").string());
+    Write("Rivozor/installed", "");
+    Write("Rivozor/RivozorCfg/RivozorCfg.xml", kBinary);
+    platform::SetProgramFolder(program.path("Rivozor").string());
+    const std::wstring ok_words = GetParam() == 2052 ? L"\u786E\u5B9A" : L"OK";
+    const AnsweredBox answered = Answer(
+        "file-problem-without-skin",
+        [&] { vudo::get_control_manager().load(program.wide("Rivozor/RivozorCfg/RivozorCfg.xml")); },
+        [&](CDlgMessageBox& box) {
+            const WindowShot shot(box.GetSafeHwnd());
+            // The title: white words over the title band, where the skinned box has them.
+            const RECT title = box.GetTitleRect();
+            EXPECT_EQ(box.GetTitle(), CRivozorMan::Instance().GetProductName());
+            size_t band = 0;
+            size_t words = 0;
+            for (int y = title.top; y < title.bottom; ++y)
+                for (int x = title.left; x < title.right; ++x) {
+                    const COLORREF colour = shot.At(x, y);
+                    band += colour == RGB(46, 64, 92) ? 1 : 0;
+                    words += colour == RGB(255, 255, 255) ? 1 : 0;
+                }
+            EXPECT_GT(band, 0u) << "no title band";
+            EXPECT_GT(words, 20u) << "no title drawn";
+            // OK: its words drawn inside its frame.
+            auto* ok = dynamic_cast<CTsButtonST*>(box.GetDlgItem(IDOK));
+            ASSERT_NE(ok, nullptr);
+            EXPECT_EQ(ok->GetText(), ok_words);
+            const RECT place = box.GetChildRect(ok);
+            size_t ink = 0;
+            for (int y = place.top + 4; y < place.bottom - 4; ++y)
+                for (int x = place.left + 4; x < place.right - 4; ++x)
+                    ink += GetRValue(shot.At(x, y)) < 128 ? 1 : 0;
+            EXPECT_GT(ink, 10u) << "OK's frame is empty";
+        });
+    platform::SetProgramFolder("");
+    EXPECT_TRUE(answered.fits);
+    EXPECT_TRUE(answered.placed);
+    const std::vector<std::wstring> lines = Lines(answered.text);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.back(), L"sudo apt install --reinstall rivozor");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LongFileProblemMessages, testing::Values(1033, 2052),
