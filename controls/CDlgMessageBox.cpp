@@ -2,6 +2,7 @@
 
 #include "CRivozorMan.h"
 #include "FontDefinitions.h"
+#include "LangText.h"
 #include "MessageFit.h"
 #include "MessageLines.h"
 #include "SkinFont.h"
@@ -11,6 +12,8 @@
 #include "gdi/dc.h"
 #include "gdi/text.h"
 #include "platform/windows/screens.h"
+#include "textkeys/EnglishTexts.h"
+#include "textkeys/LangKeys.h"
 
 #include <algorithm>
 #include <limits>
@@ -26,6 +29,12 @@ const DialogItem kItems[] = {
     {CDlgMessageBox::kClose, WC_BUTTONW, BS_PUSHBUTTON, {332, 5, 352, 25}, false, L"X"},
 };
 const DialogTemplateRegistration kRegistration{{CDlgMessageBox::IDD, WS_POPUP, 0, {360, 170}, L"", kItems}};
+// Above what to do, a box holds at least a head, three lines and the count of the rest: a
+// file's message names its first three faults.
+constexpr int kListLines = 5;
+// The skin's title band: its title's place, and the band's height and colour behind it.
+constexpr RECT kTitle{12, 0, 312, 30};
+constexpr COLORREF kTitleBand = RGB(46, 64, 92);
 
 // The text's width in a box as wide as the work area.
 int WidestText(const RECT& area, const RECT& client, const RECT& work)
@@ -123,6 +132,23 @@ BOOL CDlgMessageBox::OnInitDialog()
     SkinButton(&m_ok, 4, 1);
     SkinButton(&m_cancel, 4, 1);
     SkinAndHideCtrl(kTextArea);
+    // Without its skin (whose layout may be the very file the box tells of) the box is titled
+    // and its buttons labelled as with it.
+    if (IsRectEmpty(&GetTitleRect())) {
+        SetTitleRect(kTitle);
+        // The close button on the title band, white as the title.
+        m_close.SetText(L"X");
+        for (int state = 0; state <= 3; ++state)
+            m_close.SetTextColor(0xFFFFFF, state);
+    }
+    const std::pair<CTsButtonST*, const std::wstring*> words[] = {{&m_ok, &IDS_OK}, {&m_cancel, &IDS_CANCEL}};
+    for (const auto& [button, key] : words) {
+        if (!button->GetText().empty())
+            continue;
+        // The language's words, else the program's own English.
+        const std::wstring text = GetLangText(*key);
+        button->SetText(text.empty() ? textkeys::BuiltInEnglish().at(*key) : text);
+    }
     SetTitle(m_title);
     if (m_buttons == 0) {
         m_cancel.ShowWindow(SW_HIDE);
@@ -138,6 +164,10 @@ BOOL CDlgMessageBox::OnInitDialog()
     m_initialCancel = ItemRect(IDCANCEL);
     FitLines();
     FitText();
+    // The text control, hidden under the drawn text, holds it for whatever reads the window's
+    // controls rather than its pixels.
+    if (CWnd* text = GetDlgItem(kTextArea))
+        text->SetWindowText(m_text.c_str());
     return TRUE;
 }
 
@@ -170,13 +200,21 @@ void CDlgMessageBox::FitLines()
     const RECT client = GetClientArea();
     const RECT work = WorkArea();
     const int widest = WidestText(ItemRect(kTextArea), client, work);
-    // What to do is told whole: a closing of several lines (a command for each way the program
-    // was installed) makes the box taller by the lines beyond its first.
-    if (!m_closing.empty())
-        GrowDown(measure(m_closing, widest).cy - measure(L"X", widest).cy);
+    const auto measured = [&](const std::wstring& text, int width) { return measure(text, width); };
+    if (!m_closing.empty()) {
+        // What to do is told whole, every line of it, under the list: the box grows to hold
+        // both, the list in the lines it has or a few more, as far as the work area lets it;
+        // where it cannot, the list gives way.
+        const RECT area = ItemRect(kTextArea);
+        const int height = area.bottom - area.top;
+        const int room = std::max(height, kListLines * measure(L"X", widest).cy);
+        const std::wstring list = FitMessageLines(m_lines, m_more, widest, room, measured);
+        const RECT window = GetWindowArea();
+        const int below = (work.bottom - work.top) - (window.bottom - window.top);
+        GrowDown(std::min(measure(list + L"\n" + m_closing, widest).cy - height, below));
+    }
     const RECT area = ItemRect(kTextArea);
-    m_text = FitMessageLines(m_lines, m_more, widest, area.bottom - area.top,
-                             [&](const std::wstring& text, int width) { return measure(text, width); }, m_closing);
+    m_text = FitMessageLines(m_lines, m_more, widest, area.bottom - area.top, measured, m_closing);
 }
 
 void CDlgMessageBox::GrowDown(int extra)
@@ -255,6 +293,11 @@ void CDlgMessageBox::DrawBackground(CDC* dc)
         HBRUSH white = ::CreateSolidBrush(0xFFFFFF);
         ::FillRect(dc->GetSafeHdc(), &client, white);
         ::DeleteObject(white);
+        // The white title needs the band the skin would draw behind it.
+        const RECT band{client.left, client.top, client.right, GetTitleRect().bottom};
+        HBRUSH dark = ::CreateSolidBrush(kTitleBand);
+        ::FillRect(dc->GetSafeHdc(), &band, dark);
+        ::DeleteObject(dark);
         return;
     }
     HDC hdc = dc->GetSafeHdc();

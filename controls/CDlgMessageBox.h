@@ -12,7 +12,8 @@
 // and a close button. It widens itself until the text fits its text area or the box reaches
 // the work area's width, stretching its skin background around the text area. A message that
 // lists things is shown in whole lines, as many as the box holds at its widest, the last line
-// counting the ones left out.
+// counting the ones left out; its closing, what to do, follows whole, the box growing down to
+// hold it within the work area. Without a skin the box keeps its title and its buttons' words.
 class CDlgMessageBox : public CDialogPopup {
 public:
     static constexpr UINT IDD = 167;
@@ -22,8 +23,8 @@ public:
     // buttons 0: OK only; anything else: OK and Cancel.
     CDlgMessageBox(const std::wstring& text, const std::wstring& title, int buttons, CWnd* parent);
     // lines: a head and the list, drawn as they are written (no "&" marks a letter);
-    // more(n): the line saying that n lines were left out; closing: a last line shown
-    // whatever is left out (none where empty).
+    // more(n): the line saying that n lines were left out; closing: the last lines, shown
+    // whole whatever is left out (none where empty).
     CDlgMessageBox(std::vector<std::wstring> lines, std::function<std::wstring(size_t)> more,
                    const std::wstring& title, int buttons, CWnd* parent, std::wstring closing = {});
 

@@ -8,7 +8,8 @@
 // How the message box fits its text: it widens the text area in steps of half its initial
 // width until the word-wrapped text is no higher than the area or the box would reach the
 // work area's width; it never grows in height (a taller text is cut off at the area's bottom):
-// only a list's closing lines, what to do, make the box taller, before the text is fitted.
+// only a list's closing, what to do, makes the box taller, to hold it under the list's lines,
+// before the text is fitted.
 struct MessageFitResult {
     RECT text;   // the new text area, client coordinates
     int growth;  // how much wider the box becomes (0 or more)

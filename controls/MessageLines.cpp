@@ -39,15 +39,10 @@ std::wstring FitMessageLines(const std::vector<std::wstring>& lines, const std::
                              const std::wstring& closing)
 {
     if (!closing.empty()) {
-        // The file and its first reason come before what to do about them: the closing line
-        // takes only the room they leave, each a line at least, with the count's line after.
-        const int line = measure(L"X", width).cy;
-        const size_t least = std::min<size_t>(lines.size(), 2) + (lines.size() > 2 ? 1 : 0);
-        const int room = height - measure(closing, width).cy;
-        if (room >= static_cast<int>(least) * line) {
-            const std::wstring text = FitMessageLines(lines, more, width, room, measure);
-            return text + (text.empty() ? L"" : L"\n") + closing;
-        }
+        // What to do is never left out: the file and its reasons take the room it leaves, and
+        // give way to it, down to the count of what is not shown.
+        const std::wstring text = FitMessageLines(lines, more, width, height - measure(closing, width).cy, measure);
+        return text + (text.empty() ? L"" : L"\n") + closing;
     }
     // The height each line takes whole, or nothing where it does not fit the width whole.
     std::vector<std::optional<int>> whole;

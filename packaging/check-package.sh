@@ -203,7 +203,7 @@ shown=$(MANWIDTH=80 LC_ALL=C.UTF-8 man -l "$page" 2>/dev/null)
 joined=$(sed -z 's/\xe2\x80\x90\n *//g; s/[ \n]\+/ /g' <<<"$shown")
 # The repair commands name the package's own file, as it is built.
 file=$(basename "$deb")
-for command in "dpkg -i --force-confmiss $file" 'dpkg -V rivozor' "dpkg -i $file" \
+for command in 'rm /etc/rivozor/RivozorCfg/Rivozor.ini' "dpkg -i --force-confmiss $file" 'dpkg -V rivozor' "dpkg -i $file" \
   'apt install --reinstall -o Dpkg::Options::=--force-confmiss rivozor' 'apt install --reinstall rivozor'; do
   whole=$(grep -oF -- "$command" <<<"$shown" | wc -l)
   [ "$whole" -gt 0 ] && [ "$whole" -eq "$(grep -oF -- "$command" <<<"$joined" | wc -l)" ] ||

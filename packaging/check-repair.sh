@@ -4,8 +4,9 @@
 # with no network, so that apt can fetch nothing and nothing reaches the real system), the
 # program tells a damaged setting under /etc/rivozor and a damaged program file; each command
 # its words give for a package installed from its file, copied as printed and run in the folder
-# that holds the file, brings back what was deleted: the setting, removed as the words say, and
-# the program itself beside the damaged file. The commands for a package from an apt source do
+# that holds the file, brings back what was deleted: the setting, removed by the command the
+# words give (the damaged file itself, not the program folder's link), and the program itself
+# beside the damaged file. The commands for a package from an apt source do
 # the same once a folder of the throwaway root is its apt source. The manual page and the README
 # give the same commands.
 #
@@ -83,15 +84,18 @@ advice() {
   [ -n "$words" ] || fail "the program gave no repair advice for $1"
   echo "$words"
 }
+# for_removal WORDS: the command the words give to remove the damaged file first.
+for_removal() { sed -n 's/^to restore it, remove it with \(sudo rm .*\), then run .*/\1/p' <<<"$1"; }
 # for_file WORDS: the command the words give for a package installed from its file.
 for_file() {
-  sed -E 's/^to restore it, (remove it and )?run:? //; s/ in the folder that holds the package file.*//' <<<"$1"
+  sed -E 's/^to restore it, (remove it with .*, then )?run:? //; s/ in the folder that holds the package file.*//' <<<"$1"
 }
 # for_source WORDS: the command the words give for a package from an apt source.
 for_source() { sed -n 's/.*, or \(sudo .*\) where the package came from an apt source$/\1/p' <<<"$1"; }
 setting_words=$(advice "$setting")
 program_words=$(advice "$language")
-[[ "$setting_words" == "to restore it, remove it and run"* ]] || fail "the setting's words say no removal: $setting_words"
+removal=$(for_removal "$setting_words")
+[ "$removal" = "sudo rm $setting" ] || fail "the setting's words do not remove $setting: $setting_words"
 
 # run COMMAND: COMMAND as printed, in the folder that holds the package file, as a user pastes it.
 run() {
@@ -104,7 +108,8 @@ restored() {
   [ -f "$root$1" ] && cmp -s "$scratch/shipped$1" "$root$1" ||
     fail "$1 is not restored: $(grep -i 'not possible\|cannot' "$scratch/run.log" | head -n 1)"
 }
-rm "$root$setting"
+run "$removal"
+[ ! -e "$root$setting" ] || fail "'$removal' left $setting"
 run "$(for_file "$setting_words")"
 restored "$setting"
 rm "$root$program"
@@ -125,7 +130,7 @@ rm -rf "$root/etc/apt/sources.list" "$root/etc/apt/sources.list.d"
 mkdir "$root/etc/apt/sources.list.d"
 echo "deb [trusted=yes] file:/srv/rivozor ./" >"$root/etc/apt/sources.list.d/rivozor.list"
 in_root apt-get update >"$scratch/update.log" 2>&1 || { cat "$scratch/update.log"; fail "apt cannot read the source"; }
-rm "$root$setting"
+run "$removal"
 run "$(for_source "$setting_words")"
 restored "$setting"
 rm "$root$program"
@@ -135,7 +140,7 @@ restored "$program"
 # The manual page (as root: no sudo) and the README say the same, for both kinds of package.
 shown=$(MANWIDTH=80 in_root man -l /usr/share/man/man1/rivozor.1.gz 2>/dev/null | sed -z 's/[ \n]\+/ /g')
 readme=$(sed -z 's/[ \n]\+/ /g' "$source/README.md")
-for command in "$(for_file "$setting_words")" "$(for_file "$program_words")" \
+for command in "$removal" "$(for_file "$setting_words")" "$(for_file "$program_words")" \
   "$(for_source "$setting_words")" "$(for_source "$program_words")"; do
   grep -qF -- "${command#sudo }" <<<"$shown" || fail "the manual page does not say '${command#sudo }'"
   grep -qF -- "\`$command\`" <<<"$readme" || fail "the README does not say '$command'"

@@ -83,24 +83,29 @@ std::wstring Filled(const std::wstring& key, const std::vector<std::wstring>& ar
     return filled;
 }
 
-// The command on a line of its own, each: where the package came from is the user's to know.
-std::wstring Restoring(const std::wstring& key, platform::FileRemedy remedy)
+std::wstring Command(const std::string& command) { return platform::DecodeCodePage(CP_UTF8, command); }
+
+// The command on a line of its own, each: where the package came from is the user's to know. A
+// site's settings are removed first, by the command before them: the package puts back only
+// what is missing.
+std::wstring Restoring(const std::wstring& key, platform::FileRemedy remedy, const std::vector<std::string>& removed)
 {
-    const auto command = [remedy](platform::PackageFrom from) {
-        return platform::DecodeCodePage(CP_UTF8, platform::RemedyCommand(remedy, from));
-    };
-    return GetLangText(key) + L"\n" + command(platform::PackageFrom::File) + L"\n" +
-           GetLangText(IDS_FILE_PROBLEM_APT_SOURCE) + L"\n" + command(platform::PackageFrom::AptSource);
+    std::wstring text = GetLangText(key);
+    if (!removed.empty())
+        text += L"\n" + Visible(Command(platform::RemovalCommand(removed)));
+    return text + L"\n" + Command(platform::RemedyCommand(remedy, platform::PackageFrom::File)) + L"\n" +
+           GetLangText(IDS_FILE_PROBLEM_APT_SOURCE) + L"\n" +
+           Command(platform::RemedyCommand(remedy, platform::PackageFrom::AptSource));
 }
 
-// What the user does about the file, in the box's language.
-std::wstring RemedyLine(platform::FileRemedy remedy)
+// What the user does about the files of that remedy, in the box's language.
+std::wstring RemedyLine(platform::FileRemedy remedy, const std::vector<std::string>& paths)
 {
     switch (remedy) {
     case platform::FileRemedy::None: return {};
     case platform::FileRemedy::OwnCopy: return GetLangText(IDS_FILE_PROBLEM_OWN_COPY);
-    case platform::FileRemedy::Reinstall: return Restoring(IDS_FILE_PROBLEM_REINSTALL, remedy);
-    case platform::FileRemedy::RestoreSetting: return Restoring(IDS_FILE_PROBLEM_RESTORE_SETTING, remedy);
+    case platform::FileRemedy::Reinstall: return Restoring(IDS_FILE_PROBLEM_REINSTALL, remedy, {});
+    case platform::FileRemedy::RestoreSetting: return Restoring(IDS_FILE_PROBLEM_RESTORE_SETTING, remedy, paths);
     case platform::FileRemedy::Rebuild: return GetLangText(IDS_FILE_PROBLEM_REBUILD);
     }
     return {};
@@ -174,17 +179,22 @@ std::vector<BoxLine> BoxLines(const std::string& folder, const std::vector<platf
     return lines;
 }
 
-// What to do, each once: the files of one folder are mostly mended alike.
+// What to do, each once: the files of one folder are mostly mended alike, and the settings to
+// remove are removed by one command.
 std::wstring ClosingOf(const std::vector<platform::FileProblem>& problems)
 {
+    std::vector<platform::FileRemedy> remedies;
+    for (const platform::FileProblem& problem : problems)
+        if (problem.remedy != platform::FileRemedy::None &&
+            std::find(remedies.begin(), remedies.end(), problem.remedy) == remedies.end())
+            remedies.push_back(problem.remedy);
     std::wstring closing;
-    std::vector<platform::FileRemedy> told;
-    for (const platform::FileProblem& problem : problems) {
-        const std::wstring line = RemedyLine(problem.remedy);
-        if (line.empty() || std::find(told.begin(), told.end(), problem.remedy) != told.end())
-            continue;
-        told.push_back(problem.remedy);
-        closing += (closing.empty() ? L"" : L"\n") + line;
+    for (const platform::FileRemedy remedy : remedies) {
+        std::vector<std::string> paths;
+        for (const platform::FileProblem& problem : problems)
+            if (problem.remedy == remedy)
+                paths.push_back(problem.path);
+        closing += (closing.empty() ? L"" : L"\n") + RemedyLine(remedy, paths);
     }
     return closing;
 }

@@ -3,6 +3,7 @@
 #include "platform/files/per_user_files.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -125,6 +126,21 @@ std::string Printable(std::string text)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
             c = '?';
     return text;
+}
+
+// A path as one word of the shell, quoted only where a character would end or change it.
+std::string ShellWord(const std::string& path)
+{
+    const bool plain = !path.empty() && std::all_of(path.begin(), path.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               (c != '\0' && std::strchr("/._-+,:=@%", c) != nullptr);
+    });
+    if (plain)
+        return path;
+    std::string quoted = "'";
+    for (const char c : path)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
 }
 
 std::string Counted(size_t more)
@@ -265,7 +281,7 @@ void Tell(const Named& file, const FileFaults& faults)
         }
         problem.what = Joined(lines, "\n");
         problem.link = link;
-        if (const std::string remedy = RemedyWords(problem.remedy); !remedy.empty())
+        if (const std::string remedy = RemedyWords(problem.remedy, file.path); !remedy.empty())
             lines.push_back(remedy);
         const std::string name =
             link.empty() ? PrintedName(file.path) : PrintedName(link) + " (a link to " + PrintedName(file.path) + ")";
@@ -322,18 +338,26 @@ std::string RemedyCommand(FileRemedy remedy, PackageFrom from)
     }
 }
 
-std::string RemedyWords(FileRemedy remedy)
+std::string RemovalCommand(const std::vector<std::string>& paths)
 {
-    const auto restore = [remedy](const std::string& run) {
-        return "to restore it, " + run + " " + RemedyCommand(remedy, PackageFrom::File) +
+    std::string command = "sudo rm";
+    for (const std::string& path : paths)
+        command += " " + ShellWord(path);
+    return command;
+}
+
+std::string RemedyWords(FileRemedy remedy, const std::string& path)
+{
+    const auto restore = [remedy](const std::string& first) {
+        return "to restore it, " + first + "run " + RemedyCommand(remedy, PackageFrom::File) +
                " in the folder that holds the package file, or " + RemedyCommand(remedy, PackageFrom::AptSource) +
                " where the package came from an apt source";
     };
     switch (remedy) {
     case FileRemedy::None: return {};
     case FileRemedy::OwnCopy: return "it is your own copy, read in place of the program's file: remove it to use the program's own";
-    case FileRemedy::Reinstall: return restore("run");
-    case FileRemedy::RestoreSetting: return restore("remove it and run");
+    case FileRemedy::Reinstall: return restore("");
+    case FileRemedy::RestoreSetting: return restore("remove it with " + Printable(RemovalCommand({path})) + ", then ");
     case FileRemedy::Rebuild: return "it belongs to a build tree: build the program again to restore it";
     }
     return {};

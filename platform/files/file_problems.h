@@ -41,8 +41,12 @@ enum class PackageFrom { File, AptSource };
 std::string PackageFileName();
 // The command of a remedy that has one (empty for the others), for a package from there.
 std::string RemedyCommand(FileRemedy remedy, PackageFrom from);
-// What to do, in English, as standard error says it (empty for None).
-std::string RemedyWords(FileRemedy remedy);
+// The command that removes these files (a site's settings, by the paths read), each path one
+// word of the shell; the package puts back only a missing setting, and the damaged one stays
+// in force until it is gone.
+std::string RemovalCommand(const std::vector<std::string>& paths);
+// What to do about the file read at path, in English, as standard error says it (empty for None).
+std::string RemedyWords(FileRemedy remedy, const std::string& path);
 
 // What one read found wrong with a file.
 struct FileFaults {

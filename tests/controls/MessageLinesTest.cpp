@@ -90,9 +90,9 @@ TEST(MessageLines, ABoxTooSmallForAnyLineStillCounts)
     EXPECT_EQ(Fit({L"/opt/", L"a", L"b"}, 200, 16), L"and 3 more");
 }
 
-// What to do closes the text whatever is left out: the head and its reason come first, and the
-// count counts the lines the closing line took the room of.
-TEST(MessageLines, AClosingLineEndsTheTextWhateverIsLeftOut)
+// What to do closes the text whatever is left out: the head and its reasons take the room it
+// leaves, and the count counts the lines the closing took the room of.
+TEST(MessageLines, AClosingEndsTheTextWhateverIsLeftOut)
 {
     const std::wstring fix = L"remove it";
     const auto fit = [&](const std::vector<std::wstring>& lines) {
@@ -101,12 +101,16 @@ TEST(MessageLines, AClosingLineEndsTheTextWhateverIsLeftOut)
     EXPECT_EQ(fit({L"/opt/x.ini", L"is a folder"}), L"/opt/x.ini\nis a folder\nremove it");
     EXPECT_EQ(fit({L"/opt/x.ini", L"a", L"b"}), L"/opt/x.ini\na\nb\nremove it");
     EXPECT_EQ(fit({L"/opt/x.ini", L"a", L"b", L"c"}), L"/opt/x.ini\na\nand 2 more\nremove it");
-    // A closing line of two lines' height leaves the head and a cut reason.
+    // A closing of two lines' height leaves the head and a cut reason.
     EXPECT_EQ(FitMessageLines({L"/opt/x.ini", std::wstring(30, L'r')}, More, 200, 64, Measure,
                               L"run sudo apt install --reinstall rivozor"),
               L"/opt/x.ini\n" + std::wstring(19, L'r') + L"\u2026\nrun sudo apt install --reinstall rivozor");
-    // One that would leave the head and its reason no line is left out: where and what first.
+    // Several lines of what to do, each a command, are all shown: the reasons give way first.
+    const std::wstring commands = L"to restore it run:\nsudo rm /etc/x.ini\nsudo dpkg -i x.deb";
+    EXPECT_EQ(FitMessageLines({L"/opt/x.ini", L"a", L"b", L"c"}, More, 200, 96, Measure, commands),
+              L"/opt/x.ini\na\nand 2 more\n" + commands);
+    // A box too low for anything else still ends in what to do, whole.
     EXPECT_EQ(FitMessageLines({L"/opt/x.ini", L"a", L"b"}, More, 200, 64, Measure,
                               L"one two three four five six seven eight nine ten eleven twelve"),
-              L"/opt/x.ini\na\nb");
+              L"and 3 more\none two three four five six seven eight nine ten eleven twelve");
 }

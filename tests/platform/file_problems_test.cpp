@@ -123,7 +123,8 @@ TEST_F(FileProblems, AMessageSaysWhatToDo)
         {"package's language folder", true, tree / "Lang/English.txt", platform::FileRemedy::Reinstall, reinstall},
         {"site setting through the link", true, tree / "Rivozor/RivozorCfg/Rivozor.ini",
          platform::FileRemedy::RestoreSetting,
-         "to restore it, remove it and run sudo dpkg -i --force-confmiss " + file +
+         "to restore it, remove it with sudo rm /etc/rivozor/RivozorCfg/Rivozor.ini, then run sudo dpkg -i "
+         "--force-confmiss " + file +
              " in the folder that holds the package file, or sudo apt install --reinstall -o "
              "Dpkg::Options::=--force-confmiss rivozor where the package came from an apt source"},
         {"build tree", false, tree / "Lang/English.txt", platform::FileRemedy::Rebuild,
@@ -151,6 +152,25 @@ TEST_F(FileProblems, AMessageSaysWhatToDo)
         unsetenv("XDG_CONFIG_HOME");
     else
         setenv("XDG_CONFIG_HOME", before.c_str(), 1);
+}
+
+// The settings to remove, as one command a user pastes: a name the shell would split, expand or
+// end is quoted, so that the command removes that file and nothing else.
+TEST(RemovalCommand, EachPathIsOneWordOfTheShell)
+{
+    struct Case {
+        std::vector<std::string> paths;
+        std::string command;
+    };
+    const Case cases[] = {
+        {{"/etc/rivozor/RivozorCfg/Rivozor.ini"}, "sudo rm /etc/rivozor/RivozorCfg/Rivozor.ini"},
+        {{"/etc/rivozor/DServer/a.xml", "/etc/rivozor/DServer/b.xml"},
+         "sudo rm /etc/rivozor/DServer/a.xml /etc/rivozor/DServer/b.xml"},
+        {{"/etc/rivozor/a b*.ini"}, "sudo rm '/etc/rivozor/a b*.ini'"},
+        {{"/etc/rivozor/it's;$(x).ini"}, "sudo rm '/etc/rivozor/it'\\''s;$(x).ini'"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::RemovalCommand(c.paths), c.command);
 }
 
 // A damaged file's bytes reach the terminal as no orders and are not cut at a zero byte.

@@ -12,6 +12,8 @@
 #include "LangChoice.h"
 #include "CTimeZoneCtrl.h"
 #include "CTsButtonST.h"
+#include "CRivozorMan.h"
+#include "WindowShot.h"
 #include "FileProblemBox.h"
 #include "LangText.h"
 #include "LangIdFile.h"
@@ -989,6 +991,9 @@ struct AnsweredBox {
     bool done = false;
     std::wstring text;
     bool fits = false;  // the text, wrapped as the box draws it, within the box's text area
+    std::wstring control;  // what the box's text control holds
+    // The text area within the box and above its buttons, the box within the screen.
+    bool placed = false;
 };
 
 std::vector<std::wstring> Lines(const std::wstring& text)
@@ -1020,12 +1025,14 @@ protected:
 
     // Loads what tells the files, then answers the box as its user does: reads it, photographs
     // it and presses OK.
-    AnsweredBox Answer(const std::string& state, const std::function<void()>& load) const
+    // look(box) sees it first, where a test reads more of it.
+    AnsweredBox Answer(const std::string& state, const std::function<void()>& load,
+                       const std::function<void(CDlgMessageBox&)>& look = {}) const
     {
         testing::internal::CaptureStderr();
         load();
         AnsweredBox answer;
-        platform::PostToUiThread([&answer, state] {
+        platform::PostToUiThread([&answer, &look, state] {
             const size_t open = CDialogPopup::GetModalCount();
             auto* box = open > 0 ? dynamic_cast<CDlgMessageBox*>(CDialogPopup::GetModalAt(open - 1)) : nullptr;
             answer.done = true;
@@ -1043,9 +1050,20 @@ protected:
             ::SelectObject(dc->GetSafeHdc(), old);
             box->ReleaseDC(dc);
             answer.fits = wrapped.right <= area.right && wrapped.bottom - wrapped.top <= area.bottom - area.top;
+            answer.control = box->GetDlgItem(CDlgMessageBox::kTextArea)->GetWindowText();
+            const RECT client = box->GetClientArea();
+            const RECT buttons = box->GetChildRect(box->GetDlgItem(IDOK));
+            RECT window{};
+            ::GetWindowRect(box->GetSafeHwnd(), &window);
+            answer.placed = area.left >= client.left && area.right <= client.right && area.top >= client.top &&
+                            area.bottom <= buttons.top && buttons.bottom <= client.bottom && window.left >= 0 && window.top >= 0 &&
+                            window.right <= ::GetSystemMetrics(SM_CXSCREEN) &&
+                            window.bottom <= ::GetSystemMetrics(SM_CYSCREEN);
             const std::string language = GetParam() == 2052 ? "zh" : "en";
             EXPECT_TRUE(uidrive::SavePng(box->GetSafeHwnd(), std::string(RIVOZOR_SHOT_DIR) + "/167-" + state + "-" +
                                                                   language + ".png"));
+            if (look)
+                look(*box);
             HWND ok = ::GetDlgItem(box->GetSafeHwnd(), IDOK);
             uidrive::Click(ok);
         });
@@ -1244,12 +1262,181 @@ TEST_P(LongFileProblemMessages, ASiteSettingThroughTheProgramFoldersLink)
     platform::SetProgramFolder("");
     EXPECT_TRUE(box.fits) << box.text.size();
     const std::vector<std::wstring> lines = Lines(box.text);
-    ASSERT_EQ(lines.size(), 6u) << platform::EncodeCodePage(CP_UTF8, box.text);
+    ASSERT_EQ(lines.size(), 7u) << platform::EncodeCodePage(CP_UTF8, box.text);
     EXPECT_EQ(lines[1], L"line 24: NVRPasswordKey= holds 3 characters, not 8");
     EXPECT_EQ(lines[2], GetLangText(IDS_FILE_PROBLEM_RESTORE_SETTING));
-    EXPECT_EQ(lines[3], L"sudo dpkg -i --force-confmiss " + platform::DecodeCodePage(CP_UTF8, platform::PackageFileName()));
-    EXPECT_EQ(lines[4], GetLangText(IDS_FILE_PROBLEM_APT_SOURCE));
-    EXPECT_EQ(lines[5], L"sudo apt install --reinstall -o Dpkg::Options::=--force-confmiss rivozor");
+    // The file the link leads to, the one in force, is the one removed: the link is no setting.
+    EXPECT_EQ(lines[3], L"sudo rm /etc/rivozor/RivozorCfg/Rivozor.ini");
+    EXPECT_EQ(lines[4], L"sudo dpkg -i --force-confmiss " + platform::DecodeCodePage(CP_UTF8, platform::PackageFileName()));
+    EXPECT_EQ(lines[5], GetLangText(IDS_FILE_PROBLEM_APT_SOURCE));
+    EXPECT_EQ(lines[6], L"sudo apt install --reinstall -o Dpkg::Options::=--force-confmiss rivozor");
+    EXPECT_NE(stderr_.find(" (a link to /etc/rivozor/RivozorCfg/Rivozor.ini): line 24: NVRPasswordKey= holds 3 "
+                           "characters, not 8; to restore it, remove it with sudo rm /etc/rivozor/RivozorCfg/Rivozor.ini, "
+                           "then run sudo dpkg -i --force-confmiss " + platform::PackageFileName() +
+                           " in the folder that holds the package file, or sudo apt install --reinstall -o "
+                           "Dpkg::Options::=--force-confmiss rivozor where the package came from an apt source\n"),
+              std::string::npos)
+        << stderr_;
+}
+
+// Every box ends in what to do, every line of it, whatever the count of its file's reasons: it
+// grows to hold the file's name, the reasons it can, the count of the others and the advice. A
+// program file, a site setting and a picture folder, each with one, two and three reasons and
+// with a count of more.
+TEST_P(LongFileProblemMessages, EveryBoxEndsInItsWhatToDoWhole)
+{
+    const ScopedConfigHome config(program.path("config").string());
+    Write("Rivozor/installed", "");
+    std::filesystem::create_directories(program.path("Rivozor/RivozorCfg"));
+    const std::string setting = program.path("Rivozor/RivozorCfg/Rivozor.ini").string();
+    std::filesystem::create_symlink("/etc/rivozor/RivozorCfg/Rivozor.ini", setting);
+    const std::string english = program.path("Lang/Rivozor/English.txt").string();
+    platform::SetProgramFolder(program.path("Rivozor").string());
+    const auto wide = [](const std::string& text) { return platform::DecodeCodePage(CP_UTF8, text); };
+    const std::wstring package = wide(platform::PackageFileName());
+    const std::vector<std::wstring> reinstall{GetLangText(IDS_FILE_PROBLEM_REINSTALL), L"sudo dpkg -i " + package,
+                                              GetLangText(IDS_FILE_PROBLEM_APT_SOURCE),
+                                              L"sudo apt install --reinstall rivozor"};
+    const std::vector<std::wstring> restore{
+        GetLangText(IDS_FILE_PROBLEM_RESTORE_SETTING), L"sudo rm /etc/rivozor/RivozorCfg/Rivozor.ini",
+        L"sudo dpkg -i --force-confmiss " + package, GetLangText(IDS_FILE_PROBLEM_APT_SOURCE),
+        L"sudo apt install --reinstall -o Dpkg::Options::=--force-confmiss rivozor"};
+    const std::vector<std::string> reasons{"line 12: NVRPasswordKey= holds 3 characters, not 8",
+                                           "line 31: NTPServer1= holds 300 characters, more than 259",
+                                           "line 40: SerialSeriesShift= holds no number"};
+    const std::vector<std::string> pictures{"button_ok_normal.png", "button_ok_hover.png", "button_ok_down.png",
+                                            "button_close.png",     "frame_top.bmp",       "frame_bottom.bmp",
+                                            "logo_large.jpg",       "tab_selected.png"};
+    struct Kind {
+        const char* name;
+        std::function<std::wstring(size_t named, size_t more)> report;  // the box's first line
+        std::vector<std::wstring> advice;
+        std::vector<std::string> shown;  // how the reasons' lines in the box begin, in order
+    };
+    const auto faults = [&](const std::string& path, size_t named, size_t more) {
+        platform::ReportFileFaults(path, {{}, {reasons.begin(), reasons.begin() + static_cast<long>(named)}, more});
+    };
+    std::vector<std::string> broken;
+    for (const std::string& name : pictures)
+        broken.push_back(name + ": ");
+    const Kind kinds[] = {
+        {"program-file", [&](size_t named, size_t more) { faults(english, named, more); return wide(english); },
+         reinstall, reasons},
+        {"site-setting",
+         [&](size_t named, size_t more) {
+             faults(setting, named, more);
+             return FormatLangText2(IDS_FILE_PROBLEM_LINK, wide(setting), L"/etc/rivozor/RivozorCfg/Rivozor.ini");
+         },
+         restore, reasons},
+        {"picture-folder",
+         [&](size_t named, size_t more) {
+             const std::string folder = "Rivozor/Skin" + std::to_string(named) + "-" + std::to_string(more);
+             for (size_t i = 0; i < named + more; ++i)
+                 Write(folder + "/" + pictures[i], kBinary);
+             vudo::picture_manager& manager = vudo::get_picture_manager();
+             const std::wstring skin = manager.folder();
+             manager.set_folder(program.wide(folder));
+             for (size_t i = 0; i < named + more; ++i)
+                 EXPECT_EQ(manager.get_picture(wide(pictures[i])), nullptr);
+             manager.set_folder(skin);
+             // One picture is a box of its own, named by the picture.
+             return program.wide(folder) + L"/" + (named + more > 1 ? L"" : wide(pictures[0]));
+         },
+         reinstall, broken},
+    };
+    std::string without;  // the boxes without a line of what to do
+    std::string cut;      // those whose what to do is not whole
+    size_t boxes = 0;
+    for (const Kind& kind : kinds) {
+        for (const auto& [named, more] : {std::pair<size_t, size_t>{1, 0}, {2, 0}, {3, 0}, {3, 5}}) {
+            const std::string state = std::string("file-problem-") + kind.name + "-" +
+                                      (more > 0 ? std::string("count") : std::to_string(named));
+            SCOPED_TRACE(state);
+            platform::ForgetFileProblems();
+            ForgetFileProblemFolders();
+            std::wstring head;
+            const AnsweredBox box = Answer(state, [&] { head = kind.report(named, more); });
+            ++boxes;
+            EXPECT_EQ(box.control, box.text) << "the text control holds what the box draws";
+            EXPECT_TRUE(box.fits) << platform::EncodeCodePage(CP_UTF8, box.text);
+            EXPECT_TRUE(box.placed) << "the text above the buttons, the box on the screen";
+            const std::vector<std::wstring> lines = Lines(box.text);
+            if (std::find(lines.begin(), lines.end(), kind.advice.front()) == lines.end())
+                without += " " + state;
+            if (lines.size() < kind.advice.size() + 2 ||
+                !std::equal(kind.advice.rbegin(), kind.advice.rend(), lines.rbegin())) {
+                cut += " " + state;
+                ADD_FAILURE() << "what to do is not whole: " << platform::EncodeCodePage(CP_UTF8, box.text);
+                continue;
+            }
+            EXPECT_EQ(lines.front(), head);
+            // Between the name and the advice: the reasons it holds whole, in order, then how
+            // many faults it left out.
+            const size_t between = lines.size() - 1 - kind.advice.size();
+            size_t whole = 0;
+            // A picture told alone is told under its own name, its reason without it.
+            const bool alone = kind.shown == broken && named + more == 1;
+            const auto begins = [&](size_t i) { return alone ? std::wstring() : wide(kind.shown[i]); };
+            while (whole < between && whole < kind.shown.size() && lines[1 + whole].starts_with(begins(whole)) &&
+                   lines[1 + whole].find(L"\u2026") == std::wstring::npos)
+                ++whole;
+            const size_t left_out = whole < between ? LeftOut(lines[between]) : 0;
+            EXPECT_EQ(whole + (left_out > 0 ? 1 : 0), between) << platform::EncodeCodePage(CP_UTF8, box.text);
+            EXPECT_EQ(whole + left_out, named + more) << platform::EncodeCodePage(CP_UTF8, box.text);
+            if (more == 0) {
+                EXPECT_EQ(whole, named) << "a box of a few reasons holds them all";
+            }
+        }
+    }
+    platform::SetProgramFolder("");
+    EXPECT_TRUE(without.empty()) << "boxes without a line of what to do:" << without;
+    EXPECT_TRUE(cut.empty()) << "boxes whose what to do is not whole:" << cut << " (of " << boxes << ")";
+}
+
+// The skin's layout itself damaged: the box that tells it is drawn without the skin, and is still
+// titled as the skinned box is, with its OK labelled in the box's language; its advice whole.
+TEST_P(LongFileProblemMessages, ABoxWithoutItsSkinIsTitledAndItsOkLabelled)
+{
+    const ScopedConfigHome config(program.path("config").string());
+    Write("Rivozor/installed", "");
+    Write("Rivozor/RivozorCfg/RivozorCfg.xml", kBinary);
+    platform::SetProgramFolder(program.path("Rivozor").string());
+    const std::wstring ok_words = GetParam() == 2052 ? L"\u786E\u5B9A" : L"OK";
+    const AnsweredBox answered = Answer(
+        "file-problem-without-skin",
+        [&] { vudo::get_control_manager().load(program.wide("Rivozor/RivozorCfg/RivozorCfg.xml")); },
+        [&](CDlgMessageBox& box) {
+            const WindowShot shot(box.GetSafeHwnd());
+            // The title: white words over the title band, where the skinned box has them.
+            const RECT title = box.GetTitleRect();
+            EXPECT_EQ(box.GetTitle(), CRivozorMan::Instance().GetProductName());
+            size_t band = 0;
+            size_t words = 0;
+            for (int y = title.top; y < title.bottom; ++y)
+                for (int x = title.left; x < title.right; ++x) {
+                    const COLORREF colour = shot.At(x, y);
+                    band += colour == RGB(46, 64, 92) ? 1 : 0;
+                    words += colour == RGB(255, 255, 255) ? 1 : 0;
+                }
+            EXPECT_GT(band, 0u) << "no title band";
+            EXPECT_GT(words, 20u) << "no title drawn";
+            // OK: its words drawn inside its frame.
+            auto* ok = dynamic_cast<CTsButtonST*>(box.GetDlgItem(IDOK));
+            ASSERT_NE(ok, nullptr);
+            EXPECT_EQ(ok->GetText(), ok_words);
+            const RECT place = box.GetChildRect(ok);
+            size_t ink = 0;
+            for (int y = place.top + 4; y < place.bottom - 4; ++y)
+                for (int x = place.left + 4; x < place.right - 4; ++x)
+                    ink += GetRValue(shot.At(x, y)) < 128 ? 1 : 0;
+            EXPECT_GT(ink, 10u) << "OK's frame is empty";
+        });
+    platform::SetProgramFolder("");
+    EXPECT_TRUE(answered.fits);
+    EXPECT_TRUE(answered.placed);
+    const std::vector<std::wstring> lines = Lines(answered.text);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.back(), L"sudo apt install --reinstall rivozor");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LongFileProblemMessages, testing::Values(1033, 2052),
