@@ -190,11 +190,14 @@ void CDlgLogExport::OnCancel()
     Finish(IDCANCEL);
 }
 
+// Only a whole export replaces the chosen file: a cancelled one leaves the earlier file as it was.
 void CDlgLogExport::Finish(int result)
 {
     m_transactionID = 0;
     bool written = true;
-    if (m_writer.GetMode() == CLogExport::kText)
+    if (result != IDOK)
+        m_writer.Discard();
+    else if (m_writer.GetMode() == CLogExport::kText)
         written = m_writer.CloseText();
     else if (m_writer.GetMode() == CLogExport::kWorkbook)
         written = m_writer.SaveExcel() && m_writer.CloseExcel();

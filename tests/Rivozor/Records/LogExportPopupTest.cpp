@@ -191,7 +191,7 @@ TEST_F(LogExportPopup, NoMatchGivesAHeaderOnlyFileAndDecliningTheTextFileEndsIt)
     EXPECT_FALSE(fs::exists(folder / "other.txt"));
 }
 
-TEST_F(LogExportPopup, CancelDuringPageThreeOfTenKeepsWhatWasWritten)
+TEST_F(LogExportPopup, CancelDuringPageThreeOfTenWritesNothing)
 {
     AddEntries(1500);
     CLogExport::SetWorkbookAvailable(false);
@@ -201,7 +201,7 @@ TEST_F(LogExportPopup, CancelDuringPageThreeOfTenKeepsWhatWasWritten)
     p.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     EXPECT_EQ(p.Result(), IDCANCEL);
     Drain();
-    EXPECT_EQ(Bytes(folder / "log.txt"), ExpectedText(300));
+    EXPECT_TRUE(fs::is_empty(folder));
 }
 
 TEST_F(LogExportPopup, UnwritableFolderQueriesNothing)
@@ -226,9 +226,7 @@ TEST_F(LogExportPopup, SilentNvrEndsByCancel)
     EXPECT_EQ(p.Result(), 0);
     p.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     EXPECT_EQ(p.Result(), IDCANCEL);
-    const recordstest::Workbook book = recordstest::ReadWorkbook((folder / "log.xlsx").string());
-    ASSERT_TRUE(book.opened);
-    EXPECT_EQ(book.cells.size(), 5u);
+    EXPECT_TRUE(fs::is_empty(folder));
 }
 
 TEST_F(LogExportPopup, ThePageExportsItsLastSearch)
