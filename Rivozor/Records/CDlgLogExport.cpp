@@ -190,14 +190,13 @@ void CDlgLogExport::OnCancel()
     Finish(IDCANCEL);
 }
 
-// Only a whole export replaces the chosen file: a cancelled one leaves the earlier file as it was.
+// The export ends here, after its last page or by Cancel: what was written takes the chosen
+// file's place now, whole, or, when it cannot be saved, the earlier file stays as it was.
 void CDlgLogExport::Finish(int result)
 {
     m_transactionID = 0;
     bool written = true;
-    if (result != IDOK)
-        m_writer.Discard();
-    else if (m_writer.GetMode() == CLogExport::kText)
+    if (m_writer.GetMode() == CLogExport::kText)
         written = m_writer.CloseText();
     else if (m_writer.GetMode() == CLogExport::kWorkbook)
         written = m_writer.SaveExcel() && m_writer.CloseExcel();
@@ -207,4 +206,12 @@ void CDlgLogExport::Finish(int result)
     }
     m_result = result;
     EndDialog(result);
+}
+
+// The window gone without the export's end (the program ending takes every window): nothing
+// was committed, so nothing is left beside the earlier file.
+void CDlgLogExport::PostNcDestroy()
+{
+    m_writer.Discard();
+    CDialogPopup::PostNcDestroy();
 }

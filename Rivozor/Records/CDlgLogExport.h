@@ -1,9 +1,9 @@
 #pragma once
 // The log export popup (dialog 194): fetches every page of a log search from the active NVR
 // and writes it, page by page as the pages arrive, into a workbook or, when no workbook can be
-// made and the operator agrees, a text file; shows the progress. The file takes the chosen
-// name only once the last page is written: Cancel ends the export at once and, like a failed
-// save, leaves the earlier file as it was.
+// made and the operator agrees, a text file; shows the progress. Cancel ends it at once,
+// keeping what was written. The file takes the chosen name only as the export ends, whole:
+// until then, and when it cannot be saved, the earlier file stays as it was.
 
 #include "CDialogPopup.h"
 #include "CLogExport.h"
@@ -43,6 +43,7 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
+    void PostNcDestroy() override;
 
 private:
     bool PrepareOutput();

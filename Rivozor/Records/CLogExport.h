@@ -2,8 +2,8 @@
 // Writes an exported log: a workbook (.xlsx) or a text file with a TAB after every field and LF
 // line ends. It knows nothing of logs: the export popup decides the rows and the texts, opens
 // one of the two outputs, writes and closes. Either is written beside the chosen name and put in
-// its place only when whole, so that an export that ends unwritten leaves the earlier file as it
-// was. Texts are UTF-8; paths are file-system bytes.
+// its place only as it is closed, whole, so that an export that fails or is dropped leaves the
+// earlier file as it was. Texts are UTF-8; paths are file-system bytes.
 
 #include "platform/files/replacing_file.h"
 

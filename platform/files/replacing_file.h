@@ -36,7 +36,6 @@ public:
     void discard();
 
 private:
-
     std::FILE* m_file = nullptr;
     std::string m_temporary;
     std::string m_final;

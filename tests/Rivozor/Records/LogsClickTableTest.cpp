@@ -9,9 +9,11 @@
 #include "CLogExport.h"
 #include "CWndWaiting.h"
 #include "CfgErrorText.h"
+#include "ExportedRows.h"
 #include "LangText.h"
 #include "LogPageShown.h"
 #include "PageFixture.h"
+#include "ReadWorkbook.h"
 #include "SmallDisk.h"
 #include "UserInput.h"
 #include "textkeys/LangKeys.h"
@@ -168,8 +170,8 @@ TEST_F(LogsClickTable, DiskPage)
 }
 
 // The log export popup opened from the log page: Cancel while the NVR holds back the second
-// page writes nothing; without the spreadsheet the question comes first, and declining the text
-// file ends the export before anything is asked.
+// page keeps the first page written; without the spreadsheet the question comes first, and
+// declining the text file ends the export before anything is asked.
 TEST_F(LogsClickTable, LogExportPopup)
 {
     const auto started = std::chrono::steady_clock::now();
@@ -197,7 +199,11 @@ TEST_F(LogsClickTable, LogExportPopup)
         {.control = "export, cancelled on the second page", .window = ItemOf(p, 1151),
          .before = [this] { nvr.knobs[106].answerFirst = 1; }, .meanwhile = cancelOnPageTwo, .request = 106,
          .bytes = [] { return QueryFrom(150); },
-         .after = [&folder] { return CDialogPopup::GetModalCount() == 0 && fs::is_empty(folder); }},
+         .after = [&folder] {
+             // The header and the first page's 150 entries, five cells each.
+             return CDialogPopup::GetModalCount() == 0 &&
+                    recordstest::ReadWorkbook((folder / "log.xlsx").string()).cells.size() == 5u * 151;
+         }},
         {.control = "export without the spreadsheet, the text file declined", .window = ItemOf(p, 1151),
          .before = [this] {
              CLogExport::SetWorkbookAvailable(false);
@@ -284,28 +290,51 @@ const std::map<std::string, std::string> kEarlier = {
     {"log.txt", "Date\tTime\tType\tEvent\tSource\t\n2012-12-19\t10:00:00\tSystem\tearlier\tLocal\t\n"},
 };
 
-// How the export ends before its file is whole.
-enum class Ending { Cancelled, NvrLost, DiskFull };
+// How the export ends.
+enum class Ending {
+    Cancelled,  // Cancel is pressed while the NVR holds back the second page
+    NvrLost,    // the NVR is lost while it holds back the second page; Cancel is pressed then
+    LastPage,   // every page arrives
+};
 
 struct EndingRow {
     const char* name;
     bool workbook;  // false: no workbook can be made, and the operator takes the text file
     Ending ending;
+    bool fullDisk;  // the folder's disk is full: the file cannot be saved, and a box says so
 };
 
 const EndingRow kEndings[] = {
-    {"workbook cancelled on the second page", true, Ending::Cancelled},
-    {"text file cancelled on the second page", false, Ending::Cancelled},
-    {"workbook whose NVR is lost on the second page", true, Ending::NvrLost},
-    {"text file whose NVR is lost on the second page", false, Ending::NvrLost},
-    {"workbook saved to a full disk", true, Ending::DiskFull},
-    {"text file saved to a full disk", false, Ending::DiskFull},
+    {"workbook cancelled on the second page", true, Ending::Cancelled, false},
+    {"text file cancelled on the second page", false, Ending::Cancelled, false},
+    {"workbook whose NVR is lost on the second page", true, Ending::NvrLost, false},
+    {"text file whose NVR is lost on the second page", false, Ending::NvrLost, false},
+    {"workbook saved to a full disk", true, Ending::LastPage, true},
+    {"text file saved to a full disk", false, Ending::LastPage, true},
+    {"workbook cancelled on a full disk", true, Ending::Cancelled, true},
+    {"text file cancelled on a full disk", false, Ending::Cancelled, true},
 };
 
-// The log export over an earlier file, started from the log page: an export that is cancelled,
-// loses its NVR (and is then cancelled: nothing more comes) or cannot be saved (a full disk, told
-// in a box) leaves the earlier file byte for byte and nothing beside it; a folder that cannot be
-// written is told before any row is asked for.
+// The rows of the workbook's sheet from its first, five fields each, an empty cell empty.
+std::vector<std::vector<std::string>> SheetRows(const recordstest::Workbook& book)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& [at, text] : book.cells) {
+        const auto [row, column] = at;
+        if (row < 1 || column < 1 || column > 5)
+            return {{"a cell out of the five columns"}};
+        if (rows.size() < static_cast<size_t>(row))
+            rows.resize(static_cast<size_t>(row), std::vector<std::string>(5));
+        rows[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)] = text;
+    }
+    return rows;
+}
+
+// The log export over an earlier file, started from the log page. The file takes the chosen
+// name whole, as the export ends: by Cancel, with the header and the pages written until then;
+// until that moment (the NVR lost, the popup waiting) and when it cannot be saved (a full disk,
+// told in a box) the earlier file stays byte for byte and nothing is left beside it. A folder
+// that cannot be written is told before any row is asked for.
 class LogExportEarlierFile : public LogsClickTable {
 protected:
     void SetUp() override
@@ -342,12 +371,12 @@ protected:
         }
         return files;
     }
-    // How the folder differs from what it held, a line a file; none when it is the same.
-    std::vector<std::string> Changes(const std::map<std::string, std::string>& before) const
+    // How the files of `expected` differ from it now, a line a file; none when they are the same.
+    std::vector<std::string> Altered(const std::map<std::string, std::string>& expected) const
     {
         std::vector<std::string> changes;
         const std::map<std::string, std::string> now = Listing();
-        for (const auto& [name, bytes] : before) {
+        for (const auto& [name, bytes] : expected) {
             const auto found = now.find(name);
             if (found == now.end())
                 changes.push_back(name + " is gone");
@@ -355,8 +384,14 @@ protected:
                 changes.push_back(name + " holds " + std::to_string(found->second.size()) + " other bytes, not its " +
                                   std::to_string(bytes.size()));
         }
-        for (const auto& [name, bytes] : now)
-            if (before.count(name) == 0)
+        return changes;
+    }
+    // Those differences and the files that are not in `expected`.
+    std::vector<std::string> Changes(const std::map<std::string, std::string>& expected) const
+    {
+        std::vector<std::string> changes = Altered(expected);
+        for (const auto& [name, bytes] : Listing())
+            if (expected.count(name) == 0)
                 changes.push_back(name + " is new, " + std::to_string(bytes.size()) + " bytes");
         return changes;
     }
@@ -379,27 +414,35 @@ protected:
     }
 
     // Inside the export popup, once the NVR has the request for the second page and keeps its
-    // answer back: the NVR is lost first when asked to, then the popup's Cancel is pressed.
-    std::function<void()> EndOnSecondPage(size_t queriesBefore, bool loseNvr)
+    // answer back: the NVR is lost first when asked to, the earlier files watched from the drop
+    // on, then the popup's Cancel is pressed, `told` the box it shows.
+    std::function<void()> EndOnSecondPage(size_t queriesBefore, bool loseNvr, std::wstring told,
+                                          std::map<std::string, std::string> earlier)
     {
-        return [this, queriesBefore, loseNvr] {
-            pagetest::InsidePopup([this, queriesBefore, loseNvr](CDialogPopup& popup) {
+        return [this, queriesBefore, loseNvr, told, earlier] {
+            pagetest::InsidePopup([this, queriesBefore, loseNvr, told, earlier](CDialogPopup& popup) {
                 auto& exporting = dynamic_cast<CDlgLogExport&>(popup);
                 ASSERT_TRUE(Settle([&] { return QueriesSent() == queriesBefore + 2; }));
                 if (loseNvr) {
-                    // The NVR goes: its endpoint leaves the hub, and the page waits on it in vain.
+                    // The NVR goes: its endpoint leaves the hub, and the popup waits on it in vain,
+                    // the export's file not yet in place.
                     const CNVRCmdIntra* lost = active;
                     server->DropLinks();
+                    EXPECT_EQ(Altered(earlier), std::vector<std::string>{}) << "as the NVR went";
                     ASSERT_TRUE(Settle([&] {
                         const auto list = hub.GetNVRList();
                         return std::find(list.begin(), list.end(), lost) == list.end();
                     }));
+                    EXPECT_EQ(Altered(earlier), std::vector<std::string>{}) << "once the hub let the NVR go";
                     // As the NVR list does when its chosen NVR goes.
                     hub.SetActiveNVR(nullptr, 0, false);
                     active = nullptr;
+                    Drain();
+                    EXPECT_EQ(Altered(earlier), std::vector<std::string>{}) << "while the popup waits";
+                    EXPECT_EQ(exporting.Result(), 0);
                 }
                 pagetest::PressWalk walk = Walk();
-                walk.Run({{.control = "cancel", .window = ItemOf(exporting, IDCANCEL),
+                walk.Run({{.control = "cancel", .window = ItemOf(exporting, IDCANCEL), .message = told,
                            .after = [&exporting] { return exporting.Result() == IDCANCEL; }}});
             });
         };
@@ -409,13 +452,15 @@ protected:
     pagetest::SmallDisk disk;
 };
 
-TEST_F(LogExportEarlierFile, AnExportThatEndsUnwrittenLeavesTheEarlierFileAndNothingBesideIt)
+TEST_F(LogExportEarlierFile, TheFileTakesItsPlaceWholeAsTheExportEnds)
 {
     const std::wstring failed = FormatLangText(IDS_APPLY_FAILED, GetCfgErrorText(1001));
+    // Cancelled on the second page: the header and the first page.
+    const std::vector<std::vector<std::string>> firstPage = logtest::ExportedRows(state.settings.log, 150);
     for (const EndingRow& row : kEndings) {
         SCOPED_TRACE(row.name);
         WriteEarlier();
-        if (row.ending == Ending::DiskFull) {
+        if (row.fullDisk) {
             disk.Lay(folder, DiskState::Full);
             ASSERT_FALSE(HasFatalFailure());
         }
@@ -424,24 +469,34 @@ TEST_F(LogExportEarlierFile, AnExportThatEndsUnwrittenLeavesTheEarlierFileAndNot
         UseRoute(row.workbook);
         const size_t queries = QueriesSent();
         PressRow press{.control = std::string("export, ") + row.name, .window = ItemOf(*page, 1151), .request = 106};
-        switch (row.ending) {
-        case Ending::Cancelled:
-        case Ending::NvrLost:
-            nvr.knobs[106].answerFirst = 1;
-            press.meanwhile = EndOnSecondPage(queries, row.ending == Ending::NvrLost);
-            if (!row.workbook)
-                press.message = GetLangText(IDS_LOG_INITEXCELERR);
-            break;
-        case Ending::DiskFull:
-            // Every page arrives; only the save fails, and says so.
+        if (row.fullDisk)
             press.message = failed;
+        else if (!row.workbook)
+            press.message = GetLangText(IDS_LOG_INITEXCELERR);
+        if (row.ending == Ending::LastPage) {
             press.after = [this, queries] { return QueriesSent() == queries + 3; };
-            break;
+        } else {
+            nvr.knobs[106].answerFirst = 1;
+            press.meanwhile = EndOnSecondPage(queries, row.ending == Ending::NvrLost,
+                                              row.fullDisk ? failed : std::wstring(), before);
         }
         pagetest::PressWalk walk = Walk();
         walk.Run({press});
         EXPECT_EQ(CDialogPopup::GetModalCount(), 0u);
-        EXPECT_EQ(Changes(before), std::vector<std::string>{});
+        std::map<std::string, std::string> expected = before;
+        if (!row.fullDisk) {
+            const std::string kept = row.workbook ? "log.xlsx" : "log.txt";
+            if (row.workbook) {
+                const recordstest::Workbook book = recordstest::ReadWorkbook((folder / kept).string());
+                EXPECT_TRUE(book.opened);
+                EXPECT_EQ(SheetRows(book), firstPage);
+                const std::map<std::string, std::string> now = Listing();
+                expected[kept] = now.count(kept) != 0 ? now.at(kept) : std::string();
+            } else {
+                expected[kept] = logtest::ExportedText(state.settings.log, 150);
+            }
+        }
+        EXPECT_EQ(Changes(expected), std::vector<std::string>{});
         nvr.knobs.erase(106);
         disk.Lift();
         if (active == nullptr) {
