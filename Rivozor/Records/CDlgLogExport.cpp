@@ -190,6 +190,8 @@ void CDlgLogExport::OnCancel()
     Finish(IDCANCEL);
 }
 
+// The export ends here, after its last page or by Cancel: what was written takes the chosen
+// file's place now, whole, or, when it cannot be saved, the earlier file stays as it was.
 void CDlgLogExport::Finish(int result)
 {
     m_transactionID = 0;
@@ -204,4 +206,12 @@ void CDlgLogExport::Finish(int result)
     }
     m_result = result;
     EndDialog(result);
+}
+
+// The window gone without the export's end (the program ending takes every window): nothing
+// was committed, so nothing is left beside the earlier file.
+void CDlgLogExport::PostNcDestroy()
+{
+    m_writer.Discard();
+    CDialogPopup::PostNcDestroy();
 }

@@ -2,7 +2,8 @@
 // The log export popup (dialog 194): fetches every page of a log search from the active NVR
 // and writes it, page by page as the pages arrive, into a workbook or, when no workbook can be
 // made and the operator agrees, a text file; shows the progress. Cancel ends it at once,
-// keeping what was written.
+// keeping what was written. The file takes the chosen name only as the export ends, whole:
+// until then, and when it cannot be saved, the earlier file stays as it was.
 
 #include "CDialogPopup.h"
 #include "CLogExport.h"
@@ -42,6 +43,7 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
+    void PostNcDestroy() override;
 
 private:
     bool PrepareOutput();

@@ -3,6 +3,7 @@
 #include <xlsxwriter.h>
 
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -20,30 +21,34 @@ void CLogExport::SetWorkbookAvailable(bool available)
 
 CLogExport::~CLogExport()
 {
+    Discard();
+}
+
+void CLogExport::Discard()
+{
     DropWorkbook();
-    CloseText();
+    output_.discard();
+    text_ = nullptr;
+    rowCount_ = 0;
+    mode_ = kNothing;
 }
 
 CLogExport::OpenResult CLogExport::OpenExcel(const std::string& path)
 {
-    CloseExcel();
+    Discard();
     if (!workbook_available)
         return OpenResult::NoWorkbook;
-    if (path.empty())
+    if (path.empty() || output_.open(path, platform::ReplacingFile::kAnyone) == nullptr)
         return OpenResult::NoFile;
-    std::FILE* probe = std::fopen(path.c_str(), "wb");
-    if (!probe)
-        return OpenResult::NoFile;
-    std::fclose(probe);
-    workbook_ = workbook_new(path.c_str());
+    // The library opens the name it is given only as the workbook is closed, and writes the
+    // whole workbook then; until then the empty file holds the name.
+    workbook_ = workbook_new(output_.temporary_path().c_str());
     if (workbook_)
         worksheet_ = workbook_add_worksheet(workbook_, nullptr);
     if (!worksheet_) {
-        DropWorkbook();
+        Discard();
         return OpenResult::NoWorkbook;
     }
-    workbookPath_ = path;
-    rowCount_ = 0;
     mode_ = kWorkbook;
     return OpenResult::Opened;
 }
@@ -56,15 +61,12 @@ void CLogExport::DropWorkbook()
     }
     workbook_ = nullptr;
     worksheet_ = nullptr;
-    workbookPath_.clear();
 }
 
 bool CLogExport::CloseExcel()
 {
-    DropWorkbook();
-    rowCount_ = 0;
     if (mode_ == kWorkbook)
-        mode_ = kNothing;
+        Discard();
     return true;
 }
 
@@ -98,19 +100,20 @@ bool CLogExport::SaveExcel()
 {
     if (!workbook_)
         return false;
-    const lxw_error error = workbook_close(workbook_);
-    workbook_ = nullptr;
+    // The workbook is freed by its close, whether or not it was written.
+    const lxw_error error = workbook_close(std::exchange(workbook_, nullptr));
     worksheet_ = nullptr;
-    workbookPath_.clear();
-    return error == LXW_NO_ERROR;
+    const bool saved = error == LXW_NO_ERROR && output_.commit();
+    Discard();
+    return saved;
 }
 
 bool CLogExport::OpenText(const std::string& path)
 {
+    Discard();
     if (path.empty())
         return false;
-    CloseText();
-    text_ = std::fopen(path.c_str(), "wb");
+    text_ = output_.open(path, platform::ReplacingFile::kAnyone);
     if (!text_)
         return false;
     mode_ = kText;
@@ -121,11 +124,9 @@ bool CLogExport::CloseText()
 {
     if (!text_)
         return false;
-    const bool flushed = std::fclose(text_) == 0;
-    text_ = nullptr;
-    if (mode_ == kText)
-        mode_ = kNothing;
-    return flushed;
+    const bool written = output_.commit();
+    Discard();
+    return written;
 }
 
 std::size_t CLogExport::WriteTextRow(const std::vector<std::string>& fields)

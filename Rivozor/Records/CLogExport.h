@@ -1,7 +1,11 @@
 #pragma once
 // Writes an exported log: a workbook (.xlsx) or a text file with a TAB after every field and LF
 // line ends. It knows nothing of logs: the export popup decides the rows and the texts, opens
-// one of the two outputs, writes and closes. Texts are UTF-8; paths are file-system bytes.
+// one of the two outputs, writes and closes. Either is written beside the chosen name and put in
+// its place only as it is closed, whole, so that an export that fails or is dropped leaves the
+// earlier file as it was. Texts are UTF-8; paths are file-system bytes.
+
+#include "platform/files/replacing_file.h"
 
 #include <cstdio>
 #include <string>
@@ -18,25 +22,34 @@ public:
     CLogExport() = default;
     CLogExport(const CLogExport&) = delete;
     CLogExport& operator=(const CLogExport&) = delete;
-    // Closes whatever is still open; an unsaved workbook is dropped.
+    // Drops whatever is still open, as Discard does.
     virtual ~CLogExport();
 
-    // Starts a workbook that SaveExcel writes to path. The file is created at once, so a path that
-    // cannot be written is known before any row is fetched (NoFile); NoWorkbook when no workbook
-    // can be made here, so the caller may fall back to the text file.
+    // Starts a workbook that SaveExcel writes to path. Its file is begun beside path at once, so
+    // a folder that cannot be written is known before any row is fetched (NoFile); NoWorkbook
+    // when no workbook can be made here, so the caller may fall back to the text file.
     OpenResult OpenExcel(const std::string& path);
+    // Drops an unsaved workbook; after SaveExcel there is nothing left to drop.
     bool CloseExcel();
     int SetHeaderCell(int column, const std::string& text, int width);
     int AddRow(int row, const std::string& text);
     bool SetCell(int row, int column, const std::string& text);
     int GetRowCount() const { return rowCount_; }
-    // Writes the workbook to the path it was opened with; false when that fails.
+    // Writes the workbook and puts it in place of the path it was opened with; false, the
+    // earlier file left as it was, when that fails.
     bool SaveExcel();
 
+    // Begins the text file beside path; false when it cannot be made there.
     bool OpenText(const std::string& path);
+    // Puts the text file written so far in place of its path; false, the earlier file left as it
+    // was, when that fails or none is open.
     bool CloseText();
     std::size_t WriteTextRow(const std::vector<std::string>& fields);
     std::size_t WriteTextBytes(const std::string& bytes);
+
+    // Ends the export unwritten: an unsaved workbook or the text file is dropped with all that
+    // was written, and the file at the path stays as it was.
+    void Discard();
 
     Mode GetMode() const { return mode_; }
 
@@ -46,9 +59,9 @@ public:
 private:
     void DropWorkbook();
 
+    platform::ReplacingFile output_;
     lxw_workbook* workbook_ = nullptr;
     lxw_worksheet* worksheet_ = nullptr;
-    std::string workbookPath_;
     int rowCount_ = 0;
     std::FILE* text_ = nullptr;
     Mode mode_ = kNothing;

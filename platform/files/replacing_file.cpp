@@ -74,6 +74,7 @@ bool ReplacingFile::commit()
     bool done = step(std::ferror(m_file) == 0);
     errno = 0;
     done = step(std::fflush(m_file) == 0) && done;
+    // A writer given the temporary name wrote the same file: its bytes reach the disk too.
     done = step(fsync(fileno(m_file)) == 0) && done;
     done = step(std::fclose(m_file) == 0) && done;
     m_file = nullptr;

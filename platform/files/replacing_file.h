@@ -24,13 +24,18 @@ public:
     // The temporary file to write to; null when it cannot be made, errno telling why.
     std::FILE* open(const std::string& native_path, Readers readers);
     std::FILE* get() const { return m_file; }
+    // The temporary file's name while it is open, for a writer that can only be given a name
+    // (a library that writes its whole file as it ends): it opens that name for writing, without
+    // replacing it, and what it leaves there is what commit puts in place.
+    const std::string& temporary_path() const { return m_temporary; }
     // Flushes to the disk, closes and renames; false (nothing replaced, the temporary file
     // gone) when any step failed, errno telling the first failure.
     bool commit();
-
-private:
+    // Drops what was written: the temporary file goes, the file at the final name stays as it
+    // was. Also done when the object goes.
     void discard();
 
+private:
     std::FILE* m_file = nullptr;
     std::string m_temporary;
     std::string m_final;

@@ -5,17 +5,20 @@
 #include "CfgErrorText.h"
 #include "CodePages.h"
 #include "LangText.h"
-#include "LogExportFields.h"
+#include "ExportedRows.h"
 #include "PageFixture.h"
 #include "ReadWorkbook.h"
 #include "textkeys/LangKeys.h"
 #include "ui/file_dialogs.h"
 #include "platform/text/codepage.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -24,8 +27,6 @@ using pagetest::PageFixture;
 
 class LogExportPopup : public PageFixture {
 protected:
-    using SimEntry = nvrsim::SimLogEntry;
-
     void SetUp() override
     {
         state.settings.log.clear();
@@ -73,28 +74,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
     // The text file the export must write for these entries: a header line, then a line an entry.
-    std::string ExpectedText(std::size_t entries)
-    {
-        std::string text;
-        auto line = [&](const std::vector<std::string>& fields) {
-            for (const std::string& f : fields)
-                text += f + "\t";
-            text += "\n";
-        };
-        line(LogExportHeader());
-        for (std::size_t i = 0; i < entries; ++i) {
-            const SimEntry& e = state.settings.log[i];
-            NVRLogRecord record{};
-            std::copy_n(e.time.data(), 14, record.Time);
-            record.Type = e.type;
-            record.Event = e.event;
-            record.Source = e.source;
-            record.TextLength = static_cast<uint32_t>(e.text.size());
-            record.Text = reinterpret_cast<const uint8_t*>(e.text.data());
-            line(LogExportFields(record));
-        }
-        return text;
-    }
+    std::string ExpectedText(std::size_t entries) const { return logtest::ExportedText(state.settings.log, entries); }
     fs::path folder;
     std::unique_ptr<CDlgLogExport> popup;
 };
@@ -229,6 +209,38 @@ TEST_F(LogExportPopup, SilentNvrEndsByCancel)
     const recordstest::Workbook book = recordstest::ReadWorkbook((folder / "log.xlsx").string());
     ASSERT_TRUE(book.opened);
     EXPECT_EQ(book.cells.size(), 5u);
+}
+
+// The program's end takes every window, the export's too, while it waits for a page: what it
+// had written is not committed, and neither it nor its temporary file is left in the folder.
+TEST_F(LogExportPopup, AnExportWhoseWindowGoesLeavesTheEarlierFileAlone)
+{
+    AddEntries(300);
+    const std::string earlier("an earlier\0export", 17);
+    for (const bool workbook : {true, false}) {
+        SCOPED_TRACE(workbook ? "workbook" : "text file");
+        const fs::path file = folder / (workbook ? "log.xlsx" : "log.txt");
+        std::ofstream(file, std::ios::binary) << earlier;
+        CLogExport::SetWorkbookAvailable(workbook);
+        if (!workbook)
+            messages.answers.push_back(IDOK);
+        nvr.knobs[106].answerFirst = 1;
+        const auto queries = [this] { return std::count(nvr.requests.begin(), nvr.requests.end(), 106); };
+        const auto before = queries();
+        CDlgLogExport& p = StartExport((folder / "log.xls").string());
+        // The NVR has the request for the second page, and holds its answer back.
+        ASSERT_TRUE(Settle([&] { return queries() == before + 2; }));
+        p.DestroyWindow();
+        EXPECT_EQ(p.Result(), 0);
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{file.filename().string()});
+        EXPECT_EQ(Bytes(file), earlier);
+        popup.reset();
+        nvr.knobs.erase(106);
+        fs::remove(file);
+    }
 }
 
 TEST_F(LogExportPopup, ThePageExportsItsLastSearch)

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "CLogExport.h"
 #include "LogExportFields.h"
@@ -98,6 +100,54 @@ TEST_F(LogExportTest, WithoutAWorkbookTheFileIsLeftAlone)
     EXPECT_EQ(writer.OpenExcel(path.string()), CLogExport::OpenResult::NoWorkbook);
     EXPECT_EQ(writer.GetMode(), CLogExport::kNothing);
     EXPECT_EQ(Bytes(path), "kept");
+}
+
+// Until the export is whole the earlier file stays as it was; the finished one takes its place
+// and nothing else is left in the folder; one dropped leaves the earlier file alone.
+TEST_F(LogExportTest, TheEarlierFileIsReplacedOnlyByAWholeExport)
+{
+    const struct {
+        const char* name;
+        const char* file;
+        bool (*open)(CLogExport&, const std::string&);
+        bool (*finish)(CLogExport&);
+        const char* startOfWritten;
+    } rows[] = {
+        {"workbook", "log.xlsx",
+         [](CLogExport& w, const std::string& p) {
+             return w.OpenExcel(p) == CLogExport::OpenResult::Opened && w.SetHeaderCell(0, "Date", 10) == 0;
+         },
+         [](CLogExport& w) { return w.SaveExcel(); }, "PK\x03\x04"},
+        {"text file", "log.txt",
+         [](CLogExport& w, const std::string& p) { return w.OpenText(p) && w.WriteTextRow({"Date"}) == 1; },
+         [](CLogExport& w) { return w.CloseText(); }, "Date\t\n"},
+    };
+    const std::string earlier("earlier\0bytes", 13);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path path = folder / row.file;
+        for (const bool whole : {false, true}) {
+            std::ofstream(path, std::ios::binary) << earlier;
+            {
+                CLogExport writer;
+                ASSERT_TRUE(row.open(writer, path.string()));
+                EXPECT_EQ(Bytes(path), earlier);
+                if (whole) {
+                    EXPECT_TRUE(row.finish(writer));
+                    EXPECT_EQ(writer.GetMode(), CLogExport::kNothing);
+                }
+            }  // an unfinished export goes with its writer
+            if (whole)
+                EXPECT_TRUE(Bytes(path).starts_with(row.startOfWritten)) << Bytes(path);
+            else
+                EXPECT_EQ(Bytes(path), earlier);
+            std::vector<std::string> names;
+            for (const auto& entry : fs::directory_iterator(folder))
+                names.push_back(entry.path().filename().string());
+            EXPECT_EQ(names, std::vector<std::string>{row.file});
+        }
+        fs::remove(path);
+    }
 }
 
 TEST(LogExportNames, ExtensionOfTheFileNameIsReplaced)

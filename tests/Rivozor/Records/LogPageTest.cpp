@@ -1,6 +1,7 @@
 // The log tab page against nvrsim over TCP: days, queries and paging, reserve days.
 #include "CDlgNVRLog.h"
 #include "LangText.h"
+#include "LogPageShown.h"
 #include "ListScrolling.h"
 #include "PageFixture.h"
 #include "textkeys/LangKeys.h"
@@ -31,9 +32,7 @@ protected:
     // The page made and shown as the log tab shows it; its days and first page have arrived.
     CDlgNVRLog& OpenLogPage()
     {
-        page = std::make_unique<CDlgNVRLog>();
-        EXPECT_TRUE(page->Create(CDlgNVRLog::IDD, nullptr));
-        page->ShowWindow(SW_SHOW);
+        logtest::ShowLogPage(page);
         Drain();
         return *page;
     }

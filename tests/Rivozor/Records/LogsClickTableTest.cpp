@@ -1,5 +1,6 @@
 // The log page worked by pointer presses at each control's place: the queries its search and
-// paging send, the reserve days it writes, the filters and the export it starts.
+// paging send, the reserve days it writes, the filters and the export it starts, also over an
+// earlier file that only a whole export replaces.
 #include "CDialogPopup.h"
 #include "CDlgDiskinitmsg.h"
 #include "CDlgLogExport.h"
@@ -7,9 +8,13 @@
 #include "CDlgNVRLog.h"
 #include "CLogExport.h"
 #include "CWndWaiting.h"
+#include "CfgErrorText.h"
+#include "ExportedRows.h"
 #include "LangText.h"
+#include "LogPageShown.h"
 #include "PageFixture.h"
 #include "ReadWorkbook.h"
+#include "SmallDisk.h"
 #include "UserInput.h"
 #include "textkeys/LangKeys.h"
 #include "ui/file_dialogs.h"
@@ -17,14 +22,19 @@
 #include <chrono>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
+namespace fs = std::filesystem;
+using pagetest::DiskState;
 using pagetest::ItemOf;
 using pagetest::PressRow;
 using pagetest::Wire;
@@ -50,6 +60,13 @@ protected:
         PageFixture::TearDown();
     }
 
+    // The log page shown as the tab shows it.
+    CDlgNVRLog& OpenLog()
+    {
+        logtest::ShowLogPage(page);
+        Drain();
+        return *page;
+    }
     // The disk page shown as the tab shows it, its list filled from a reply of the first format.
     CDiskInfoCtrl& OpenDisks()
     {
@@ -76,11 +93,8 @@ pagetest::Bytes QueryFrom(uint32_t first)
 TEST_F(LogsClickTable, LogPage)
 {
     const auto started = std::chrono::steady_clock::now();
-    page = std::make_unique<CDlgNVRLog>();
-    ASSERT_TRUE(page->Create(CDlgNVRLog::IDD, nullptr));
-    page->ShowWindow(SW_SHOW);
-    Drain();
-    CDlgNVRLog& p = *page;
+    CDlgNVRLog& p = OpenLog();
+    ASSERT_FALSE(HasFatalFailure());
     bool asked = false;
     ::SetFileDialogAnswerer([&asked](const ::FileDialogQuestion&) {
         asked = true;
@@ -165,11 +179,8 @@ TEST_F(LogsClickTable, LogExportPopup)
     const fs::path folder = fs::path(testing::TempDir()) / "logs-click-table";
     fs::remove_all(folder);
     fs::create_directories(folder);
-    page = std::make_unique<CDlgNVRLog>();
-    ASSERT_TRUE(page->Create(CDlgNVRLog::IDD, nullptr));
-    page->ShowWindow(SW_SHOW);
-    Drain();
-    CDlgNVRLog& p = *page;
+    CDlgNVRLog& p = OpenLog();
+    ASSERT_FALSE(HasFatalFailure());
     ::SetFileDialogAnswerer([&folder](const ::FileDialogQuestion&) {
         return std::optional<std::wstring>{(folder / "log.xls").wstring()};
     });
@@ -271,6 +282,262 @@ TEST_F(DiskQuestionClickTable, DiskInitQuestion)
     RecordProperty("rows", static_cast<int>(table.size()));
     RecordProperty("ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::steady_clock::now() - started).count()));
+}
+
+// What the folder held before the export: a workbook and a text file of an earlier export.
+const std::map<std::string, std::string> kEarlier = {
+    {"log.xlsx", std::string("PK\x03\x04 an earlier workbook\0 with a NUL", 36)},
+    {"log.txt", "Date\tTime\tType\tEvent\tSource\t\n2012-12-19\t10:00:00\tSystem\tearlier\tLocal\t\n"},
+};
+
+// How the export ends.
+enum class Ending {
+    Cancelled,  // Cancel is pressed while the NVR holds back the second page
+    NvrLost,    // the NVR is lost while it holds back the second page; Cancel is pressed then
+    LastPage,   // every page arrives
+};
+
+struct EndingRow {
+    const char* name;
+    bool workbook;  // false: no workbook can be made, and the operator takes the text file
+    Ending ending;
+    bool fullDisk;  // the folder's disk is full: the file cannot be saved, and a box says so
+};
+
+const EndingRow kEndings[] = {
+    {"workbook cancelled on the second page", true, Ending::Cancelled, false},
+    {"text file cancelled on the second page", false, Ending::Cancelled, false},
+    {"workbook whose NVR is lost on the second page", true, Ending::NvrLost, false},
+    {"text file whose NVR is lost on the second page", false, Ending::NvrLost, false},
+    {"workbook saved to a full disk", true, Ending::LastPage, true},
+    {"text file saved to a full disk", false, Ending::LastPage, true},
+    {"workbook cancelled on a full disk", true, Ending::Cancelled, true},
+    {"text file cancelled on a full disk", false, Ending::Cancelled, true},
+};
+
+// The rows of the workbook's sheet from its first, five fields each, an empty cell empty.
+std::vector<std::vector<std::string>> SheetRows(const recordstest::Workbook& book)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& [at, text] : book.cells) {
+        const auto [row, column] = at;
+        if (row < 1 || column < 1 || column > 5)
+            return {{"a cell out of the five columns"}};
+        if (rows.size() < static_cast<size_t>(row))
+            rows.resize(static_cast<size_t>(row), std::vector<std::string>(5));
+        rows[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)] = text;
+    }
+    return rows;
+}
+
+// The log export over an earlier file, started from the log page. The file takes the chosen
+// name whole, as the export ends: by Cancel, with the header and the pages written until then;
+// until that moment (the NVR lost, the popup waiting) and when it cannot be saved (a full disk,
+// told in a box) the earlier file stays byte for byte and nothing is left beside it. A folder
+// that cannot be written is told before any row is asked for.
+class LogExportEarlierFile : public LogsClickTable {
+protected:
+    void SetUp() override
+    {
+        LogsClickTable::SetUp();
+        folder = fs::path(testing::TempDir()) /
+                 ("log-export-earlier." + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        OpenLog();
+        ASSERT_FALSE(HasFatalFailure());
+        pagetest::PressWalk walk = Walk();
+        walk.Run({{.control = "search", .window = ItemOf(*page, 1403), .request = 106, .bytes = [] { return QueryFrom(0); }}});
+    }
+    void TearDown() override
+    {
+        disk.Lift();
+        fs::remove_all(folder);
+        LogsClickTable::TearDown();
+    }
+
+    void WriteEarlier() const
+    {
+        for (const auto& [name, bytes] : kEarlier)
+            std::ofstream(folder / name, std::ios::binary) << bytes;
+    }
+    // Every file of the folder, by name, with its bytes: a temporary file left over shows here.
+    std::map<std::string, std::string> Listing() const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+        }
+        return files;
+    }
+    // How the files of `expected` differ from it now, a line a file; none when they are the same.
+    std::vector<std::string> Altered(const std::map<std::string, std::string>& expected) const
+    {
+        std::vector<std::string> changes;
+        const std::map<std::string, std::string> now = Listing();
+        for (const auto& [name, bytes] : expected) {
+            const auto found = now.find(name);
+            if (found == now.end())
+                changes.push_back(name + " is gone");
+            else if (found->second != bytes)
+                changes.push_back(name + " holds " + std::to_string(found->second.size()) + " other bytes, not its " +
+                                  std::to_string(bytes.size()));
+        }
+        return changes;
+    }
+    // Those differences and the files that are not in `expected`.
+    std::vector<std::string> Changes(const std::map<std::string, std::string>& expected) const
+    {
+        std::vector<std::string> changes = Altered(expected);
+        for (const auto& [name, bytes] : Listing())
+            if (expected.count(name) == 0)
+                changes.push_back(name + " is new, " + std::to_string(bytes.size()) + " bytes");
+        return changes;
+    }
+    // The file chooser answers with this name in the folder; the export adds its own extension.
+    void ChooseFile(const fs::path& chosen)
+    {
+        ::SetFileDialogAnswerer(
+            [chosen](const ::FileDialogQuestion&) { return std::optional<std::wstring>{chosen.wstring()}; });
+    }
+    // Without a workbook the export asks first, and is told to take the text file.
+    void UseRoute(bool workbook)
+    {
+        CLogExport::SetWorkbookAvailable(workbook);
+        if (!workbook)
+            messages.answers.push_back(IDOK);
+    }
+    size_t QueriesSent() const
+    {
+        return static_cast<size_t>(std::count(nvr.requests.begin(), nvr.requests.end(), 106));
+    }
+
+    // Inside the export popup, once the NVR has the request for the second page and keeps its
+    // answer back: the NVR is lost first when asked to, the earlier files watched from the drop
+    // on, then the popup's Cancel is pressed, `told` the box it shows.
+    std::function<void()> EndOnSecondPage(size_t queriesBefore, bool loseNvr, std::wstring told,
+                                          std::map<std::string, std::string> earlier)
+    {
+        return [this, queriesBefore, loseNvr, told, earlier] {
+            pagetest::InsidePopup([this, queriesBefore, loseNvr, told, earlier](CDialogPopup& popup) {
+                auto& exporting = dynamic_cast<CDlgLogExport&>(popup);
+                ASSERT_TRUE(Settle([&] { return QueriesSent() == queriesBefore + 2; }));
+                if (loseNvr) {
+                    // The NVR goes: its endpoint leaves the hub, and the popup waits on it in vain,
+                    // the export's file not yet in place.
+                    const CNVRCmdIntra* lost = active;
+                    server->DropLinks();
+                    EXPECT_EQ(Altered(earlier), std::vector<std::string>{}) << "as the NVR went";
+                    ASSERT_TRUE(Settle([&] {
+                        const auto list = hub.GetNVRList();
+                        return std::find(list.begin(), list.end(), lost) == list.end();
+                    }));
+                    EXPECT_EQ(Altered(earlier), std::vector<std::string>{}) << "once the hub let the NVR go";
+                    // As the NVR list does when its chosen NVR goes.
+                    hub.SetActiveNVR(nullptr, 0, false);
+                    active = nullptr;
+                    Drain();
+                    EXPECT_EQ(Altered(earlier), std::vector<std::string>{}) << "while the popup waits";
+                    EXPECT_EQ(exporting.Result(), 0);
+                }
+                pagetest::PressWalk walk = Walk();
+                walk.Run({{.control = "cancel", .window = ItemOf(exporting, IDCANCEL), .message = told,
+                           .after = [&exporting] { return exporting.Result() == IDCANCEL; }}});
+            });
+        };
+    }
+
+    fs::path folder;
+    pagetest::SmallDisk disk;
+};
+
+TEST_F(LogExportEarlierFile, TheFileTakesItsPlaceWholeAsTheExportEnds)
+{
+    const std::wstring failed = FormatLangText(IDS_APPLY_FAILED, GetCfgErrorText(1001));
+    // Cancelled on the second page: the header and the first page.
+    const std::vector<std::vector<std::string>> firstPage = logtest::ExportedRows(state.settings.log, 150);
+    for (const EndingRow& row : kEndings) {
+        SCOPED_TRACE(row.name);
+        WriteEarlier();
+        if (row.fullDisk) {
+            disk.Lay(folder, DiskState::Full);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        const std::map<std::string, std::string> before = Listing();
+        ChooseFile(folder / "log.xls");
+        UseRoute(row.workbook);
+        const size_t queries = QueriesSent();
+        PressRow press{.control = std::string("export, ") + row.name, .window = ItemOf(*page, 1151), .request = 106};
+        if (row.fullDisk)
+            press.message = failed;
+        else if (!row.workbook)
+            press.message = GetLangText(IDS_LOG_INITEXCELERR);
+        if (row.ending == Ending::LastPage) {
+            press.after = [this, queries] { return QueriesSent() == queries + 3; };
+        } else {
+            nvr.knobs[106].answerFirst = 1;
+            press.meanwhile = EndOnSecondPage(queries, row.ending == Ending::NvrLost,
+                                              row.fullDisk ? failed : std::wstring(), before);
+        }
+        pagetest::PressWalk walk = Walk();
+        walk.Run({press});
+        EXPECT_EQ(CDialogPopup::GetModalCount(), 0u);
+        std::map<std::string, std::string> expected = before;
+        if (!row.fullDisk) {
+            const std::string kept = row.workbook ? "log.xlsx" : "log.txt";
+            if (row.workbook) {
+                const recordstest::Workbook book = recordstest::ReadWorkbook((folder / kept).string());
+                EXPECT_TRUE(book.opened);
+                EXPECT_EQ(SheetRows(book), firstPage);
+                const std::map<std::string, std::string> now = Listing();
+                expected[kept] = now.count(kept) != 0 ? now.at(kept) : std::string();
+            } else {
+                expected[kept] = logtest::ExportedText(state.settings.log, 150);
+            }
+        }
+        EXPECT_EQ(Changes(expected), std::vector<std::string>{});
+        nvr.knobs.erase(106);
+        disk.Lift();
+        if (active == nullptr) {
+            // The NVR is back, and chosen again.
+            active = AddAndLogIn(address, port, state.adminPassword);
+            ASSERT_NE(active, nullptr);
+            ASSERT_TRUE(Activate(active));
+        }
+    }
+}
+
+// The box comes before any row is asked for, and the folder is left as it was.
+TEST_F(LogExportEarlierFile, AFolderThatCannotBeWrittenIsToldBeforeAnyRowIsAskedFor)
+{
+    const struct {
+        const char* name;
+        bool workbook;
+        bool readOnly;  // the folder is on a read-only disk; otherwise the chosen folder is missing
+    } rows[] = {
+        {"workbook in a missing folder", true, false},
+        {"text file in a missing folder", false, false},
+        {"workbook on a read-only disk", true, true},
+        {"text file on a read-only disk", false, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteEarlier();
+        if (row.readOnly) {
+            disk.Lay(folder, DiskState::ReadOnly);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        const std::map<std::string, std::string> before = Listing();
+        ChooseFile(row.readOnly ? folder / "log.xls" : folder / "missing" / "log.xls");
+        UseRoute(row.workbook);
+        pagetest::PressWalk walk = Walk();
+        walk.Run({{.control = std::string("export, ") + row.name, .window = ItemOf(*page, 1151),
+                   .message = FormatLangText(IDS_APPLY_FAILED, GetCfgErrorText(1001)),
+                   .after = [] { return CDialogPopup::GetModalCount() == 0; }}});
+        EXPECT_EQ(Changes(before), std::vector<std::string>{});
+        disk.Lift();
+    }
 }
 
 }  // namespace
