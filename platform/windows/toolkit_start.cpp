@@ -86,6 +86,31 @@ bool EndedOn(const pollfd& probe)
     return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
 }
 
+// Whether a probe tells the server's end within WAIT_MS; once found there the display is taken
+// to be there.
+bool FoundGoneWithin(long wait_ms)
+{
+    pollfd watched[2];
+    nfds_t count = 0;
+    for (const int fd : probes)
+        if (fd >= 0)
+            watched[count++] = pollfd{fd, POLLIN | POLLRDHUP, 0};
+    if (count == 0)
+        return false;
+    const long until = NowMs() + wait_ms;
+    for (;;) {
+        const long left = until - NowMs();
+        const int ready = poll(watched, count, static_cast<int>(left > 0 ? left : 0));
+        for (nfds_t i = 0; ready > 0 && i < count; ++i)
+            if (EndedOn(watched[i]))
+                return true;
+        if (left <= 0 || (ready < 0 && errno != EINTR)) {
+            seen_there = true;
+            return false;
+        }
+    }
+}
+
 // Xlib's handler of a broken connection, which must not return.
 int OnXlibConnectionBroken(Display*) { EndToolkitStartForLoss(); }
 
@@ -128,6 +153,10 @@ ToolkitStartGuard::~ToolkitStartGuard()
 {
     if (!starting)
         return;
+    // A display gone while the toolkit started may have left it half set up without its
+    // noticing (on Wayland without its compositor's globals, whose first window then crashes).
+    if (FoundGoneWithin(0))
+        EndToolkitStartForLoss();
     starting = false;
     for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
         struct sigaction now {};
@@ -147,28 +176,7 @@ ToolkitStartGuard::~ToolkitStartGuard()
 
 bool ToolkitStarting() { return starting; }
 
-bool DisplayFoundGone()
-{
-    pollfd watched[2];
-    nfds_t count = 0;
-    for (const int fd : probes)
-        if (fd >= 0)
-            watched[count++] = pollfd{fd, POLLIN | POLLRDHUP, 0};
-    if (count == 0)
-        return false;
-    const long until = NowMs() + (seen_there ? 0 : kWaitForEndMs);
-    for (;;) {
-        const long left = until - NowMs();
-        const int ready = poll(watched, count, static_cast<int>(left > 0 ? left : 0));
-        for (nfds_t i = 0; ready > 0 && i < count; ++i)
-            if (EndedOn(watched[i]))
-                return true;
-        if (left <= 0 || (ready < 0 && errno != EINTR)) {
-            seen_there = true;
-            return false;
-        }
-    }
-}
+bool DisplayFoundGone() { return FoundGoneWithin(seen_there ? 0 : kWaitForEndMs); }
 
 void EndToolkitStart()
 {

@@ -11,7 +11,8 @@
 namespace platform {
 
 // Lives around the construction of the toolkit's application; one at a time. Nothing for a
-// platform without a display (offscreen). On X the program's is Xlib's handler of a broken
+// platform without a display (offscreen). Its end, with the display found gone then, ends the
+// run the same way. On X the program's is Xlib's handler of a broken
 // connection until the toolkit sets its own (which tells the break as the toolkit's words that
 // EndWhenDisplayLost watches for). On Wayland the toolkit's own handling stays: a compositor
 // found gone ends a crash or a fatal message of the toolkit's start as above.

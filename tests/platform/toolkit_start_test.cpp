@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <ostream>
 #include <cstdlib>
 #include <string>
 
@@ -30,6 +31,13 @@ using testing::Not;
 using testing::StrEq;
 
 enum class End { Fault, Abort, FatalMessage };
+
+const char* NameOf(End end)
+{
+    return end == End::Fault ? "fault" : end == End::Abort ? "abort" : "fatal_message";
+}
+
+void PrintTo(End end, std::ostream* out) { *out << NameOf(end); }
 
 void ReportNoDisplay(const std::string& what) { std::fprintf(stderr, "no display: %s\n", what.c_str()); }
 
@@ -106,11 +114,7 @@ TEST_P(ToolkitStartEnd, WithTheDisplayThereStaysACrash)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, ToolkitStartEnd, testing::Values(End::Fault, End::Abort, End::FatalMessage),
-                         [](const testing::TestParamInfo<End>& info) {
-                             return std::string(info.param == End::Fault   ? "fault"
-                                                : info.param == End::Abort ? "abort"
-                                                                           : "fatal_message");
-                         });
+                         [](const testing::TestParamInfo<End>& info) { return std::string(NameOf(info.param)); });
 
 // What the toolkit says while it starts is held back and said once the start has ended well.
 TEST(ToolkitStart, WhatTheToolkitSaidIsSaidOnceItHasStarted)
@@ -128,6 +132,26 @@ TEST(ToolkitStart, WhatTheToolkitSaidIsSaidOnceItHasStarted)
             std::_Exit(0);
         },
         testing::ExitedWithCode(0), StrEq("after\nsaid while starting\n"));
+}
+
+// A display gone while the toolkit started, which the toolkit did not notice (on Wayland it then
+// runs without its compositor's globals, and its first window crashes): the start's end tells it.
+TEST(ToolkitStart, ADisplayGoneByTheStartsEndEndsTheRun)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const int server = ListenAsDisplay();
+            platform::EndWhenDisplayUnreachable(&ReportNoDisplay);
+            platform::EndWhenDisplayLost("lost");
+            {
+                const platform::ToolkitStartGuard start(3, kArgv);
+                qWarning("said while starting");
+                close(accept(server, nullptr, nullptr));
+            }
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(1), StrEq("lost\n"));
 }
 
 }  // namespace
