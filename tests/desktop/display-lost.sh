@@ -151,6 +151,8 @@ if [ -n "$in_start" ]; then
   done
   step "$in_start starts, $before_listening killed before the program listened ($((span / 1000)) ms after its connection), $faults faults"
   [ "$faults" = 0 ] || exit 1
+  # Kills that all come after the start (the server's log read late) would test nothing of it.
+  [ "$((before_listening * 4))" -ge "$in_start" ] || fail "too few kills came before the program listened"
   step "passed: each start status 1, one line, no socket or runtime folder left"
   exit 0
 fi
