@@ -42,15 +42,18 @@ bool TellsDisplayLost(const QString& message)
            message.startsWith(QLatin1String("The Wayland connection experienced a fatal error"));
 }
 
-// What the toolkit says once its X connection has broken comes of the break (a drawing's
-// shared memory refused, a request unanswered) and is not for the user: the toolkit tells the
-// break itself next, and the one line that ends the run says it all.
+// What the toolkit says once its connection has broken comes of the break (a drawing's shared
+// memory refused, a request unanswered, EGL not set up) and is not for the user: the toolkit
+// tells the break itself next, and the one line that ends the run says it all. On Wayland the
+// program's own connection to the compositor tells the break.
 bool SaidAfterTheBreak(const QMessageLogContext& context)
 {
     if (context.category == nullptr || std::strncmp(context.category, "qt.", 3) != 0)
         return false;
     auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 != nullptr && xcb_connection_has_error(x11->connection()) != 0;
+    if (x11 != nullptr)
+        return xcb_connection_has_error(x11->connection()) != 0;
+    return CompositorFoundGone();
 }
 
 bool OnUiThreadNow()

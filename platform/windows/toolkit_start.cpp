@@ -4,6 +4,9 @@
 #include "platform/windows/display_loss.h"
 #include "platform/windows/display_reach.h"
 
+#include <QGuiApplication>
+#include <QString>
+
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
@@ -56,14 +59,14 @@ void OpenProbes(const Displays& displays)
     }
 }
 
-void CloseProbes()
+// X's: the toolkit's own connection tells its break from here on. The compositor's stays for
+// the run: the toolkit shows its Wayland connection to no one.
+void CloseX11Probe()
 {
     if (x11_probe != nullptr)
         xcb_disconnect(x11_probe);
     x11_probe = nullptr;
-    if (probes[1] >= 0)
-        close(probes[1]);
-    probes[0] = probes[1] = -1;
+    probes[0] = -1;
 }
 
 long NowMs()
@@ -170,13 +173,19 @@ ToolkitStartGuard::~ToolkitStartGuard()
         if (now != &OnXlibConnectionBroken)
             XSetIOErrorHandler(now);
     }
-    CloseProbes();
+    CloseX11Probe();
+    if (probes[1] >= 0 && !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        close(probes[1]);
+        probes[1] = -1;
+    }
     SayHeldMessages();
 }
 
 bool ToolkitStarting() { return starting; }
 
 bool DisplayFoundGone() { return FoundGoneWithin(seen_there ? 0 : kWaitForEndMs); }
+
+bool CompositorFoundGone() { return !starting && FoundGoneWithin(0); }
 
 void EndToolkitStart()
 {

@@ -33,6 +33,11 @@ bool ToolkitStarting();
 // Async-signal-safe.
 bool DisplayFoundGone();
 
+// After the toolkit's start on Wayland, whether its compositor is found gone now on the
+// program's connection to it, which stays open for the run: the toolkit shows its own to no
+// one. False elsewhere. Async-signal-safe.
+bool CompositorFoundGone();
+
 // The run ended while the toolkit starts: the private runtime folder removed, status 1. No exit
 // handler runs, the toolkit's objects being half made. Async-signal-safe.
 [[noreturn]] void EndToolkitStart();
