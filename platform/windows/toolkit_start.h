@@ -12,10 +12,10 @@ namespace platform {
 
 // Lives around the construction of the toolkit's application; one at a time. Nothing for a
 // platform without a display (offscreen). Its end, with the display found gone then, ends the
-// run the same way. On X the program's is Xlib's handler of a broken
-// connection until the toolkit sets its own (which tells the break as the toolkit's words that
-// EndWhenDisplayLost watches for). On Wayland the toolkit's own handling stays: a compositor
-// found gone ends a crash or a fatal message of the toolkit's start as above.
+// run the same way. On X, Xlib's handler of a broken connection is the program's until the
+// toolkit sets its own (which tells the break in the words EndWhenDisplayLost watches for). On
+// Wayland the program's connection to the compositor stays open for the run (see
+// CompositorFoundGone).
 class ToolkitStartGuard {
 public:
     ToolkitStartGuard(int argc, const char* const* argv);
