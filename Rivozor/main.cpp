@@ -16,12 +16,6 @@ void ReportNoDisplay(const std::string& what)
     std::fprintf(stderr, "rivozor: rivozor is a desktop program and found no display (%s)\n", what.c_str());
     std::fflush(stderr);
 }
-
-void ReportDisplayLost()
-{
-    std::fprintf(stderr, "rivozor: the connection to the display was lost; rivozor ends\n");
-    std::fflush(stderr);
-}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -34,7 +28,7 @@ int main(int argc, char** argv)
         return 1;
     }
     platform::EndWhenDisplayUnreachable(&ReportNoDisplay);
-    platform::EndWhenDisplayLost(&ReportDisplayLost);
+    platform::EndWhenDisplayLost("rivozor: the connection to the display was lost; rivozor ends");
     // Before the toolkit reads it.
     if (const std::optional<std::string> problem = RunningGuard::UseRuntimeFolder()) {
         std::fprintf(stderr, "rivozor: %s\n", problem->c_str());

@@ -1,41 +1,100 @@
 #include "platform/files/runtime_folder.h"
 
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <limits.h>
 #include <string>
+#include <sys/syscall.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-std::string& Folder()
+// The folder's path, kept where a signal handler may read it: no allocation at its removal.
+char folder[PATH_MAX];
+std::atomic_flag removed;
+
+// Deeper than anything the toolkit makes in a runtime folder; a deeper folder stays.
+constexpr int kDeepest = 8;
+
+// As the system call lays out each entry.
+struct DirectoryEntry {
+    ino64_t inode;
+    off64_t next;
+    unsigned short length;
+    unsigned char type;
+    char name[1];
+};
+
+// What the folder open at FD holds, removed with the calls a signal handler may make (getdents64
+// is the system call that readdir makes, without its allocation). Entries are read anew after
+// each pass: removing them moves the folder's read position.
+void EmptyFolder(int fd, int depth)
 {
-    static std::string folder;
-    return folder;
+    alignas(8) char entries[4096];
+    for (bool removed_some = true; removed_some;) {
+        removed_some = false;
+        lseek(fd, 0, SEEK_SET);
+        for (long length; (length = syscall(SYS_getdents64, fd, entries, sizeof entries)) > 0;) {
+            for (long at = 0; at < length;) {
+                const auto* entry = reinterpret_cast<const DirectoryEntry*>(entries + at);
+                at += entry->length;
+                const char* name = entry->name;
+                if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+                    continue;
+                if (unlinkat(fd, name, 0) == 0) {
+                    removed_some = true;
+                    continue;
+                }
+                if (errno != EISDIR || depth == kDeepest)
+                    continue;
+                const int inner = openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (inner < 0)
+                    continue;
+                EmptyFolder(inner, depth + 1);
+                close(inner);
+                if (unlinkat(fd, name, AT_REMOVEDIR) == 0)
+                    removed_some = true;
+            }
+        }
+    }
 }
 
-void RemoveFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(Folder(), ignored);
-}
+void RemoveAtExit() { RemovePrivateRuntimeFolder(); }
 
 }  // namespace
 
 bool UsePrivateRuntimeFolder()
 {
-    if (!Folder().empty())
+    if (folder[0] != '\0')
         return true;
     std::error_code error;
     std::string pattern = (std::filesystem::temp_directory_path(error) / "rivozor-runtime-XXXXXX").string();
     // mkdtemp makes the folder with mode 0700, as the toolkit wants a runtime folder.
-    if (error || mkdtemp(pattern.data()) == nullptr)
+    if (error || pattern.size() >= sizeof folder || mkdtemp(pattern.data()) == nullptr)
         return false;
-    Folder() = pattern;
-    setenv("XDG_RUNTIME_DIR", pattern.c_str(), 1);
-    std::atexit(&RemoveFolder);
+    std::memcpy(folder, pattern.c_str(), pattern.size() + 1);
+    setenv("XDG_RUNTIME_DIR", folder, 1);
+    std::atexit(&RemoveAtExit);
     return true;
+}
+
+void RemovePrivateRuntimeFolder()
+{
+    if (folder[0] == '\0' || removed.test_and_set())
+        return;
+    const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    EmptyFolder(fd, 0);
+    close(fd);
+    rmdir(folder);
 }
 
 }  // namespace platform

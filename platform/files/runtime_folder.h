@@ -10,4 +10,9 @@ namespace platform {
 // cannot be made.
 bool UsePrivateRuntimeFolder();
 
+// Removes the folder made above with what it holds, now; nothing when there is none. Only
+// async-signal-safe calls: a run that ends from a signal handler or with _exit, where the
+// exit's handlers do not run, removes it with this.
+void RemovePrivateRuntimeFolder();
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/windows/application.h"
 
 #include "platform/time/timer_scheduler.h"
+#include "platform/windows/toolkit_start.h"
 #include "platform/windows/window_registry.h"
 
 #include <QApplication>
@@ -40,10 +41,12 @@ Application::Application(int& argc, char** argv, Kind kind) : impl_(std::make_un
 {
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
         toolkit_handler = qInstallMessageHandler(&QuietOffscreenNotices);
-    if (kind == Kind::Windows)
+    if (kind == Kind::Windows) {
+        const ToolkitStartGuard start(argc, argv);
         impl_->app = std::make_unique<QApplication>(argc, argv);
-    else
+    } else {
         impl_->app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     // The toolkit switches the C library to the environment's locale; the program keeps the
     // C locale until it chooses otherwise (case folding and number formats depend on it).
     std::setlocale(LC_ALL, "C");

@@ -1,5 +1,7 @@
 #include "platform/windows/display_loss.h"
 
+#include "platform/windows/toolkit_start.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QString>
@@ -8,6 +10,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +22,9 @@ namespace platform {
 
 namespace {
 
-void (*loss_report)() = nullptr;
+// The line with its newline, written at once by one write.
+char loss_line[512];
+std::size_t loss_line_length = 0;
 QtMessageHandler handler_before_watch = nullptr;
 std::function<void()>* current_on_lost = nullptr;
 std::atomic_flag loss_reported;
@@ -37,15 +42,18 @@ bool TellsDisplayLost(const QString& message)
            message.startsWith(QLatin1String("The Wayland connection experienced a fatal error"));
 }
 
-// What the toolkit says once its X connection has broken comes of the break (a drawing's
-// shared memory refused, a request unanswered) and is not for the user: the toolkit tells the
-// break itself next, and the one line that ends the run says it all.
+// What the toolkit says once its connection has broken comes of the break (a drawing's shared
+// memory refused, a request unanswered, EGL not set up) and is not for the user: the toolkit
+// tells the break itself next, and the one line that ends the run says it all. On Wayland the
+// program's own connection to the compositor tells the break.
 bool SaidAfterTheBreak(const QMessageLogContext& context)
 {
     if (context.category == nullptr || std::strncmp(context.category, "qt.", 3) != 0)
         return false;
     auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 != nullptr && xcb_connection_has_error(x11->connection()) != 0;
+    if (x11 != nullptr)
+        return xcb_connection_has_error(x11->connection()) != 0;
+    return CompositorFoundGone();
 }
 
 bool OnUiThreadNow()
@@ -56,8 +64,7 @@ bool OnUiThreadNow()
 
 [[noreturn]] void ExitForLoss()
 {
-    if (!loss_reported.test_and_set() && loss_report != nullptr)
-        loss_report();
+    TellDisplayLost();
     // Told again while the process's exit runs: exit may not be entered twice.
     if (loss_exiting.test_and_set())
         std::_Exit(1);
@@ -76,7 +83,9 @@ bool OnUiThreadNow()
 void WatchForLoss(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (!TellsDisplayLost(message)) {
-        if (SaidAfterTheBreak(context))
+        // While the toolkit starts, its application is not whole enough to ask; what it says
+        // then is held until the start ends (EndWhenDisplayUnreachable).
+        if (!ToolkitStarting() && SaidAfterTheBreak(context))
             return;
         if (handler_before_watch != nullptr)
             handler_before_watch(type, context, message);
@@ -84,6 +93,10 @@ void WatchForLoss(QtMsgType type, const QMessageLogContext& context, const QStri
             std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
         return;
     }
+    // While the toolkit starts, from whichever of its threads: there is no loop yet to end the
+    // run from, and its objects are not whole enough to go.
+    if (ToolkitStarting())
+        EndToolkitStartForLoss();
     if (OnUiThreadNow())
         EndRunForLoss();
     QCoreApplication* app = QCoreApplication::instance();
@@ -100,11 +113,21 @@ void WatchForLoss(QtMsgType type, const QMessageLogContext& context, const QStri
 
 }  // namespace
 
-void EndWhenDisplayLost(void (*report)())
+void EndWhenDisplayLost(const char* line)
 {
-    if (loss_report == nullptr)
+    if (loss_line_length == 0)
         handler_before_watch = qInstallMessageHandler(&WatchForLoss);
-    loss_report = report;
+    const std::size_t length = std::min(std::strlen(line), sizeof loss_line - 1);
+    std::memcpy(loss_line, line, length);
+    loss_line[length] = '\n';
+    loss_line_length = length + 1;
+}
+
+void TellDisplayLost()
+{
+    if (loss_line_length == 0 || loss_reported.test_and_set())
+        return;
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, loss_line, loss_line_length);
 }
 
 DisplayLossWatch::DisplayLossWatch(std::function<void()> on_lost)

@@ -10,9 +10,14 @@
 namespace platform {
 
 // From here on a lost display calls the living DisplayLossWatch's on_lost (none: nothing),
-// then report, then exit(1): the process-wide objects go as on any exit. Once per process;
-// a later call only replaces report, which must not be null.
-void EndWhenDisplayLost(void (*report)());
+// then writes LINE (and a newline) on standard error, then exit(1): the process-wide objects go
+// as on any exit. While the toolkit starts the end is EndToolkitStartForLoss's. Once per
+// process; a later call only replaces the line, which must outlive the process's run (a literal).
+void EndWhenDisplayLost(const char* line);
+
+// Writes the line given above on standard error, once per process however often it is called;
+// nothing before EndWhenDisplayLost. Async-signal-safe.
+void TellDisplayLost();
 
 // While it lives, a lost display calls on_lost once, on the UI thread, in place of the way
 // out its owner would have taken: the event loop never returns to it. on_lost must not wait

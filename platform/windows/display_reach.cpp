@@ -1,12 +1,18 @@
 #include "platform/windows/display_reach.h"
 
+#include "platform/windows/toolkit_start.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -44,6 +50,35 @@ std::vector<std::string_view> Platforms(std::string_view list)
         list = end == std::string_view::npos ? std::string_view() : list.substr(end + 1);
     }
     return names;
+}
+
+// The platforms chosen on the command line or in the environment; nothing when none is.
+const char* ChosenPlatforms(int argc, const char* const* argv)
+{
+    const char* chosen = OptionValue(argc, argv, "platform");
+    if ((chosen == nullptr || *chosen == '\0') && Named("QT_QPA_PLATFORM"))
+        chosen = std::getenv("QT_QPA_PLATFORM");
+    return chosen != nullptr && *chosen != '\0' ? chosen : nullptr;
+}
+
+// What the toolkit said while it started, each message on a line, as the default handler says
+// it. Filled under held_lock; a signal handler reads it up to held_length.
+char held[16384];
+std::atomic<std::size_t> held_length{0};
+std::mutex held_lock;
+
+void Hold(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const QByteArray line = qFormatLogMessage(type, context, message).toLocal8Bit() + '\n';
+    const std::lock_guard lock(held_lock);
+    if (held_length + line.size() > sizeof held)
+        SayHeldMessages();
+    if (static_cast<std::size_t>(line.size()) > sizeof held) {
+        [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+        return;
+    }
+    std::memcpy(held + held_length, line.data(), line.size());
+    held_length += line.size();
 }
 
 void (*unreachable_report)(const std::string&) = nullptr;
@@ -94,7 +129,19 @@ void WatchToolkitStart(QtMsgType type, const QMessageLogContext& context, const 
         return;
     if (!tried.empty() && type == QtFatalMsg && message.contains(QLatin1String("no Qt platform plugin"))) {
         unreachable_report(tried);
+        if (ToolkitStarting())
+            EndToolkitStart();
         std::exit(1);
+    }
+    if (ToolkitStarting()) {
+        if (type != QtFatalMsg) {
+            Hold(type, context, message);
+            return;
+        }
+        // The toolkit ends the process after this, whatever its cause.
+        if (DisplayFoundGone())
+            EndToolkitStartForLoss();
+        SayHeldMessages();
     }
     Pass(type, context, message);
 }
@@ -104,10 +151,8 @@ void WatchToolkitStart(QtMsgType type, const QMessageLogContext& context, const 
 std::optional<std::string> MissingDisplay(int argc, const char* const* argv)
 {
     const bool x11 = Named("DISPLAY") || OptionValue(argc, argv, "display") != nullptr;
-    const char* chosen = OptionValue(argc, argv, "platform");
-    if ((chosen == nullptr || *chosen == '\0') && Named("QT_QPA_PLATFORM"))
-        chosen = std::getenv("QT_QPA_PLATFORM");
-    if (chosen == nullptr || *chosen == '\0') {
+    const char* chosen = ChosenPlatforms(argc, argv);
+    if (chosen == nullptr) {
         if (x11 || Named("WAYLAND_DISPLAY"))
             return std::nullopt;
         return "DISPLAY and WAYLAND_DISPLAY are unset";
@@ -117,6 +162,39 @@ std::optional<std::string> MissingDisplay(int argc, const char* const* argv)
             return std::nullopt;
     }
     return "DISPLAY is unset";
+}
+
+Displays DisplaysToTry(int argc, const char* const* argv)
+{
+    const char* chosen = ChosenPlatforms(argc, argv);
+    bool xcb = chosen == nullptr;
+    bool wayland = chosen == nullptr && Named("WAYLAND_DISPLAY");
+    for (const std::string_view name : Platforms(chosen != nullptr ? chosen : "")) {
+        xcb = xcb || name == "xcb";
+        wayland = wayland || name.starts_with("wayland");
+    }
+    Displays displays;
+    if (xcb) {
+        const char* name = OptionValue(argc, argv, "display");
+        if (name == nullptr)
+            name = std::getenv("DISPLAY");
+        displays.x11 = name != nullptr ? name : "";
+    }
+    if (wayland) {
+        const char* name = Named("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "wayland-0";
+        const char* folder = std::getenv("XDG_RUNTIME_DIR");
+        if (*name == '/')
+            displays.wayland = name;
+        else if (folder != nullptr && *folder != '\0')
+            displays.wayland = std::string(folder) + "/" + name;
+    }
+    return displays;
+}
+
+void SayHeldMessages()
+{
+    const std::size_t length = held_length.exchange(0);
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, held, length);
 }
 
 void EndWhenDisplayUnreachable(void (*report)(const std::string& what))

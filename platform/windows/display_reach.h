@@ -15,9 +15,26 @@ namespace platform {
 // or whose needs are its own (wayland finds its default socket by itself).
 std::optional<std::string> MissingDisplay(int argc, const char* const* argv);
 
+// The displays the toolkit may try, read as it reads them: the X display (-display, DISPLAY)
+// when its platforms may include xcb, the Wayland compositor's socket (WAYLAND_DISPLAY, under
+// XDG_RUNTIME_DIR unless a whole path; wayland-0 when unset) when they may include wayland.
+// Empty where it tries none; when no platform is chosen, those named.
+struct Displays {
+    std::string x11;
+    std::string wayland;
+};
+Displays DisplaysToTry(int argc, const char* const* argv);
+
 // From here on, a display that is named but does not answer (a DISPLAY whose server is gone)
 // calls report with what was tried, then ends the process with status 1, in place of the
-// toolkit's abort. Other failures of the toolkit's start stay its own.
+// toolkit's abort. While the toolkit starts (ToolkitStartGuard) what it says is held back, and
+// its fatal message with the display found gone ends the run as a lost display does, without
+// a word of the toolkit's; a start that ends otherwise says what was held back first. Other
+// failures of the toolkit's start stay its own.
 void EndWhenDisplayUnreachable(void (*report)(const std::string& what));
+
+// Writes on standard error what the toolkit said while it started and was held back, once.
+// Async-signal-safe.
+void SayHeldMessages();
 
 }  // namespace platform

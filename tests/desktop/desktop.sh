@@ -20,7 +20,11 @@
 # Acting (through the X server's test extension, as a user's pointer and keys):
 #   desktop_click X Y            a left click at a screen point
 #   desktop_drag X Y DX DY       a left press at X Y, moves to X+DX Y+DY, the release there
-# Ending: desktop_kill_x         the X server killed as a crash would (its display's number freed)
+# Ending: desktop_kill_x [SIGNAL]  the X server killed as a crash would (its display's number freed),
+#                                or ended by SIGNAL (TERM: as a session's end ends it)
+# With DESKTOP_WINDOW_MANAGER=none the server runs without openbox.
+# With DESKTOP_AUDIT=1 the server logs each client's connection in $desktop_folder/xvfb.log, with
+# the client's process id: a test can act on a program's connecting (desktop_await_connection).
 # A test asks whether a program it started still runs with desktop_running PID, never kill -0.
 
 DESKTOP_WAIT=${DESKTOP_WAIT:-20}
@@ -102,13 +106,16 @@ desktop_start() {
   # connection still in its handshake; the polls below come and go while the window manager
   # connects, and such a reset left it without a display.
   mkfifo "$desktop_folder/display"
-  Xvfb ":$display" -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$desktop_folder/display" \
+  local audit=()
+  [ "${DESKTOP_AUDIT:-}" != 1 ] || audit=(-audit 4)
+  Xvfb ":$display" "${audit[@]}" -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$desktop_folder/display" \
     2>"$desktop_folder/xvfb.log" {choosing}>&- &
   desktop_xvfb_pid=$!
   read -r -t "$DESKTOP_WAIT" display <"$desktop_folder/display" || desktop_fail "Xvfb named no display: $(cat "$desktop_folder/xvfb.log")"
   exec {choosing}>&-
   export DISPLAY=:$display QT_QPA_PLATFORM=xcb
   unset WAYLAND_DISPLAY
+  [ "${DESKTOP_WINDOW_MANAGER:-}" != none ] || return 0
   HOME=$desktop_folder openbox --sm-disable >"$desktop_folder/openbox.log" 2>&1 &
   desktop_wm_pid=$!
   wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
@@ -118,15 +125,33 @@ desktop_start() {
   }
 }
 
-# Kills the X server as a crash would, and removes the lock file and socket it leaves behind,
-# so that its display's number is free for the next test.
+# Kills the X server as a crash would (or with the signal named), and removes the lock file and
+# socket it may leave behind, so that its display's number is free for the next test.
 desktop_kill_x() {
   local number=${DISPLAY#:}
   desktop_running "$desktop_xvfb_pid" || desktop_fail "the X server of $DISPLAY ended before the test ended it"
-  kill -KILL "$desktop_xvfb_pid"
+  kill "-${1:-KILL}" "$desktop_xvfb_pid"
   wait "$desktop_xvfb_pid" 2>/dev/null
   rm -f "/tmp/.X$number-lock" "/tmp/.X11-unix/X$number"
   desktop_xvfb_pid=
+}
+
+# Returns once the server (started with DESKTOP_AUDIT=1) has taken a connection from process PID,
+# read as the log grows; fails once PID has ended or after DESKTOP_START_WAIT seconds.
+desktop_await_connection() {
+  local pid=$1 log line tailer until=$((SECONDS + DESKTOP_START_WAIT)) found=1
+  exec {log}< <(exec tail -n +1 -f --pid=$$ "$desktop_folder/xvfb.log")
+  tailer=$!
+  while [ "$SECONDS" -lt "$until" ]; do
+    if IFS= read -r -t 0.5 -u "$log" line; then
+      [[ $line == *" connected from "*"pid=$pid )"* ]] && { found=0; break; }
+    else
+      desktop_running "$pid" || break
+    fi
+  done
+  kill "$tailer" 2>/dev/null
+  exec {log}<&-
+  return $found
 }
 
 # A headless weston instead: exports WAYLAND_DISPLAY (and a runtime folder of its own), and

@@ -15,13 +15,20 @@
 #                                                   killed at another short time after the toolkit's
 #                                                   start, up to the first drawings of the start
 #                                                   window
+#   display-lost.sh --in-start N PROGRAM            the server killed inside the toolkit's start: N
+#                                                   starts, each on an X server of its own that logs
+#                                                   its clients' connections, killed at stepped times
+#                                                   after the program's first connection to it, two of
+#                                                   three by SIGTERM (a session's end), the third by
+#                                                   SIGKILL (a crash); every start is counted
 set -uo pipefail
-wayland='' logged_in='' window_manager='' rounds=''
+wayland='' logged_in='' window_manager='' rounds='' in_start=''
 case "${1:-}" in
   --wayland) wayland=1; shift ;;
   --logged-in) logged_in=1; shift ;;
   --window-manager) window_manager=1; shift ;;
   --rounds) rounds=$2; shift 2 ;;
+  --in-start) in_start=$2; shift 2 ;;
 esac
 program=$1
 here=$(dirname "$0")
@@ -66,20 +73,89 @@ ignores_sigpipe() {
 }
 runtime_folders() { find "$temporary" -maxdepth 1 -name 'rivozor-runtime-*' | grep .; }
 
-# The end after the server's: status 1, the one line after the SAID_BEFORE lines it said before
-# the kill, neither its socket nor a runtime folder of its own left.
-check_end() {
-  local said_before=$1 status said
-  desktop_wait ended || fail "the program still runs $DESKTOP_WAIT s after its display went: $(cat "$desktop_folder/client.err")"
+# What is wrong with the end after the server's, in problem (empty when nothing is): it must end
+# with status 1, saying after the SAID_BEFORE lines it said before the kill one line, the LINE
+# (or one of the LINES) given, and leave neither its socket nor a runtime folder of its own.
+end_problem() {
+  local said_before=$1 status said line
+  shift
+  problem=
+  if ! desktop_wait ended; then
+    problem="the program still runs $DESKTOP_WAIT s after its display went: $(cat "$desktop_folder/client.err")"
+    return
+  fi
   wait "$pid"
   status=$?
-  [ "$status" = 1 ] || fail "the program ended with $status, not 1: $(cat "$desktop_folder/client.err")"
   said=$(tail -n +$((said_before + 1)) "$desktop_folder/client.err")
-  [ "$said" = "$expected" ] || fail "standard error holds more or other than the line \"$expected\":
+  if [ "$status" != 1 ]; then
+    problem="the program ended with $status, not 1: $said"
+    return
+  fi
+  problem="standard error holds more or other than the program's line:
 $said"
-  [ ! -e "$socket" ] || fail "the program left its socket $socket"
-  ! runtime_folders >/dev/null || fail "the program left its runtime folder $(runtime_folders)"
+  for line in "$@"; do
+    [ "$said" != "$line" ] || problem=
+  done
+  [ -n "$problem" ] && return
+  if [ -e "$socket" ]; then
+    problem="the program left its socket $socket"
+  elif runtime_folders >/dev/null; then
+    problem="the program left its runtime folder $(runtime_folders)"
+  fi
 }
+check_end() {
+  end_problem "$1" "$expected"
+  [ -z "$problem" ] || fail "$problem"
+}
+
+if [ -n "$in_start" ]; then
+  # The toolkit's start is the span from the program's first connection to the server to the end
+  # of its application's construction; the program listens on its socket a little after. Starts
+  # 1 and 2 measure the time from the connection to the listening (and kill the server then); the
+  # others kill it at times stepped over the shorter in twelve steps, from at once on, closer
+  # together early, where the toolkit's start is (the time to the listening holds more than it).
+  # A start whose display cannot be reached says so: either line will do. No window manager: the
+  # start needs none.
+  export DESKTOP_AUDIT=1 DESKTOP_WINDOW_MANAGER=none
+  # A crash is told by its status: its core is not kept.
+  ulimit -c 0
+  # Waits in bash itself, to the microsecond: a read that times out on a pipe nobody writes.
+  mkfifo "${TMPDIR:-/tmp}/display-lost-never.$$"
+  exec {never}<>"${TMPDIR:-/tmp}/display-lost-never.$$"
+  rm "${TMPDIR:-/tmp}/display-lost-never.$$"
+  pause_us() { [ "$1" = 0 ] || read -r -t "$(($1 / 1000000)).$(printf %06d $(($1 % 1000000)))" -u "$never"; }
+  steps=12 span= faults=0 before_listening=0
+  for try in $(seq 1 "$in_start"); do
+    desktop_start
+    start_program
+    desktop_await_connection "$pid" || fail "the program made no connection to $DISPLAY: $(cat "$desktop_folder/client.err")"
+    connected=${EPOCHREALTIME/./}
+    if [ "$try" -le 2 ]; then
+      DESKTOP_WAIT=$DESKTOP_START_WAIT desktop_wait listening || fail "the program does not listen at $socket"
+      delay=$((${EPOCHREALTIME/./} - connected)) signal=KILL
+      [ -n "$span" ] && [ "$span" -le "$delay" ] || span=$delay
+    else
+      at=$(((try - 3) % steps))
+      delay=$((span * at * at * at / ((steps - 1) * (steps - 1) * (steps - 1)))) signal=TERM
+      [ $(((try - 3) / steps % 3)) != 2 ] || signal=KILL
+      pause_us "$delay"
+    fi
+    [ -S "$socket" ] || before_listening=$((before_listening + 1))
+    desktop_kill_x "$signal"
+    end_problem 0 "$expected" "rivozor: rivozor is a desktop program and found no display (no X server answers at DISPLAY $DISPLAY)"
+    if [ -n "$problem" ]; then
+      faults=$((faults + 1))
+      echo "display-lost: start $try, SIG$signal $((delay / 1000)) ms after the connection: $problem" >&2
+    fi
+    desktop_stop
+  done
+  step "$in_start starts, $before_listening killed before the program listened ($((span / 1000)) ms after its connection), $faults faults"
+  [ "$faults" = 0 ] || exit 1
+  # Kills that all come after the start (the server's log read late) would test nothing of it.
+  [ "$((before_listening * 4))" -ge "$in_start" ] || fail "too few kills came before the program listened"
+  step "passed: each start status 1, one line, no socket or runtime folder left"
+  exit 0
+fi
 
 if [ -n "$rounds" ]; then
   # Each round waits until the toolkit has started (the program's socket listens: it is made

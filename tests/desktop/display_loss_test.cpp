@@ -21,12 +21,6 @@
 
 namespace {
 
-void ReportLoss()
-{
-    std::fputs("lost\n", stderr);
-    std::fflush(stderr);
-}
-
 xcb_connection_t* Connection()
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -61,7 +55,7 @@ TEST_P(DisplayLossWords, OnlyTheReportTellsTheEnd)
     const Row& row = GetParam();
     EXPECT_EXIT(
         {
-            platform::EndWhenDisplayLost(&ReportLoss);
+            platform::EndWhenDisplayLost("lost");
             xcb_connection_t* connection = Connection();
             if (row.words_before_break)
                 qCWarning(ToolkitCategory, "xcb_shm_create_segment() failed for size 691200");

@@ -1,0 +1,157 @@
+// A crash or a fatal message of the toolkit's start ends the run as a lost display does only
+// when the display is found gone on the program's own connection to it; with the display still
+// there it stays the crash it was. The display here is a socket of the test's own, named as a
+// Wayland compositor's: its connection closed is a server's end. Each row runs in a process of
+// its own.
+#include "platform/windows/display_loss.h"
+#include "platform/windows/display_reach.h"
+#include "platform/windows/toolkit_start.h"
+
+#include <QtGlobal>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <ostream>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using testing::AllOf;
+using testing::HasSubstr;
+using testing::Not;
+using testing::StrEq;
+
+enum class End { Fault, Abort, FatalMessage };
+
+const char* NameOf(End end)
+{
+    return end == End::Fault ? "fault" : end == End::Abort ? "abort" : "fatal_message";
+}
+
+void PrintTo(End end, std::ostream* out) { *out << NameOf(end); }
+
+void ReportNoDisplay(const std::string& what) { std::fprintf(stderr, "no display: %s\n", what.c_str()); }
+
+const char* const kArgv[] = {"program", "-platform", "wayland", nullptr};
+
+// The display's server: a socket listening where WAYLAND_DISPLAY then names.
+int ListenAsDisplay()
+{
+    const std::string path = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/display";
+    const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    unlink(path.c_str());
+    if (bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(server, 1) != 0)
+        std::_Exit(3);
+    setenv("WAYLAND_DISPLAY", path.c_str(), 1);
+    return server;
+}
+
+// The toolkit's start ended as END says, the server's end of the guard's connection closed
+// before (as a server's end closes it) or held.
+[[noreturn]] void StartAndEnd(End end, bool display_gone)
+{
+    const int server = ListenAsDisplay();
+    platform::EndWhenDisplayUnreachable(&ReportNoDisplay);
+    platform::EndWhenDisplayLost("lost");
+    const platform::ToolkitStartGuard start(3, kArgv);
+    const int client = accept(server, nullptr, nullptr);
+    if (client < 0)
+        std::_Exit(4);
+    qWarning("said while starting");
+    if (display_gone)
+        close(client);
+    switch (end) {
+    case End::Fault:
+        // A page no access is allowed to, as the checks of the sanitized build leave it.
+        *static_cast<volatile int*>(mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)) = 1;
+        break;
+    case End::Abort:
+        std::abort();
+    case End::FatalMessage:
+        qFatal("no Qt platform plugin could be initialized");
+    }
+    std::_Exit(5);
+}
+
+bool KilledBy(int status, int signal) { return WIFSIGNALED(status) && WTERMSIG(status) == signal; }
+
+class ToolkitStartEnd : public testing::TestWithParam<End> {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_P(ToolkitStartEnd, WithTheDisplayGoneTellsTheLossAlone)
+{
+    EXPECT_EXIT(StartAndEnd(GetParam(), true), testing::ExitedWithCode(1), StrEq("lost\n"));
+}
+
+TEST_P(ToolkitStartEnd, WithTheDisplayThereStaysACrash)
+{
+    const End end = GetParam();
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizer's handler, the one before the guard's, tells the fault and exits.
+    if (end == End::Fault) {
+        EXPECT_EXIT(StartAndEnd(end, false), testing::ExitedWithCode(1),
+                    AllOf(HasSubstr("said while starting"), HasSubstr("AddressSanitizer: SEGV"), Not(HasSubstr("lost"))));
+        return;
+    }
+#endif
+    const int signal = end == End::Fault ? SIGSEGV : SIGABRT;
+    EXPECT_EXIT(StartAndEnd(end, false), [signal](int status) { return KilledBy(status, signal); },
+                AllOf(HasSubstr("said while starting"), Not(HasSubstr("lost"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ToolkitStartEnd, testing::Values(End::Fault, End::Abort, End::FatalMessage),
+                         [](const testing::TestParamInfo<End>& info) { return std::string(NameOf(info.param)); });
+
+// What the toolkit says while it starts is held back and said once the start has ended well.
+TEST(ToolkitStart, WhatTheToolkitSaidIsSaidOnceItHasStarted)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ListenAsDisplay();
+            platform::EndWhenDisplayUnreachable(&ReportNoDisplay);
+            {
+                const platform::ToolkitStartGuard start(3, kArgv);
+                qWarning("said while starting");
+                std::fputs("after\n", stderr);
+            }
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), StrEq("after\nsaid while starting\n"));
+}
+
+// A display gone while the toolkit started, which the toolkit did not notice (on Wayland it then
+// runs without its compositor's globals, and its first window crashes): the start's end tells it.
+TEST(ToolkitStart, ADisplayGoneByTheStartsEndEndsTheRun)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const int server = ListenAsDisplay();
+            platform::EndWhenDisplayUnreachable(&ReportNoDisplay);
+            platform::EndWhenDisplayLost("lost");
+            {
+                const platform::ToolkitStartGuard start(3, kArgv);
+                qWarning("said while starting");
+                close(accept(server, nullptr, nullptr));
+            }
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(1), StrEq("lost\n"));
+}
+
+}  // namespace
