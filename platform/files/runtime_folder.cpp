@@ -1,5 +1,7 @@
 #include "platform/files/runtime_folder.h"
 
+#include "platform/files/temporary_folder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -27,10 +29,9 @@ bool UsePrivateRuntimeFolder()
 {
     if (!Folder().empty())
         return true;
-    std::error_code error;
-    std::string pattern = (std::filesystem::temp_directory_path(error) / "rivozor-runtime-XXXXXX").string();
+    std::string pattern = TemporaryFolder() + "/rivozor-runtime-XXXXXX";
     // mkdtemp makes the folder with mode 0700, as the toolkit wants a runtime folder.
-    if (error || mkdtemp(pattern.data()) == nullptr)
+    if (mkdtemp(pattern.data()) == nullptr)
         return false;
     Folder() = pattern;
     setenv("XDG_RUNTIME_DIR", pattern.c_str(), 1);

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -270,6 +272,88 @@ TEST_F(RunningCopy, ProgramWithoutAUsableRuntimeFolderIsQuietAndKeepsItsLock)
         EXPECT_EQ(Printed("stderr.txt"), "") << (unset ? "unset" : "0755");
         setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
     }
+}
+
+// In a temporary folder that others may write to and that has no sticky bit, another user can
+// swap the user's lock folder for one of theirs at any moment: here between the folder's check
+// and the lock's use, over and over. The lock is never taken in the other user's folder: such a
+// temporary folder is refused, with one line that says why.
+TEST_F(RunningCopy, ALockFolderSwappedByAnotherUserNeverHoldsTheLock)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to be another user";
+    namespace fs = std::filesystem;
+    const fs::path shared = folder_ / "shared";
+    const std::string own = "rivozor-" + std::to_string(geteuid());
+    const std::string lock = own + ".lock";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms(0777), fs::perm_options::replace);
+    fs::create_directory(shared / own);
+    fs::permissions(shared / own, fs::perms::owner_all, fs::perm_options::replace);
+    fs::create_directory(shared / "theirs");
+    fs::permissions(shared / "theirs", fs::perms(0777), fs::perm_options::replace);
+    ASSERT_EQ(chown((shared / "theirs").c_str(), 65534, 65534), 0);
+    setenv("TMPDIR", shared.c_str(), 1);
+    unsetenv("XDG_RUNTIME_DIR");
+    const int holder = ::open(shared.c_str(), O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    const pid_t racer = ::fork();
+    ASSERT_GE(racer, 0);
+    if (racer == 0) {
+        // Only system calls here: the child of a threaded process.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        for (;;)
+            ::renameat2(holder, own.c_str(), holder, "theirs", RENAME_EXCHANGE);
+    }
+    // Where a lock went, each folder known by its owner whatever its name is now: the racer
+    // stands still meanwhile.
+    const auto in_theirs = [&] {
+        int status = 0;
+        ::kill(racer, SIGSTOP);
+        ::waitpid(racer, &status, WUNTRACED);
+        bool found = false;
+        for (const std::string& name : {own, std::string("theirs")}) {
+            const int folder = ::openat(holder, name.c_str(), O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            struct stat status_of {};
+            if (folder >= 0 && ::fstat(folder, &status_of) == 0 && status_of.st_uid == 65534 &&
+                ::faccessat(folder, lock.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0) {
+                found = true;
+                ::unlinkat(folder, lock.c_str(), 0);
+            }
+            ::close(folder);
+        }
+        ::kill(racer, SIGCONT);
+        return found;
+    };
+    constexpr int kStarts = 500;
+    int refused = 0;
+    int taken = 0;
+    int theirs = 0;
+    std::string said;
+    for (int i = 0; i < kStarts; ++i) {
+        if (const std::optional<std::string> problem = RunningGuard::UseRuntimeFolder()) {
+            ++refused;
+            said = *problem;
+            continue;
+        }
+        const RunningGuard guard;
+        ++taken;
+        theirs += in_theirs() ? 1 : 0;
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(racer, &status, WNOHANG), 0) << "the racer ended: " << status;
+    ::kill(racer, SIGKILL);
+    ::waitpid(racer, &status, 0);
+    ::close(holder);
+    std::printf("%d starts: %d refused, %d took the lock, %d of them in the other user's folder\n", kStarts, refused,
+                taken, theirs);
+    EXPECT_EQ(theirs, 0);
+    EXPECT_EQ(refused, kStarts);
+    EXPECT_EQ(said, "cannot keep the running-copy lock in " + (shared / own).string() + ": the folder that holds it, " +
+                        shared.string() +
+                        ", may be written by others and has no sticky bit, so another user could put a folder of "
+                        "theirs in its place");
 }
 
 // The box of a second start whose running copy does not answer, in the language of the run:
