@@ -9,6 +9,7 @@
 #include "ui/bring_to_front.h"
 
 #include <optional>
+#include <string>
 
 namespace {
 // How long a second start waits for the running copy's answer.
@@ -30,8 +31,10 @@ BOOL CSetupApp::InitInstance()
     if (!guard->IsFirstInstance()) {
         // Started again from the menu: the user wants the program, so the running copy comes to
         // the front; one that does not answer leaves the user with nothing unless told.
-        if (!platform::AskToShow(RunningGuard::SocketPath(), kShowAnswerMs)) {
-            TellUnansweredStart(guard->RunningProcess());
+        const std::string socket = RunningGuard::SocketPath();
+        const platform::ShowAnswer answer = platform::AskToShow(socket, kShowAnswerMs);
+        if (answer.kind != platform::ShowAnswer::Kind::Shown) {
+            TellUnansweredStart(answer, socket, RunningGuard::LockFolderVariable(), guard->RunningProcess());
             m_exitStatus = 1;
         }
         return FALSE;

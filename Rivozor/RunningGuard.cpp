@@ -60,6 +60,12 @@ std::string RunningGuard::LockPath() { return LockFolder() + "/rivozor-" + UserN
 
 std::string RunningGuard::SocketPath() { return LockFolder() + "/rivozor-" + UserNumber() + ".socket"; }
 
+std::string RunningGuard::LockFolderVariable()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime != nullptr && LockFolder() == runtime ? "XDG_RUNTIME_DIR" : "TMPDIR";
+}
+
 std::optional<std::string> RunningGuard::UseRuntimeFolder()
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");

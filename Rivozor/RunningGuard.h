@@ -34,6 +34,8 @@ public:
     static std::string LockPath();
     // Where the running copy listens for a second one's request to show itself: beside the lock.
     static std::string SocketPath();
+    // The variable that names the folder of the lock and the socket: XDG_RUNTIME_DIR or TMPDIR.
+    static std::string LockFolderVariable();
 
     // Before the toolkit starts. The lock and the socket are kept in a folder of this user's
     // alone: the session's runtime folder when it is one, else rivozor-<uid> in the temporary
