@@ -24,9 +24,7 @@ BOOL CSetupApp::InitInstance()
     Gdiplus::GdiplusStartup(&m_gdiplusToken, m_gdiplusInput, nullptr);
     if (!AfxOleInit())
         return FALSE;
-    // The session ending or Ctrl+C in a terminal ends the run as Quit does, without its question;
-    // the box of a second start too.
-    const platform::QuitSignalWatch quit(&EndAllModalLoops);
+    const platform::QuitSignalWatch quit([this] { OnQuitSignal(); });
     std::optional<RunningGuard> guard(std::in_place, &platform::ui::BringToFront);
     if (!guard->IsFirstInstance()) {
         // Started again from the menu: the user wants the program, so the running copy comes to
@@ -52,6 +50,8 @@ BOOL CSetupApp::InitInstance()
     m_pMainWnd = nullptr;
     return FALSE;
 }
+
+void CSetupApp::OnQuitSignal() { EndAllModalLoops(); }
 
 int CSetupApp::ExitInstance()
 {
