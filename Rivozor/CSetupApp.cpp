@@ -9,6 +9,7 @@
 #include "ui/bring_to_front.h"
 
 #include <optional>
+#include <string>
 
 namespace {
 // How long a second start waits for the running copy's answer.
@@ -23,15 +24,15 @@ BOOL CSetupApp::InitInstance()
     Gdiplus::GdiplusStartup(&m_gdiplusToken, m_gdiplusInput, nullptr);
     if (!AfxOleInit())
         return FALSE;
-    // The session ending or Ctrl+C in a terminal ends the run as Quit does, without its question;
-    // the box of a second start too.
-    const platform::QuitSignalWatch quit(&EndAllModalLoops);
+    const platform::QuitSignalWatch quit([this] { OnQuitSignal(); });
     std::optional<RunningGuard> guard(std::in_place, &platform::ui::BringToFront);
     if (!guard->IsFirstInstance()) {
         // Started again from the menu: the user wants the program, so the running copy comes to
         // the front; one that does not answer leaves the user with nothing unless told.
-        if (!platform::AskToShow(RunningGuard::SocketPath(), kShowAnswerMs)) {
-            TellUnansweredStart(guard->RunningProcess());
+        const std::string socket = RunningGuard::SocketPath();
+        const platform::ShowAnswer answer = platform::AskToShow(socket, kShowAnswerMs);
+        if (answer.kind != platform::ShowAnswer::Kind::Shown) {
+            TellUnansweredStart(answer, socket, RunningGuard::LockFolderVariable(), guard->RunningProcess());
             m_exitStatus = 1;
         }
         return FALSE;
@@ -49,6 +50,8 @@ BOOL CSetupApp::InitInstance()
     m_pMainWnd = nullptr;
     return FALSE;
 }
+
+void CSetupApp::OnQuitSignal() { EndAllModalLoops(); }
 
 int CSetupApp::ExitInstance()
 {

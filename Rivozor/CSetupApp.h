@@ -9,6 +9,11 @@ public:
     BOOL InitInstance() override;
     int ExitInstance() override;
 
+protected:
+    // The session ending or Ctrl+C in a terminal: the run ends as Quit does, without its
+    // question; the box of a second start too.
+    virtual void OnQuitSignal();
+
 private:
     Gdiplus::GdiplusStartupInput* m_gdiplusInput = nullptr;
     ULONG_PTR m_gdiplusToken = 0;

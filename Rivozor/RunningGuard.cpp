@@ -6,15 +6,14 @@
 #include "TabPages.h"
 #include "platform/files/own_folder.h"
 #include "platform/files/runtime_folder.h"
+#include "platform/files/temporary_folder.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
 #include <limits>
 #include <optional>
-#include <system_error>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -29,20 +28,13 @@ std::optional<std::string>& KeptLockFolder()
     return folder;
 }
 
-std::string TemporaryFolder()
-{
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-    return error ? "/tmp" : folder.string();
-}
-
 // Before it is settled (a run inside a test): the runtime folder the test set.
 std::string LockFolder()
 {
     if (KeptLockFolder())
         return *KeptLockFolder();
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    return runtime != nullptr && *runtime == '/' ? runtime : TemporaryFolder();
+    return runtime != nullptr && *runtime == '/' ? runtime : platform::TemporaryFolder();
 }
 
 // What the lock's holder wrote into it: its process id, a line of digits.
@@ -68,6 +60,12 @@ std::string RunningGuard::LockPath() { return LockFolder() + "/rivozor-" + UserN
 
 std::string RunningGuard::SocketPath() { return LockFolder() + "/rivozor-" + UserNumber() + ".socket"; }
 
+std::string RunningGuard::LockFolderVariable()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime != nullptr && LockFolder() == runtime ? "XDG_RUNTIME_DIR" : "TMPDIR";
+}
+
 std::optional<std::string> RunningGuard::UseRuntimeFolder()
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -75,7 +73,7 @@ std::optional<std::string> RunningGuard::UseRuntimeFolder()
         KeptLockFolder() = runtime;
         return std::nullopt;
     }
-    const std::string folder = TemporaryFolder() + "/rivozor-" + UserNumber();
+    const std::string folder = platform::TemporaryFolder() + "/rivozor-" + UserNumber();
     if (const std::optional<std::string> problem = platform::MakeOwnFolder(folder))
         return "cannot keep the running-copy lock in " + folder + ": " + *problem;
     KeptLockFolder() = folder;

@@ -34,12 +34,16 @@ public:
     static std::string LockPath();
     // Where the running copy listens for a second one's request to show itself: beside the lock.
     static std::string SocketPath();
+    // The variable that names the folder of the lock and the socket: XDG_RUNTIME_DIR or TMPDIR.
+    static std::string LockFolderVariable();
 
     // Before the toolkit starts. The lock and the socket are kept in a folder of this user's
     // alone: the session's runtime folder when it is one, else rivozor-<uid> in the temporary
     // folder, made when absent. A name everyone can predict in a folder everyone may write could
     // be made first, and locked, by another user; so a folder found there that is not the user's
-    // alone is not used, and what is wrong is returned, naming it, for a line on standard error.
+    // alone is not used, nor one in a temporary folder that others may write to without the
+    // sticky bit (where another user could swap it for one of theirs after its check), and what
+    // is wrong is returned, naming it, for a line on standard error.
     // A session's runtime folder that is missing or that the toolkit cannot use is replaced with
     // a private one for the toolkit, so that it does not warn of it; the lock does not go there,
     // as a private folder would give every copy a lock of its own.

@@ -79,7 +79,7 @@ BOOL DeleteFileA(LPCSTR path);
 BOOL DeleteFileW(LPCWSTR path);
 
 // Both return the length without the null, or the size needed with it when the buffer is too small.
-DWORD GetTempPathA(DWORD size, LPSTR buffer);  // $TMPDIR or /tmp, with a trailing '/'
+DWORD GetTempPathA(DWORD size, LPSTR buffer);  // platform::TemporaryFolder(), with a trailing '/'
 DWORD GetTempPathW(DWORD size, LPWSTR buffer);
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
 DWORD GetCurrentDirectoryW(DWORD size, LPWSTR buffer);

@@ -1,19 +1,18 @@
 #include "platform/files/files.h"
 
 #include "platform/files/file_errors.h"
+#include "platform/files/temporary_folder.h"
 #include "platform/core/last_error.h"
 
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 
 namespace {
 
 std::string TempFolder()
 {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string folder = tmp && *tmp ? tmp : "/tmp";
+    std::string folder = platform::TemporaryFolder();
     if (folder.back() != '/')
         folder += '/';
     return folder;

@@ -29,16 +29,34 @@ std::optional<std::string> NotOwn(const struct stat& status)
     return std::nullopt;
 }
 
+// Why a folder whose holder others may write to without the sticky bit cannot be the user's
+// alone: any of them may rename it away and put a folder of theirs at its name, between any
+// check of it and its use, so that what the check found is not what is used.
+std::optional<std::string> UnsafeHolder(const std::string& path)
+{
+    const std::string::size_type slash = path.find_last_of('/');
+    const std::string holder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    struct stat status {};
+    if (::stat(holder.c_str(), &status) != 0)
+        return std::nullopt;
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (status.st_mode & S_ISVTX) != 0)
+        return std::nullopt;
+    return "the folder that holds it, " + holder +
+           ", may be written by others and has no sticky bit, so another user could put a folder of theirs in its place";
+}
+
 }  // namespace
 
 bool IsOwnFolder(const std::string& path)
 {
     struct stat status {};
-    return !path.empty() && ::lstat(path.c_str(), &status) == 0 && !NotOwn(status);
+    return !path.empty() && !UnsafeHolder(path) && ::lstat(path.c_str(), &status) == 0 && !NotOwn(status);
 }
 
 std::optional<std::string> MakeOwnFolder(const std::string& path)
 {
+    if (std::optional<std::string> unsafe = UnsafeHolder(path))
+        return unsafe;
     // The mode made is narrowed by the umask, never widened: set whole on a folder made here.
     if (::mkdir(path.c_str(), kOwnMode) == 0) {
         if (::chmod(path.c_str(), kOwnMode) != 0)

@@ -1,15 +1,15 @@
 #include "platform/files/runtime_folder.h"
 
+#include "platform/files/temporary_folder.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <limits.h>
 #include <string>
 #include <sys/syscall.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace platform {
@@ -74,10 +74,9 @@ bool UsePrivateRuntimeFolder()
 {
     if (folder[0] != '\0')
         return true;
-    std::error_code error;
-    std::string pattern = (std::filesystem::temp_directory_path(error) / "rivozor-runtime-XXXXXX").string();
+    std::string pattern = TemporaryFolder() + "/rivozor-runtime-XXXXXX";
     // mkdtemp makes the folder with mode 0700, as the toolkit wants a runtime folder.
-    if (error || pattern.size() >= sizeof folder || mkdtemp(pattern.data()) == nullptr)
+    if (pattern.size() >= sizeof folder || mkdtemp(pattern.data()) == nullptr)
         return false;
     std::memcpy(folder, pattern.c_str(), pattern.size() + 1);
     setenv("XDG_RUNTIME_DIR", folder, 1);

@@ -5,6 +5,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -38,13 +39,17 @@ bool MakeAddress(const std::string& path, sockaddr_un& address)
     return true;
 }
 
-bool PeerIsThisUser(int socket)
+// The user of the connected peer, as the kernel tells it.
+std::optional<uid_t> PeerUser(int socket)
 {
     ucred peer{};
     socklen_t size = sizeof peer;
-    return ::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
-           peer.uid == ::geteuid();
+    if (::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || size != sizeof peer)
+        return std::nullopt;
+    return peer.uid;
 }
+
+bool PeerIsThisUser(int socket) { return PeerUser(socket) == ::geteuid(); }
 
 class FileDescriptor {
 public:
@@ -83,6 +88,23 @@ bool WaitFor(int socket, short events, Clock::time_point deadline)
     }
 }
 
+// What found at a path is in a socket's place: anything but a socket of this user's.
+std::optional<InTheWay> InTheWayOf(const struct stat& found)
+{
+    using Kind = InTheWay::Kind;
+    if (found.st_uid != ::geteuid())
+        return InTheWay{Kind::OtherUsersFile, found.st_uid};
+    if (S_ISSOCK(found.st_mode))
+        return std::nullopt;
+    if (S_ISDIR(found.st_mode))
+        return InTheWay{Kind::Folder};
+    if (S_ISLNK(found.st_mode))
+        return InTheWay{Kind::SymbolicLink};
+    if (S_ISFIFO(found.st_mode))
+        return InTheWay{Kind::NamedPipe};
+    return InTheWay{Kind::NotASocket};
+}
+
 // A socket or a regular file of this user's at path is what a copy that crashed left, or
 // what went wrong with it since: removed. Anything else is not the listener's to remove: what
 // it is, for the listener's problem.
@@ -91,17 +113,35 @@ std::optional<std::string> ClearStaleFile(const std::string& path)
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0)
         return errno == ENOENT ? std::nullopt : std::optional<std::string>(std::strerror(errno));
-    const bool stale = (S_ISSOCK(status.st_mode) || S_ISREG(status.st_mode)) && status.st_uid == ::geteuid();
+    const std::optional<InTheWay> in_the_way = InTheWayOf(status);
+    const bool stale = !in_the_way || (in_the_way->kind == InTheWay::Kind::NotASocket && S_ISREG(status.st_mode));
     if (stale)
         return ::unlink(path.c_str()) == 0 ? std::nullopt : std::optional<std::string>(std::strerror(errno));
-    if (status.st_uid != ::geteuid())
-        return "a file of user " + std::to_string(status.st_uid) + " is in its place";
-    if (S_ISDIR(status.st_mode))
-        return "a folder is in its place";
-    if (S_ISLNK(status.st_mode))
-        return "a symbolic link is in its place";
-    return "a file that is no socket is in its place";
+    return Describe(*in_the_way) + " is in its place";
 }
+
+// The request sent and the answer read on a connected socket, before the deadline.
+bool Exchange(int socket, Clock::time_point deadline)
+{
+    if (::send(socket, kRequest.data(), kRequest.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(kRequest.size()))
+        return false;
+    std::string answer;
+    while (answer.size() < kAnswer.size()) {
+        if (!WaitFor(socket, POLLIN, deadline))
+            return false;
+        char bytes[16];
+        const ssize_t got = ::recv(socket, bytes, sizeof bytes, 0);
+        if (got < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
+        if (got <= 0)
+            return false;
+        answer.append(bytes, static_cast<std::size_t>(got));
+    }
+    return answer == kAnswer;
+}
+
+// How long a second copy waits before it tries again to reach a copy that does not listen yet.
+constexpr int kRetryMs = 10;
 
 }  // namespace
 
@@ -235,34 +275,52 @@ void ShowRequestListener::Impl::Close(std::list<Connection>::iterator connection
     ::close(peer);
 }
 
-bool AskToShow(const std::string& path, int timeout_ms)
+std::string Describe(const InTheWay& in_the_way)
 {
+    switch (in_the_way.kind) {
+    case InTheWay::Kind::OtherUsersFile:
+        return "a file of user " + std::to_string(in_the_way.owner);
+    case InTheWay::Kind::Folder:
+        return "a folder";
+    case InTheWay::Kind::SymbolicLink:
+        return "a symbolic link";
+    case InTheWay::Kind::NamedPipe:
+        return "a named pipe";
+    case InTheWay::Kind::NotASocket:
+        break;
+    }
+    return "a file that is no socket";
+}
+
+ShowAnswer AskToShow(const std::string& path, int timeout_ms)
+{
+    using Kind = ShowAnswer::Kind;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     sockaddr_un address{};
     if (!MakeAddress(path, address))
-        return false;
-    const FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    if (socket.get() < 0)
-        return false;
-    // A Unix-domain socket connects at once or not at all (nobody listens, or too many wait).
-    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        !PeerIsThisUser(socket.get()))
-        return false;
-    if (::send(socket.get(), kRequest.data(), kRequest.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(kRequest.size()))
-        return false;
-    std::string answer;
-    while (answer.size() < kAnswer.size()) {
-        if (!WaitFor(socket.get(), POLLIN, deadline))
-            return false;
-        char bytes[16];
-        const ssize_t got = ::recv(socket.get(), bytes, sizeof bytes, 0);
-        if (got < 0 && (errno == EAGAIN || errno == EINTR))
-            continue;
-        if (got <= 0)
-            return false;
-        answer.append(bytes, static_cast<std::size_t>(got));
+        return {path.empty() ? Kind::NotListening : Kind::PathTooLong, std::nullopt};
+    for (;;) {
+        const FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        if (socket.get() < 0)
+            return {Kind::NotListening, std::nullopt};
+        // A Unix-domain socket connects at once or not at all (nobody listens, or too many wait).
+        if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            const std::optional<uid_t> peer = PeerUser(socket.get());
+            if (peer && *peer != ::geteuid())
+                return {Kind::InTheWay, InTheWay{InTheWay::Kind::OtherUsersFile, *peer}};
+            return {peer && Exchange(socket.get(), deadline) ? Kind::Shown : Kind::Silent, std::nullopt};
+        }
+        const bool queue_full = errno == EAGAIN;
+        struct stat found {};
+        if (::lstat(path.c_str(), &found) == 0) {
+            if (const std::optional<InTheWay> in_the_way = InTheWayOf(found))
+                return {Kind::InTheWay, in_the_way};
+        }
+        const int left = Remaining(deadline);
+        if (left == 0)
+            return {queue_full ? Kind::Silent : Kind::NotListening, std::nullopt};
+        ::poll(nullptr, 0, std::min(left, kRetryMs));
     }
-    return answer == kAnswer;
 }
 
 }  // namespace platform

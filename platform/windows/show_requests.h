@@ -5,9 +5,23 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <sys/types.h>
 
 namespace platform {
+
+// What stands at a socket's path in its place, so that nobody can listen there: another
+// user's file (of any kind), else a folder, a symbolic link, a named pipe or another file that
+// is no socket.
+struct InTheWay {
+    enum class Kind { OtherUsersFile, Folder, SymbolicLink, NamedPipe, NotASocket };
+    Kind kind = Kind::NotASocket;
+    uid_t owner = 0;  // of OtherUsersFile
+};
+
+// In a few words for a line: "a folder", "a file of user 65534".
+std::string Describe(const InTheWay& in_the_way);
 
 // The running copy's side. While it lives, a connection of this user that sends the request
 // has on_request called on the thread that made the listener, from its event loop, and gets the
@@ -35,8 +49,22 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// What a second copy found when it asked the running one to show itself.
+struct ShowAnswer {
+    enum class Kind {
+        Shown,         // the copy there, of this user, answered
+        Silent,        // a copy listens there and did not answer in time (stopped, busy)
+        NotListening,  // nothing listens there, nor is anything in the way (no socket, or a stale one)
+        InTheWay,      // nobody can listen there: in_the_way says what is in the socket's place
+        PathTooLong,   // the path does not fit a socket's address: nobody can listen there
+    };
+    Kind kind = Kind::NotListening;
+    std::optional<InTheWay> in_the_way;
+};
+
 // The second copy's side: connects to path, sends the request and waits for the answer, all
-// within timeout_ms. True when the copy there, of this user, answered.
-bool AskToShow(const std::string& path, int timeout_ms);
+// within timeout_ms. A path where nothing listens is tried again until then, as a copy that
+// has just taken its lock listens a moment later.
+ShowAnswer AskToShow(const std::string& path, int timeout_ms);
 
 }  // namespace platform

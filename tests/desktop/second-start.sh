@@ -8,7 +8,9 @@
 #   file at socket  a regular file of the user's at the socket's path: the running copy replaces
 #                   it and answers
 #   folder at socket a folder there: the running copy says once that it cannot listen, and
-#                   a second start is told it does not answer (as "stopped")
+#                   a second start is told that a folder in the socket's place keeps it from
+#                   reaching the running copy, to end that and remove the folder (as "stopped":
+#                   a line, a box, status 1)
 # The running copy's socket goes with it. Each copy runs in a network namespace of its own with
 # nothing but loopback, so its search reaches nothing.
 #   second-start.sh PROGRAM
@@ -53,18 +55,16 @@ answered_start() {
   desktop_clients $first | grep -qx "$window" || desktop_fail "the running copy's window is gone"
 }
 
-# unanswered_start PID_NAMED: a second start that gets no answer. One line, within two seconds
+# unanswered_start LINE: a second start that gets no answer. The line, within two seconds
 # beyond the time an answered start takes (twice that, as a sanitized start's set-up varies that
 # much on a busy machine; a start that waits on for its peer still fails), and a box; OK
 # pressed, status 1.
 unanswered_start() {
-  local named=$1 started second box line status said shown
+  local line=$1 started second box status said shown
   started=$(now_ms)
   unshare -n "$program" >"$desktop_folder/second.log" 2>&1 &
   second=$!
   desktop_track $second
-  line="rivozor: a copy of Rivozor is already running (process $named) and does not answer: wait a moment and"
-  line+=" start Rivozor again, or end process $named first"
   told() { [ "$(cat "$desktop_folder/second.log")" = "$line" ]; }
   desktop_wait told || desktop_fail "the second start wrote: $(cat "$desktop_folder/second.log")"
   said=$(($(now_ms) - started))
@@ -74,9 +74,9 @@ unanswered_start() {
   shown=$(($(now_ms) - started))
   echo "second-start: told after $said ms, the box $(desktop_prop "$box" WM_NAME) shown after $shown ms (an answered start took $took ms)"
   desktop_running $second || desktop_fail "the second start ended with its box up"
-  # OK, alone at the foot of the box, in its middle.
+  # OK, alone at the foot of the box, in its middle, however tall its text makes it.
   read -r x y w h < <(desktop_geometry "$box")
-  desktop_click $((x + w / 2)) $((y + 141))
+  desktop_click $((x + w / 2)) $((y + h - 29))
   ended() { ! desktop_running $second; }
   desktop_wait ended || desktop_fail "OK did not end the second start"
   wait $second
@@ -107,7 +107,7 @@ kill $cover
 
 # stopped
 kill -STOP $first
-unanswered_start $first
+unanswered_start "rivozor: a copy of Rivozor is already running (process $first) and does not answer: wait a moment and start Rivozor again, or end process $first first"
 kill -CONT $first
 echo "second-start: stopped: told, status 1"
 end_first
@@ -125,10 +125,10 @@ mkdir "$socket"
 start_first
 said="rivozor: a second start cannot reach this copy: cannot listen at $socket: a folder is in its place"
 desktop_wait grep -qxF "$said" "$desktop_folder/first.log" || desktop_fail "the running copy wrote: $(cat "$desktop_folder/first.log")"
-unanswered_start $first
+unanswered_start "rivozor: a copy of Rivozor is already running (process $first) and cannot be reached: a folder is in the place of its socket $socket: end process $first, then remove $socket and start Rivozor again"
 [ "$(grep -c . "$desktop_folder/first.log")" = 1 ] || desktop_fail "the running copy wrote: $(cat "$desktop_folder/first.log")"
 [ -d "$socket" ] || desktop_fail "the folder at the socket's path is gone"
-echo "second-start: folder at socket: told once, a second start told it does not answer"
+echo "second-start: folder at socket: told once, a second start told what is in the socket's place"
 kill -TERM $first
 wait $first
 rmdir "$socket"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -104,6 +105,35 @@ TEST_F(OwnFolder, IsMadeWholeWhateverTheUmask)
     EXPECT_EQ(platform::MakeOwnFolder(path), std::nullopt);
     ::umask(umask_before);
     EXPECT_EQ(Mode(path), 0700u);
+}
+
+// A folder that holds it and that others may write to without the sticky bit lets any user swap
+// even a folder of the user's alone for one of theirs between its check and its use: such a
+// folder is never made there, nor one found there used.
+TEST_F(OwnFolder, IsNeverUsedWhereAnyoneMaySwapIt)
+{
+    const std::string unsafe = "the folder that holds it, " + shared.string() +
+                               ", may be written by others and has no sticky bit, so another user could put a folder "
+                               "of theirs in its place";
+    const struct Row {
+        unsigned holder_mode;
+        bool safe;
+    } rows[] = {{01777, true}, {0755, true}, {01770, true}, {0777, false}, {0770, false}, {0757, false}};
+    for (const Row& row : rows) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", row.holder_mode);
+        SCOPED_TRACE(mode);
+        for (const bool found : {false, true}) {
+            fs::remove_all(path);
+            if (found) {
+                ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+            }
+            fs::permissions(shared, fs::perms(row.holder_mode), fs::perm_options::replace);
+            EXPECT_EQ(platform::MakeOwnFolder(path), row.safe ? std::nullopt : std::optional<std::string>(unsafe));
+            EXPECT_EQ(platform::IsOwnFolder(path), row.safe);
+            EXPECT_EQ(fs::exists(path), found || row.safe) << "made where it is not safe";
+        }
+    }
 }
 
 TEST_F(OwnFolder, ThatCannotBeMadeSaysWhy)

@@ -3,6 +3,7 @@
 // event loop serves the listener.
 #include "platform/windows/event_loop.h"
 #include "platform/windows/show_requests.h"
+#include "silent_socket.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using Kind = platform::ShowAnswer::Kind;
 
 constexpr int kAnswerMs = 1000;
 
@@ -39,10 +42,11 @@ protected:
     void TearDown() override { fs::remove_all(folder); }
 
     // AskToShow from another thread, the event loop served meanwhile; how long it took.
-    bool Ask(Clock::duration* took = nullptr)
+    platform::ShowAnswer Ask(Clock::duration* took = nullptr, int timeout_ms = kAnswerMs)
     {
         const Clock::time_point start = Clock::now();
-        std::future<bool> asked = std::async(std::launch::async, [this] { return platform::AskToShow(path, kAnswerMs); });
+        std::future<platform::ShowAnswer> asked =
+            std::async(std::launch::async, [this, timeout_ms] { return platform::AskToShow(path, timeout_ms); });
         platform::ProcessEventsUntil(
             [&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000);
         if (took != nullptr)
@@ -65,18 +69,7 @@ protected:
     }
 
     // A socket listening at path that never accepts: a copy that hangs.
-    int ListenSilently() const
-    {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        path.copy(address.sun_path, sizeof address.sun_path - 1);
-        const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(socket, 4) != 0) {
-            ::close(socket);
-            return -1;
-        }
-        return socket;
-    }
+    int ListenSilently() const { return rivozor::test::ListenSilently(path); }
 
     // Whether the listener closed the raw connection (end of file) within the bound.
     static bool ClosedByListener(int peer)
@@ -103,33 +96,48 @@ TEST_F(ShowRequests, TheAnsweredRequestShowsTheRunningCopyAndItsSocketGoesWithIt
         const platform::ShowRequestListener listener(path, [&] { ++shown; });
         ASSERT_TRUE(listener.Listening());
         EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
-        EXPECT_TRUE(Ask());
+        EXPECT_EQ(Ask().kind, Kind::Shown);
         platform::ProcessEvents();
         EXPECT_EQ(shown, 1);
-        EXPECT_TRUE(Ask()) << "the listener serves every later start too";
+        EXPECT_EQ(Ask().kind, Kind::Shown) << "the listener serves every later start too";
         platform::ProcessEvents();
         EXPECT_EQ(shown, 2);
     }
     EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
 }
 
-// No copy runs (no file), one crashed (its socket file left) or one hangs (it never accepts):
-// the second start is not held up past the bound.
+// No copy listens (no file), one crashed (its socket file left) or one hangs (it listens and
+// never accepts): the second start is not held up past the bound, and is told which.
 TEST_F(ShowRequests, AnAbsentOrSilentCopyEndsTheAskWithinTheBound)
 {
     Clock::duration took{};
-    EXPECT_FALSE(Ask(&took));
-    EXPECT_LT(took, std::chrono::milliseconds(kAnswerMs));
+    EXPECT_EQ(Ask(&took).kind, Kind::NotListening);
+    EXPECT_LT(took, std::chrono::milliseconds(kAnswerMs + 1000));
 
     const int silent = ListenSilently();
     ASSERT_GE(silent, 0);
-    EXPECT_FALSE(Ask(&took));
+    EXPECT_EQ(Ask(&took).kind, Kind::Silent);
     EXPECT_LT(took, std::chrono::milliseconds(kAnswerMs + 1000));
     ::close(silent);
 
     ASSERT_TRUE(fs::is_socket(path)) << "the socket file of a crashed copy";
-    EXPECT_FALSE(Ask(&took));
-    EXPECT_LT(took, std::chrono::milliseconds(kAnswerMs));
+    EXPECT_EQ(Ask(&took).kind, Kind::NotListening);
+    EXPECT_LT(took, std::chrono::milliseconds(kAnswerMs + 1000));
+}
+
+// A copy that took its lock a moment ago listens a moment later: the ask that found nothing
+// tries again within its bound and is answered.
+TEST_F(ShowRequests, ACopyThatListensAMomentLaterIsAnswered)
+{
+    int shown = 0;
+    std::future<platform::ShowAnswer> asked =
+        std::async(std::launch::async, [this] { return platform::AskToShow(path, 20000); });
+    platform::ProcessEvents(200);
+    const platform::ShowRequestListener listener(path, [&] { ++shown; });
+    ASSERT_TRUE(listener.Listening());
+    platform::ProcessEventsUntil([&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                                 20000);
+    EXPECT_EQ(asked.get().kind, Kind::Shown);
 }
 
 TEST_F(ShowRequests, AStaleSocketFileDoesNotStopTheNextCopyListening)
@@ -139,7 +147,7 @@ TEST_F(ShowRequests, AStaleSocketFileDoesNotStopTheNextCopyListening)
     int shown = 0;
     const platform::ShowRequestListener listener(path, [&] { ++shown; });
     ASSERT_TRUE(listener.Listening());
-    EXPECT_TRUE(Ask());
+    EXPECT_EQ(Ask().kind, Kind::Shown);
     platform::ProcessEvents();
     EXPECT_EQ(shown, 1);
 }
@@ -164,33 +172,45 @@ TEST_F(ShowRequests, AnythingButTheRequestIsDroppedWithoutEffect)
 }
 
 // What stands at the socket's path when the listener starts: a socket or a regular file of the
-// user's own is a stale one, replaced; anything else is left, and the listener says why it does
-// not listen.
+// user's own is a stale one, replaced; anything else is left, the listener says why it does not
+// listen, and a second start is told what is in the socket's place, as nothing can ever answer
+// there.
 TEST_F(ShowRequests, WhatIsInTheSocketsPlaceIsReplacedOnlyWhenItIsAStaleFileOfTheUsers)
 {
     const bool root = ::geteuid() == 0;
+    using Way = platform::InTheWay::Kind;
     const struct Row {
         const char* name;
         std::function<void(const std::string&)> found;
         std::string problem;  // empty: listens
+        Way in_the_way;
     } rows[] = {
-        {"a stale socket", [this](const std::string&) { ::close(ListenSilently()); }, ""},
-        {"a regular file", [](const std::string& at) { std::ofstream(at) << "x"; }, ""},
-        {"an empty regular file", [](const std::string& at) { std::ofstream{at}; }, ""},
-        {"a folder", [](const std::string& at) { fs::create_directory(at); }, "a folder is in its place"},
+        {"a stale socket", [this](const std::string&) { ::close(ListenSilently()); }, "", {}},
+        {"a regular file", [](const std::string& at) { std::ofstream(at) << "x"; }, "", {}},
+        {"an empty regular file", [](const std::string& at) { std::ofstream{at}; }, "", {}},
+        {"a folder", [](const std::string& at) { fs::create_directory(at); }, "a folder is in its place", Way::Folder},
         {"a link", [this](const std::string& at) { fs::create_symlink(folder / "elsewhere", at); },
-         "a symbolic link is in its place"},
-        {"a pipe", [](const std::string& at) { ::mkfifo(at.c_str(), 0600); }, "a file that is no socket is in its place"},
+         "a symbolic link is in its place", Way::SymbolicLink},
+        {"a link to a folder",
+         [this](const std::string& at) {
+             fs::create_directory(folder / "elsewhere");
+             fs::create_symlink(folder / "elsewhere", at);
+         },
+         "a symbolic link is in its place", Way::SymbolicLink},
+        {"a pipe", [](const std::string& at) { ::mkfifo(at.c_str(), 0600); }, "a named pipe is in its place",
+         Way::NamedPipe},
+        {"a character device", [](const std::string& at) { ::mknod(at.c_str(), S_IFCHR | 0600, ::makedev(1, 3)); },
+         "a file that is no socket is in its place", Way::NotASocket},
         {"another user's file",
          [](const std::string& at) {
              std::ofstream(at) << "x";
              [[maybe_unused]] const int changed = ::chown(at.c_str(), 65534, 65534);
          },
-         "a file of user 65534 is in its place"},
+         "a file of user 65534 is in its place", Way::OtherUsersFile},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        if (std::string(row.name) == "another user's file" && !root)
+        if ((std::string(row.name) == "another user's file" || std::string(row.name) == "a character device") && !root)
             continue;
         fs::remove_all(path);
         row.found(path);
@@ -199,21 +219,40 @@ TEST_F(ShowRequests, WhatIsInTheSocketsPlaceIsReplacedOnlyWhenItIsAStaleFileOfTh
             const platform::ShowRequestListener listener(path, [&] { ++shown; });
             EXPECT_EQ(listener.Problem(), row.problem);
             EXPECT_EQ(listener.Listening(), row.problem.empty());
+            const platform::ShowAnswer answer = Ask();
             if (listener.Listening()) {
-                EXPECT_TRUE(Ask());
+                EXPECT_EQ(answer.kind, Kind::Shown);
                 platform::ProcessEvents();
                 EXPECT_EQ(shown, 1);
             } else {
-                EXPECT_FALSE(Ask());
+                EXPECT_EQ(answer.kind, Kind::InTheWay);
+                ASSERT_TRUE(answer.in_the_way.has_value());
+                EXPECT_EQ(answer.in_the_way->kind, row.in_the_way);
+                EXPECT_EQ(platform::Describe(*answer.in_the_way) + " is in its place", row.problem)
+                    << "the first copy and a second one tell it alike";
+                if (row.in_the_way == Way::OtherUsersFile) {
+                    EXPECT_EQ(answer.in_the_way->owner, 65534u);
+                }
                 EXPECT_TRUE(fs::exists(fs::symlink_status(path))) << "what was there is left";
             }
         }
         EXPECT_EQ(fs::exists(fs::symlink_status(path)), !row.problem.empty());
     }
 
-    const platform::ShowRequestListener too_long((folder / std::string(120, 'x')).string(), [] {});
-    EXPECT_FALSE(too_long.Listening());
-    EXPECT_EQ(too_long.Problem(), "the path is too long for a socket");
+    // 107 bytes and its end fit the address; one more does not.
+    const std::string longest = (folder / std::string(107 - folder.string().size() - 1, 'x')).string();
+    ASSERT_EQ(longest.size(), 107u);
+    for (const std::string& at : {longest, longest + "x"}) {
+        SCOPED_TRACE(at.size());
+        path = at;
+        const platform::ShowRequestListener listener(path, [] {});
+        const bool fits = at.size() == 107;
+        EXPECT_EQ(listener.Listening(), fits);
+        EXPECT_EQ(listener.Problem(), fits ? "" : "the path is too long for a socket");
+        Clock::duration took{};
+        EXPECT_EQ(Ask(&took).kind, fits ? Kind::Shown : Kind::PathTooLong);
+        EXPECT_LT(took, std::chrono::milliseconds(kAnswerMs + 1000));
+    }
 }
 
 // The socket is outside input: a peer of another user that can reach it (the folder and file

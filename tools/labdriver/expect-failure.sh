@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Shows that the lab walk fails when it must. Runs inside `scripts/netlab demo` (the client
 # namespace): arranges CASE at the first simulated NVR, runs the driver, and passes when the
-# driver ends with status 1, says MESSAGE and leaves the picture PICTURE.
+# driver ends with status 1, says MESSAGE and leaves the picture PICTURE, and nothing in its
+# TMPDIR (the client's runtime folder is removed however the walk ends).
 #
 #   expect-failure.sh CASE LABDRIVER OUT
 #   CASE: refused-write (the NVR refuses the log's days) | popup-stays (a wrong password keeps
@@ -28,10 +29,13 @@ mkdir -p "$out"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 rm -f "$out/$picture-en.png"
-"$driver" "${args[@]}" >"$log" 2>&1
+rm -rf "$out/tmp" && mkdir "$out/tmp"
+TMPDIR=$out/tmp "$driver" "${args[@]}" >"$log" 2>&1
 status=$?
+left=$(find "$out/tmp" -mindepth 1 -maxdepth 1)
 cat "$log"
 [ "$status" -eq 1 ] || { echo "expect-failure: $case_name: status $status, not 1" >&2; exit 1; }
 grep -q "$message" "$log" || { echo "expect-failure: $case_name: the driver did not say \"$message\"" >&2; exit 1; }
 [ -s "$out/$picture-en.png" ] || { echo "expect-failure: $case_name: no picture $picture-en.png" >&2; exit 1; }
+[ -z "$left" ] || { echo "expect-failure: $case_name: left in TMPDIR: $left" >&2; exit 1; }
 echo "expect-failure: $case_name: the walk failed as it must"

@@ -72,6 +72,7 @@
 #include "platform/files/runtime_folder.h"
 #include "platform/time/clock.h"
 #include "platform/windows/event_loop.h"
+#include "platform/windows/quit_signals.h"
 
 #include <chrono>
 #include <filesystem>
@@ -103,6 +104,8 @@ int failures = 0;
 // Set when the walk reached its end: a client that never started it (another copy holds the
 // one-copy lock, say) must not pass for a walk without faults.
 bool walked = false;
+// The runtime folder made for the client, removed however the walk ends.
+std::string private_runtime_folder;
 // When the program started: the time to every NVR listed counts from here.
 const auto program_start = std::chrono::steady_clock::now();
 
@@ -152,6 +155,9 @@ void Stop(const std::string& what, const char* picture)
         uidrive::SaveScreenPng(shown->GetSafeHwnd(), PngPath(picture));
     std::fflush(stdout);
     std::fflush(stderr);
+    // Ended here, past the exit handlers that would remove it.
+    std::error_code ignored;
+    std::filesystem::remove_all(private_runtime_folder, ignored);
     ::_exit(1);
 }
 
@@ -1085,6 +1091,10 @@ void Drive()
 }
 
 class DriverApp : public CSetupApp {
+protected:
+    // A walk cut short by its user (Ctrl+C) or by the lab ending it fails as one that gave up.
+    void OnQuitSignal() override { Stop("ended by a signal before the walk did", "signal"); }
+
 public:
     BOOL InitInstance() override
     {
@@ -1142,7 +1152,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "labdriver: the language choice could not be stored beside the client\n");
         return 1;
     }
+    // As the client does: a signal, from here on, ends the walk and removes what it made.
+    platform::CatchQuitSignals();
     // The lab has no session of its own: a folder for the lock file and the toolkit.
-    platform::UsePrivateRuntimeFolder();
+    if (platform::UsePrivateRuntimeFolder())
+        private_runtime_folder = std::getenv("XDG_RUNTIME_DIR");
     return RunWinApp(static_cast<int>(arguments.size()), arguments.data());
 }

@@ -33,9 +33,17 @@ namespace fs = std::filesystem;
 
 // Sets up the namespace, runs the program as its child and, once it ends, writes the packets
 // sent on the namespace's one interface to $RZ_SENT. IPv6 is off, so the kernel sends nothing
-// there of its own.
+// there of its own. With $RZ_PRIVATE_TMP set, the run has a /tmp of its own (the run's scratch
+// folder still reached at its name) and starts in its scratch folder.
 constexpr char kLoneNetwork[] = R"(
 PATH=/usr/sbin:/sbin:$PATH
+if [ -n "${RZ_PRIVATE_TMP:-}" ]; then
+  root=$(dirname "$RZ_SENT")
+  exec 9<"$root"
+  mount -t tmpfs -o mode=1777 rivozor-tmp /tmp && mkdir -p "$root" && mount --no-canonicalize --bind /proc/self/fd/9 "$root" || exit 99
+  exec 9<&-
+  cd "$root" || exit 99
+fi
 for f in /proc/sys/net/ipv6/conf/default/disable_ipv6 /proc/sys/net/ipv6/conf/all/disable_ipv6; do
   [ -w "$f" ] && echo 1 > "$f"
 done
@@ -112,7 +120,13 @@ public:
             {"QT_QPA_PLATFORM", platform.empty() ? std::nullopt : std::optional(platform)},
             {"RZ_SENT", (root_ / "sent").string()},
         };
-        own.insert(own.end(), display.begin(), display.end());
+        for (const auto& [name, value] : display) {
+            const auto same = std::find_if(own.begin(), own.end(), [&](const auto& entry) { return entry.first == name; });
+            if (same != own.end())
+                same->second = value;
+            else
+                own.emplace_back(name, value);
+        }
         for (char** entry = environ; *entry != nullptr; ++entry) {
             const std::string text = *entry;
             const std::string name = text.substr(0, text.find('='));
@@ -126,7 +140,7 @@ public:
             if (value)
                 environment.push_back(name + "=" + *value);
 
-        std::vector<std::string> arguments = {"unshare", "--net", "sh", "-c", kLoneNetwork, "sh", RIVOZOR_PROGRAM};
+        std::vector<std::string> arguments = {"unshare", "--net", "--mount", "sh", "-c", kLoneNetwork, "sh", RIVOZOR_PROGRAM};
         arguments.insert(arguments.end(), words.begin(), words.end());
         std::vector<char*> argv;
         for (std::string& word : arguments)
@@ -398,10 +412,45 @@ TEST(ProgramRun, TerminatedProgramEndsAsQuitAndRemovesItsPrivateRuntimeFolder)
     EXPECT_EQ(run.Left("tmp"), std::vector<std::string>{LockFolderName()}) << "the private runtime folder is left behind";
 }
 
+// Without a session's runtime folder, a TMPDIR that is relative (a folder of that name in the
+// working folder) or that names a missing folder is taken as unset: the lock goes to /tmp (the
+// run's own), not to a folder of the working folder's where a copy started elsewhere would not
+// find it, and so does the toolkit's private runtime folder, so the start prints nothing; a
+// signal ends it as Quit does.
+TEST(ProgramRun, ATemporaryFolderThatIsRelativeOrMissingIsTakenAsUnset)
+{
+    if (!CanMakeNetworkNamespaces())
+        GTEST_SKIP() << "needs a network namespace (root)";
+    for (const char* tmpdir : {"tmp", "/tmp/missing"}) {
+        SCOPED_TRACE(tmpdir);
+        ProgramRun run({}, "offscreen", {{"TMPDIR", tmpdir}, {"XDG_RUNTIME_DIR", std::nullopt}, {"RZ_PRIVATE_TMP", "1"}});
+        // The run's /tmp, as the program sees it.
+        const auto run_tmp = [&] { return fs::path("/proc/" + std::to_string(run.Program()) + "/root/tmp"); };
+        const auto runtime_folders = [&] {
+            std::vector<std::string> names;
+            std::error_code error;
+            for (const fs::directory_entry& entry : fs::directory_iterator(run_tmp(), error))
+                if (entry.path().filename().string().starts_with("rivozor-runtime-"))
+                    names.push_back(entry.path().filename().string());
+            return names;
+        };
+        ASSERT_TRUE(platform::ProcessEventsUntil([&] { return run.Searching() || run.Ended(); }, kStarts))
+            << "the program did not start";
+        ASSERT_FALSE(run.Ended()) << "ended by itself: " << run.Err();
+        const fs::path lock = run_tmp() / LockFolderName() / (LockFolderName() + ".lock");
+        EXPECT_EQ(ReadFile(lock), std::to_string(run.Program()) + "\n") << "the lock in /tmp names its holder";
+        EXPECT_EQ(runtime_folders().size(), 1u) << "the toolkit's private runtime folder in /tmp";
+        EXPECT_TRUE(run.Left("tmp").empty()) << "something made in the working folder's tmp";
+        kill(run.Program(), SIGTERM);
+        EXPECT_EQ(run.Wait(kStarts), std::optional<int>(0)) << run.Err();
+        EXPECT_EQ(run.Err(), "");
+    }
+}
+
 // Without a usable runtime folder, a folder at the name of the lock's in the temporary folder that
-// is not the user's alone (another user made it first, or it is open to others) is not used: one
-// line names it and says why, and the program ends with status 1 before anything starts; what
-// was there is left as it was.
+// is not the user's alone (another user made it first, or it is open to others), or that any
+// user could swap for one of theirs, is not used: one line names it and says why, and the
+// program ends with status 1 before anything starts; what was there is left as it was.
 TEST(ProgramRun, ALockFolderNotTheUsersAloneEndsTheStart)
 {
     if (!CanMakeNetworkNamespaces())
@@ -433,6 +482,11 @@ TEST(ProgramRun, ALockFolderNotTheUsersAloneEndsTheStart)
          },
          "it is a symbolic link"},
         {"a file", [](const fs::path& at) { std::ofstream(at) << "x"; }, "it is not a folder"},
+        // Any user may swap even a folder of the user's alone for one of theirs there.
+        {"in a temporary folder others may write, without the sticky bit",
+         [](const fs::path& at) { fs::permissions(at.parent_path(), fs::perms(0777), fs::perm_options::replace); },
+         "the folder that holds it, $TMP, may be written by others and has no sticky bit, so another user could put a "
+         "folder of theirs in its place"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -444,8 +498,11 @@ TEST(ProgramRun, ALockFolderNotTheUsersAloneEndsTheStart)
         const std::optional<int> status = run.Wait(kEndsAtOnce);
         ASSERT_TRUE(status.has_value()) << "did not end";
         EXPECT_EQ(*status, 1);
+        std::string why = row.why;
+        if (const size_t at = why.find("$TMP"); at != std::string::npos)
+            why.replace(at, 4, (run.Root() / "tmp").string());
         const std::string line = "rivozor: cannot keep the running-copy lock in " +
-                                 (run.Root() / "tmp" / LockFolderName()).string() + ": " + row.why + "\n";
+                                 (run.Root() / "tmp" / LockFolderName()).string() + ": " + why + "\n";
         EXPECT_EQ(run.Err(), line);
         EXPECT_EQ(run.Sent(), 0) << "packets sent";
         EXPECT_TRUE(run.PrivateRuntimeFolders().empty()) << "the toolkit was prepared for";
