@@ -29,11 +29,13 @@ int main(int argc, char** argv)
     }
     platform::EndWhenDisplayUnreachable(&ReportNoDisplay);
     platform::EndWhenDisplayLost("rivozor: the connection to the display was lost; rivozor ends");
+    // Before the private runtime folder is made: a quit signal from then on ends the run through
+    // the cleanup that removes it.
+    platform::CatchQuitSignals();
     // Before the toolkit reads it.
     if (const std::optional<std::string> problem = RunningGuard::UseRuntimeFolder()) {
         std::fprintf(stderr, "rivozor: %s\n", problem->c_str());
         return 1;
     }
-    platform::CatchQuitSignals();
     return RunWinApp(argc, argv);
 }
