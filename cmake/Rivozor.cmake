@@ -53,8 +53,12 @@ if(RIVOZOR_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# Every test runs with UBSAN_OPTIONS halt_on_error=1, so a misaligned access ends it as any other
+# report does. Alignment alone may be suppressed: tests/guard's heap ends each block at a page,
+# aligned as the standard asks for its size, where clang takes up to 16 bytes for granted.
 if(RIVOZOR_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize-recover=alignment
+    -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

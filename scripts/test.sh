@@ -22,7 +22,7 @@ run_fuzzer() {
   local binary=$1 corpus=$2 name work
   name=$(basename "$binary")
   work=$(mktemp -d)
-  "$binary" -max_total_time="$fuzz_seconds" -print_final_stats=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "$binary" -max_total_time="$fuzz_seconds" -print_final_stats=0 \
     -artifact_prefix="$runs/artifacts/$name-" "$work" "$corpus" >"$runs/logs/$name.log" 2>&1
   local rc=$?
   rm -rf "$work"
