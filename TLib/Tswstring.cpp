@@ -30,16 +30,6 @@ Tswstring::Tswstring(const std::string& s, UINT codePage)
 
 Tswstring::Tswstring(char c, UINT codePage) : Tswstring(std::string(1, c), codePage) {}
 
-bool Tswstring::operator==(const std::wstring& other) const
-{
-    return static_cast<const std::wstring&>(*this) == other;
-}
-
-bool Tswstring::operator!=(const std::wstring& other) const
-{
-    return !(*this == other);
-}
-
 void Tswstring::make_lower()
 {
     for (wchar_t& c : *this) c = static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(c)));

@@ -27,9 +27,6 @@ public:
     Tswstring(const Tswstring&) = default;
     Tswstring& operator=(const Tswstring&) = default;
 
-    bool operator==(const std::wstring& other) const;
-    bool operator!=(const std::wstring& other) const;
-
     void make_lower();
     void make_upper();
     // The decimal text of the value, as "%d" writes it.

@@ -53,44 +53,56 @@ if(RIVOZOR_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# Every test runs with UBSAN_OPTIONS halt_on_error=1, so a misaligned access ends it as any other
+# report does. Alignment alone may be suppressed: tests/guard's heap ends each block at a page,
+# aligned as the standard asks for its size, where clang takes up to 16 bytes for granted.
 if(RIVOZOR_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize-recover=alignment
+    -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# The program parses what the network sends: every build but the fuzzers' carries Debian's
-# hardening (dpkg-buildflags with hardening=+all on Debian 12): the stack protector, format
-# checks, read-only relocations bound at start, position-independent executables. Fortified
-# calls need optimisation and would hide overflows from the sanitizers, so only optimised builds
-# without them have those.
-if(NOT RIVOZOR_FUZZ)
-  add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security)
-  add_link_options(-Wl,-z,relro -Wl,-z,now $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-pie>)
-  if(NOT RIVOZOR_SANITIZE)
-    add_compile_definitions($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
-  endif()
+# The program parses what the network sends: every build carries Debian's hardening
+# (dpkg-buildflags with hardening=+all on Debian 12): the stack protector, format checks,
+# read-only relocations bound at start, position-independent executables. Fortified calls need
+# optimisation and would hide overflows from the sanitizers, so only optimised builds without
+# them have those.
+add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security)
+add_link_options(-Wl,-z,relro -Wl,-z,now $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-pie>)
+if(NOT RIVOZOR_SANITIZE)
+  add_compile_definitions($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
 endif()
 
-if(RIVOZOR_FUZZ)
-  # Libraries are instrumented for coverage; only the fuzz targets link the fuzzer's main.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+# The fuzz targets are built in the sanitized test tree (clang), beside the tests: the libraries
+# they link are compiled once, instrumented for the fuzzer's coverage as well, and the tests
+# run on that same code. Only the fuzz targets link the fuzzer's main; the sanitizers' runtime
+# serves the coverage hooks in the test binaries.
+set(RIVOZOR_FUZZED "^(platform|TLib|textkeys|nvrlink|ServerConn|ServerMan|vudo)$")
+if(RIVOZOR_FUZZ AND NOT (RIVOZOR_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
+  message(FATAL_ERROR "RIVOZOR_FUZZ needs clang and RIVOZOR_SANITIZE")
 endif()
 
-# rivozor_precompiled(target [TESTS]): target reads the shared precompiled headers, those with
-# GoogleTest's for TESTS. The first call makes the target that compiles them.
+# rivozor_precompiled(target [TESTS] [FUZZED]): target reads the shared precompiled headers, those
+# with GoogleTest's for TESTS, those compiled with the fuzzer's coverage for FUZZED (clang takes
+# a precompiled header only from a compilation instrumented alike). The first call makes the
+# target that compiles them.
 function(rivozor_precompiled target)
-  cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
+  cmake_parse_arguments(ARG "TESTS;FUZZED" "" "" ${ARGN})
   if(NOT RIVOZOR_PCH)
     return()
   endif()
   set(host rivozor_pch)
   if(ARG_TESTS)
     set(host rivozor_pch_tests)
+  elseif(ARG_FUZZED)
+    set(host rivozor_pch_fuzzed)
   endif()
   if(NOT TARGET ${host})
     add_library(${host} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
     target_compile_options(${host} PRIVATE ${RIVOZOR_WARNINGS})
+    if(ARG_FUZZED)
+      target_compile_options(${host} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
     if(ARG_TESTS)
       target_precompile_headers(${host} PRIVATE ${RIVOZOR_PCH_HEADERS} <gtest/gtest.h>)
       target_link_libraries(${host} PRIVATE GTest::gtest)
@@ -115,7 +127,12 @@ function(rivozor_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/..)
   target_compile_options(${name} PRIVATE ${RIVOZOR_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  rivozor_precompiled(${name})
+  if(RIVOZOR_FUZZ AND name MATCHES "${RIVOZOR_FUZZED}")
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+    rivozor_precompiled(${name} FUZZED)
+  else()
+    rivozor_precompiled(${name})
+  endif()
   rivozor_batching(${name})
 endfunction()
 
@@ -167,7 +184,7 @@ function(rivozor_fuzzer name)
     set(ARG_CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE ${RIVOZOR_WARNINGS})
+  target_compile_options(${name} PRIVATE ${RIVOZOR_WARNINGS} -fsanitize=fuzzer-no-link)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_property(GLOBAL APPEND PROPERTY RIVOZOR_FUZZERS "$<TARGET_FILE:${name}> ${ARG_CORPUS}")

@@ -117,7 +117,7 @@ if(BUILD_TESTING)
   # its builds keep two processors busy.
   add_test(NAME package.deb
     COMMAND ${PROJECT_SOURCE_DIR}/packaging/check-package.sh ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/package-check)
-  set_tests_properties(package.deb PROPERTIES TIMEOUT 2400 PROCESSORS 2 FIXTURES_SETUP rivozor_deb)
+  set_tests_properties(package.deb PROPERTIES COST 400 TIMEOUT 2400 PROCESSORS 2 FIXTURES_SETUP rivozor_deb)
   # The package's build as configured for a release: hardened and fortified, only what ships.
   add_test(NAME package.release-build
     COMMAND ${PROJECT_SOURCE_DIR}/packaging/check-release-build.sh ${PROJECT_SOURCE_DIR}
@@ -127,10 +127,10 @@ if(BUILD_TESTING)
   add_test(NAME package.settings
     COMMAND ${PROJECT_SOURCE_DIR}/packaging/check-settings.sh ${PROJECT_SOURCE_DIR}
       ${CMAKE_BINARY_DIR}/package-check ${CMAKE_BINARY_DIR}/package-settings)
-  set_tests_properties(package.settings PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180 FIXTURES_REQUIRED rivozor_deb)
+  set_tests_properties(package.settings PROPERTIES COST 20 SKIP_RETURN_CODE 77 TIMEOUT 180 FIXTURES_REQUIRED rivozor_deb)
   # The repair commands the program prints, run as printed on the package installed from its file.
   add_test(NAME package.repair
     COMMAND ${PROJECT_SOURCE_DIR}/packaging/check-repair.sh ${PROJECT_SOURCE_DIR}
       ${CMAKE_BINARY_DIR}/package-check ${CMAKE_BINARY_DIR}/package-repair)
-  set_tests_properties(package.repair PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180 FIXTURES_REQUIRED rivozor_deb)
+  set_tests_properties(package.repair PROPERTIES COST 45 SKIP_RETURN_CODE 77 TIMEOUT 180 FIXTURES_REQUIRED rivozor_deb)
 endif()

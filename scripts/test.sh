@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the sanitized test configuration, runs every test,
-# then runs each fuzz target on its seed corpus for a short time.
+# Installs what is missing, builds the sanitized test configuration with clang (the fuzz
+# targets beside the tests, on the same compiled libraries), runs every test, then runs each
+# fuzz target on its seed corpus for a short time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,23 +10,20 @@ scripts/install-deps.sh
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-10}
 
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DRIVOZOR_SANITIZE=ON -DRIVOZOR_WERROR=ON -DRIVOZOR_LINE_TABLES_ONLY=ON
+CC=clang CXX=clang++ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DRIVOZOR_SANITIZE=ON -DRIVOZOR_FUZZ=ON -DRIVOZOR_WERROR=ON -DRIVOZOR_LINE_TABLES_ONLY=ON
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 120 --no-tests=error
 
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DRIVOZOR_FUZZ=ON -DRIVOZOR_WERROR=ON
-cmake --build build/fuzz -j "$jobs"
-
-mkdir -p build/fuzz/artifacts build/fuzz/logs
+runs=build/test/fuzz-runs
+mkdir -p "$runs/artifacts" "$runs/logs"
 # Each target runs on its own core: new inputs go to a scratch folder, the checked-in seeds stay as they are.
 run_fuzzer() {
   local binary=$1 corpus=$2 name work
   name=$(basename "$binary")
   work=$(mktemp -d)
-  "$binary" -max_total_time="$fuzz_seconds" -print_final_stats=0 \
-    -artifact_prefix="build/fuzz/artifacts/$name-" "$work" "$corpus" >"build/fuzz/logs/$name.log" 2>&1
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "$binary" -max_total_time="$fuzz_seconds" -print_final_stats=0 \
+    -artifact_prefix="$runs/artifacts/$name-" "$work" "$corpus" >"$runs/logs/$name.log" 2>&1
   local rc=$?
   rm -rf "$work"
   return $rc
@@ -39,14 +37,14 @@ while read -r binary corpus; do
   run_fuzzer "$binary" "$corpus" &
   pids+=($!)
   names+=("$(basename "$binary")")
-done < build/fuzz/fuzzers.list
+done < build/test/fuzzers.list
 
 failed=0
 for i in "${!pids[@]}"; do
   if wait "${pids[$i]}"; then
     echo "fuzz ${names[$i]}: ok (${fuzz_seconds}s)"
   else
-    echo "fuzz ${names[$i]}: FAILED"; tail -n 40 "build/fuzz/logs/${names[$i]}.log"; failed=$((failed + 1))
+    echo "fuzz ${names[$i]}: FAILED"; tail -n 40 "$runs/logs/${names[$i]}.log"; failed=$((failed + 1))
   fi
 done
 echo "fuzz: $((${#pids[@]} - failed)) passed, $failed failed"

@@ -21,6 +21,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <typeindex>
 #include <typeinfo>
 
 namespace {
@@ -96,15 +97,18 @@ protected:
 
 TEST_F(SkinPlacement, EachKindGetsItsSetting)
 {
-    using vudo::CControlSetting;
-    EXPECT_EQ(typeid(*CControlSetting::setting_for(&dialog.button)), typeid(vudo::buttonst_setting));
-    EXPECT_EQ(typeid(*CControlSetting::setting_for(&dialog.check)), typeid(vudo::excheckbox_setting));
-    EXPECT_EQ(typeid(*CControlSetting::setting_for(&dialog.radio)), typeid(vudo::exradio_setting));
-    EXPECT_EQ(typeid(*CControlSetting::setting_for(&dialog.label)), typeid(vudo::static_setting));
-    EXPECT_EQ(typeid(*CControlSetting::setting_for(&dialog.edit)), typeid(vudo::edit_setting));
-    EXPECT_EQ(typeid(*CControlSetting::setting_for(&dialog.combo)), typeid(vudo::combobox_setting));
-    EXPECT_EQ(typeid(*CControlSetting::setting_for(&dialog.plain_check)), typeid(vudo::control_setting));
-    EXPECT_EQ(typeid(*CControlSetting::setting_for(nullptr)), typeid(vudo::control_setting));
+    const auto kind = [](CWnd* control) -> std::type_index {
+        const auto& setting = *vudo::CControlSetting::setting_for(control);
+        return typeid(setting);
+    };
+    EXPECT_EQ(kind(&dialog.button), typeid(vudo::buttonst_setting));
+    EXPECT_EQ(kind(&dialog.check), typeid(vudo::excheckbox_setting));
+    EXPECT_EQ(kind(&dialog.radio), typeid(vudo::exradio_setting));
+    EXPECT_EQ(kind(&dialog.label), typeid(vudo::static_setting));
+    EXPECT_EQ(kind(&dialog.edit), typeid(vudo::edit_setting));
+    EXPECT_EQ(kind(&dialog.combo), typeid(vudo::combobox_setting));
+    EXPECT_EQ(kind(&dialog.plain_check), typeid(vudo::control_setting));
+    EXPECT_EQ(kind(nullptr), typeid(vudo::control_setting));
 }
 
 TEST_F(SkinPlacement, RectanglesAreCompletedFromThePlacement)

@@ -84,9 +84,11 @@ TEST_F(CameraAddClickTable, CameraAddPage)
     };
     table.insert(table.end(), rest.begin(), rest.end());
     // Add and add all hand the shown sub-page (IP and port, with nothing queued) its order.
-    for (const auto& [id, order] : {std::pair{1164, 1}, std::pair{1165, 2}})
-        table.push_back({.control = "add " + std::to_string(order), .window = pagetest::ItemOf(p, id),
+    for (const auto& button : {std::pair{1164, 1}, std::pair{1165, 2}}) {
+        const int order = button.second;
+        table.push_back({.control = "add " + std::to_string(order), .window = pagetest::ItemOf(p, button.first),
                          .after = [this, order] { return hub.CamAddNum == order; }});
+    }
     pagetest::PressWalk walk = Walk();
     walk.Run(table);
     EXPECT_EQ(walk.Unpressed(p.GetSafeHwnd(), false), std::vector<std::string>{});

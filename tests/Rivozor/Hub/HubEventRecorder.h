@@ -16,7 +16,7 @@ struct HubEvent {
     bool operator==(const HubEvent&) const = default;
 };
 
-class HubEventRecorder : public CNVRIntraAppendSink,
+class HubEventRecorder final : public CNVRIntraAppendSink,
                          public CNVRIntraRemoveSink,
                          public CNVRIntraConnectNVRSink,
                          public CNVRIntraAuthPasswordSink,
