@@ -1348,7 +1348,9 @@ TEST_P(LongFileProblemMessages, EveryBoxEndsInItsWhatToDoWhole)
     std::string cut;      // those whose what to do is not whole
     size_t boxes = 0;
     for (const Kind& kind : kinds) {
-        for (const auto& [named, more] : {std::pair<size_t, size_t>{1, 0}, {2, 0}, {3, 0}, {3, 5}}) {
+        for (const auto& [reasons, omitted] : {std::pair<size_t, size_t>{1, 0}, {2, 0}, {3, 0}, {3, 5}}) {
+            const size_t named = reasons;
+            const size_t more = omitted;
             const std::string state = std::string("file-problem-") + kind.name + "-" +
                                       (more > 0 ? std::string("count") : std::to_string(named));
             SCOPED_TRACE(state);

@@ -120,12 +120,13 @@ public:
             {"QT_QPA_PLATFORM", platform.empty() ? std::nullopt : std::optional(platform)},
             {"RZ_SENT", (root_ / "sent").string()},
         };
-        for (const auto& [name, value] : display) {
-            const auto same = std::find_if(own.begin(), own.end(), [&](const auto& entry) { return entry.first == name; });
+        for (const auto& named : display) {
+            const auto same =
+                std::find_if(own.begin(), own.end(), [&](const auto& entry) { return entry.first == named.first; });
             if (same != own.end())
-                same->second = value;
+                same->second = named.second;
             else
-                own.emplace_back(name, value);
+                own.push_back(named);
         }
         for (char** entry = environ; *entry != nullptr; ++entry) {
             const std::string text = *entry;
