@@ -23,6 +23,15 @@
 #include <cstdlib>
 #include <string>
 
+// GCC tells the address sanitizer by a macro, clang by a feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define RIVOZOR_ADDRESS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RIVOZOR_ADDRESS_SANITIZED 1
+#endif
+#endif
+
 namespace {
 
 using testing::AllOf;
@@ -100,7 +109,7 @@ TEST_P(ToolkitStartEnd, WithTheDisplayGoneTellsTheLossAlone)
 TEST_P(ToolkitStartEnd, WithTheDisplayThereStaysACrash)
 {
     const End end = GetParam();
-#ifdef __SANITIZE_ADDRESS__
+#if RIVOZOR_ADDRESS_SANITIZED
     // The sanitizer's handler, the one before the guard's, tells the fault and exits.
     if (end == End::Fault) {
         EXPECT_EXIT(StartAndEnd(end, false), testing::ExitedWithCode(1),
