@@ -90,16 +90,23 @@ desktop_free_display() {
   return 1
 }
 
+# Takes the lock under which the tests' servers take their numbers (file descriptor in
+# desktop_choosing, closed to release it).
+desktop_choosing=
+desktop_lock_choice() {
+  exec {desktop_choosing}>>/tmp/rivozor-desktop-display.lock
+  flock -w "$DESKTOP_WAIT" "$desktop_choosing" || desktop_fail "another test holds the choice of a display"
+}
+
 desktop_start() {
-  local display wm choosing
+  local display wm
   for tool in Xvfb openbox xprop xwininfo xdotool; do
     command -v "$tool" >/dev/null || { echo "desktop: $tool is not installed (scripts/install-deps.sh)"; exit 77; }
   done
   desktop_folder=$(mktemp -d)
   trap desktop_stop EXIT
   trap 'exit 1' INT TERM
-  exec {choosing}>>/tmp/rivozor-desktop-display.lock
-  flock -w "$DESKTOP_WAIT" "$choosing" || desktop_fail "another test holds the choice of a display"
+  desktop_lock_choice
   display=$(desktop_free_display) || desktop_fail "no free display between :90 and :189"
   # The server names its display once its socket takes connections: the next test sees it then.
   # -noreset: an X server resets when its last running client leaves, and the reset closes every
@@ -109,10 +116,10 @@ desktop_start() {
   local audit=()
   [ "${DESKTOP_AUDIT:-}" != 1 ] || audit=(-audit 4)
   Xvfb ":$display" "${audit[@]}" -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$desktop_folder/display" \
-    2>"$desktop_folder/xvfb.log" {choosing}>&- &
+    2>"$desktop_folder/xvfb.log" {desktop_choosing}>&- &
   desktop_xvfb_pid=$!
   read -r -t "$DESKTOP_WAIT" display <"$desktop_folder/display" || desktop_fail "Xvfb named no display: $(cat "$desktop_folder/xvfb.log")"
-  exec {choosing}>&-
+  exec {desktop_choosing}>&-
   export DISPLAY=:$display QT_QPA_PLATFORM=xcb
   unset WAYLAND_DISPLAY
   [ "${DESKTOP_WINDOW_MANAGER:-}" != none ] || return 0
@@ -125,15 +132,28 @@ desktop_start() {
   }
 }
 
-# Kills the X server as a crash would (or with the signal named), and removes the lock file and
-# socket it may leave behind, so that its display's number is free for the next test.
+# Kills the X server as a crash would (or with the signal named), and removes the socket file a
+# crashed server leaves behind, so that its display's number is free for the next test.
 desktop_kill_x() {
   local number=${DISPLAY#:}
   desktop_running "$desktop_xvfb_pid" || desktop_fail "the X server of $DISPLAY ended before the test ended it"
   kill "-${1:-KILL}" "$desktop_xvfb_pid"
   wait "$desktop_xvfb_pid" 2>/dev/null
-  rm -f "/tmp/.X$number-lock" "/tmp/.X11-unix/X$number"
   desktop_xvfb_pid=
+  desktop_clear_display "$number"
+}
+
+# Removes the socket file of display NUMBER when no server holds it. A server that ends by SIGTERM
+# removes its own, and from then on the number is free: another test may already have started its
+# server there, whose file this one is; a program in a namespace of its own (unshare -n) sees no
+# abstract socket and reaches the server through that file alone. Under the lock of the choice, a
+# server that took the number is either not started or has bound its socket. (With -displayfd the
+# server makes no lock file.)
+desktop_clear_display() {
+  local file=/tmp/.X11-unix/X$1
+  desktop_lock_choice
+  [ ! -S "$file" ] || grep -q " $file\$" /proc/net/unix || rm -f "$file"
+  exec {desktop_choosing}>&-
 }
 
 # Returns once the server (started with DESKTOP_AUDIT=1) has taken a connection from process PID,
