@@ -1,6 +1,7 @@
 #include "platform/windows/toolkit_start.h"
 
 #include "platform/files/runtime_folder.h"
+#include "platform/windows/compositor_probe.h"
 #include "platform/windows/display_loss.h"
 #include "platform/windows/display_reach.h"
 
@@ -15,9 +16,9 @@
 #include <csignal>
 #include <ctime>
 #include <iterator>
+#include <mutex>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace platform {
@@ -30,9 +31,12 @@ constexpr int kWaitForEndMs = 2000;
 std::atomic<bool> starting{false};
 std::atomic<bool> seen_there{false};
 // The program's own connections to the display's server: X's (through xcb, for its handshake;
-// a connection that never makes one is closed by the server) and the Wayland compositor's socket.
+// a connection that never makes one is closed by the server) and the Wayland compositor's.
 xcb_connection_t* x11_probe = nullptr;
-int probes[2] = {-1, -1};
+int x11_probe_fd = -1;
+detail::CompositorProbe compositor;
+// The compositor's answers are asked for by one thread at a time.
+std::mutex compositor_asked;
 struct sigaction before[std::size(kCrashSignals)];
 XIOErrorHandler xlib_before = nullptr;
 
@@ -41,22 +45,13 @@ void OpenProbes(const Displays& displays)
     if (!displays.x11.empty()) {
         x11_probe = xcb_connect(displays.x11.c_str(), nullptr);
         if (xcb_connection_has_error(x11_probe) == 0) {
-            probes[0] = xcb_get_file_descriptor(x11_probe);
+            x11_probe_fd = xcb_get_file_descriptor(x11_probe);
         } else {
             xcb_disconnect(x11_probe);
             x11_probe = nullptr;
         }
     }
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (!displays.wayland.empty() && displays.wayland.size() < sizeof address.sun_path) {
-        displays.wayland.copy(address.sun_path, displays.wayland.size());
-        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
-            probes[1] = fd;
-        else if (fd >= 0)
-            close(fd);
-    }
+    compositor.Open(displays.wayland);
 }
 
 // X's: the toolkit's own connection tells its break from here on. The compositor's stays for
@@ -66,7 +61,7 @@ void CloseX11Probe()
     if (x11_probe != nullptr)
         xcb_disconnect(x11_probe);
     x11_probe = nullptr;
-    probes[0] = -1;
+    x11_probe_fd = -1;
 }
 
 long NowMs()
@@ -76,10 +71,12 @@ long NowMs()
     return now.tv_sec * 1000 + now.tv_nsec / 1000000;
 }
 
-// The server never writes to a probe unasked but for its own end; what it may write is read
+// The X server never writes to its probe unasked but for its own end; what it may write is read
 // and dropped.
 bool EndedOn(const pollfd& probe)
 {
+    if (probe.fd == compositor.Descriptor())
+        return compositor.EndedOn(probe.revents);
     if ((probe.revents & (POLLHUP | POLLRDHUP | POLLERR)) != 0)
         return true;
     if ((probe.revents & POLLIN) == 0)
@@ -95,7 +92,7 @@ bool FoundGoneWithin(long wait_ms)
 {
     pollfd watched[2];
     nfds_t count = 0;
-    for (const int fd : probes)
+    for (const int fd : {x11_probe_fd, compositor.Descriptor()})
         if (fd >= 0)
             watched[count++] = pollfd{fd, POLLIN | POLLRDHUP, 0};
     if (count == 0)
@@ -138,7 +135,7 @@ extern "C" void OnCrashWhileStarting(int number, siginfo_t* info, void*)
 ToolkitStartGuard::ToolkitStartGuard(int argc, const char* const* argv)
 {
     OpenProbes(DisplaysToTry(argc, argv));
-    if (probes[0] < 0 && probes[1] < 0)
+    if (x11_probe_fd < 0 && compositor.Descriptor() < 0)
         return;
     if (x11_probe != nullptr)
         xlib_before = XSetIOErrorHandler(&OnXlibConnectionBroken);
@@ -158,7 +155,9 @@ ToolkitStartGuard::~ToolkitStartGuard()
         return;
     // A display gone while the toolkit started may have left it half set up without its
     // noticing (on Wayland without its compositor's globals, whose first window then crashes).
-    if (FoundGoneWithin(0))
+    // The compositor's end may show on the program's connection only after the toolkit has met
+    // it and said what follows from it: a compositor that does not answer there is gone.
+    if (FoundGoneWithin(0) || compositor.GoneBeforeAnswer(kWaitForEndMs))
         EndToolkitStartForLoss();
     starting = false;
     for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
@@ -174,10 +173,8 @@ ToolkitStartGuard::~ToolkitStartGuard()
             XSetIOErrorHandler(now);
     }
     CloseX11Probe();
-    if (probes[1] >= 0 && !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        close(probes[1]);
-        probes[1] = -1;
-    }
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        compositor.Close();
     SayHeldMessages();
 }
 
@@ -185,7 +182,13 @@ bool ToolkitStarting() { return starting; }
 
 bool DisplayFoundGone() { return FoundGoneWithin(seen_there ? 0 : kWaitForEndMs); }
 
-bool CompositorFoundGone() { return !starting && FoundGoneWithin(0); }
+bool CompositorFoundGone()
+{
+    if (starting)
+        return false;
+    const std::lock_guard lock(compositor_asked);
+    return compositor.GoneBeforeAnswer(kWaitForEndMs);
+}
 
 void EndToolkitStart()
 {

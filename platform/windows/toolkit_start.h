@@ -33,9 +33,10 @@ bool ToolkitStarting();
 // Async-signal-safe.
 bool DisplayFoundGone();
 
-// After the toolkit's start on Wayland, whether its compositor is found gone now on the
-// program's connection to it, which stays open for the run: the toolkit shows its own to no
-// one. False elsewhere. Async-signal-safe.
+// After the toolkit's start on Wayland, whether its compositor is found gone on the program's
+// connection to it, which stays open for the run (the toolkit shows its own to no one): gone
+// there before it answers a request, waiting up to two seconds (a compositor silent that long
+// is taken to be there). False elsewhere.
 bool CompositorFoundGone();
 
 // The run ended while the toolkit starts: the private runtime folder removed, status 1. No exit

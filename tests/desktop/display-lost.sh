@@ -21,14 +21,25 @@
 #                                                   after the program's first connection to it, two of
 #                                                   three by SIGTERM (a session's end), the third by
 #                                                   SIGKILL (a crash); every start is counted
+#   display-lost.sh --wayland-cuts RELAY PROGRAM    the compositor's end met at each of its messages to
+#                                                   the toolkit in the start: on a headless weston
+#                                                   through RELAY (wayland_cut.cpp), a first start
+#                                                   uncut counts them until the program listens,
+#                                                   the toolkit telling what it does (each line said
+#                                                   is printed); each start after cuts the toolkit's
+#                                                   connection after one more message, up to a
+#                                                   quarter past that count (the start window's
+#                                                   first drawings), the program's own connection
+#                                                   held open until it is used
 set -uo pipefail
-wayland='' logged_in='' window_manager='' rounds='' in_start=''
+wayland='' logged_in='' window_manager='' rounds='' in_start='' relay=''
 case "${1:-}" in
   --wayland) wayland=1; shift ;;
   --logged-in) logged_in=1; shift ;;
   --window-manager) window_manager=1; shift ;;
   --rounds) rounds=$2; shift 2 ;;
   --in-start) in_start=$2; shift 2 ;;
+  --wayland-cuts) relay=$2; shift 2 ;;
 esac
 program=$1
 here=$(dirname "$0")
@@ -71,6 +82,12 @@ ignores_sigpipe() {
   local mask
   mask=$(sed -n 's/^SigIgn:[[:space:]]*//p' "/proc/$pid/status") && (((16#$mask >> 12) & 1))
 }
+# With --wayland-cuts: the relay of the start, listening and gone.
+relay_listens() {
+  desktop_running "$relay_pid" || fail "the relay ended: $(cat "$desktop_folder/relay.err")"
+  test -S "$WAYLAND_DISPLAY"
+}
+relay_gone() { ! desktop_running "$relay_pid"; }
 runtime_folders() { find "$temporary" -maxdepth 1 -name 'rivozor-runtime-*' | grep .; }
 
 # What is wrong with the end after the server's, in problem (empty when nothing is): it must end
@@ -102,6 +119,13 @@ $said"
   elif runtime_folders >/dev/null; then
     problem="the program left its runtime folder $(runtime_folders)"
   fi
+}
+# Of a series of starts: counts the one just ended in faults when end_problem found a problem,
+# said with WHICH start it was.
+count_fault() {
+  [ -z "$problem" ] && return
+  faults=$((faults + 1))
+  echo "display-lost: $1: $problem" >&2
 }
 check_end() {
   end_problem "$1" "$expected"
@@ -143,10 +167,7 @@ if [ -n "$in_start" ]; then
     [ -S "$socket" ] || before_listening=$((before_listening + 1))
     desktop_kill_x "$signal"
     end_problem 0 "$expected" "rivozor: rivozor is a desktop program and found no display (no X server answers at DISPLAY $DISPLAY)"
-    if [ -n "$problem" ]; then
-      faults=$((faults + 1))
-      echo "display-lost: start $try, SIG$signal $((delay / 1000)) ms after the connection: $problem" >&2
-    fi
+    count_fault "start $try, SIG$signal $((delay / 1000)) ms after the connection"
     desktop_stop
   done
   step "$in_start starts, $before_listening killed before the program listened ($((span / 1000)) ms after its connection), $faults faults"
@@ -154,6 +175,53 @@ if [ -n "$in_start" ]; then
   # Kills that all come after the start (the server's log read late) would test nothing of it.
   [ "$((before_listening * 4))" -ge "$in_start" ] || fail "too few kills came before the program listened"
   step "passed: each start status 1, one line, no socket or runtime folder left"
+  exit 0
+fi
+
+if [ -n "$relay" ]; then
+  desktop_start_wayland
+  compositor=$WAYLAND_DISPLAY
+  export WAYLAND_DISPLAY=$desktop_folder/relay
+  relayed=$desktop_folder/relayed
+  # A fresh home, session and temporary folder for each start, through a relay of its own that
+  # cuts after CUT messages (0: none).
+  start_through_relay() {
+    "$relay" "$WAYLAND_DISPLAY" "$compositor" "$1" "$relayed" 2>"$desktop_folder/relay.err" &
+    relay_pid=$!
+    desktop_track "$relay_pid"
+    desktop_wait relay_listens || fail "the relay does not listen at $WAYLAND_DISPLAY"
+    rm -rf "${desktop_folder:?}/home" "${desktop_folder:?}/session" "${desktop_folder:?}/tmp"
+    start_program
+  }
+  # The relay ends with the program's connections.
+  relay_ended() {
+    desktop_wait relay_gone || fail "the relay still runs after the program ended"
+    wait "$relay_pid" || fail "the relay failed: $(cat "$desktop_folder/relay.err")"
+  }
+  export QT_LOGGING_RULES='qt.qpa.wayland*=true'
+  start_through_relay 0
+  unset QT_LOGGING_RULES
+  DESKTOP_WAIT=$DESKTOP_START_WAIT desktop_wait listening || fail "the program does not listen at $socket"
+  span=$(cat "$relayed")
+  kill -TERM "$pid"
+  desktop_wait ended || fail "the program did not end on SIGTERM"
+  wait "$pid"
+  status=$?
+  [ "$status" = 0 ] || fail "the program ended with $status on SIGTERM: $(cat "$desktop_folder/client.err")"
+  grep -q '^qt\.qpa\.wayland: ' "$desktop_folder/client.err" ||
+    fail "what the toolkit said with its compositor there was not printed: $(cat "$desktop_folder/client.err")"
+  relay_ended
+  step "uncut: $span of the compositor's messages to the toolkit until the program listened, the toolkit's lines printed"
+  faults=0 last=$((span + span / 4))
+  for cut in $(seq 1 "$last"); do
+    start_through_relay "$cut"
+    end_problem 0 "$expected"
+    count_fault "cut after message $cut"
+    relay_ended
+  done
+  step "$last starts cut, $faults faults"
+  [ "$faults" = 0 ] || exit 1
+  step "passed: each cut start status 1, one line, no socket or runtime folder left"
   exit 0
 fi
 

@@ -2,7 +2,8 @@
 // when the display is found gone on the program's own connection to it; with the display still
 // there it stays the crash it was. The display here is a socket of the test's own, named as a
 // Wayland compositor's: its connection closed is a server's end. Each row runs in a process of
-// its own.
+// its own. What the toolkit says is held through its start and printed only with the compositor
+// there, which its answer on that connection tells.
 #include "platform/windows/display_loss.h"
 #include "platform/windows/display_reach.h"
 #include "platform/windows/toolkit_start.h"
@@ -19,9 +20,11 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <ostream>
+#include <cstdint>
 #include <cstdlib>
+#include <ostream>
 #include <string>
+#include <thread>
 
 // GCC tells the address sanitizer by a macro, clang by a feature.
 #if defined(__SANITIZE_ADDRESS__)
@@ -125,14 +128,45 @@ TEST_P(ToolkitStartEnd, WithTheDisplayThereStaysACrash)
 INSTANTIATE_TEST_SUITE_P(Ends, ToolkitStartEnd, testing::Values(End::Fault, End::Abort, End::FatalMessage),
                          [](const testing::TestParamInfo<End>& info) { return std::string(NameOf(info.param)); });
 
-// What the toolkit says while it starts is held back and said once the start has ended well.
-TEST(ToolkitStart, WhatTheToolkitSaidIsSaidOnceItHasStarted)
+// The compositor's side of the program's connection, on a thread of its own: it answers the
+// first ANSWERED requests there as a compositor answers a sync (the callback's done, then the
+// display's delete_id for it), and closes the connection at the next, as an ended compositor's
+// connection closes after the toolkit has met the end on its own.
+void ServeAsCompositor(int server, int answered)
+{
+    std::thread([server, answered] {
+        const int client = accept(server, nullptr, nullptr);
+        std::uint32_t sync[3];
+        for (int i = 0; i < answered && recv(client, sync, sizeof sync, MSG_WAITALL) == sizeof sync; ++i) {
+            const std::uint32_t answer[] = {sync[2], 12u << 16, 1, 1, (12u << 16) | 1, sync[2]};
+            send(client, answer, sizeof answer, MSG_NOSIGNAL);
+        }
+        recv(client, sync, sizeof sync, MSG_WAITALL);
+        close(client);
+    }).detach();
+}
+
+struct Said {
+    const char* name;
+    int answered;      // requests the compositor answers before its end shows
+    int status;
+    const char* told;  // all the standard error holds at the end
+};
+
+class ToolkitSaid : public testing::TestWithParam<Said> {};
+
+// What the toolkit says while it starts is held back and said once the start has ended with
+// the compositor there; with the compositor gone the loss is told alone, though the program's
+// connection to it shows the end only once used.
+TEST_P(ToolkitSaid, WhileStartingIsSaidOnlyWithTheCompositorThere)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const Said& row = GetParam();
     EXPECT_EXIT(
         {
-            ListenAsDisplay();
+            ServeAsCompositor(ListenAsDisplay(), row.answered);
             platform::EndWhenDisplayUnreachable(&ReportNoDisplay);
+            platform::EndWhenDisplayLost("lost");
             {
                 const platform::ToolkitStartGuard start(3, kArgv);
                 qWarning("said while starting");
@@ -140,8 +174,13 @@ TEST(ToolkitStart, WhatTheToolkitSaidIsSaidOnceItHasStarted)
             }
             std::_Exit(0);
         },
-        testing::ExitedWithCode(0), StrEq("after\nsaid while starting\n"));
+        testing::ExitedWithCode(row.status), StrEq(row.told));
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, ToolkitSaid,
+                         testing::Values(Said{"compositor_there", 1, 0, "after\nsaid while starting\n"},
+                                         Said{"compositor_gone_when_asked", 0, 1, "after\nlost\n"}),
+                         [](const testing::TestParamInfo<Said>& info) { return std::string(info.param.name); });
 
 // A display gone while the toolkit started, which the toolkit did not notice (on Wayland it then
 // runs without its compositor's globals, and its first window crashes): the start's end tells it.
