@@ -4,6 +4,8 @@
 // closes both, though not at once: an ending process's connections close one by one, and the
 // toolkit may meet the end on its own and go on to say what follows from it well before the end
 // shows here. What tells that the compositor is still there is its answer to a request.
+// The one request it needs is written on the socket itself rather than through the Wayland
+// client library: it is asked from crash handlers, where that library's allocations may not run.
 
 #include <cstddef>
 #include <cstdint>
