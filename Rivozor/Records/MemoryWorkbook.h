@@ -3,8 +3,8 @@
 // one write to the chosen file is then the program's own, whose failure has the system's
 // reason, and the library, which tells its own failures on standard error, meets no full disk
 // there. The library still assembles each part of the workbook in a file before it packs it:
-// those are made in the chosen file's folder, each unnamed from the moment it is made, so that
-// nothing is made where the user did not choose and nothing is left behind.
+// those are made in the chosen file's folder, each out of the folder's listing as soon as it is
+// made, so that nothing is made where the user did not choose and nothing is left behind.
 
 #include <cstdio>
 #include <string>
