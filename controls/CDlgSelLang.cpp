@@ -1,14 +1,11 @@
 #include "CDlgSelLang.h"
 
 #include "LangChoice.h"
-#include "LangText.h"
 #include "SkinCtrlLookup.h"
-#include "platform/text/codepage.h"
+#include "UnsavedFile.h"
 #include "textkeys/LangKeys.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -114,12 +111,7 @@ void CDlgSelLang::OnOK()
 // which file and why, and the popup stays open to try again or cancel.
 void CDlgSelLang::TellUnsaved(int error)
 {
-    const std::string path = vudo::LangIdFileName();
-    const char* why = std::strerror(error);
-    std::fprintf(stderr, "Rivozor: cannot save %s: %s\n", path.c_str(), why);
-    ShowMessage(GetLangText(IDS_LANGUAGE_NOT_SAVED) + L"\n" + platform::DecodeCodePage(CP_ACP, path) + L"\n" +
-                    platform::DecodeCodePage(CP_ACP, why),
-                0);
+    ShowMessage(TellUnsavedFile(IDS_LANGUAGE_NOT_SAVED, vudo::LangIdFileName(), error), 0);
 }
 
 void CDlgSelLang::OnCloseButton() { OnCancel(); }

@@ -3,11 +3,11 @@
 
 #include "CNVRCmdIntra.h"
 #include "CNVRCommand.h"
-#include "CfgErrorText.h"
 #include "FileOpen.h"
 #include "FixedFieldFormat.h"
 #include "LangText.h"
 #include "ReadWholeFile.h"
+#include "UnsavedFile.h"
 #include "platform/files/replacing_file.h"
 #include "textkeys/LangKeys.h"
 #include "ui/file_dialogs.h"
@@ -15,7 +15,6 @@
 namespace {
 
 constexpr const wchar_t* kDefaultName = L"nvrconfig.dat";
-constexpr uint32_t kWriteFailed = 1001;
 
 // A chosen name without an extension gets ".dat"; any other is kept.
 std::wstring WithExtension(const CFileDialog& dialog)
@@ -24,14 +23,15 @@ std::wstring WithExtension(const CFileDialog& dialog)
     return dialog.GetFileExt().empty() ? path + L".dat" : path;
 }
 
-bool WriteReplacing(const std::wstring& path, const std::vector<uint8_t>& data)
+// On failure errno tells why.
+bool WriteReplacing(const std::string& path, const std::vector<uint8_t>& data)
 {
     platform::ReplacingFile file;
-    std::FILE* out = file.open(vudo::NativeFilePath(path), platform::ReplacingFile::kOwner);
+    std::FILE* out = file.open(path, platform::ReplacingFile::kOwner);
     if (out == nullptr)
         return false;
-    if (!data.empty() && std::fwrite(data.data(), 1, data.size(), out) != data.size())
-        return false;
+    if (!data.empty())
+        std::fwrite(data.data(), 1, data.size(), out);  // a failed write is told by commit
     return file.commit();
 }
 
@@ -73,10 +73,11 @@ void CDlgNVRSysDnyInfo::OnConfigSegment(uint8_t index, uint8_t total, const Conf
         return;
     const std::vector<uint8_t> data = m_chunks.Join();
     if (ConfigChunkMap::IsGoodExport(data)) {
-        if (WriteReplacing(m_exportPath, data))
+        const std::string path = vudo::NativeFilePath(m_exportPath);
+        if (WriteReplacing(path, data))
             Balloon(m_export, GetLangText(IDS_FINISH));
         else
-            Balloon(m_export, FormatLangText(IDS_APPLY_FAILED, GetCfgErrorText(kWriteFailed)));
+            Balloon(m_export, TellUnsavedFile(IDS_FILE_NOT_SAVED, path, errno));
     } else {
         Balloon(m_import, GetLangText(IDS_RESPOND_RESULT_ERROR));
     }

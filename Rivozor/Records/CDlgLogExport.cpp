@@ -2,9 +2,9 @@
 
 #include "CNVRCmdIntra.h"
 #include "CNVRCommand.h"
-#include "CfgErrorText.h"
 #include "LangText.h"
 #include "LogExportFields.h"
+#include "UnsavedFile.h"
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
 
@@ -98,8 +98,13 @@ bool CDlgLogExport::PrepareOutput()
 // A file that cannot be written ends the export before anything is fetched.
 void CDlgLogExport::ReportUnwritable()
 {
-    ShowMessageTitled(FormatLangText(IDS_APPLY_FAILED, GetCfgErrorText(1001)), GetLangText(IDS_REMARK), 0);
+    TellUnsaved();
     Finish(IDCANCEL);
+}
+
+void CDlgLogExport::TellUnsaved()
+{
+    ShowMessageTitled(TellUnsavedFile(IDS_FILE_NOT_SAVED, m_outputPath, m_writer.Error()), GetLangText(IDS_REMARK), 0);
 }
 
 void CDlgLogExport::QueryPage(uint32_t page)
@@ -201,7 +206,7 @@ void CDlgLogExport::Finish(int result)
     else if (m_writer.GetMode() == CLogExport::kWorkbook)
         written = m_writer.SaveExcel() && m_writer.CloseExcel();
     if (!written) {
-        ShowMessageTitled(FormatLangText(IDS_APPLY_FAILED, GetCfgErrorText(1001)), GetLangText(IDS_REMARK), 0);
+        TellUnsaved();
         result = IDCANCEL;
     }
     m_result = result;

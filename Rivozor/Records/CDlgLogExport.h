@@ -52,6 +52,8 @@ private:
     void ShowProgress();
     void Finish(int result);
     void ReportUnwritable();
+    // The file that could not be written or saved, and why.
+    void TellUnsaved();
 
     CTsStaticText m_label;
     CProgressCtrl m_progress;

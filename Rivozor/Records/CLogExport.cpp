@@ -3,7 +3,7 @@
 #include <xlsxwriter.h>
 
 #include <atomic>
-#include <utility>
+#include <cerrno>
 
 namespace {
 
@@ -26,11 +26,25 @@ CLogExport::~CLogExport()
 
 void CLogExport::Discard()
 {
-    DropWorkbook();
+    workbook_.Drop();
     output_.discard();
-    text_ = nullptr;
     rowCount_ = 0;
     mode_ = kNothing;
+}
+
+bool CLogExport::OpenOutput(const std::string& path)
+{
+    if (!path.empty())
+        return output_.open(path, platform::ReplacingFile::kAnyone) != nullptr;
+    errno = ENOENT;
+    return false;
+}
+
+bool CLogExport::Failed()
+{
+    error_ = errno;
+    Discard();
+    return false;
 }
 
 CLogExport::OpenResult CLogExport::OpenExcel(const std::string& path)
@@ -38,29 +52,17 @@ CLogExport::OpenResult CLogExport::OpenExcel(const std::string& path)
     Discard();
     if (!workbook_available)
         return OpenResult::NoWorkbook;
-    if (path.empty() || output_.open(path, platform::ReplacingFile::kAnyone) == nullptr)
+    if (!OpenOutput(path)) {
+        Failed();
         return OpenResult::NoFile;
-    // The library opens the name it is given only as the workbook is closed, and writes the
-    // whole workbook then; until then the empty file holds the name.
-    workbook_ = workbook_new(output_.temporary_path().c_str());
-    if (workbook_)
-        worksheet_ = workbook_add_worksheet(workbook_, nullptr);
-    if (!worksheet_) {
+    }
+    // Until the workbook is written, its empty file holds the name.
+    if (!workbook_.Open(output_.target_path())) {
         Discard();
         return OpenResult::NoWorkbook;
     }
     mode_ = kWorkbook;
     return OpenResult::Opened;
-}
-
-void CLogExport::DropWorkbook()
-{
-    if (workbook_) {
-        // libxlsxwriter writes only on close: an unsaved workbook is freed unwritten.
-        lxw_workbook_free(workbook_);
-    }
-    workbook_ = nullptr;
-    worksheet_ = nullptr;
 }
 
 bool CLogExport::CloseExcel()
@@ -72,12 +74,12 @@ bool CLogExport::CloseExcel()
 
 int CLogExport::SetHeaderCell(int column, const std::string& text, int width)
 {
-    if (!worksheet_)
+    lxw_worksheet* sheet = workbook_.Sheet();
+    if (!sheet)
         return column;
-    worksheet_write_string(worksheet_, 0, static_cast<lxw_col_t>(column), text.c_str(), nullptr);
+    worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(column), text.c_str(), nullptr);
     if (width > 0)
-        worksheet_set_column(worksheet_, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column), width,
-                             nullptr);
+        worksheet_set_column(sheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column), width, nullptr);
     return column;
 }
 
@@ -90,43 +92,40 @@ int CLogExport::AddRow(int row, const std::string& text)
 
 bool CLogExport::SetCell(int row, int column, const std::string& text)
 {
-    if (!worksheet_)
+    lxw_worksheet* sheet = workbook_.Sheet();
+    if (!sheet)
         return false;
-    return worksheet_write_string(worksheet_, static_cast<lxw_row_t>(row + 1), static_cast<lxw_col_t>(column),
+    return worksheet_write_string(sheet, static_cast<lxw_row_t>(row + 1), static_cast<lxw_col_t>(column),
                                   text.c_str(), nullptr) == LXW_NO_ERROR;
 }
 
 bool CLogExport::SaveExcel()
 {
-    if (!workbook_)
+    if (!workbook_.IsOpen())
         return false;
-    // The workbook is freed by its close, whether or not it was written.
-    const lxw_error error = workbook_close(std::exchange(workbook_, nullptr));
-    worksheet_ = nullptr;
-    const bool saved = error == LXW_NO_ERROR && output_.commit();
+    if (!workbook_.WriteTo(output_.get()) || !output_.commit())
+        return Failed();
     Discard();
-    return saved;
+    return true;
 }
 
 bool CLogExport::OpenText(const std::string& path)
 {
     Discard();
-    if (path.empty())
-        return false;
-    text_ = output_.open(path, platform::ReplacingFile::kAnyone);
-    if (!text_)
-        return false;
+    if (!OpenOutput(path))
+        return Failed();
     mode_ = kText;
     return true;
 }
 
 bool CLogExport::CloseText()
 {
-    if (!text_)
+    if (mode_ != kText)
         return false;
-    const bool written = output_.commit();
+    if (!output_.commit())
+        return Failed();
     Discard();
-    return written;
+    return true;
 }
 
 std::size_t CLogExport::WriteTextRow(const std::vector<std::string>& fields)
@@ -143,7 +142,7 @@ std::size_t CLogExport::WriteTextRow(const std::vector<std::string>& fields)
 
 std::size_t CLogExport::WriteTextBytes(const std::string& bytes)
 {
-    if (!text_ || bytes.empty())
+    if (mode_ != kText || bytes.empty())
         return 0;
-    return std::fwrite(bytes.data(), 1, bytes.size(), text_);
+    return std::fwrite(bytes.data(), 1, bytes.size(), output_.get());
 }

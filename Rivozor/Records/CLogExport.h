@@ -5,14 +5,12 @@
 // its place only as it is closed, whole, so that an export that fails or is dropped leaves the
 // earlier file as it was. Texts are UTF-8; paths are file-system bytes.
 
+#include "MemoryWorkbook.h"
 #include "platform/files/replacing_file.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
-
-struct lxw_workbook;
-struct lxw_worksheet;
 
 class CLogExport {
 public:
@@ -26,8 +24,9 @@ public:
     virtual ~CLogExport();
 
     // Starts a workbook that SaveExcel writes to path. Its file is begun beside path at once, so
-    // a folder that cannot be written is known before any row is fetched (NoFile); NoWorkbook
-    // when no workbook can be made here, so the caller may fall back to the text file.
+    // a folder that cannot be written is known before any row is fetched (NoFile, Error telling
+    // why); NoWorkbook when no workbook can be made here, so the caller may fall back to the
+    // text file.
     OpenResult OpenExcel(const std::string& path);
     // Drops an unsaved workbook; after SaveExcel there is nothing left to drop.
     bool CloseExcel();
@@ -36,13 +35,13 @@ public:
     bool SetCell(int row, int column, const std::string& text);
     int GetRowCount() const { return rowCount_; }
     // Writes the workbook and puts it in place of the path it was opened with; false, the
-    // earlier file left as it was, when that fails.
+    // earlier file left as it was, when that fails, Error telling why.
     bool SaveExcel();
 
-    // Begins the text file beside path; false when it cannot be made there.
+    // Begins the text file beside path; false, Error telling why, when it cannot be made there.
     bool OpenText(const std::string& path);
     // Puts the text file written so far in place of its path; false, the earlier file left as it
-    // was, when that fails or none is open.
+    // was, when that fails (Error telling why) or none is open.
     bool CloseText();
     std::size_t WriteTextRow(const std::vector<std::string>& fields);
     std::size_t WriteTextBytes(const std::string& bytes);
@@ -52,17 +51,21 @@ public:
     void Discard();
 
     Mode GetMode() const { return mode_; }
+    // The errno of the last open or save that failed.
+    int Error() const { return error_; }
 
     // Tests take the workbook away to reach the text route.
     static void SetWorkbookAvailable(bool available);
 
 private:
-    void DropWorkbook();
+    // Begins the output file beside path; false, errno telling why, when it cannot.
+    bool OpenOutput(const std::string& path);
+    // Keeps errno as the last failure's reason, drops what is open; returns false.
+    bool Failed();
 
     platform::ReplacingFile output_;
-    lxw_workbook* workbook_ = nullptr;
-    lxw_worksheet* worksheet_ = nullptr;
+    MemoryWorkbook workbook_;
     int rowCount_ = 0;
-    std::FILE* text_ = nullptr;
+    int error_ = 0;
     Mode mode_ = kNothing;
 };

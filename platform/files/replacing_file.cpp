@@ -5,8 +5,12 @@
 #include <cinttypes>
 #include <cstdint>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace platform {
 
@@ -27,34 +31,114 @@ std::string TemporaryName(const std::string& final_name)
     return final_name + suffix;
 }
 
+// As many links as the kernel follows in one path.
+constexpr int kMostLinks = 40;
+
+// Where writing through the name would write: the name itself, or the file that the symbolic
+// link there leads to, through any further links, each relative one read from its own folder.
+// A link that leads nowhere leads to the file a write would make. False, errno telling why,
+// when a link cannot be read or the links lead round.
+bool FollowLinks(std::string& path)
+{
+    std::vector<char> target(PATH_MAX);
+    for (int links = 0; links <= kMostLinks; ++links) {
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length < 0)
+            return errno == EINVAL || errno == ENOENT;  // no link, or nothing there
+        if (static_cast<size_t>(length) == target.size()) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+        const std::string next(target.data(), static_cast<size_t>(length));
+        path = next.starts_with('/') ? next : path.substr(0, path.rfind('/') + 1) + next;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// The earlier file's permission bits on its successor, with its owner and group where this user
+// may set them: root keeps both, another user the group of which it is a member. Read by a group
+// other than the earlier file's, what that group could do is not handed to another one.
+bool KeepAccess(int descriptor, const struct stat& earlier)
+{
+    mode_t mode = earlier.st_mode & 0777;
+    if (::fchown(descriptor, earlier.st_uid, earlier.st_gid) != 0 &&
+        ::fchown(descriptor, static_cast<uid_t>(-1), earlier.st_gid) != 0)
+        mode &= ~static_cast<mode_t>(S_IRWXG);
+    return ::fchmod(descriptor, mode) == 0;
+}
+
 }  // namespace
 
 ReplacingFile::~ReplacingFile() { discard(); }
 
+ssize_t ReplacingFile::Write(void* self, const char* bytes, size_t size)
+{
+    auto& file = *static_cast<ReplacingFile*>(self);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t written = ::write(file.m_descriptor, bytes + done, size - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (file.m_write_error == 0)
+                file.m_write_error = written < 0 ? errno : EIO;
+            // Less than asked marks the stream failed.
+            return 0;
+        }
+        done += static_cast<size_t>(written);
+    }
+    return static_cast<ssize_t>(size);
+}
+
 std::FILE* ReplacingFile::open(const std::string& native_path, Readers readers)
 {
     discard();
+    std::string target = native_path;
+    if (!FollowLinks(target))
+        return nullptr;
+    struct stat earlier {};
+    const bool replacing = ::stat(target.c_str(), &earlier) == 0;
+    if (!replacing && errno != ENOENT)
+        return nullptr;
+    if (replacing && S_ISDIR(earlier.st_mode)) {
+        errno = EISDIR;
+        return nullptr;
+    }
+    // What a writer through the name meets: another user's file, one of mode 0444, a read-only
+    // disk. Root writes any file of a disk it may write, and so replaces it.
+    if (replacing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return nullptr;
     constexpr int kTries = 16;
     int descriptor = -1;
     std::string temporary;
     for (int i = 0; i < kTries && descriptor < 0; ++i) {
-        temporary = TemporaryName(native_path);
-        descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, readers);
+        temporary = TemporaryName(target);
+        // Its owner's alone until it has the earlier file's bits.
+        descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? kOwner : readers);
         if (descriptor < 0 && errno != EEXIST)
             return nullptr;
     }
     if (descriptor < 0)
         return nullptr;
-    m_file = fdopen(descriptor, "wb");
-    if (m_file == nullptr) {
+    // The stream writes forward only, through Write, which keeps the first failure's reason:
+    // errno has long changed by the time the file is committed.
+    const cookie_io_functions_t sink{nullptr, &ReplacingFile::Write, nullptr, nullptr};
+    std::FILE* file = nullptr;
+    if (!replacing || KeepAccess(descriptor, earlier))
+        file = fopencookie(this, "w", sink);
+    if (file == nullptr) {
         const int error = errno;
         ::close(descriptor);
         ::unlink(temporary.c_str());
         errno = error;
         return nullptr;
     }
+    m_file = file;
+    m_descriptor = descriptor;
+    m_write_error = 0;
     m_temporary = temporary;
-    m_final = native_path;
+    m_final = target;
     return m_file;
 }
 
@@ -70,14 +154,17 @@ bool ReplacingFile::commit()
             error = errno != 0 ? errno : EIO;
         return done;
     };
-    // A write that failed earlier left the stream's error mark; errno may still say why.
-    bool done = step(std::ferror(m_file) == 0);
-    errno = 0;
-    done = step(std::fflush(m_file) == 0) && done;
-    // A writer given the temporary name wrote the same file: its bytes reach the disk too.
-    done = step(fsync(fileno(m_file)) == 0) && done;
-    done = step(std::fclose(m_file) == 0) && done;
+    // What is still buffered goes through the sink; a write that failed, now or before, has its
+    // reason there.
+    bool done = std::fflush(m_file) == 0 && std::ferror(m_file) == 0;
+    if (!done)
+        error = m_write_error != 0 ? m_write_error : EIO;
+    std::fclose(m_file);
     m_file = nullptr;
+    errno = 0;
+    done = step(fsync(m_descriptor) == 0) && done;
+    done = step(::close(m_descriptor) == 0) && done;
+    m_descriptor = -1;
     done = done && step(std::rename(m_temporary.c_str(), m_final.c_str()) == 0);
     if (!done) {
         ::unlink(m_temporary.c_str());
@@ -93,6 +180,10 @@ void ReplacingFile::discard()
     if (m_file != nullptr) {
         std::fclose(m_file);
         m_file = nullptr;
+    }
+    if (m_descriptor >= 0) {
+        ::close(m_descriptor);
+        m_descriptor = -1;
     }
     if (!m_temporary.empty()) {
         ::unlink(m_temporary.c_str());

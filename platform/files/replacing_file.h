@@ -11,6 +11,11 @@ namespace platform {
 // failed write leaves the earlier file whole and no partial file behind. Each write gets a
 // name of its own in the same folder: two processes saving the same file at once each
 // replace it whole, the later rename winning, and neither spoils the other's write.
+//
+// Replacing keeps what a writer through the name would keep: a symbolic link at the name stays,
+// and the file it leads to is replaced, beside itself; the earlier file's permission bits stay,
+// with its owner and group where this user may set them; and a file this user may not write is
+// refused, not replaced.
 class ReplacingFile {
 public:
     ReplacingFile() = default;
@@ -18,25 +23,30 @@ public:
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-    // Who may read the file made: its owner alone, or anyone the umask lets.
+    // Who may read a new file (nothing at the name): its owner alone, or anyone the umask lets.
+    // A file that replaces another has the other's permission bits.
     enum Readers : mode_t { kOwner = 0600, kAnyone = 0666 };
 
-    // The temporary file to write to; null when it cannot be made, errno telling why.
+    // The stream to write to, forward only; null when no temporary file can be made, or the
+    // file at the name may not be written, errno telling why (EACCES, EROFS, ELOOP for links
+    // that lead round, EISDIR for a folder).
     std::FILE* open(const std::string& native_path, Readers readers);
     std::FILE* get() const { return m_file; }
-    // The temporary file's name while it is open, for a writer that can only be given a name
-    // (a library that writes its whole file as it ends): it opens that name for writing, without
-    // replacing it, and what it leaves there is what commit puts in place.
-    const std::string& temporary_path() const { return m_temporary; }
+    // The file commit replaces: the name, or the file the links at the name lead to.
+    const std::string& target_path() const { return m_final; }
     // Flushes to the disk, closes and renames; false (nothing replaced, the temporary file
-    // gone) when any step failed, errno telling the first failure.
+    // gone) when any step failed, errno telling the first failure, a write's too.
     bool commit();
     // Drops what was written: the temporary file goes, the file at the final name stays as it
     // was. Also done when the object goes.
     void discard();
 
 private:
+    static ssize_t Write(void* self, const char* bytes, size_t size);
+
     std::FILE* m_file = nullptr;
+    int m_descriptor = -1;
+    int m_write_error = 0;  // of the first write that failed
     std::string m_temporary;
     std::string m_final;
 };

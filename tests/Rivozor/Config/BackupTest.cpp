@@ -1,14 +1,15 @@
 // Export and import of the NVR's configuration through the system page, against nvrsim.
 #include "CDlgNVRSysDnyInfo.h"
-#include "CfgErrorText.h"
 #include "LangText.h"
 #include "PageTestTools.h"
 #include "TempFolder.h"
+#include "UnsavedWords.h"
 #include "textkeys/LangKeys.h"
 #include "ui/file_dialogs.h"
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 
@@ -116,7 +117,9 @@ TEST_F(Backup, AFileThatCannotBeWrittenIsReportedNotFinished)
     answer = folder.wide("missing-folder/backup.dat");
     Click(*page, kExport);
     ASSERT_TRUE(Settle([&] { return !balloons.shown.empty(); }));
-    EXPECT_TRUE(BalloonSaid(FormatLangText(IDS_APPLY_FAILED, GetCfgErrorText(1001)), kExport));
+    EXPECT_TRUE(BalloonSaid(pagetest::UnsavedWords(IDS_FILE_NOT_SAVED, folder.path("missing-folder/backup.dat").string(),
+                                                   pagetest::SystemReason(ENOENT)),
+                            kExport));
 }
 
 TEST_F(Backup, CancellingTheSaveDialogSendsNothing)

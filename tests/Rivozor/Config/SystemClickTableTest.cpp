@@ -9,12 +9,24 @@
 #include "LangText.h"
 #include "PageTestTools.h"
 #include "SimFirmwareCommands.h"
+#include "SmallDisk.h"
 #include "TempFolder.h"
+#include "UnsavedWords.h"
+#include "file_rights.h"
 #include "textkeys/LangKeys.h"
 #include "ui/file_dialogs.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <optional>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -162,6 +174,103 @@ TEST_F(SystemClickTable, SystemPageAndTheFirmwareWindow)
     walk.Run(table);
     EXPECT_EQ(walk.Unpressed(page.GetSafeHwnd()), std::vector<std::string>{});
     pagetest::RecordWalk(table.size(), started);
+}
+
+// The names in a folder: a temporary file left over shows here.
+std::set<std::string> Names(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+mode_t ModeOf(const std::filesystem::path& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// Where the backup cannot be saved, the balloon at the export button names the file and says why,
+// in the user's language; an earlier backup stays as it was, with nothing beside it.
+TEST_F(SystemClickTable, ABackupThatCannotBeSavedIsToldByItsNameAndWhy)
+{
+    using pagetest::SaveObstacle;
+    const std::string earlier = "an earlier backup";
+    pagetest::SmallDisk disk;
+    for (const pagetest::Language language : pagetest::kBothLanguages) {
+        MakeHost(language);
+        ASSERT_FALSE(HasFatalFailure());
+        auto& page = Show<CDlgNVRSysDnyInfo>(16);
+        for (const pagetest::SaveObstacleRow& row : pagetest::SaveObstacles()) {
+            SCOPED_TRACE(std::string(row.name) + ", " + pagetest::LanguageSuffix(language));
+            const bool onADisk = pagetest::OnADisk(row.obstacle);
+            if (onADisk && geteuid() != 0) {
+                std::printf("%s: left out, a disk of its own needs root\n", row.name);
+                continue;
+            }
+            folder.write("backup.dat", earlier);
+            if (onADisk) {
+                disk.Lay(folder.path(), row.obstacle == SaveObstacle::FullDisk ? pagetest::DiskState::Full
+                                                                           : pagetest::DiskState::ReadOnly);
+                ASSERT_FALSE(HasFatalFailure());
+            } else if (row.obstacle == SaveObstacle::LockedFolder) {
+                ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
+            } else if (row.obstacle == SaveObstacle::LockedFile) {
+                ASSERT_EQ(::chmod(folder.path("backup.dat").c_str(), 0444), 0);
+            }
+            const std::set<std::string> before = Names(folder.path());
+            // A missing folder of a long name: the balloon shows the name's start and end.
+            const std::filesystem::path chosen = row.obstacle == SaveObstacle::MissingFolder
+                                                     ? folder.path("a-folder-not-there-" + std::string(60, 'x') + "/backup.dat")
+                                                     : folder.path("backup.dat");
+            {
+                // As the user the folder or file keeps out.
+                testharness::WithoutFileRights asAUser;
+                pagetest::PressWalk walk = Walk();
+                walk.Run({{.control = "export", .window = ItemOf(page, 1391), .before = Answering(chosen.wstring()),
+                           .request = 152, .bytes = [] { return Bytes{}; },
+                           .balloon = pagetest::UnsavedWords(IDS_FILE_NOT_SAVED, chosen.string(), row.reason()),
+                           .after = [&] { return Enabled(page, 1391); }}});
+            }
+            EXPECT_EQ(folder.read("backup.dat"), earlier);
+            EXPECT_EQ(Names(folder.path()), before);
+            if (!balloons.shown.empty())
+                EXPECT_FALSE(ShootBalloon(balloons.shown.back(), CDlgNVRSysDnyInfo::IDD, std::string("backup-") + row.name)
+                                 .empty());
+            disk.Lift();
+            ASSERT_EQ(::chmod(folder.path().c_str(), 0700), 0);
+            std::filesystem::remove(folder.path("backup.dat"));
+        }
+    }
+}
+
+// The backup takes the place of an earlier one as a writer through its name would: what the user
+// kept from others stays kept, and a link there stays a link, the file it leads to replaced.
+TEST_F(SystemClickTable, AReplacedBackupKeepsWhatTheUserSetOnIt)
+{
+    auto& page = Show<CDlgNVRSysDnyInfo>(16);
+    const std::string blob(state.settings.configBlob.begin(), state.settings.configBlob.end());
+    std::filesystem::create_directory(folder.path("elsewhere"));
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "over a link" : "over a file of mode 0604");
+        const std::filesystem::path written = link ? folder.path("elsewhere/kept.dat") : folder.path("backup.dat");
+        folder.write(link ? "elsewhere/kept.dat" : "backup.dat", "an earlier backup");
+        ASSERT_EQ(::chmod(written.c_str(), link ? 0640 : 0604), 0);
+        if (link)
+            std::filesystem::create_symlink("elsewhere/kept.dat", folder.path("backup.dat"));
+        pagetest::PressWalk walk = Walk();
+        walk.Run({{.control = "export", .window = ItemOf(page, 1391), .before = Answering(folder.wide("backup.dat")),
+                   .request = 152, .bytes = [] { return Bytes{}; }, .balloon = GetLangText(IDS_FINISH),
+                   .after = [&] { return Enabled(page, 1391); }}});
+        EXPECT_EQ(std::filesystem::is_symlink(folder.path("backup.dat")), link);
+        EXPECT_EQ(folder.read(link ? "elsewhere/kept.dat" : "backup.dat"), blob);
+        EXPECT_EQ(ModeOf(written), link ? 0640u : 0604u);
+        EXPECT_EQ(Names(folder.path()), (std::set<std::string>{"backup.dat", "elsewhere"}));
+        EXPECT_EQ(Names(folder.path("elsewhere")), link ? std::set<std::string>{"kept.dat"} : std::set<std::string>{});
+        std::filesystem::remove(folder.path("backup.dat"));
+        std::filesystem::remove(folder.path("elsewhere/kept.dat"));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "PageFixture.h"
 
 #include "ApplySelectionReply.h"
+#include "CDlgMessageBox.h"
+#include "CExBalloonTipW.h"
 #include "CNVRCameraList.h"
 #include "CameraCodecs.h"
 #include "FixedFieldFormat.h"
@@ -262,6 +264,28 @@ std::string PageFixture::Shoot(CWnd& window, int module_id, const std::string& s
         ADD_FAILURE() << "could not write " << path;
         return {};
     }
+    return path;
+}
+
+std::string PageFixture::ShootMessage(const MessageRecord& record, const std::string& state_name)
+{
+    CDlgMessageBox box(record.text, record.title, record.flags, nullptr);
+    if (!box.Create(CDlgMessageBox::IDD, nullptr)) {
+        ADD_FAILURE() << "no message box for " << state_name;
+        return {};
+    }
+    const std::string path = Shoot(box, CDlgMessageBox::IDD, state_name);
+    box.DestroyWindow();
+    return path;
+}
+
+std::string PageFixture::ShootBalloon(const vudo::BalloonContent& content, int module_id,
+                                      const std::string& state_name)
+{
+    CExBalloonTipW& balloon = GetGlobalBalloon();
+    balloon.ShowGlobalBalloon(content);
+    const std::string path = Shoot(balloon, module_id, state_name);
+    ReleaseGlobalBalloon();
     return path;
 }
 

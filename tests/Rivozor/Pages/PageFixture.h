@@ -73,6 +73,11 @@ protected:
     // Saves what the window shows as <module id>-<state>-<en|zh>.png beside the test binary;
     // the path, or empty when it could not be written (a test failure).
     std::string Shoot(CWnd& window, int module_id, const std::string& state);
+    // What the user would have seen of a recorded box or balloon: the program's own message box
+    // (module 167) or balloon, shown with what the recorded one said, saved as Shoot saves a
+    // window (a balloon under the module id of the page that showed it), then closed.
+    std::string ShootMessage(const MessageRecord& record, const std::string& state);
+    std::string ShootBalloon(const vudo::BalloonContent& content, int module_id, const std::string& state);
 
     // A walk of press rows over this fixture's NVR, balloons and message boxes.
     PressWalk Walk();

@@ -2,17 +2,18 @@
 // workbook read back cell by cell, the text route byte for byte.
 #include "CDlgLogExport.h"
 #include "CDlgNVRLog.h"
-#include "CfgErrorText.h"
 #include "CodePages.h"
 #include "LangText.h"
 #include "ExportedRows.h"
 #include "PageFixture.h"
 #include "ReadWorkbook.h"
+#include "UnsavedWords.h"
 #include "textkeys/LangKeys.h"
 #include "ui/file_dialogs.h"
 #include "platform/text/codepage.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -194,7 +195,9 @@ TEST_F(LogExportPopup, UnwritableFolderQueriesNothing)
     EXPECT_EQ(p.Result(), IDCANCEL);
     EXPECT_EQ(nvr.lastPayloads.count(106), 0u);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, FormatLangText(IDS_APPLY_FAILED, GetCfgErrorText(1001)));
+    EXPECT_EQ(messages.shown[0].text,
+              pagetest::UnsavedWords(IDS_FILE_NOT_SAVED, (folder / "missing" / "log.xlsx").string(),
+                                     pagetest::SystemReason(ENOENT)));
 }
 
 TEST_F(LogExportPopup, SilentNvrEndsByCancel)

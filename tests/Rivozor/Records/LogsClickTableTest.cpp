@@ -8,19 +8,26 @@
 #include "CDlgNVRLog.h"
 #include "CLogExport.h"
 #include "CWndWaiting.h"
-#include "CfgErrorText.h"
 #include "ExportedRows.h"
 #include "LangText.h"
 #include "LogPageShown.h"
 #include "PageFixture.h"
 #include "ReadWorkbook.h"
 #include "SmallDisk.h"
+#include "UnsavedWords.h"
 #include "UserInput.h"
+#include "file_rights.h"
 #include "textkeys/LangKeys.h"
 #include "ui/file_dialogs.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -346,14 +353,29 @@ protected:
         fs::create_directories(folder);
         OpenLog();
         ASSERT_FALSE(HasFatalFailure());
-        pagetest::PressWalk walk = Walk();
-        walk.Run({{.control = "search", .window = ItemOf(*page, 1403), .request = 106, .bytes = [] { return QueryFrom(0); }}});
+        Search();
     }
     void TearDown() override
     {
         disk.Lift();
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(folder);
         LogsClickTable::TearDown();
+    }
+
+    void Search()
+    {
+        pagetest::PressWalk walk = Walk();
+        walk.Run({{.control = "search", .window = ItemOf(*page, 1403), .request = 106, .bytes = [] { return QueryFrom(0); }}});
+    }
+    // The log page made anew in this language, searched as SetUp leaves it.
+    void ReopenIn(pagetest::Language language)
+    {
+        page->DestroyWindow();
+        page.reset();
+        UseLanguage(language);
+        OpenLog();
+        Search();
     }
 
     void WriteEarlier() const
@@ -454,11 +476,12 @@ protected:
 
 TEST_F(LogExportEarlierFile, TheFileTakesItsPlaceWholeAsTheExportEnds)
 {
-    const std::wstring failed = FormatLangText(IDS_APPLY_FAILED, GetCfgErrorText(1001));
     // Cancelled on the second page: the header and the first page.
     const std::vector<std::vector<std::string>> firstPage = logtest::ExportedRows(state.settings.log, 150);
     for (const EndingRow& row : kEndings) {
         SCOPED_TRACE(row.name);
+        const std::wstring failed = pagetest::UnsavedWords(
+            IDS_FILE_NOT_SAVED, (folder / (row.workbook ? "log.xlsx" : "log.txt")).string(), GetLangText(IDS_SAVE_NO_SPACE));
         WriteEarlier();
         if (row.fullDisk) {
             disk.Lay(folder, DiskState::Full);
@@ -508,35 +531,139 @@ TEST_F(LogExportEarlierFile, TheFileTakesItsPlaceWholeAsTheExportEnds)
     }
 }
 
-// The box comes before any row is asked for, and the folder is left as it was.
-TEST_F(LogExportEarlierFile, AFolderThatCannotBeWrittenIsToldBeforeAnyRowIsAskedFor)
+// Where the chosen file cannot be saved, the box names it and says why, in the user's language:
+// for a folder or file it cannot write, before any row is asked for; for a full disk, as the
+// export ends. The folder is left as it was.
+TEST_F(LogExportEarlierFile, AFileThatCannotBeSavedIsToldByItsNameAndWhy)
 {
-    const struct {
-        const char* name;
-        bool workbook;
-        bool readOnly;  // the folder is on a read-only disk; otherwise the chosen folder is missing
-    } rows[] = {
-        {"workbook in a missing folder", true, false},
-        {"text file in a missing folder", false, false},
-        {"workbook on a read-only disk", true, true},
-        {"text file on a read-only disk", false, true},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        WriteEarlier();
-        if (row.readOnly) {
-            disk.Lay(folder, DiskState::ReadOnly);
-            ASSERT_FALSE(HasFatalFailure());
+    using pagetest::SaveObstacle;
+    const bool root = geteuid() == 0;
+    for (const pagetest::Language language : pagetest::kBothLanguages) {
+        ReopenIn(language);
+        ASSERT_FALSE(HasFatalFailure());
+        for (const pagetest::SaveObstacleRow& row : pagetest::SaveObstacles()) {
+            const bool onADisk = pagetest::OnADisk(row.obstacle);
+            if (onADisk && !root) {
+                std::printf("%s: left out, a disk of its own needs root\n", row.name);
+                continue;
+            }
+            for (const bool workbook : {true, false}) {
+                SCOPED_TRACE(std::string(row.name) + (workbook ? ", workbook, " : ", text file, ") +
+                             pagetest::LanguageSuffix(language));
+                WriteEarlier();
+                if (onADisk) {
+                    disk.Lay(folder, row.obstacle == SaveObstacle::FullDisk ? DiskState::Full : DiskState::ReadOnly);
+                    ASSERT_FALSE(HasFatalFailure());
+                } else if (row.obstacle == SaveObstacle::LockedFolder) {
+                    fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                                    fs::perm_options::remove);
+                } else if (row.obstacle == SaveObstacle::LockedFile) {
+                    for (const auto& [name, bytes] : kEarlier)
+                        ASSERT_EQ(::chmod((folder / name).c_str(), 0444), 0);
+                }
+                const std::map<std::string, std::string> before = Listing();
+                const fs::path chosen =
+                    row.obstacle == SaveObstacle::MissingFolder ? folder / "missing" / "log.xls" : folder / "log.xls";
+                ChooseFile(chosen);
+                UseRoute(workbook);
+                const fs::path file = chosen.parent_path() / (workbook ? "log.xlsx" : "log.txt");
+                const size_t queries = QueriesSent();
+                const bool atTheEnd = row.obstacle == SaveObstacle::FullDisk;
+                {
+                    // As the user the folder or file keeps out.
+                    testharness::WithoutFileRights asAUser;
+                    pagetest::PressWalk walk = Walk();
+                    walk.Run({{.control = "export", .window = ItemOf(*page, 1151), .request = atTheEnd ? uint16_t{106} : uint16_t{0},
+                               .message = pagetest::UnsavedWords(IDS_FILE_NOT_SAVED, file.string(), row.reason()),
+                               .after = [this, atTheEnd, queries] {
+                                   return CDialogPopup::GetModalCount() == 0 && (!atTheEnd || QueriesSent() == queries + 3);
+                               }}});
+                }
+                EXPECT_EQ(Changes(before), std::vector<std::string>{});
+                if (workbook && !messages.shown.empty())
+                    EXPECT_FALSE(ShootMessage(messages.shown.back(), std::string("log-export-") + row.name).empty());
+                disk.Lift();
+                fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+                for (const auto& [name, bytes] : kEarlier)
+                    fs::remove(folder / name);
+            }
         }
-        const std::map<std::string, std::string> before = Listing();
-        ChooseFile(row.readOnly ? folder / "log.xls" : folder / "missing" / "log.xls");
-        UseRoute(row.workbook);
-        pagetest::PressWalk walk = Walk();
-        walk.Run({{.control = std::string("export, ") + row.name, .window = ItemOf(*page, 1151),
-                   .message = FormatLangText(IDS_APPLY_FAILED, GetCfgErrorText(1001)),
-                   .after = [] { return CDialogPopup::GetModalCount() == 0; }}});
-        EXPECT_EQ(Changes(before), std::vector<std::string>{});
-        disk.Lift();
+    }
+}
+
+// The workbook is assembled part by part in files of the chosen folder before it is packed: on a
+// disk with room for the workbook but not for its largest part, that part would be cut short and
+// the workbook saved broken. It is told as a full disk instead, the earlier file kept.
+TEST_F(LogExportEarlierFile, AWorkbookWhosePartsDoNotFitIsNotSaved)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a disk of its own needs a mount namespace (root)";
+    WriteEarlier();
+    disk.Lay(folder, DiskState::Full);
+    ASSERT_FALSE(HasFatalFailure());
+    // 40 KiB freed: the workbook of 400 entries packs into less, its sheet alone is twice that.
+    const int filler = ::open((folder / "filler").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(filler, 0);
+    EXPECT_EQ(fallocate(filler, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0, 40 * 1024), 0);
+    ::close(filler);
+    const std::map<std::string, std::string> before = Listing();
+    ChooseFile(folder / "log.xls");
+    UseRoute(true);
+    const size_t queries = QueriesSent();
+    pagetest::PressWalk walk = Walk();
+    walk.Run({{.control = "export", .window = ItemOf(*page, 1151), .request = 106,
+               .message = pagetest::UnsavedWords(IDS_FILE_NOT_SAVED, (folder / "log.xlsx").string(),
+                                                 GetLangText(IDS_SAVE_NO_SPACE)),
+               .after = [this, queries] { return QueriesSent() == queries + 3; }}});
+    EXPECT_EQ(Changes(before), std::vector<std::string>{});
+}
+
+// The export takes the place of an earlier file as a writer through its name would: what the user
+// kept from others stays kept, and a link there stays a link, the file it leads to replaced.
+TEST_F(LogExportEarlierFile, AReplacedFileKeepsWhatTheUserSetOnIt)
+{
+    const fs::path elsewhere = folder / "elsewhere";
+    fs::create_directories(elsewhere);
+    for (const bool link : {false, true}) {
+        for (const bool workbook : {true, false}) {
+            SCOPED_TRACE(std::string(link ? "over a link, " : "over a file of mode 0640, ") +
+                         (workbook ? "workbook" : "text file"));
+            const std::string name = workbook ? "log.xlsx" : "log.txt";
+            const fs::path written = link ? elsewhere / name : folder / name;
+            std::ofstream(written, std::ios::binary) << kEarlier.at(name);
+            ASSERT_EQ(::chmod(written.c_str(), link ? 0600 : 0640), 0);
+            if (link)
+                fs::create_symlink(fs::path("elsewhere") / name, folder / name);
+            ChooseFile(folder / "log.xls");
+            UseRoute(workbook);
+            const size_t queries = QueriesSent();
+            pagetest::PressWalk walk = Walk();
+            walk.Run({{.control = "export", .window = ItemOf(*page, 1151), .request = 106,
+                       .message = workbook ? std::wstring() : GetLangText(IDS_LOG_INITEXCELERR),
+                       .after = [this, queries] { return QueriesSent() == queries + 3; }}});
+            EXPECT_EQ(fs::is_symlink(folder / name), link);
+            struct stat status {};
+            ASSERT_EQ(::stat(written.c_str(), &status), 0);
+            EXPECT_EQ(status.st_mode & 07777, link ? 0600u : 0640u);
+            if (workbook) {
+                EXPECT_EQ(SheetRows(recordstest::ReadWorkbook(written.string())).size(), 401u);
+            } else {
+                std::ifstream in(written, std::ios::binary);
+                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+                          logtest::ExportedText(state.settings.log, 400));
+            }
+            // Nothing left beside either.
+            const auto names = [](const fs::path& in) {
+                std::set<std::string> found;
+                for (const auto& entry : fs::directory_iterator(in))
+                    found.insert(entry.path().filename().string());
+                return found;
+            };
+            EXPECT_EQ(names(folder), (std::set<std::string>{"elsewhere", name}));
+            EXPECT_EQ(names(elsewhere), link ? std::set<std::string>{name} : std::set<std::string>{});
+            fs::remove(folder / name);
+            fs::remove(elsewhere / name);
+        }
     }
 }
 

@@ -28,6 +28,7 @@
 #include "VideoParamTables.h"
 #include "XmlFile.h"
 #include "control_manager.h"
+#include "file_rights.h"
 #include "control_resource.h"
 #include "language_manager.h"
 #include "picture_manager.h"
@@ -637,24 +638,50 @@ TEST_F(BadFiles, LangIdFile)
 // the folder's files copied in. Chinese chosen and OK pressed in the popup, as a user does: a
 // box names the file and why, in the language in use, the popup stays open and the earlier
 // choice stays whole.
-class UnsavedLanguageChoice : public BadFiles, public testing::WithParamInterface<int> {
+// Why the choice cannot be saved: its disk is full, or its folder or the file itself is one the
+// user may not write.
+enum class LanguageObstacle { FullDisk, LockedFolder, LockedFile };
+
+struct UnsavedCase {
+    int language;
+    LanguageObstacle obstacle;
+};
+
+void PrintTo(const UnsavedCase& c, std::ostream* out)
+{
+    *out << "language " << c.language << ", obstacle " << static_cast<int>(c.obstacle);
+}
+
+class UnsavedLanguageChoice : public BadFiles, public testing::WithParamInterface<UnsavedCase> {
 protected:
     void SetUp() override
     {
-        if (geteuid() != 0)
+        if (GetParam().obstacle == LanguageObstacle::FullDisk && geteuid() != 0)
             GTEST_SKIP() << "needs a mount namespace of its own (root)";
         BadFiles::SetUp();
         choice_ = vudo::LangIdFileName();
         folder_ = std::filesystem::path(choice_).parent_path();
-        disk_.Lay(folder_, pagetest::DiskState::Full, "LangID.ini", {{choice_, kStored}});
+        if (GetParam().obstacle == LanguageObstacle::FullDisk)
+            disk_.Lay(folder_, pagetest::DiskState::Full, "LangID.ini", {{choice_, kStored}});
+        else
+            std::ofstream(choice_, std::ios::binary) << kStored;
         if (HasFatalFailure())
             return;
-        shelltest::App().SetCommandLine(L"-l" + std::to_wstring(GetParam()));
+        shelltest::App().SetCommandLine(L"-l" + std::to_wstring(GetParam().language));
         ProcessInit();
         started_ = true;
+        locked_ = GetParam().obstacle == LanguageObstacle::LockedFolder ? folder_
+                  : GetParam().obstacle == LanguageObstacle::LockedFile ? std::filesystem::path(choice_)
+                                                                        : std::filesystem::path();
+        if (!locked_.empty()) {
+            unlocked_ = std::filesystem::status(locked_).permissions();
+            std::filesystem::permissions(locked_, kWrites, std::filesystem::perm_options::remove);
+        }
     }
     void TearDown() override
     {
+        if (!locked_.empty())
+            std::filesystem::permissions(locked_, unlocked_);
         if (started_) {
             ProcessFini();
             shelltest::App().SetCommandLine(L"");
@@ -662,6 +689,8 @@ protected:
         disk_.Lift();
         BadFiles::TearDown();
     }
+    static constexpr std::filesystem::perms kWrites =
+        std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write;
 
     static std::string ReadAll(const std::filesystem::path& path)
     {
@@ -682,14 +711,21 @@ protected:
     static constexpr const char* kStored = "LANGID=1033";
     std::string choice_;
     std::filesystem::path folder_;
+    std::filesystem::path locked_;  // the folder or file the user may not write, if any
+    std::filesystem::perms unlocked_{};
     pagetest::SmallDisk disk_;
     bool started_ = false;
 };
 
 TEST_P(UnsavedLanguageChoice, IsToldAndThePopupStaysOpen)
 {
-    const std::string language = GetParam() == 2052 ? "zh" : "en";
-    const std::wstring why = platform::DecodeCodePage(CP_ACP, std::strerror(ENOSPC));
+    const bool chinese = GetParam().language == 2052;
+    const bool full = GetParam().obstacle == LanguageObstacle::FullDisk;
+    const std::string language = chinese ? "zh" : "en";
+    const std::string shot = GetParam().obstacle == LanguageObstacle::LockedFolder ? "-folder-not-writable"
+                             : GetParam().obstacle == LanguageObstacle::LockedFile ? "-file-not-writable"
+                                                                                   : "";
+    const std::wstring why = GetLangText(full ? IDS_SAVE_NO_SPACE : IDS_SAVE_NOT_PERMITTED);
     struct Seen {
         bool chosen = false;
         bool box = false;
@@ -722,7 +758,7 @@ TEST_P(UnsavedLanguageChoice, IsToldAndThePopupStaysOpen)
                     if (box != nullptr) {
                         seen.text = box->GetMessageText();
                         EXPECT_TRUE(uidrive::SavePng(box->GetSafeHwnd(), std::string(RIVOZOR_SHOT_DIR) +
-                                                                             "/167-language-not-saved-" + language + ".png"));
+                                                                             "/167-language-not-saved" + shot + "-" + language + ".png"));
                     }
                     uidrive::Click(::GetDlgItem(shown.GetSafeHwnd(), IDOK));
                 },
@@ -736,13 +772,17 @@ TEST_P(UnsavedLanguageChoice, IsToldAndThePopupStaysOpen)
         if (::IsWindow(picker) && CDialogPopup::GetModalCount() == 1)
             uidrive::Click(::GetDlgItem(picker, IDCANCEL));
     });
-    ShowLanguagePicker(nullptr);
+    {
+        // As the user the folder or file keeps out.
+        testharness::WithoutFileRights asAUser;
+        ShowLanguagePicker(nullptr);
+    }
     const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(seen.chosen);
     ASSERT_TRUE(seen.box) << "no box told the choice that was not saved";
     EXPECT_EQ(seen.popups, 2u) << "the box opens over the popup";
     EXPECT_NE(seen.text.find(GetLangText(IDS_LANGUAGE_NOT_SAVED)), std::wstring::npos);
-    EXPECT_NE(seen.text.find(GetParam() == 2052 ? L"无法保存所选的语言" : L"could not be saved"), std::wstring::npos);
+    EXPECT_NE(seen.text.find(chinese ? L"无法保存所选的语言" : L"could not be saved"), std::wstring::npos);
     EXPECT_NE(seen.text.find(platform::DecodeCodePage(CP_ACP, choice_)), std::wstring::npos) << "names the file";
     EXPECT_NE(seen.text.find(why), std::wstring::npos) << "says why";
     EXPECT_TRUE(seen.open_after) << "the popup stays open for another choice or Cancel";
@@ -755,11 +795,22 @@ TEST_P(UnsavedLanguageChoice, IsToldAndThePopupStaysOpen)
     for (size_t at = told.find(choice_); at != std::string::npos; at = told.find(choice_, at + 1))
         ++lines;
     EXPECT_EQ(lines, 1u) << told;
-    EXPECT_NE(told.find(std::strerror(ENOSPC)), std::string::npos) << told;
+    EXPECT_NE(told.find("rivozor: cannot save " + choice_ + ": " + std::strerror(full ? ENOSPC : EACCES)),
+              std::string::npos)
+        << told;
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, UnsavedLanguageChoice, testing::Values(1033, 2052),
-                         [](const testing::TestParamInfo<int>& info) { return info.param == 1033 ? "en" : "zh"; });
+INSTANTIATE_TEST_SUITE_P(
+    Languages, UnsavedLanguageChoice,
+    testing::Values(UnsavedCase{1033, LanguageObstacle::FullDisk}, UnsavedCase{2052, LanguageObstacle::FullDisk},
+                    UnsavedCase{1033, LanguageObstacle::LockedFolder}, UnsavedCase{2052, LanguageObstacle::LockedFolder},
+                    UnsavedCase{1033, LanguageObstacle::LockedFile}, UnsavedCase{2052, LanguageObstacle::LockedFile}),
+    [](const testing::TestParamInfo<UnsavedCase>& info) {
+        const char* obstacle = info.param.obstacle == LanguageObstacle::FullDisk       ? "full_disk"
+                               : info.param.obstacle == LanguageObstacle::LockedFolder ? "folder_not_writable"
+                                                                                       : "file_not_writable";
+        return std::string(obstacle) + (info.param.language == 1033 ? "_en" : "_zh");
+    });
 
 TEST_F(BadFiles, SkinLayoutAndPictures)
 {

@@ -1,0 +1,56 @@
+// The words of a file that could not be saved: the reasons a user meets in plain words, any other
+// in the system's own, the name as the box and a terminal can show it, and one line on standard
+// error.
+#include "LangText.h"
+#include "UnsavedFile.h"
+#include "platform/text/codepage.h"
+#include "textkeys/LangKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::wstring Widened(const char* text) { return platform::DecodeCodePage(CP_ACP, text); }
+
+TEST(UnsavedFile, EachReasonInItsWordsTheNameWhole)
+{
+    const struct {
+        int error;
+        std::wstring reason;
+    } rows[] = {
+        {ENOSPC, GetLangText(IDS_SAVE_NO_SPACE)},
+        {EDQUOT, GetLangText(IDS_SAVE_NO_SPACE)},
+        {EACCES, GetLangText(IDS_SAVE_NOT_PERMITTED)},
+        {EPERM, GetLangText(IDS_SAVE_NOT_PERMITTED)},
+        {EROFS, GetLangText(IDS_SAVE_READ_ONLY)},
+        {EIO, L"The system says: " + Widened(std::strerror(EIO))},
+        {ENAMETOOLONG, L"The system says: " + Widened(std::strerror(ENAMETOOLONG))},
+        // A failure without a reason is no success.
+        {0, L"The system says: " + Widened(std::strerror(EIO))},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.error);
+        testing::internal::CaptureStderr();
+        const std::wstring text = TellUnsavedFile(IDS_FILE_NOT_SAVED, "/home/u/log.xlsx", row.error);
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(text, L"The file could not be saved:\n/home/u/log.xlsx\n" + row.reason);
+        EXPECT_EQ(told, std::string("rivozor: cannot save /home/u/log.xlsx: ") + std::strerror(row.error ? row.error : EIO) +
+                            "\n");
+    }
+}
+
+// A name is data: a line end or a terminal's escape in it breaks no line and orders nothing.
+TEST(UnsavedFile, ANamesControlCharactersAreShownAsMarks)
+{
+    testing::internal::CaptureStderr();
+    const std::wstring text = TellUnsavedFile(IDS_FILE_NOT_SAVED, "/tmp/a\nb\x1b[31m.txt", ENOSPC);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(text, L"The file could not be saved:\n/tmp/a?b?[31m.txt\n" + GetLangText(IDS_SAVE_NO_SPACE));
+    EXPECT_EQ(told, std::string("rivozor: cannot save /tmp/a?b?[31m.txt: ") + std::strerror(ENOSPC) + "\n");
+}
+
+}  // namespace

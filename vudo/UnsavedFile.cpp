@@ -1,0 +1,53 @@
+#include "UnsavedFile.h"
+
+#include "LangText.h"
+
+#include "platform/files/file_problems.h"
+#include "platform/text/codepage.h"
+#include "textkeys/LangKeys.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// A name longer than this is shortened in the middle: its folder's start and its own end say
+// where it is and what it is, and a box or a balloon keeps it on a line or two. Standard error
+// has a terminal's lines, which wrap.
+constexpr size_t kLongestShownName = 80;
+constexpr size_t kLongestPrintedName = 255;
+
+// A name's bytes are no orders for the terminal, and no line ends for the box.
+std::string Printable(const std::string& name, size_t most)
+{
+    std::string text = platform::ShortenedName(name, most);
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return text;
+}
+
+std::wstring Reason(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: return GetLangText(IDS_SAVE_NO_SPACE);
+    case EACCES:
+    case EPERM: return GetLangText(IDS_SAVE_NOT_PERMITTED);
+    case EROFS: return GetLangText(IDS_SAVE_READ_ONLY);
+    default: return FormatLangText(IDS_SAVE_SYSTEM_REASON, platform::DecodeCodePage(CP_ACP, std::strerror(error)));
+    }
+}
+
+}  // namespace
+
+std::wstring TellUnsavedFile(const std::wstring& headline_key, const std::string& native_path, int error)
+{
+    if (error == 0)
+        error = EIO;
+    std::fprintf(stderr, "rivozor: cannot save %s: %s\n", Printable(native_path, kLongestPrintedName).c_str(),
+                 std::strerror(error));
+    return GetLangText(headline_key) + L"\n" +
+           platform::DecodeCodePage(CP_ACP, Printable(native_path, kLongestShownName)) + L"\n" + Reason(error);
+}

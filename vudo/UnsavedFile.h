@@ -1,0 +1,11 @@
+#pragma once
+// A file the program was to save and could not (an export, a backup, the language choice): the
+// user hears which file and why in the chosen language, the system's reason in plain words
+// where there are some (no room, no permission, a read-only disk) and in its own otherwise.
+
+#include <string>
+
+// The headline's text, the file's name (shortened in the middle when long) and the reason, one
+// a line, for a box or a balloon; also one line on standard error, "rivozor: cannot save
+// <file>: <the system's words>". error is the errno of the failure.
+std::wstring TellUnsavedFile(const std::wstring& headline_key, const std::string& native_path, int error);
