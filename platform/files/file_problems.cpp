@@ -285,7 +285,7 @@ void Tell(const Named& file, const FileFaults& faults)
             lines.push_back(remedy);
         const std::string name =
             link.empty() ? PrintedName(file.path) : PrintedName(link) + " (a link to " + PrintedName(file.path) + ")";
-        std::fprintf(stderr, "Rivozor: cannot use %s: %s%s\n", name.c_str(), Printable(Joined(lines, "; ")).c_str(),
+        std::fprintf(stderr, "rivozor: cannot use %s: %s%s\n", name.c_str(), Printable(Joined(lines, "; ")).c_str(),
                      joins);
         if (!log.sink) {
             log.undelivered.push_back(problem);
