@@ -341,8 +341,10 @@ std::string RemedyCommand(FileRemedy remedy, PackageFrom from)
 std::string RemovalCommand(const std::vector<std::string>& paths)
 {
     std::string command = "sudo rm";
-    for (const std::string& path : paths)
-        command += " " + ShellWord(path);
+    for (const std::string& path : paths) {
+        command += ' ';
+        command += ShellWord(path);
+    }
     return command;
 }
 

@@ -40,8 +40,11 @@ SafePath InSafeHolder(const std::string& path)
     if (path.empty() || slash == std::string::npos)
         return ResolveSafeFolder(path);
     SafePath holder = ResolveSafeFolder(slash == 0 ? "/" : path.substr(0, slash));
-    if (!holder.problem)
-        holder.path += (holder.path == "/" ? "" : "/") + path.substr(slash + 1, end - slash - 1);
+    if (holder.problem)
+        return holder;
+    if (holder.path != "/")
+        holder.path += '/';
+    holder.path.append(path, slash + 1, end - slash - 1);
     return holder;
 }
 
