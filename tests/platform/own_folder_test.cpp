@@ -70,7 +70,7 @@ TEST_F(OwnFolder, IsMadeWhenAbsentAndUsedOnlyWhenItIsTheUsersAlone)
         {"a link to an own folder",
          [this](const std::string& at) {
              ::mkdir((shared / "elsewhere").c_str(), 0700);
-             ::symlink((shared / "elsewhere").c_str(), at.c_str());
+             EXPECT_EQ(::symlink((shared / "elsewhere").c_str(), at.c_str()), 0);
          },
          "it is a symbolic link", 0},
         {"a regular file", [](const std::string& at) { std::ofstream(at) << "x"; }, "it is not a folder", 0},
@@ -164,8 +164,9 @@ TEST_F(OwnFolder, IsUsedOnlyWhereNoFolderAboveItCanBeChangedByAnotherUser)
         ASSERT_EQ(::mkdir(holder.c_str(), 0700), 0);
         for (const auto& [folder, mode, owner] : {std::tuple(holder, row.holder_mode, row.holder_owner),
                                                   std::tuple(above, row.above_mode, row.above_owner)}) {
-            if (root)
+            if (root) {
                 ASSERT_EQ(::chown(folder.c_str(), uid(owner), uid(owner)), 0);
+            }
             ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
         }
         std::optional<std::string> expected;
@@ -185,13 +186,15 @@ TEST_F(OwnFolder, IsUsedOnlyWhereNoFolderAboveItCanBeChangedByAnotherUser)
                        ": a folder others may write is trusted only as root's, with the sticky bit";
             break;
         }
-        if (row.plain_user)
+        if (row.plain_user) {
             ASSERT_TRUE(::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0);
+        }
         const platform::SafePath made = platform::MakeOwnFolder(own);
         const platform::SafePath found = platform::FindOwnFolder(own);
         const bool exists = fs::exists(own);
-        if (row.plain_user)
+        if (row.plain_user) {
             ASSERT_TRUE(::seteuid(0) == 0 && ::setegid(0) == 0);
+        }
         EXPECT_EQ(made.problem, expected);
         EXPECT_EQ(found.problem, expected);
         EXPECT_EQ(made.path, expected ? "" : own);

@@ -375,8 +375,9 @@ TEST_F(RunningCopy, FoldersAreUsedAsTheyResolveAndARuntimeFolderOnlyWhereNobodyE
         if (row.session) {
             EXPECT_EQ(runtime, row.lock_folder.string());
         } else {
-            if (row.runtime != nullptr)
+            if (row.runtime != nullptr) {
                 EXPECT_NE(runtime, (folder_ / row.runtime).string());
+            }
             EXPECT_EQ(platform::FindOwnFolder(runtime).path, runtime) << "a private one of the user's alone";
         }
     }
