@@ -94,8 +94,8 @@ SafePath ResolveSafeFolder(const std::string& path)
         if (::lstat(next.c_str(), &status) != 0)
             return {{}, std::strerror(errno)};
         if (S_ISLNK(status.st_mode)) {
-            // Its folder is safe, so it leads where it led when read; what it leads to is checked
-            // as the rest is.
+            // What it leads to is checked as the rest is, and the path found goes around it: a
+            // link its owner changes later (in a folder with the sticky bit) changes nothing.
             std::string target;
             if (++links > kMostLinks)
                 return {{}, std::strerror(ELOOP)};

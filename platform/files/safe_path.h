@@ -20,8 +20,9 @@ struct SafePath {
     std::optional<std::string> problem;
 };
 
-// Follows an absolute path from the root one name at a time, each link as it leads (a link in a
-// safe folder is as safe as the folder), and finds every folder on the way safe, the last one too.
+// Follows an absolute path from the root one name at a time, each link as it leads, and finds
+// every folder on the way safe, the last one too. Its problem words name a folder as above the
+// one the caller keeps in that path ("the folder /x above it belongs to user 65534, ...").
 SafePath ResolveSafeFolder(const std::string& path);
 
 }  // namespace platform
