@@ -1,5 +1,6 @@
 // The application object's run: status, command line, and an exception that reaches the event
 // loop inside the modal main loop unwinding InitInstance's scopes.
+#include "platform/files/runtime_folder.h"
 #include "platform/windows/event_loop.h"
 #include "ui/CDialog.h"
 #include "ui/CWinApp.h"
@@ -137,6 +138,8 @@ TEST(WinApp, ExceptionOutsideARunEndsTheProcessWithOneLine)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            // The end leaves no exit handler to remove it.
+            platform::RemovePrivateRuntimeFolder();
             platform::PostToUiThread([] { throw std::runtime_error("fault in a handler"); });
             platform::ProcessEvents();
         },
