@@ -69,14 +69,21 @@ std::string RunningGuard::LockFolderVariable()
 std::optional<std::string> RunningGuard::UseRuntimeFolder()
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && *runtime == '/' && platform::IsOwnFolder(runtime)) {
-        KeptLockFolder() = runtime;
-        return std::nullopt;
+    if (runtime != nullptr && *runtime == '/') {
+        if (const platform::SafePath own = platform::FindOwnFolder(runtime); !own.problem) {
+            // The toolkit too uses the folder as it was checked, not a path through links.
+            ::setenv("XDG_RUNTIME_DIR", own.path.c_str(), 1);
+            KeptLockFolder() = own.path;
+            return std::nullopt;
+        }
     }
     const std::string folder = platform::TemporaryFolder() + "/rivozor-" + UserNumber();
-    if (const std::optional<std::string> problem = platform::MakeOwnFolder(folder))
-        return "cannot keep the running-copy lock in " + folder + ": " + *problem;
-    KeptLockFolder() = folder;
+    const platform::SafePath own = platform::MakeOwnFolder(folder);
+    if (own.problem)
+        return "cannot keep the running-copy lock in " + folder + ": " + *own.problem;
+    KeptLockFolder() = own.path;
+    // In the same temporary folder, checked above: what fails here (a full disk) leaves the
+    // toolkit to say so.
     platform::UsePrivateRuntimeFolder();
     return std::nullopt;
 }

@@ -41,12 +41,12 @@ public:
     // alone: the session's runtime folder when it is one, else rivozor-<uid> in the temporary
     // folder, made when absent. A name everyone can predict in a folder everyone may write could
     // be made first, and locked, by another user; so a folder found there that is not the user's
-    // alone is not used, nor one in a temporary folder that others may write to without the
-    // sticky bit (where another user could swap it for one of theirs after its check), and what
-    // is wrong is returned, naming it, for a line on standard error.
-    // A session's runtime folder that is missing or that the toolkit cannot use is replaced with
-    // a private one for the toolkit, so that it does not warn of it; the lock does not go there,
-    // as a private folder would give every copy a lock of its own.
+    // alone is not used, nor one below a folder another user could change (where they could swap
+    // it for one of theirs after its check), and what is wrong is returned, naming the folder,
+    // for a line on standard error. Folders are used as their paths resolved when checked.
+    // A session's runtime folder that is missing, that the toolkit cannot use or that is below
+    // such a folder is replaced with a private one for the toolkit, so that it does not warn of
+    // it; the lock does not go there, as a private folder would give every copy a lock of its own.
     static std::optional<std::string> UseRuntimeFolder();
 
 private:

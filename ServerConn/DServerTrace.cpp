@@ -25,7 +25,7 @@ void DServerTrace(const std::string& text)
     if (Hook())
         Hook()(text);
     else
-        std::fprintf(stderr, "dserver: %s\n", text.c_str());
+        std::fprintf(stderr, "rivozor: %s\n", text.c_str());
 }
 
 }  // namespace ServerConn

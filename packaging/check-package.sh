@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The Debian package as it ships, as a Debian maintainer checks it: built in the release
-# configuration as the README builds it, in two trees of the same sources at two paths, and made
-# by cpack from each the same bytes, naming no folder of either, whatever the files its links lead
-# to hold on the builder; its Installed-Size what Debian's tools count for its own files (a link
-# as a link); its dependencies computed from the libraries the program links, lintian silent but
-# for the tags the README explains, its menu entry valid without a hint, its manual page readable
-# at 80 columns, its binary hardened, every file under /etc/rivozor a configuration file linked
-# from the program folder. Nothing is installed into the system: the package's files are
-# extracted into a scratch root.
+# configuration as the README builds it, without a compiler's or linker's warning, in two trees
+# of the same sources at two paths, and made by cpack from each the same bytes, naming no folder
+# of either, whatever the files its links lead to hold on the builder; its Installed-Size what
+# Debian's tools count for its own files (a link as a link); its dependencies computed from the
+# libraries the program links, lintian silent but for the tags the README explains, its menu
+# entry valid without a hint, its manual page readable at 80 columns, its binary hardened, every
+# file under /etc/rivozor a configuration file linked from the program folder. Nothing is
+# installed into the system: the package's files are extracted into a scratch root.
 #
 #   check-package.sh SOURCE SCRATCH
 #
@@ -39,6 +39,12 @@ release() {
   mkdir -p "$build"
   cmake -S "$1" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >"$build.log" 2>&1 &&
     cmake --build "$build" >>"$build.log" 2>&1 || { tail -50 "$build.log"; fail "the release build in $1 failed"; }
+  # Silent, as a Debian build log should be: a compiler's or linker's warning (ccache gives again
+  # those of a compilation it serves) fails the package.
+  if grep -q 'warning:' "$build.log"; then
+    grep -B 12 -A 3 'warning:' "$build.log" | cut -c 1-400
+    fail "the release build in $1 warns (above; the whole log is $build.log)"
+  fi
 }
 # make_package BUILD FOLDER: cpack as the README runs it, without SOURCE_DATE_EPOCH.
 make_package() {

@@ -27,7 +27,7 @@ void JpegOutputMessage(j_common_ptr codec)
 {
     char text[JMSG_LENGTH_MAX];
     (*codec->err->format_message)(codec, text);
-    std::fprintf(stderr, "JPEG Error: %s\n", text);
+    std::fprintf(stderr, "rivozor: a JPEG picture: %s\n", text);
 }
 
 void SetUp(JpegErrorManager& manager)

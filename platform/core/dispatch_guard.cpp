@@ -16,9 +16,9 @@ void ReportAndExit(const std::exception_ptr& error)
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "unhandled exception in event dispatch: %s\n", e.what());
+        std::fprintf(stderr, "rivozor: unhandled exception in event dispatch: %s\n", e.what());
     } catch (...) {
-        std::fprintf(stderr, "unhandled exception in event dispatch\n");
+        std::fprintf(stderr, "rivozor: unhandled exception in event dispatch\n");
     }
     std::fflush(stderr);
     std::_Exit(EXIT_FAILURE);

@@ -285,7 +285,7 @@ void Tell(const Named& file, const FileFaults& faults)
             lines.push_back(remedy);
         const std::string name =
             link.empty() ? PrintedName(file.path) : PrintedName(link) + " (a link to " + PrintedName(file.path) + ")";
-        std::fprintf(stderr, "Rivozor: cannot use %s: %s%s\n", name.c_str(), Printable(Joined(lines, "; ")).c_str(),
+        std::fprintf(stderr, "rivozor: cannot use %s: %s%s\n", name.c_str(), Printable(Joined(lines, "; ")).c_str(),
                      joins);
         if (!log.sink) {
             log.undelivered.push_back(problem);
@@ -341,8 +341,10 @@ std::string RemedyCommand(FileRemedy remedy, PackageFrom from)
 std::string RemovalCommand(const std::vector<std::string>& paths)
 {
     std::string command = "sudo rm";
-    for (const std::string& path : paths)
-        command += " " + ShellWord(path);
+    for (const std::string& path : paths) {
+        command += ' ';
+        command += ShellWord(path);
+    }
     return command;
 }
 

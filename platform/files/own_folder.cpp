@@ -29,45 +29,56 @@ std::optional<std::string> NotOwn(const struct stat& status)
     return std::nullopt;
 }
 
-// Why a folder whose holder others may write to without the sticky bit cannot be the user's
-// alone: any of them may rename it away and put a folder of theirs at its name, between any
-// check of it and its use, so that what the check found is not what is used.
-std::optional<std::string> UnsafeHolder(const std::string& path)
+// The folder's path as its safe holder resolves, with its own name kept: a link there is
+// itself what is checked, not what it leads to.
+SafePath InSafeHolder(const std::string& path)
 {
-    const std::string::size_type slash = path.find_last_of('/');
-    const std::string holder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    std::string::size_type end = path.size();
+    while (end > 1 && path[end - 1] == '/')
+        --end;
+    const std::string::size_type slash = path.rfind('/', end - 1);
+    if (path.empty() || slash == std::string::npos)
+        return ResolveSafeFolder(path);
+    SafePath holder = ResolveSafeFolder(slash == 0 ? "/" : path.substr(0, slash));
+    if (holder.problem)
+        return holder;
+    if (holder.path != "/")
+        holder.path += '/';
+    holder.path.append(path, slash + 1, end - slash - 1);
+    return holder;
+}
+
+SafePath Checked(SafePath found)
+{
     struct stat status {};
-    if (::stat(holder.c_str(), &status) != 0)
-        return std::nullopt;
-    if ((status.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (status.st_mode & S_ISVTX) != 0)
-        return std::nullopt;
-    return "the folder that holds it, " + holder +
-           ", may be written by others and has no sticky bit, so another user could put a folder of theirs in its place";
+    if (::lstat(found.path.c_str(), &status) != 0)
+        return {{}, std::strerror(errno)};
+    if (std::optional<std::string> problem = NotOwn(status))
+        return {{}, std::move(problem)};
+    return found;
 }
 
 }  // namespace
 
-bool IsOwnFolder(const std::string& path)
+SafePath FindOwnFolder(const std::string& path)
 {
-    struct stat status {};
-    return !path.empty() && !UnsafeHolder(path) && ::lstat(path.c_str(), &status) == 0 && !NotOwn(status);
+    SafePath found = InSafeHolder(path);
+    return found.problem ? found : Checked(std::move(found));
 }
 
-std::optional<std::string> MakeOwnFolder(const std::string& path)
+SafePath MakeOwnFolder(const std::string& path)
 {
-    if (std::optional<std::string> unsafe = UnsafeHolder(path))
-        return unsafe;
+    SafePath found = InSafeHolder(path);
+    if (found.problem)
+        return found;
     // The mode made is narrowed by the umask, never widened: set whole on a folder made here.
-    if (::mkdir(path.c_str(), kOwnMode) == 0) {
-        if (::chmod(path.c_str(), kOwnMode) != 0)
-            return std::strerror(errno);
+    if (::mkdir(found.path.c_str(), kOwnMode) == 0) {
+        if (::chmod(found.path.c_str(), kOwnMode) != 0)
+            return {{}, std::strerror(errno)};
     } else if (errno != EEXIST) {
-        return std::strerror(errno);
+        return {{}, std::strerror(errno)};
     }
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0)
-        return std::strerror(errno);
-    return NotOwn(status);
+    return Checked(std::move(found));
 }
 
 }  // namespace platform

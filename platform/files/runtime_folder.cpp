@@ -1,5 +1,6 @@
 #include "platform/files/runtime_folder.h"
 
+#include "platform/files/safe_path.h"
 #include "platform/files/temporary_folder.h"
 
 #include <atomic>
@@ -70,18 +71,25 @@ void RemoveAtExit() { RemovePrivateRuntimeFolder(); }
 
 }  // namespace
 
-bool UsePrivateRuntimeFolder()
+std::optional<std::string> UsePrivateRuntimeFolder()
 {
-    if (folder[0] != '\0')
-        return true;
-    std::string pattern = TemporaryFolder() + "/rivozor-runtime-XXXXXX";
+    if (folder[0] != '\0') {
+        setenv("XDG_RUNTIME_DIR", folder, 1);
+        return std::nullopt;
+    }
+    const SafePath place = ResolveSafeFolder(TemporaryFolder());
+    if (place.problem)
+        return place.problem;
+    std::string pattern = place.path + (place.path == "/" ? "" : "/") + "rivozor-runtime-XXXXXX";
+    if (pattern.size() >= sizeof folder)
+        return std::strerror(ENAMETOOLONG);
     // mkdtemp makes the folder with mode 0700, as the toolkit wants a runtime folder.
-    if (pattern.size() >= sizeof folder || mkdtemp(pattern.data()) == nullptr)
-        return false;
+    if (mkdtemp(pattern.data()) == nullptr)
+        return std::strerror(errno);
     std::memcpy(folder, pattern.c_str(), pattern.size() + 1);
     setenv("XDG_RUNTIME_DIR", folder, 1);
     std::atexit(&RemoveAtExit);
-    return true;
+    return std::nullopt;
 }
 
 void RemovePrivateRuntimeFolder()

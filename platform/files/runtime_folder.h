@@ -3,12 +3,16 @@
 // and the lab driver. The toolkit complains on every start when the variable is unset, and
 // runs that share a folder share its lock files.
 
+#include <optional>
+#include <string>
+
 namespace platform {
 
-// Makes a new folder only this user can enter, points XDG_RUNTIME_DIR at it and removes it
-// (with what it then holds) when the process exits. False (and nothing changed) when it
-// cannot be made.
-bool UsePrivateRuntimeFolder();
+// Makes a new folder only this user can enter in the temporary folder, as it resolves when every
+// folder above is safe (see ResolveSafeFolder), points XDG_RUNTIME_DIR at it and removes it
+// (with what it then holds) when the process exits. Why not, and nothing changed, when it
+// cannot be made there.
+std::optional<std::string> UsePrivateRuntimeFolder();
 
 // Removes the folder made above with what it holds, now; nothing when there is none. Only
 // async-signal-safe calls: a run that ends from a signal handler or with _exit, where the

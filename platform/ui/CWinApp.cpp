@@ -62,9 +62,9 @@ void Report(const std::exception_ptr& error)
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "unhandled exception: %s\n", e.what());
+        std::fprintf(stderr, "rivozor: unhandled exception: %s\n", e.what());
     } catch (...) {
-        std::fprintf(stderr, "unhandled exception\n");
+        std::fprintf(stderr, "rivozor: unhandled exception\n");
     }
     std::fflush(stderr);
 }

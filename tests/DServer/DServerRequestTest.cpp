@@ -354,6 +354,13 @@ TEST_F(DServerPasswordTest, MissingOrMalformedKeyGivesNoPassword)
         EXPECT_NE(trace_.find("DServerPasswordKey"), std::string::npos);
         EXPECT_EQ(trace_.find(state_.passwordKey), std::string::npos);
     }
+    // Without a hook, as the program runs: one line under the command's name.
+    ServerConn::SetDServerTraceHook({});
+    WriteKey("");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Run([&] { return facade_->Request109(session_, {1}); }));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "rivozor: the media-server password key (DServerPasswordKey) is missing or not 8 of a-z0-9\n");
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST_F(FileProblems, ALinkIsNamedWithTheFileItLeadsTo)
     EXPECT_EQ(told[0].path, (folder_ / "etc/Rivozor.ini").string());
     EXPECT_EQ(told[0].link, (folder_ / "program/Rivozor.ini").string());
     EXPECT_EQ(told[0].what, "line 1: NVRPasswordKey is too short\nline 2: found later");
-    EXPECT_TRUE(printed.starts_with("Rivozor: cannot use " + (folder_ / "program/Rivozor.ini").string() + " (a link to " +
+    EXPECT_TRUE(printed.starts_with("rivozor: cannot use " + (folder_ / "program/Rivozor.ini").string() + " (a link to " +
                                     (folder_ / "etc/Rivozor.ini").string() + "): line 1: "))
         << printed;
 }
@@ -78,7 +78,7 @@ TEST_F(FileProblems, AHeldFileIsOneLine)
         EXPECT_TRUE(platform::ReportedFileProblems().empty()) << "told before the hold ends";
     }
     const std::string printed = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(printed, "Rivozor: cannot use " + path +
+    EXPECT_EQ(printed, "rivozor: cannot use " + path +
                            ": cannot be used, so the defaults hold; holds nothing of use; line 1: out of reach; "
                            "line 2: out of reach; line 3: out of reach; holds 0 of the 9 texts; names a.txt for language 1033; names a.txt for language 9; "
                            "and 7 more faulty lines\n");
@@ -198,10 +198,10 @@ TEST_F(FileProblems, OneLineAFileAndOneForAReasonFoundLater)
     }
     platform::ReportFileProblem(path, "line 700: found later");
     const std::string printed = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(printed, "Rivozor: cannot use " + path +
+    EXPECT_EQ(printed, "rivozor: cannot use " + path +
                            ": holds nothing of use; line 1: out of reach; line 2: out of reach; line 3: out of reach; "
                            "and 597 more faulty lines\n"
-                           "Rivozor: cannot use " + path + ": line 700: found later (joins the message above)\n");
+                           "rivozor: cannot use " + path + ": line 700: found later (joins the message above)\n");
     const auto told = platform::ReportedFileProblems();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].what, "holds nothing of use\nline 1: out of reach\nline 2: out of reach\nline 3: out of reach\n"

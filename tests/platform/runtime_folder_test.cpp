@@ -19,7 +19,7 @@ TEST(PrivateRuntimeFolder, IsRemovedWithWhatItHoldsAndNothingALinkLeadsTo)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            ASSERT_TRUE(platform::UsePrivateRuntimeFolder());
+            ASSERT_EQ(platform::UsePrivateRuntimeFolder(), std::nullopt);
             const fs::path folder = std::getenv("XDG_RUNTIME_DIR");
             const fs::path outside = folder.parent_path() / (folder.filename().string() + "-outside");
             fs::create_directories(outside);

@@ -1,5 +1,6 @@
 // The application object's run: status, command line, and an exception that reaches the event
 // loop inside the modal main loop unwinding InitInstance's scopes.
+#include "platform/files/runtime_folder.h"
 #include "platform/windows/event_loop.h"
 #include "ui/CDialog.h"
 #include "ui/CWinApp.h"
@@ -118,7 +119,9 @@ TEST(WinApp, ExceptionInTheModalLoopUnwindsInitInstance)
 {
     App app;
     app.throw_in_loop = true;
+    testing::internal::CaptureStderr();
     EXPECT_EQ(app.Main(), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "rivozor: unhandled exception: fault in a handler\n");
     EXPECT_EQ(app.scope_ended, 1);
     EXPECT_EQ(app.exits, 1) << "ExitInstance still runs";
     EXPECT_EQ(app.m_pMainWnd, nullptr);
@@ -126,6 +129,21 @@ TEST(WinApp, ExceptionInTheModalLoopUnwindsInitInstance)
     // test only checks the application can run again.
     App again;
     EXPECT_EQ(again.Main(), 7);
+}
+
+// Outside an application's run, an exception that reaches the event loop ends the process with
+// one line, under the command's name as every line of the program's.
+TEST(WinApp, ExceptionOutsideARunEndsTheProcessWithOneLine)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // The end leaves no exit handler to remove it.
+            platform::RemovePrivateRuntimeFolder();
+            platform::PostToUiThread([] { throw std::runtime_error("fault in a handler"); });
+            platform::ProcessEvents();
+        },
+        testing::ExitedWithCode(1), "^rivozor: unhandled exception in event dispatch: fault in a handler\n$");
 }
 
 // The fault ended the run's loops, not the toolkit's: a later run (the next test, or cleanup

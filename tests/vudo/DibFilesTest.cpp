@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -124,12 +125,19 @@ TEST(DibFiles, DamagedOrOddJpegsFailCleanly)
     huge[sof + 6] = huge[sof + 8] = static_cast<char>(0xDC);
     folder.write("huge.jpg", huge);
     int w = 7, h = 7;
+    testing::internal::CaptureStderr();
     for (const char* name : {"short.jpg", "text.jpg", "huge.jpg", "missing.jpg"}) {
         EXPECT_EQ(ReadJpegFile(folder.wide(name), &w, &h), nullptr) << name;
         EXPECT_EQ(w, 0);
         EXPECT_EQ(h, 0);
     }
     EXPECT_EQ(ReadJpegSize(folder.wide("text.jpg"), &w, &h), 0);
+    // What the library says, each line under the command's name.
+    std::istringstream said(testing::internal::GetCapturedStderr());
+    int lines = 0;
+    for (std::string line; std::getline(said, line); ++lines)
+        EXPECT_TRUE(line.starts_with("rivozor: a JPEG picture: ")) << line;
+    EXPECT_GT(lines, 0);
 }
 
 TEST(DibFiles, TransformsAndRowHelpers)

@@ -70,6 +70,7 @@
 #include "UserInput.h"
 #include "platform/files/files.h"
 #include "platform/files/runtime_folder.h"
+#include "platform/files/temporary_folder.h"
 #include "platform/time/clock.h"
 #include "platform/windows/event_loop.h"
 #include "platform/windows/quit_signals.h"
@@ -1154,8 +1155,13 @@ int main(int argc, char** argv)
     }
     // As the client does: a signal, from here on, ends the walk and removes what it made.
     platform::CatchQuitSignals();
-    // The lab has no session of its own: a folder for the lock file and the toolkit.
-    if (platform::UsePrivateRuntimeFolder())
-        private_runtime_folder = std::getenv("XDG_RUNTIME_DIR");
+    // The lab has no session of its own: a folder for the lock file and the toolkit, where no
+    // other user can swap it for one of theirs.
+    if (const std::optional<std::string> problem = platform::UsePrivateRuntimeFolder()) {
+        std::fprintf(stderr, "labdriver: cannot make the client's runtime folder in %s: %s\n",
+                     platform::TemporaryFolder().c_str(), problem->c_str());
+        return 1;
+    }
+    private_runtime_folder = std::getenv("XDG_RUNTIME_DIR");
     return RunWinApp(static_cast<int>(arguments.size()), arguments.data());
 }

@@ -114,7 +114,7 @@ void ExpectOneLineAFile(const std::string& printed, size_t files)
     for (std::string line; std::getline(in, line);) {
         EXPECT_FALSE(line.starts_with(" ")) << "a message goes on past its line: " << line.substr(0, 200);
         EXPECT_LE(line.size(), 1000u) << line.substr(0, 200);
-        if (line.starts_with("Rivozor: cannot use ") && !line.ends_with("(joins the message above)"))
+        if (line.starts_with("rivozor: cannot use ") && !line.ends_with("(joins the message above)"))
             ++told;
     }
     EXPECT_EQ(told, files) << printed.substr(0, 2000);
@@ -559,7 +559,7 @@ TEST_F(BadFiles, ALanguageStartTellsEachFileInOneLine)
         });
         const std::string printed = testing::internal::GetCapturedStderr();
         EXPECT_EQ(printed.find("joins the message above"), std::string::npos) << printed;
-        const std::string head = "Rivozor: cannot use " + program.path(row.file).string() + ": ";
+        const std::string head = "rivozor: cannot use " + program.path(row.file).string() + ": ";
         const size_t at = printed.find(head);
         ASSERT_NE(at, std::string::npos) << printed;
         const std::string line = printed.substr(at, printed.find('\n', at) - at);
@@ -1289,7 +1289,7 @@ TEST_P(LongFileProblemMessages, APackagesFileMadeALink)
     EXPECT_EQ(lines[3], L"sudo dpkg -i " + platform::DecodeCodePage(CP_UTF8, file));
     EXPECT_EQ(lines[4], GetLangText(IDS_FILE_PROBLEM_APT_SOURCE));
     EXPECT_EQ(lines[5], L"sudo apt install --reinstall rivozor");
-    EXPECT_NE(stderr_.find("Rivozor: cannot use " + settings + " (a link to /dev/zero): is a device, not a file; "
+    EXPECT_NE(stderr_.find("rivozor: cannot use " + settings + " (a link to /dev/zero): is a device, not a file; "
                            "to restore it, run sudo dpkg -i " + file + " in the folder that holds the package file, "
                            "or sudo apt install --reinstall rivozor where the package came from an apt source\n"),
               std::string::npos)

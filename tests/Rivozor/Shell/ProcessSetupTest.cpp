@@ -9,6 +9,7 @@
 #include "textkeys/LangKeys.h"
 #include "platform/files/file_problems.h"
 #include "platform/files/files.h"
+#include "platform/files/own_folder.h"
 #include "platform/windows/event_loop.h"
 #include "platform/windows/show_requests.h"
 #include "silent_socket.h"
@@ -30,6 +31,7 @@
 #include <string>
 #include <tuple>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -332,86 +334,261 @@ TEST_F(RunningCopy, ProgramWithoutAUsableRuntimeFolderIsQuietAndKeepsItsLock)
     }
 }
 
-// In a temporary folder that others may write to and that has no sticky bit, another user can
-// swap the user's lock folder for one of theirs at any moment: here between the folder's check
-// and the lock's use, over and over. The lock is never taken in the other user's folder: such a
-// temporary folder is refused, with one line that says why.
-TEST_F(RunningCopy, ALockFolderSwappedByAnotherUserNeverHoldsTheLock)
+// A session's runtime folder and the temporary folder are used as their paths resolve, and the
+// toolkit pointed at what was checked: a link on the way, in a folder nobody else can change,
+// leads where it led when checked. A runtime folder with a folder above it that others may
+// write is passed over, for the lock as for the toolkit, as one that is not the user's alone is.
+TEST_F(RunningCopy, FoldersAreUsedAsTheyResolveAndARuntimeFolderOnlyWhereNobodyElseCanSwapIt)
+{
+    namespace fs = std::filesystem;
+    const fs::path found = fs::canonical(folder_);
+    const std::string own = "rivozor-" + std::to_string(geteuid());
+    for (const char* folder : {"real", "real/session", "open", "open/inner", "open/inner/session"})
+        ASSERT_EQ(::mkdir((folder_ / folder).c_str(), 0755), 0);
+    for (const char* folder : {"real/session", "open/inner/session"})
+        fs::permissions(folder_ / folder, fs::perms::owner_all, fs::perm_options::replace);
+    fs::permissions(folder_ / "open", fs::perms(0777), fs::perm_options::replace);
+    fs::create_directory_symlink(folder_ / "real", folder_ / "link");
+    fs::create_directory_symlink(folder_ / "tmp", folder_ / "tmp-link");
+    const struct Row {
+        const char* runtime;  // nullptr: unset
+        const char* tmpdir;
+        fs::path lock_folder;
+        bool session;  // the toolkit keeps the session's runtime folder, as it resolves
+    } rows[] = {
+        {"link/session", "tmp", found / "real" / "session", true},
+        {"open/inner/session", "tmp", found / "tmp" / own, false},
+        {nullptr, "tmp-link", found / "tmp" / own, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.runtime != nullptr ? row.runtime : row.tmpdir);
+        if (row.runtime != nullptr)
+            setenv("XDG_RUNTIME_DIR", (folder_ / row.runtime).c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+        setenv("TMPDIR", (folder_ / row.tmpdir).c_str(), 1);
+        ASSERT_EQ(RunningGuard::UseRuntimeFolder(), std::nullopt);
+        EXPECT_EQ(RunningGuard::LockPath(), (row.lock_folder / (own + ".lock")).string());
+        EXPECT_EQ(RunningGuard::SocketPath(), (row.lock_folder / (own + ".socket")).string());
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        ASSERT_NE(runtime, nullptr);
+        if (row.session) {
+            EXPECT_EQ(runtime, row.lock_folder.string());
+        } else {
+            if (row.runtime != nullptr) {
+                EXPECT_NE(runtime, (folder_ / row.runtime).string());
+            }
+            EXPECT_EQ(platform::FindOwnFolder(runtime).path, runtime) << "a private one of the user's alone";
+        }
+    }
+}
+
+// Another user (65534) exchanging two names in a folder that user may write, as fast as it can:
+// a folder of the user's for one of theirs, or for a link to one of theirs. It stands still
+// while the test looks where a start put its lock.
+class Swapper {
+public:
+    Swapper(const std::filesystem::path& folder, const std::string& first, const std::string& second)
+        : holder_(::open(folder.c_str(), O_DIRECTORY | O_CLOEXEC))
+    {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // Only system calls here: the child of a threaded process. It ends with the test.
+            if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(3);
+            for (;;)
+                ::renameat2(holder_, first.c_str(), holder_, second.c_str(), RENAME_EXCHANGE);
+        }
+    }
+    ~Swapper()
+    {
+        int status = 0;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+        ::close(holder_);
+    }
+    Swapper(const Swapper&) = delete;
+    Swapper& operator=(const Swapper&) = delete;
+
+    bool Swapping() const
+    {
+        int status = 0;
+        return pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == 0;
+    }
+    // What look() finds with the names standing still.
+    bool Still(const std::function<bool()>& look) const
+    {
+        int status = 0;
+        ::kill(pid_, SIGSTOP);
+        ::waitpid(pid_, &status, WUNTRACED);
+        const bool found = look();
+        ::kill(pid_, SIGCONT);
+        return found;
+    }
+
+private:
+    int holder_;
+    pid_t pid_ = -1;
+};
+
+// Where another user can rename the user's lock folder, or a folder above it, and put one of
+// theirs in its place (the folder that holds it open to all without the sticky bit; TMPDIR a
+// folder of the user's in another user's folder, swapped for a link to a folder of theirs that
+// all may write with the sticky bit), the swap, over and over while the program starts.
+class SwappedLockFolder : public RunningCopy {
+protected:
+    struct Layout {
+        const char* name;
+        std::string tmpdir;
+        std::filesystem::path swapped_in;  // the folder whose names are exchanged
+        std::string first, second;
+        std::filesystem::path mine;    // the user's folder, taken for the lock folder or above it
+        std::filesystem::path theirs;  // the other user's folder put in its place
+        std::string lock;              // where the lock is, from either
+        std::string line;              // what the start says
+    };
+
+    std::vector<Layout> Layouts()
+    {
+        namespace fs = std::filesystem;
+        const fs::path found = fs::canonical(folder_);
+        const std::string own = "rivozor-" + std::to_string(geteuid());
+        const std::string swap = ", so another user could put a folder of theirs in its place";
+        // The lock folder itself, in a folder all may write without the sticky bit.
+        const fs::path open = folder_ / "open";
+        MakeFolder(open, 0777, 0);
+        MakeFolder(open / own, 0700, 0);
+        MakeFolder(open / "theirs", 0777, 65534);
+        // TMPDIR in a folder of the other user's, which all may write.
+        const fs::path above = folder_ / "above";
+        MakeFolder(above, 0777, 65534);
+        MakeFolder(above / "mine", 0700, 0);
+        MakeFolder(folder_ / "theirs", 01777, 65534);
+        fs::create_directory_symlink(folder_ / "theirs", above / "link");
+        return {
+            {"the folder that holds it", open.string(), open, own, "theirs", open / own, open / "theirs", own + ".lock",
+             "rivozor: cannot keep the running-copy lock in " + (open / own).string() + ": the folder " +
+                 (found / "open").string() + " above it may be written by others and has no sticky bit" + swap},
+            {"a folder above it", (above / "mine").string(), above, "mine", "link", above / "mine", folder_ / "theirs",
+             own + "/" + own + ".lock",
+             "rivozor: cannot keep the running-copy lock in " + (above / "mine" / own).string() + ": the folder " +
+                 (found / "above").string() + " above it belongs to user 65534, who could put a folder of theirs "
+                                              "in its place"},
+        };
+    }
+    static void MakeFolder(const std::filesystem::path& folder, unsigned mode, uid_t owner)
+    {
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        ASSERT_EQ(::chown(folder.c_str(), owner, owner), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
+    }
+    // Whether a lock, or a socket beside it, is in a folder (open at fd); removed, so that each
+    // start is told apart.
+    static bool Took(int folder, const Layout& layout)
+    {
+        bool found = false;
+        for (const std::string& name : {layout.lock, layout.lock.substr(0, layout.lock.size() - 4) + "socket"})
+            found = ::unlinkat(folder, name.c_str(), 0) == 0 || found;
+        return found;
+    }
+    // Each folder known by what it is, whatever its name is now.
+    static int Open(const std::filesystem::path& folder)
+    {
+        return ::open(folder.c_str(), O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+};
+
+// Started in-process, 500 times a layout, with the listener for a second start.
+TEST_F(SwappedLockFolder, NeverHoldsTheLock)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to be another user";
-    namespace fs = std::filesystem;
-    const fs::path shared = folder_ / "shared";
-    const std::string own = "rivozor-" + std::to_string(geteuid());
-    const std::string lock = own + ".lock";
-    fs::create_directory(shared);
-    fs::permissions(shared, fs::perms(0777), fs::perm_options::replace);
-    fs::create_directory(shared / own);
-    fs::permissions(shared / own, fs::perms::owner_all, fs::perm_options::replace);
-    fs::create_directory(shared / "theirs");
-    fs::permissions(shared / "theirs", fs::perms(0777), fs::perm_options::replace);
-    ASSERT_EQ(chown((shared / "theirs").c_str(), 65534, 65534), 0);
-    setenv("TMPDIR", shared.c_str(), 1);
     unsetenv("XDG_RUNTIME_DIR");
-    const int holder = ::open(shared.c_str(), O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(holder, 0);
-    const pid_t racer = ::fork();
-    ASSERT_GE(racer, 0);
-    if (racer == 0) {
-        // Only system calls here: the child of a threaded process.
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(3);
-        for (;;)
-            ::renameat2(holder, own.c_str(), holder, "theirs", RENAME_EXCHANGE);
-    }
-    // Where a lock went, each folder known by its owner whatever its name is now: the racer
-    // stands still meanwhile.
-    const auto in_theirs = [&] {
-        int status = 0;
-        ::kill(racer, SIGSTOP);
-        ::waitpid(racer, &status, WUNTRACED);
-        bool found = false;
-        for (const std::string& name : {own, std::string("theirs")}) {
-            const int folder = ::openat(holder, name.c_str(), O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            struct stat status_of {};
-            if (folder >= 0 && ::fstat(folder, &status_of) == 0 && status_of.st_uid == 65534 &&
-                ::faccessat(folder, lock.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0) {
-                found = true;
-                ::unlinkat(folder, lock.c_str(), 0);
+    for (const Layout& layout : Layouts()) {
+        SCOPED_TRACE(layout.name);
+        setenv("TMPDIR", layout.tmpdir.c_str(), 1);
+        const int theirs_folder = Open(layout.theirs);
+        const Swapper swapper(layout.swapped_in, layout.first, layout.second);
+        constexpr int kStarts = 500;
+        int refused = 0;
+        int taken = 0;
+        int theirs = 0;
+        std::string said;
+        for (int i = 0; i < kStarts; ++i) {
+            if (const std::optional<std::string> problem = RunningGuard::UseRuntimeFolder()) {
+                ++refused;
+                said = "rivozor: " + *problem;
+                continue;
             }
-            ::close(folder);
+            const RunningGuard guard([] {});
+            ++taken;
+            theirs += swapper.Still([&] { return Took(theirs_folder, layout); }) ? 1 : 0;
         }
-        ::kill(racer, SIGCONT);
-        return found;
-    };
-    constexpr int kStarts = 500;
-    int refused = 0;
-    int taken = 0;
-    int theirs = 0;
-    std::string said;
-    for (int i = 0; i < kStarts; ++i) {
-        if (const std::optional<std::string> problem = RunningGuard::UseRuntimeFolder()) {
-            ++refused;
-            said = *problem;
-            continue;
-        }
-        const RunningGuard guard;
-        ++taken;
-        theirs += in_theirs() ? 1 : 0;
+        ::close(theirs_folder);
+        EXPECT_TRUE(swapper.Swapping());
+        std::printf("%s: %d starts: %d refused, %d took the lock, %d of them in the other user's folder\n",
+                    layout.name, kStarts, refused, taken, theirs);
+        EXPECT_EQ(theirs, 0);
+        EXPECT_EQ(refused, kStarts);
+        EXPECT_EQ(said, layout.line);
     }
-    int status = 0;
-    EXPECT_EQ(::waitpid(racer, &status, WNOHANG), 0) << "the racer ended: " << status;
-    ::kill(racer, SIGKILL);
-    ::waitpid(racer, &status, 0);
-    ::close(holder);
-    std::printf("%d starts: %d refused, %d took the lock, %d of them in the other user's folder\n", kStarts, refused,
-                taken, theirs);
+}
+
+// The program itself, started 30 times while the folder above its lock folder is swapped: it
+// ends at once with one line that names the folder and why, status 1, before the toolkit could
+// warn of a runtime folder, and its lock and socket are never in the other user's folder.
+TEST_F(SwappedLockFolder, ProgramEndsAtOnceSayingWhy)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to be another user";
+    unsetenv("XDG_RUNTIME_DIR");
+    const Layout layout = Layouts().back();
+    setenv("TMPDIR", layout.tmpdir.c_str(), 1);
+    const int mine = Open(layout.mine);
+    const int theirs_folder = Open(layout.theirs);
+    const Swapper swapper(layout.swapped_in, layout.first, layout.second);
+    constexpr int kStarts = 30;
+    int ran = 0;
+    int theirs = 0;
+    int toolkit = 0;
+    int told = 0;
+    for (int i = 0; i < kStarts; ++i) {
+        const pid_t pid = Spawn("start.txt");
+        int status = 0;
+        bool ended = false;
+        bool in_theirs = false;
+        bool in_mine = false;
+        // Until it ends, or its lock is found (a start that runs on).
+        uidrive::WaitUntil(
+            [&] {
+                if (ended || in_theirs || in_mine || (ended = ::waitpid(pid, &status, WNOHANG) == pid))
+                    return true;
+                in_theirs = swapper.Still([&] { return Took(theirs_folder, layout); });
+                in_mine = Took(mine, layout);
+                return in_theirs || in_mine;
+            },
+            20000);
+        if (!ended) {
+            ++ran;
+            ::kill(pid, SIGTERM);
+            ended = Ended(pid, 20000) >= 0;
+            in_theirs = swapper.Still([&] { return Took(theirs_folder, layout); }) || in_theirs;
+            Took(mine, layout);
+        }
+        const std::string said = Printed("start.txt");
+        theirs += in_theirs ? 1 : 0;
+        toolkit += said.find("QStandardPaths") != std::string::npos ? 1 : 0;
+        told += ended && WIFEXITED(status) && WEXITSTATUS(status) == 1 && said == layout.line + "\n" ? 1 : 0;
+    }
+    ::close(mine);
+    ::close(theirs_folder);
+    EXPECT_TRUE(swapper.Swapping());
+    std::printf("%d starts: %d told the folder and ended with status 1, %d ran on, %d with the lock in the other "
+                "user's folder, %d with a line of the toolkit's\n",
+                kStarts, told, ran, theirs, toolkit);
+    EXPECT_EQ(told, kStarts) << Printed("start.txt");
     EXPECT_EQ(theirs, 0);
-    EXPECT_EQ(refused, kStarts);
-    EXPECT_EQ(said, "cannot keep the running-copy lock in " + (shared / own).string() + ": the folder that holds it, " +
-                        shared.string() +
-                        ", may be written by others and has no sticky bit, so another user could put a folder of "
-                        "theirs in its place");
+    EXPECT_EQ(toolkit, 0);
 }
 
 // The box of a second start that could not bring the running copy to the front, in the

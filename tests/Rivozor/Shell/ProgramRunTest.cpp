@@ -486,7 +486,7 @@ TEST(ProgramRun, ALockFolderNotTheUsersAloneEndsTheStart)
         // Any user may swap even a folder of the user's alone for one of theirs there.
         {"in a temporary folder others may write, without the sticky bit",
          [](const fs::path& at) { fs::permissions(at.parent_path(), fs::perms(0777), fs::perm_options::replace); },
-         "the folder that holds it, $TMP, may be written by others and has no sticky bit, so another user could put a "
+         "the folder $TMP above it may be written by others and has no sticky bit, so another user could put a "
          "folder of theirs in its place"},
     };
     for (const Row& row : rows) {

@@ -1,0 +1,28 @@
+#pragma once
+// A folder's path that no other user can make lead elsewhere. Whoever may rename an entry of a
+// folder on the way (its owner; anyone, where all may write it without the sticky bit) can put
+// a folder or a link of theirs in the place of the next one, between any check of a path and
+// its use; so every folder from the root down must be root's or this user's, and closed to
+// others unless it is root's with the sticky bit (as /tmp is), where only an entry's owner may
+// move it.
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// What a path was found to be: the path to use, or why there is none.
+struct SafePath {
+    // From the root, with no link, "." or ".." in it: what the checks found, which nobody else
+    // can change afterwards. Empty when there is a problem.
+    std::string path;
+    // Why not, in a few words for a line, naming the folder at fault.
+    std::optional<std::string> problem;
+};
+
+// Follows an absolute path from the root one name at a time, each link as it leads, and finds
+// every folder on the way safe, the last one too. Its problem words name a folder as above the
+// one the caller keeps in that path ("the folder /x above it belongs to user 65534, ...").
+SafePath ResolveSafeFolder(const std::string& path);
+
+}  // namespace platform
