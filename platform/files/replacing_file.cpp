@@ -1,16 +1,16 @@
 #include "replacing_file.h"
 
+#include "platform/files/link_text.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdint>
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <vector>
 
 namespace platform {
 
@@ -31,25 +31,16 @@ std::string TemporaryName(const std::string& final_name)
     return final_name + suffix;
 }
 
-// As many links as the kernel follows in one path.
-constexpr int kMostLinks = 40;
-
 // Where writing through the name would write: the name itself, or the file that the symbolic
 // link there leads to, through any further links, each relative one read from its own folder.
 // A link that leads nowhere leads to the file a write would make. False, errno telling why,
 // when a link cannot be read or the links lead round.
 bool FollowLinks(std::string& path)
 {
-    std::vector<char> target(PATH_MAX);
+    std::string next;
     for (int links = 0; links <= kMostLinks; ++links) {
-        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
-        if (length < 0)
+        if (!ReadLinkText(path, next))
             return errno == EINVAL || errno == ENOENT;  // no link, or nothing there
-        if (static_cast<size_t>(length) == target.size()) {
-            errno = ENAMETOOLONG;
-            return false;
-        }
-        const std::string next(target.data(), static_cast<size_t>(length));
         path = next.starts_with('/') ? next : path.substr(0, path.rfind('/') + 1) + next;
     }
     errno = ELOOP;

@@ -1,7 +1,8 @@
 #include "platform/files/safe_path.h"
 
+#include "platform/files/link_text.h"
+
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,9 +11,6 @@
 namespace platform {
 
 namespace {
-
-// As the kernel allows in one path's resolution.
-constexpr int kMostLinks = 40;
 
 // Why others could put something else in the place of what the folder holds; nothing when only
 // root and this user can.
@@ -54,18 +52,6 @@ std::string Parent(const std::string& folder)
     return slash == 0 ? "/" : folder.substr(0, slash);
 }
 
-std::optional<std::string> ReadLink(const std::string& path, std::string& target)
-{
-    target.assign(PATH_MAX, '\0');
-    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
-    if (length < 0)
-        return std::strerror(errno);
-    if (static_cast<std::size_t>(length) == target.size())
-        return std::strerror(ENAMETOOLONG);
-    target.resize(static_cast<std::size_t>(length));
-    return std::nullopt;
-}
-
 }  // namespace
 
 SafePath ResolveSafeFolder(const std::string& path)
@@ -99,8 +85,8 @@ SafePath ResolveSafeFolder(const std::string& path)
             std::string target;
             if (++links > kMostLinks)
                 return {{}, std::strerror(ELOOP)};
-            if (std::optional<std::string> unread = ReadLink(next, target))
-                return {{}, std::move(unread)};
+            if (!ReadLinkText(next, target))
+                return {{}, std::strerror(errno)};
             if (target.starts_with('/'))
                 at = "/";
             PushNames(target, left);
