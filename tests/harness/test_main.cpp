@@ -1,17 +1,23 @@
 #include "platform/windows/application.h"
 #include "platform/net/destination_guard.h"
 #include "platform/files/runtime_folder.h"
+#include "own_home.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv)
 {
     // Tests run under one fixed UTF-8 locale, without a display (the desktop tests on the X
-    // display or the Wayland compositor their wrapper started) and in a runtime folder of their own, whatever the caller's
-    // environment.
+    // display or the Wayland compositor their wrapper started) and in a home and a runtime folder of their own, whatever
+    // the caller's environment.
+    if (!rivozor::test::UseOwnHome()) {
+        std::perror("cannot make a home of the tests' own");
+        return 1;
+    }
     setenv("LC_ALL", "C.UTF-8", 1);
 #ifdef RIVOZOR_TEST_DESKTOP
     setenv("QT_QPA_PLATFORM", "xcb", 0);
