@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Runs a command in a home of its own: HOME and the XDG base folders under it name a new folder
 # in the temporary folder, removed when the command ends, so that nothing the command starts (the
-# client and its file dialog, a window manager, the simulators, a package's tools) writes the
-# user's own. Every test that is not one of the tests' own binaries runs under it; those make
-# their home in their shared main (own_home.cpp). With --left-fails, whatever the command left
-# in the home is named and fails the run: CI runs the whole test run so.
+# client and its file dialog, the simulators, a package's tools) writes the user's own. Every
+# test that is not one of the tests' own binaries runs under it; those make their home in their
+# shared main (own_home.cpp). With --left-fails, whatever the command left in the home is named
+# and fails the run: CI runs the whole test run so.
 # The compiler cache stays the caller's, at the size the caller gives it: a package's build
 # would otherwise start a cache of its own, or trim the caller's to the default size.
 #
