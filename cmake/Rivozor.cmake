@@ -139,6 +139,10 @@ function(rivozor_library name)
   rivozor_batching(${name})
 endfunction()
 
+# The first word of every test that is not a GoogleTest binary: it runs the test's command in a
+# home of its own (the binaries make theirs in their shared main).
+set(RIVOZOR_OWN_HOME ${PROJECT_SOURCE_DIR}/tests/harness/own-home.sh)
+
 # rivozor_gtest(name SOURCES ... DEPS ... [WINDOWS] [TIMEOUT s] [LABELS ...] [RESOURCE_LOCK ...]
 #               [STORED_CHOICE filter]):
 # one GoogleTest binary, its tests discovered when ctest runs; WINDOWS gives it a QApplication.

@@ -116,21 +116,21 @@ if(BUILD_TESTING)
   # The package as it ships, built twice in the release configuration (two trees, at two paths):
   # its builds keep two processors busy.
   add_test(NAME package.deb
-    COMMAND ${PROJECT_SOURCE_DIR}/packaging/check-package.sh ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/package-check)
+    COMMAND ${RIVOZOR_OWN_HOME} ${PROJECT_SOURCE_DIR}/packaging/check-package.sh ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/package-check)
   set_tests_properties(package.deb PROPERTIES COST 400 TIMEOUT 2400 PROCESSORS 2 FIXTURES_SETUP rivozor_deb)
   # The package's build as configured for a release: hardened and fortified, only what ships.
   add_test(NAME package.release-build
-    COMMAND ${PROJECT_SOURCE_DIR}/packaging/check-release-build.sh ${PROJECT_SOURCE_DIR}
+    COMMAND ${RIVOZOR_OWN_HOME} ${PROJECT_SOURCE_DIR}/packaging/check-release-build.sh ${PROJECT_SOURCE_DIR}
       ${CMAKE_BINARY_DIR}/package-release-build)
   set_tests_properties(package.release-build PROPERTIES TIMEOUT 120)
   # A site's edit over an upgrade from the first package, read by the program, kept by remove.
   add_test(NAME package.settings
-    COMMAND ${PROJECT_SOURCE_DIR}/packaging/check-settings.sh ${PROJECT_SOURCE_DIR}
+    COMMAND ${RIVOZOR_OWN_HOME} ${PROJECT_SOURCE_DIR}/packaging/check-settings.sh ${PROJECT_SOURCE_DIR}
       ${CMAKE_BINARY_DIR}/package-check ${CMAKE_BINARY_DIR}/package-settings)
   set_tests_properties(package.settings PROPERTIES COST 20 SKIP_RETURN_CODE 77 TIMEOUT 180 FIXTURES_REQUIRED rivozor_deb)
   # The repair commands the program prints, run as printed on the package installed from its file.
   add_test(NAME package.repair
-    COMMAND ${PROJECT_SOURCE_DIR}/packaging/check-repair.sh ${PROJECT_SOURCE_DIR}
+    COMMAND ${RIVOZOR_OWN_HOME} ${PROJECT_SOURCE_DIR}/packaging/check-repair.sh ${PROJECT_SOURCE_DIR}
       ${CMAKE_BINARY_DIR}/package-check ${CMAKE_BINARY_DIR}/package-repair)
   set_tests_properties(package.repair PROPERTIES COST 45 SKIP_RETURN_CODE 77 TIMEOUT 180 FIXTURES_REQUIRED rivozor_deb)
 endif()

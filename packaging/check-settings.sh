@@ -109,12 +109,14 @@ kept_with_dist "from 1.0.0"
 
 # run SECONDS: the extracted program, offscreen, /etc with the scratch root's etc over it, in a
 # network namespace of its own; ends when SECONDS pass or its standard error names its settings.
+# Its runtime folder is in the temporary folder: under a deep build tree its socket there would
+# not fit the 107 bytes of a socket's address.
 run() {
-  local seconds=$1 status=0
-  mkdir -p "$scratch/home" "$scratch/runtime"
-  chmod 700 "$scratch/runtime"
+  local seconds=$1 status=0 runtime
+  mkdir -p "$scratch/home"
+  runtime=$(mktemp -d)
   : >"$scratch/rivozor.err"
-  HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_RUNTIME_DIR=$scratch/runtime QT_QPA_PLATFORM=offscreen \
+  HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=offscreen \
     timeout -s TERM "$seconds" unshare --net --mount sh -c '
       mount --make-rprivate / &&
       mount -t overlay overlay -o "lowerdir=$1/etc:/etc" /etc &&
@@ -123,6 +125,7 @@ run() {
   until grep -q 'RivozorCfg/Rivozor.ini' "$scratch/rivozor.err" || ! kill -0 "$pid" 2>/dev/null; do sleep 0.2; done
   kill -TERM "$pid" 2>/dev/null || true
   wait "$pid" || status=$?
+  rm -rf "$runtime"
   cat "$scratch/rivozor.err" >&2
   return "$status"
 }

@@ -17,13 +17,14 @@ ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 120 --no-te
 
 runs=build/test/fuzz-runs
 mkdir -p "$runs/artifacts" "$runs/logs"
-# Each target runs on its own core: new inputs go to a scratch folder, the checked-in seeds stay as they are.
+# Each target runs on its own core, in a home of its own as every test does: new inputs go to a
+# scratch folder, the checked-in seeds stay as they are.
 run_fuzzer() {
   local binary=$1 corpus=$2 name work
   name=$(basename "$binary")
   work=$(mktemp -d)
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "$binary" -max_total_time="$fuzz_seconds" -print_final_stats=0 \
-    -artifact_prefix="$runs/artifacts/$name-" "$work" "$corpus" >"$runs/logs/$name.log" 2>&1
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 tests/harness/own-home.sh "$binary" -max_total_time="$fuzz_seconds" \
+    -print_final_stats=0 -artifact_prefix="$runs/artifacts/$name-" "$work" "$corpus" >"$runs/logs/$name.log" 2>&1
   local rc=$?
   rm -rf "$work"
   return $rc

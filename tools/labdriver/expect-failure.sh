@@ -27,12 +27,14 @@ esac
 
 mkdir -p "$out"
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+# The driver's TMPDIR, in the temporary folder: under a deep build tree the client's socket in it
+# would not fit the 107 bytes of a socket's address.
+temporary=$(mktemp -d)
+trap 'rm -rf "$log" "$temporary"' EXIT
 rm -f "$out/$picture-en.png"
-rm -rf "$out/tmp" && mkdir "$out/tmp"
-TMPDIR=$out/tmp "$driver" "${args[@]}" >"$log" 2>&1
+TMPDIR=$temporary "$driver" "${args[@]}" >"$log" 2>&1
 status=$?
-left=$(find "$out/tmp" -mindepth 1 -maxdepth 1)
+left=$(find "$temporary" -mindepth 1 -maxdepth 1)
 cat "$log"
 [ "$status" -eq 1 ] || { echo "expect-failure: $case_name: status $status, not 1" >&2; exit 1; }
 grep -q "$message" "$log" || { echo "expect-failure: $case_name: the driver did not say \"$message\"" >&2; exit 1; }

@@ -25,15 +25,19 @@ wait_for() {
     sleep 0.01
   done
 }
-runtime_folders() { find "$out/tmp" -maxdepth 1 -name 'rivozor-runtime-*' | grep -q .; }
+runtime_folders() { find "$temporary" -maxdepth 1 -name 'rivozor-runtime-*' | grep -q .; }
 # Outside the lab the walk's first step says at once, on its unbuffered standard error, that no
 # simulator is named; the walk then waits for NVRs that never come.
 walking() { grep -q "the lab names no simulator" "$out/err"; }
 
+# The driver's TMPDIR, new for each row, in the temporary folder: under a deep build tree the
+# client's socket in it would not fit the 107 bytes of a socket's address.
+temporary=
+trap 'rm -rf "$temporary"' EXIT
 for row in "TERM runtime_folders" "TERM walking" "INT walking" "HUP walking"; do
   read -r signal moment <<<"$row"
-  rm -rf "$out" && mkdir -p "$out/tmp"
-  TMPDIR=$out/tmp unshare -n "$driver" -l1033 --out "$out" >"$out/out" 2>"$out/err" &
+  rm -rf "$out" "$temporary" && mkdir -p "$out" && temporary=$(mktemp -d)
+  TMPDIR=$temporary unshare -n "$driver" -l1033 --out "$out" >"$out/out" 2>"$out/err" &
   pid=$!
   wait_for "$moment" "$moment"
   kill -"$signal" "$pid"
@@ -47,7 +51,7 @@ for row in "TERM runtime_folders" "TERM walking" "INT walking" "HUP walking"; do
   [ "$status" = 1 ] || { echo "quit-signal: SIG$signal at $moment: status $status, not 1: $(cat "$out/err")"; exit 1; }
   grep -q "labdriver: ended by a signal before the walk did" "$out/err" ||
     { echo "quit-signal: SIG$signal at $moment: the driver wrote: $(cat "$out/err")"; exit 1; }
-  left=$(find "$out/tmp" -mindepth 1 -maxdepth 1)
+  left=$(find "$temporary" -mindepth 1 -maxdepth 1)
   [ -z "$left" ] || { echo "quit-signal: SIG$signal at $moment: left in TMPDIR: $left"; exit 1; }
   echo "quit-signal: SIG$signal at $moment: status 1, nothing left in TMPDIR"
 done

@@ -33,14 +33,20 @@ namespace fs = std::filesystem;
 
 // Sets up the namespace, runs the program as its child and, once it ends, writes the packets
 // sent on the namespace's one interface to $RZ_SENT. IPv6 is off, so the kernel sends nothing
-// there of its own. With $RZ_PRIVATE_TMP set, the run has a /tmp of its own (the run's scratch
-// folder still reached at its name) and starts in its scratch folder.
+// there of its own. With $RZ_PRIVATE_TMP set, the run has a /tmp of its own and starts in its
+// scratch folder: what the run reads or writes in the machine's /tmp (its scratch folder, and
+// the program, its files and the sanitizers' in a checkout or build tree there, $RZ_KEEP: one a
+// line) is still reached at its name, through the machine's /tmp opened before.
 constexpr char kLoneNetwork[] = R"(
 PATH=/usr/sbin:/sbin:$PATH
 if [ -n "${RZ_PRIVATE_TMP:-}" ]; then
   root=$(dirname "$RZ_SENT")
-  exec 9<"$root"
-  mount -t tmpfs -o mode=1777 rivozor-tmp /tmp && mkdir -p "$root" && mount --no-canonicalize --bind /proc/self/fd/9 "$root" || exit 99
+  exec 9</tmp
+  mount -t tmpfs -o mode=1777 rivozor-tmp /tmp || exit 99
+  printf '%s\n' "$root" "$RZ_KEEP" | while IFS= read -r kept; do
+    case $kept in /tmp/*) ;; *) continue ;; esac
+    mkdir -p "$kept" && mount --no-canonicalize --bind "/proc/self/fd/9/${kept#/tmp/}" "$kept" || exit 99
+  done || exit 99
   exec 9<&-
   cd "$root" || exit 99
 fi
@@ -119,6 +125,8 @@ public:
             {"TMPDIR", (root_ / "tmp").string()},
             {"QT_QPA_PLATFORM", platform.empty() ? std::nullopt : std::optional(platform)},
             {"RZ_SENT", (root_ / "sent").string()},
+            {"RZ_KEEP", fs::weakly_canonical(RIVOZOR_SOURCE_DIR).string() + "\n" +
+                            fs::weakly_canonical(RIVOZOR_BUILD_DIR).string()},
         };
         for (const auto& named : display) {
             const auto same =
