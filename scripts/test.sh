@@ -18,13 +18,16 @@ ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 120 --no-te
 runs=build/test/fuzz-runs
 mkdir -p "$runs/artifacts" "$runs/logs"
 # Each target runs on its own core, in a home of its own as every test does: new inputs go to a
-# scratch folder, the checked-in seeds stay as they are.
+# scratch folder, the checked-in seeds stay as they are. The files a target writes for its readers
+# go to a temporary folder of the run's own, removed with the scratch folder.
 run_fuzzer() {
   local binary=$1 corpus=$2 name work
   name=$(basename "$binary")
   work=$(mktemp -d)
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 tests/harness/own-home.sh "$binary" -max_total_time="$fuzz_seconds" \
-    -print_final_stats=0 -artifact_prefix="$runs/artifacts/$name-" "$work" "$corpus" >"$runs/logs/$name.log" 2>&1
+  mkdir "$work/inputs" "$work/tmp"
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 TMPDIR=$work/tmp tests/harness/own-home.sh "$binary" \
+    -max_total_time="$fuzz_seconds" -print_final_stats=0 -artifact_prefix="$runs/artifacts/$name-" "$work/inputs" \
+    "$corpus" >"$runs/logs/$name.log" 2>&1
   local rc=$?
   rm -rf "$work"
   return $rc
