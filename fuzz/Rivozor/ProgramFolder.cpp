@@ -7,12 +7,25 @@
 
 namespace rivozor_fuzz {
 
+namespace {
+
+void RemoveProgramFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(ProgramFolder(), ignored);
+}
+
+}  // namespace
+
 const std::string& ProgramFolder()
 {
     static const std::string folder = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "rivozor-fuzz-XXXXXX").string();
         return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
     }();
+    // Removed with what it holds as the process exits: registered once the folder is made, the
+    // removal runs before the name goes.
+    [[maybe_unused]] static const bool removed_at_exit = !folder.empty() && std::atexit(&RemoveProgramFolder) == 0;
     return folder;
 }
 

@@ -6,7 +6,8 @@
 
 namespace rivozor_fuzz {
 
-// A program folder of this process's own in the temporary folder, made on the first call.
+// A program folder of this process's own in the temporary folder, made on the first call and
+// removed with what it holds as the process exits.
 const std::string& ProgramFolder();
 
 // Writes the bytes to that file inside the program folder (making its folder); false when it

@@ -1,15 +1,36 @@
 #include "FuzzFile.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
 namespace vudo_fuzz {
 
+namespace {
+
+// The one file this process writes, rewritten for every input.
+std::filesystem::path& InputPath()
+{
+    static std::filesystem::path path;
+    return path;
+}
+
+void RemoveInputFile()
+{
+    std::error_code ignored;
+    std::filesystem::remove(InputPath(), ignored);
+}
+
+}  // namespace
+
 std::wstring WriteInputFile(const char* stem, const uint8_t* data, size_t size)
 {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / (std::string(stem) + "-" + std::to_string(getpid()));
+    std::filesystem::path& path = InputPath();
+    if (path.empty()) {
+        path = std::filesystem::temp_directory_path() / (std::string(stem) + "-" + std::to_string(getpid()));
+        std::atexit(&RemoveInputFile);
+    }
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
         return {};
@@ -19,4 +40,4 @@ std::wstring WriteInputFile(const char* stem, const uint8_t* data, size_t size)
     return path.wstring();
 }
 
-} // namespace vudo_fuzz
+}  // namespace vudo_fuzz
