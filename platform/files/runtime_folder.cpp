@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <limits.h>
 #include <string>
@@ -19,7 +20,13 @@ namespace {
 
 // The folder's path, kept where a signal handler may read it: no allocation at its removal.
 char folder[PATH_MAX];
-std::atomic_flag removed;
+std::atomic_flag removal_begun;
+std::atomic<bool> removal_ended{false};
+
+// Long enough for any removal of what the toolkit makes there to end, short enough that a crash
+// on the removing thread itself, whose handler lands here, still ends the run soon.
+constexpr int kRemovalWaitSteps = 5000;
+constexpr timespec kRemovalWaitStep{0, 1000 * 1000};
 
 // Deeper than anything the toolkit makes in a runtime folder; a deeper folder stays.
 constexpr int kDeepest = 8;
@@ -94,14 +101,22 @@ std::optional<std::string> UsePrivateRuntimeFolder()
 
 void RemovePrivateRuntimeFolder()
 {
-    if (folder[0] == '\0' || removed.test_and_set())
+    if (folder[0] == '\0')
         return;
+    if (removal_begun.test_and_set()) {
+        // Two of the program's threads may meet the display's end at once, and the one that
+        // comes second ends the process as this returns: the other's removal must have ended.
+        for (int step = 0; step < kRemovalWaitSteps && !removal_ended.load(); ++step)
+            nanosleep(&kRemovalWaitStep, nullptr);
+        return;
+    }
     const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    EmptyFolder(fd, 0);
-    close(fd);
-    rmdir(folder);
+    if (fd >= 0) {
+        EmptyFolder(fd, 0);
+        close(fd);
+        rmdir(folder);
+    }
+    removal_ended.store(true);
 }
 
 }  // namespace platform

@@ -16,7 +16,8 @@ std::optional<std::string> UsePrivateRuntimeFolder();
 
 // Removes the folder made above with what it holds, now; nothing when there is none. Only
 // async-signal-safe calls: a run that ends from a signal handler or with _exit, where the
-// exit's handlers do not run, removes it with this.
+// exit's handlers do not run, removes it with this. Called while another thread removes it, it
+// returns once that removal has ended.
 void RemovePrivateRuntimeFolder();
 
 }  // namespace platform
