@@ -632,10 +632,10 @@ TEST_F(BadFiles, LangIdFile)
     });
 }
 
-// A language choice that cannot be saved: the user's configuration folder on a full disk. A
-// small tmpfs, filled to its last page, is laid over the folder the choice is written to, in a
-// mount namespace of this thread's own (the UI thread, which reads and writes the choice), with
-// the folder's files copied in. Chinese chosen and OK pressed in the popup, as a user does: a
+// A language choice that cannot be saved: the user's configuration folder on a full disk, or
+// one the user may not write. A small tmpfs (filled to its last page for the full disk) is laid
+// over the folder the choice is written to, in a mount namespace of this thread's own (the UI
+// thread, which reads and writes the choice), with the folder's files copied in. Chinese chosen and OK pressed in the popup, as a user does: a
 // box names the file and why, in the language in use, the popup stays open and the earlier
 // choice stays whole.
 // Why the choice cannot be saved: its disk is full, or its folder or the file itself is one the
@@ -656,15 +656,16 @@ class UnsavedLanguageChoice : public BadFiles, public testing::WithParamInterfac
 protected:
     void SetUp() override
     {
-        if (GetParam().obstacle == LanguageObstacle::FullDisk && geteuid() != 0)
+        if (geteuid() != 0)
             GTEST_SKIP() << "needs a mount namespace of its own (root)";
         BadFiles::SetUp();
         choice_ = vudo::LangIdFileName();
         folder_ = std::filesystem::path(choice_).parent_path();
-        if (GetParam().obstacle == LanguageObstacle::FullDisk)
-            disk_.Lay(folder_, pagetest::DiskState::Full, "LangID.ini", {{choice_, kStored}});
-        else
-            std::ofstream(choice_, std::ios::binary) << kStored;
+        // A disk of the case's own in every case: the choice's folder is beside the test binary,
+        // shared with the other cases that run at once.
+        disk_.Lay(folder_, GetParam().obstacle == LanguageObstacle::FullDisk ? pagetest::DiskState::Full
+                                                                            : pagetest::DiskState::Room,
+                  "LangID.ini", {{choice_, kStored}});
         if (HasFatalFailure())
             return;
         shelltest::App().SetCommandLine(L"-l" + std::to_wstring(GetParam().language));
