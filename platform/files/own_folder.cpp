@@ -31,15 +31,15 @@ std::optional<std::string> NotOwn(const struct stat& status)
 
 // The folder's path as its safe holder resolves, with its own name kept: a link there is
 // itself what is checked, not what it leads to.
-SafePath InSafeHolder(const std::string& path)
+SafePath InSafeHolder(const std::string& path, const Accounts& accounts)
 {
     std::string::size_type end = path.size();
     while (end > 1 && path[end - 1] == '/')
         --end;
     const std::string::size_type slash = path.rfind('/', end - 1);
     if (path.empty() || slash == std::string::npos)
-        return ResolveSafeFolder(path);
-    SafePath holder = ResolveSafeFolder(slash == 0 ? "/" : path.substr(0, slash));
+        return ResolveSafeFolder(path, accounts);
+    SafePath holder = ResolveSafeFolder(slash == 0 ? "/" : path.substr(0, slash), accounts);
     if (holder.problem)
         return holder;
     if (holder.path != "/")
@@ -60,15 +60,15 @@ SafePath Checked(SafePath found)
 
 }  // namespace
 
-SafePath FindOwnFolder(const std::string& path)
+SafePath FindOwnFolder(const std::string& path, const Accounts& accounts)
 {
-    SafePath found = InSafeHolder(path);
+    SafePath found = InSafeHolder(path, accounts);
     return found.problem ? found : Checked(std::move(found));
 }
 
-SafePath MakeOwnFolder(const std::string& path)
+SafePath MakeOwnFolder(const std::string& path, const Accounts& accounts)
 {
-    SafePath found = InSafeHolder(path);
+    SafePath found = InSafeHolder(path, accounts);
     if (found.problem)
         return found;
     // The mode made is narrowed by the umask, never widened: set whole on a folder made here.

@@ -13,10 +13,10 @@ namespace platform {
 // the process's effective user, mode 0700, with every folder above it, as the path resolves,
 // safe (see ResolveSafeFolder), so that nobody else can swap it for one of theirs between its
 // check and its use. The path to use is the one found.
-SafePath FindOwnFolder(const std::string& path);
+SafePath FindOwnFolder(const std::string& path, const Accounts& accounts = SystemAccounts());
 
 // Makes path such a folder (mode 0700) when nothing is there and the folders above it are safe;
 // a folder already there must be one, as it is not changed.
-SafePath MakeOwnFolder(const std::string& path);
+SafePath MakeOwnFolder(const std::string& path, const Accounts& accounts = SystemAccounts());
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/files/link_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -12,21 +13,43 @@ namespace platform {
 
 namespace {
 
+// Whether only this user is in the group: as in the group of the user's own that each user has
+// on many systems (its record lists nobody or only the user, and it is no other user's primary
+// group). A group nobody is in may be a program's, whose set-group-id runs write for it.
+bool UsersAlone(gid_t group, const Accounts& accounts)
+{
+    const uid_t user = ::geteuid();
+    const std::optional<std::vector<std::string>> members = accounts.GroupMembers(group);
+    const std::optional<std::string> name = accounts.UserName(user);
+    if (!members || !name || std::ranges::any_of(*members, [&](const std::string& member) { return member != *name; }))
+        return false;
+    const std::vector<uid_t> primary = accounts.UsersOfPrimaryGroup(group);
+    if (std::ranges::any_of(primary, [&](uid_t of) { return of != user; }))
+        return false;
+    return !members->empty() || !primary.empty();
+}
+
 // Why others could put something else in the place of what the folder holds; nothing when only
-// root and this user can.
-std::optional<std::string> Unsafe(const std::string& folder, const struct stat& status)
+// root and this user can. A file of any owner that this user namespace does not map shows one
+// number (/ shows it where the namespace maps only the user); nobody inside can make a file of
+// that owner, so it is judged as root's, though a folder of another user outside shows the same
+// number: nothing inside tells them apart.
+std::optional<std::string> Unsafe(const std::string& folder, const struct stat& status, const Accounts& accounts,
+                                  std::optional<uid_t> unmapped)
 {
     const std::string named = "the folder " + folder + " above it ";
-    if (status.st_uid != 0 && status.st_uid != ::geteuid())
-        return named + "belongs to user " + std::to_string(status.st_uid) +
-               ", who could put a folder of theirs in its place";
-    if ((status.st_mode & (S_IWGRP | S_IWOTH)) == 0)
+    const uid_t owner = status.st_uid == unmapped ? 0 : status.st_uid;
+    if (owner != 0 && owner != ::geteuid())
+        return named + "belongs to user " + std::to_string(owner) + ", who could put a folder of theirs in its place";
+    const bool others_write = (status.st_mode & S_IWOTH) != 0 ||
+                              ((status.st_mode & S_IWGRP) != 0 && !UsersAlone(status.st_gid, accounts));
+    if (!others_write)
         return std::nullopt;
     if ((status.st_mode & S_ISVTX) == 0)
         return named +
                "may be written by others and has no sticky bit, so another user could put a folder of theirs in its place";
-    if (status.st_uid != 0)
-        return named + "may be written by others and belongs to user " + std::to_string(status.st_uid) +
+    if (owner != 0)
+        return named + "may be written by others and belongs to user " + std::to_string(owner) +
                ": a folder others may write is trusted only as root's, with the sticky bit";
     return std::nullopt;
 }
@@ -54,15 +77,16 @@ std::string Parent(const std::string& folder)
 
 }  // namespace
 
-SafePath ResolveSafeFolder(const std::string& path)
+SafePath ResolveSafeFolder(const std::string& path, const Accounts& accounts)
 {
     if (path.empty() || path.front() != '/')
         return {{}, "its path is not absolute"};
+    const std::optional<uid_t> unmapped = accounts.UnmappedOwner();
     std::string at = "/";
     struct stat status {};
     if (::lstat(at.c_str(), &status) != 0)
         return {{}, std::strerror(errno)};
-    if (std::optional<std::string> unsafe = Unsafe(at, status))
+    if (std::optional<std::string> unsafe = Unsafe(at, status, accounts, unmapped))
         return {{}, std::move(unsafe)};
     std::vector<std::string> left;
     PushNames(path, left);
@@ -94,7 +118,7 @@ SafePath ResolveSafeFolder(const std::string& path)
         }
         if (!S_ISDIR(status.st_mode))
             return {{}, std::strerror(ENOTDIR)};
-        if (std::optional<std::string> unsafe = Unsafe(next, status))
+        if (std::optional<std::string> unsafe = Unsafe(next, status, accounts, unmapped))
             return {{}, std::move(unsafe)};
         at = next;
     }

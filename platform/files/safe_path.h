@@ -4,7 +4,9 @@
 // a folder or a link of theirs in the place of the next one, between any check of a path and
 // its use; so every folder from the root down must be root's or this user's, and closed to
 // others unless it is root's with the sticky bit (as /tmp is), where only an entry's owner may
-// move it.
+// move it. A group that holds only this user is not others.
+
+#include "platform/files/accounts.h"
 
 #include <optional>
 #include <string>
@@ -22,7 +24,7 @@ struct SafePath {
 
 // Follows an absolute path from the root one name at a time, each link as it leads, and finds
 // every folder on the way safe, the last one too. Its problem words name a folder as above the
-// one the caller keeps in that path ("the folder /x above it belongs to user 65534, ...").
-SafePath ResolveSafeFolder(const std::string& path);
+// one the caller keeps in that path ("the folder /x above it belongs to user 1001, ...").
+SafePath ResolveSafeFolder(const std::string& path, const Accounts& accounts = SystemAccounts());
 
 }  // namespace platform

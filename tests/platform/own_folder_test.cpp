@@ -3,6 +3,8 @@
 // as root makes it (chown), and what a plain user finds as root with its rights dropped.
 #include "platform/files/own_folder.h"
 
+#include "account_records.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -117,7 +119,8 @@ TEST_F(OwnFolder, IsMadeWholeWhateverTheUmask)
 // on the way, between the check and the use: its owner, and anyone where group or others may
 // write it without the sticky bit. So every folder above, from the root down, must be root's
 // or the user's, and closed to others unless it is root's with the sticky bit (as /tmp). Rows
-// found by a plain user (65534) run with root's rights dropped; "other" is then user 1.
+// found by a plain user (65534) run with root's rights dropped; "other" is then user 1. The
+// records know no group and map every user: a group is others, 65534 another user.
 TEST_F(OwnFolder, IsUsedOnlyWhereNoFolderAboveItCanBeChangedByAnotherUser)
 {
     enum class Owner { Root, User, Other };
@@ -189,8 +192,9 @@ TEST_F(OwnFolder, IsUsedOnlyWhereNoFolderAboveItCanBeChangedByAnotherUser)
         if (row.plain_user) {
             ASSERT_TRUE(::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0);
         }
-        const platform::SafePath made = platform::MakeOwnFolder(own);
-        const platform::SafePath found = platform::FindOwnFolder(own);
+        const platformtest::Records records;
+        const platform::SafePath made = platform::MakeOwnFolder(own, records);
+        const platform::SafePath found = platform::FindOwnFolder(own, records);
         const bool exists = fs::exists(own);
         if (row.plain_user) {
             ASSERT_TRUE(::seteuid(0) == 0 && ::setegid(0) == 0);
