@@ -48,35 +48,48 @@ SafePath InSafeHolder(const std::string& path)
     return holder;
 }
 
-SafePath Checked(SafePath found)
+OwnFolderPath Failed(OwnFolderFault fault, std::optional<std::string> problem)
+{
+    OwnFolderPath failed;
+    failed.problem = std::move(problem);
+    failed.fault = fault;
+    return failed;
+}
+
+OwnFolderPath Checked(SafePath found)
 {
     struct stat status {};
     if (::lstat(found.path.c_str(), &status) != 0)
-        return {{}, std::strerror(errno)};
-    if (std::optional<std::string> problem = NotOwn(status))
-        return {{}, std::move(problem)};
-    return found;
+        return Failed(OwnFolderFault::System, std::strerror(errno));
+    if (std::optional<std::string> problem = NotOwn(status)) {
+        OwnFolderPath failed = Failed(OwnFolderFault::InTheWay, std::move(problem));
+        failed.found = status;
+        return failed;
+    }
+    OwnFolderPath own;
+    own.path = std::move(found.path);
+    return own;
 }
 
 }  // namespace
 
-SafePath FindOwnFolder(const std::string& path)
+OwnFolderPath FindOwnFolder(const std::string& path)
 {
     SafePath found = InSafeHolder(path);
-    return found.problem ? found : Checked(std::move(found));
+    return found.problem ? Failed(OwnFolderFault::Above, std::move(found.problem)) : Checked(std::move(found));
 }
 
-SafePath MakeOwnFolder(const std::string& path)
+OwnFolderPath MakeOwnFolder(const std::string& path)
 {
     SafePath found = InSafeHolder(path);
     if (found.problem)
-        return found;
+        return Failed(OwnFolderFault::Above, std::move(found.problem));
     // The mode made is narrowed by the umask, never widened: set whole on a folder made here.
     if (::mkdir(found.path.c_str(), kOwnMode) == 0) {
         if (::chmod(found.path.c_str(), kOwnMode) != 0)
-            return {{}, std::strerror(errno)};
+            return Failed(OwnFolderFault::System, std::strerror(errno));
     } else if (errno != EEXIST) {
-        return {{}, std::strerror(errno)};
+        return Failed(OwnFolderFault::System, std::strerror(errno));
     }
     return Checked(std::move(found));
 }
