@@ -558,5 +558,26 @@ TEST(ProgramRun, AFullTemporaryFolderEndsTheStartNamingIt)
     EXPECT_TRUE(run.Left("runtime").empty()) << "something made in the runtime folder passed over";
 }
 
+// A refused start names a display whose server does not answer: the line alone, as the box the
+// toolkit would have shown cannot be, and the runtime folder made for that toolkit is gone.
+TEST(ProgramRun, ARefusedStartWithoutAnAnsweringDisplaySaysItsLineAlone)
+{
+    if (!CanMakeNetworkNamespaces())
+        GTEST_SKIP() << "needs a network namespace (root)";
+    ProgramRun run({}, "xcb", kDeadDisplay, [](const fs::path& root) {
+        fs::create_directory(root / "tmp" / LockFolderName());
+        fs::permissions(root / "tmp" / LockFolderName(), fs::perms(0755), fs::perm_options::replace);
+    });
+    const std::optional<int> status = run.Wait(kEndsAtOnce);
+    ASSERT_TRUE(status.has_value()) << "did not end";
+    EXPECT_EQ(*status, 1) << run.Err();
+    const std::string lock_folder = (run.Root() / "tmp" / LockFolderName()).string();
+    EXPECT_EQ(run.Err(), "rivozor: cannot keep the running-copy lock in " + lock_folder +
+                             ": its mode is 0755, not 0700: close it to others (chmod 700 " + lock_folder +
+                             ") or remove it, and start Rivozor again\n");
+    EXPECT_EQ(run.Left("tmp"), std::vector<std::string>{LockFolderName()}) << "a runtime folder is left behind";
+    EXPECT_TRUE(run.Left("runtime").empty());
+}
+
 }  // namespace
 }  // namespace shelltest
