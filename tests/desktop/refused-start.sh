@@ -39,7 +39,7 @@ refused() {
   # OK, alone at the foot of the box, in its middle.
   read -r x y w h < <(desktop_geometry "$box")
   desktop_click $((x + w / 2)) $((y + h - 29))
-  ended() { ! desktop_running $runner; }
+  ended() { ! desktop_running "$runner"; }
   desktop_wait ended || desktop_fail "$name: OK did not end the program"
   wait $runner
   status=$?

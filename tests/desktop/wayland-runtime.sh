@@ -27,7 +27,7 @@ run_row() {
     WAYLAND_DISPLAY=$socket_name unshare -n "$program" >"$scratch/$name.log" 2>&1 &
   pid=$!
   desktop_track $pid
-  shown() { desktop_running $pid && desktop_wayland_shown $pid; }
+  shown() { desktop_running "$pid" && desktop_wayland_shown "$pid"; }
   DESKTOP_WAIT=$DESKTOP_START_WAIT desktop_wait shown ||
     desktop_fail "$name: the program showed no window: $(cat "$scratch/$name.log")"
   [ "$(ls -A "$compositor_folder")" = "$held_before" ] ||
