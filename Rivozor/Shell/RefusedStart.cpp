@@ -27,6 +27,7 @@ enum class Advice {
     Close,               // the user's folder closed to others
 };
 
+// The system's words for a full disk (or a full share of it), as the folder's making gave them.
 bool Full(const StartRefusal& refusal)
 {
     return refusal.fault == Fault::System &&
