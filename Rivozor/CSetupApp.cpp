@@ -1,6 +1,7 @@
 #include "CSetupApp.h"
 
 #include "CDlgStartup.h"
+#include "ProcessSetup.h"
 #include "RunningGuard.h"
 #include "UnansweredStart.h"
 #include "platform/windows/display_loss.h"
@@ -25,6 +26,14 @@ BOOL CSetupApp::InitInstance()
     if (!AfxOleInit())
         return FALSE;
     const platform::QuitSignalWatch quit([this] { OnQuitSignal(); });
+    if (m_refusal) {
+        // The language and the message box, without the lock.
+        ProcessInit();
+        ShowRefusedStart(*m_refusal);
+        ProcessFini();
+        m_exitStatus = 1;
+        return FALSE;
+    }
     std::optional<RunningGuard> guard(std::in_place, &platform::ui::BringToFront);
     if (!guard->IsFirstInstance()) {
         // Started again from the menu: the user wants the program, so the running copy comes to

@@ -7,6 +7,7 @@
 #include "platform/files/own_folder.h"
 #include "platform/files/runtime_folder.h"
 #include "platform/files/temporary_folder.h"
+#include "platform/windows/display_reach.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -66,7 +67,7 @@ std::string RunningGuard::LockFolderVariable()
     return runtime != nullptr && LockFolder() == runtime ? "XDG_RUNTIME_DIR" : "TMPDIR";
 }
 
-std::optional<std::string> RunningGuard::UseRuntimeFolder()
+std::optional<StartRefusal> RunningGuard::UseRuntimeFolder(int argc, const char* const* argv)
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime != nullptr && *runtime == '/') {
@@ -77,15 +78,26 @@ std::optional<std::string> RunningGuard::UseRuntimeFolder()
             return std::nullopt;
         }
     }
+    platform::NameCompositorByPath(argc, argv);
     const std::string folder = platform::TemporaryFolder() + "/rivozor-" + UserNumber();
-    const platform::SafePath own = platform::MakeOwnFolder(folder);
+    const platform::OwnFolderPath own = platform::MakeOwnFolder(folder);
     if (own.problem)
-        return "cannot keep the running-copy lock in " + folder + ": " + *own.problem;
+        return StartRefusal{StartRefusal::Place::LockFolder, folder, *own.problem, own.fault, own.found, ::geteuid()};
     KeptLockFolder() = own.path;
-    // In the same temporary folder, checked above: what fails here (a full disk) leaves the
-    // toolkit to say so.
-    platform::UsePrivateRuntimeFolder();
+    if (const std::optional<std::string> problem = platform::UsePrivateRuntimeFolder())
+        return StartRefusal{StartRefusal::Place::ToolkitFolder, platform::TemporaryFolder(), *problem,
+                            platform::OwnFolderFault::System, {}, ::geteuid()};
     return std::nullopt;
+}
+
+bool RunningGuard::UseRuntimeFolderForBox()
+{
+    // Where the toolkit's own folder could not be made, the lock's, checked, is the user's alone:
+    // the toolkit finds there what it looks for in a start (a folder, and no more).
+    if (KeptLockFolder())
+        return ::setenv("XDG_RUNTIME_DIR", KeptLockFolder()->c_str(), 1) == 0;
+    // Where the temporary folder is not safe, or full, /tmp may be.
+    return !platform::UsePrivateRuntimeFolder() || !platform::UsePrivateRuntimeFolder("/tmp");
 }
 
 RunningGuard::RunningGuard(std::function<void()> on_show_request)

@@ -5,6 +5,7 @@
 // the lock are let go, the shell's process-wide objects (the hub's search and NVRs, the main
 // windows, the tab pages) are let go while the platform still stands, and the set-up is undone.
 
+#include "RefusedStart.h"
 #include "platform/windows/show_requests.h"
 
 #include <functional>
@@ -42,12 +43,19 @@ public:
     // folder, made when absent. A name everyone can predict in a folder everyone may write could
     // be made first, and locked, by another user; so a folder found there that is not the user's
     // alone is not used, nor one below a folder another user could change (where they could swap
-    // it for one of theirs after its check), and what is wrong is returned, naming the folder,
-    // for a line on standard error. Folders are used as their paths resolved when checked.
+    // it for one of theirs after its check), and the start is refused, naming the folder and what
+    // is wrong. Folders are used as their paths resolved when checked.
     // A session's runtime folder that is missing, that the toolkit cannot use or that is below
-    // such a folder is replaced with a private one for the toolkit, so that it does not warn of
-    // it; the lock does not go there, as a private folder would give every copy a lock of its own.
-    static std::optional<std::string> UseRuntimeFolder();
+    // such a folder is replaced with a private one for the toolkit, so that it neither warns of it
+    // nor makes anything there; the lock does not go there, as a private folder would give every
+    // copy a lock of its own. Where none can be made (a full disk) the start is refused too. The
+    // session's Wayland compositor is then named by its socket's whole path (argv: the command
+    // line, for the platforms the toolkit may try).
+    static std::optional<StartRefusal> UseRuntimeFolder(int argc, const char* const* argv);
+    // After a refused start, for the toolkit of its box: points XDG_RUNTIME_DIR at a folder of
+    // the user's alone, so that the toolkit makes nothing in a folder passed over; false where
+    // none is found.
+    static bool UseRuntimeFolderForBox();
 
 private:
     void CreateRunningMutex();

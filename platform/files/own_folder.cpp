@@ -13,14 +13,18 @@ namespace {
 constexpr mode_t kOwnMode = 0700;
 
 // Why the status of a path is not that of a folder of this user's alone; nothing when it is.
-std::optional<std::string> NotOwn(const struct stat& status)
+std::optional<std::string> NotOwn(const struct stat& status, const Accounts& accounts)
 {
     if (S_ISLNK(status.st_mode))
         return "it is a symbolic link";
     if (!S_ISDIR(status.st_mode))
         return "it is not a folder";
-    if (status.st_uid != ::geteuid())
+    if (status.st_uid != ::geteuid()) {
+        // The number shown for every user this user namespace does not map is nobody's to name.
+        if (status.st_uid == accounts.UnmappedOwner())
+            return std::string("it belongs to a user outside this user namespace");
         return "it belongs to user " + std::to_string(status.st_uid);
+    }
     if ((status.st_mode & 07777) != kOwnMode) {
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
@@ -48,37 +52,50 @@ SafePath InSafeHolder(const std::string& path, const Accounts& accounts)
     return holder;
 }
 
-SafePath Checked(SafePath found)
+OwnFolderPath Failed(OwnFolderFault fault, std::optional<std::string> problem)
+{
+    OwnFolderPath failed;
+    failed.problem = std::move(problem);
+    failed.fault = fault;
+    return failed;
+}
+
+OwnFolderPath Checked(SafePath found, const Accounts& accounts)
 {
     struct stat status {};
     if (::lstat(found.path.c_str(), &status) != 0)
-        return {{}, std::strerror(errno)};
-    if (std::optional<std::string> problem = NotOwn(status))
-        return {{}, std::move(problem)};
-    return found;
+        return Failed(OwnFolderFault::System, std::strerror(errno));
+    if (std::optional<std::string> problem = NotOwn(status, accounts)) {
+        OwnFolderPath failed = Failed(OwnFolderFault::InTheWay, std::move(problem));
+        failed.found = status;
+        return failed;
+    }
+    OwnFolderPath own;
+    own.path = std::move(found.path);
+    return own;
 }
 
 }  // namespace
 
-SafePath FindOwnFolder(const std::string& path, const Accounts& accounts)
+OwnFolderPath FindOwnFolder(const std::string& path, const Accounts& accounts)
 {
     SafePath found = InSafeHolder(path, accounts);
-    return found.problem ? found : Checked(std::move(found));
+    return found.problem ? Failed(OwnFolderFault::Above, std::move(found.problem)) : Checked(std::move(found), accounts);
 }
 
-SafePath MakeOwnFolder(const std::string& path, const Accounts& accounts)
+OwnFolderPath MakeOwnFolder(const std::string& path, const Accounts& accounts)
 {
     SafePath found = InSafeHolder(path, accounts);
     if (found.problem)
-        return found;
+        return Failed(OwnFolderFault::Above, std::move(found.problem));
     // The mode made is narrowed by the umask, never widened: set whole on a folder made here.
     if (::mkdir(found.path.c_str(), kOwnMode) == 0) {
         if (::chmod(found.path.c_str(), kOwnMode) != 0)
-            return {{}, std::strerror(errno)};
+            return Failed(OwnFolderFault::System, std::strerror(errno));
     } else if (errno != EEXIST) {
-        return {{}, std::strerror(errno)};
+        return Failed(OwnFolderFault::System, std::strerror(errno));
     }
-    return Checked(std::move(found));
+    return Checked(std::move(found), accounts);
 }
 
 }  // namespace platform

@@ -6,17 +6,33 @@
 #include "platform/files/safe_path.h"
 
 #include <string>
+#include <sys/stat.h>
 
 namespace platform {
+
+// Where a path was found wanting as a folder of the user's alone: what the user can do about it
+// differs (another temporary folder, room made, what is there removed or closed).
+enum class OwnFolderFault {
+    None,
+    Above,     // a folder above it is not safe, or cannot be followed
+    System,    // it could not be made or looked at: the problem is the system's reason
+    InTheWay,  // something else is at its name: a link, a file, another user's folder, or a
+               // folder of the user's that others may enter
+};
+
+struct OwnFolderPath : SafePath {
+    OwnFolderFault fault = OwnFolderFault::None;
+    struct stat found {};  // what is at its name, for InTheWay
+};
 
 // Whether path is a folder of this user's alone: itself a folder (not a link to one), owned by
 // the process's effective user, mode 0700, with every folder above it, as the path resolves,
 // safe (see ResolveSafeFolder), so that nobody else can swap it for one of theirs between its
 // check and its use. The path to use is the one found.
-SafePath FindOwnFolder(const std::string& path, const Accounts& accounts = SystemAccounts());
+OwnFolderPath FindOwnFolder(const std::string& path, const Accounts& accounts = SystemAccounts());
 
 // Makes path such a folder (mode 0700) when nothing is there and the folders above it are safe;
 // a folder already there must be one, as it is not changed.
-SafePath MakeOwnFolder(const std::string& path, const Accounts& accounts = SystemAccounts());
+OwnFolderPath MakeOwnFolder(const std::string& path, const Accounts& accounts = SystemAccounts());
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 #include "platform/files/runtime_folder.h"
 
 #include "platform/files/safe_path.h"
-#include "platform/files/temporary_folder.h"
 
 #include <atomic>
 #include <cerrno>
@@ -78,13 +77,13 @@ void RemoveAtExit() { RemovePrivateRuntimeFolder(); }
 
 }  // namespace
 
-std::optional<std::string> UsePrivateRuntimeFolder()
+std::optional<std::string> UsePrivateRuntimeFolder(const std::string& holder)
 {
     if (folder[0] != '\0') {
         setenv("XDG_RUNTIME_DIR", folder, 1);
         return std::nullopt;
     }
-    const SafePath place = ResolveSafeFolder(TemporaryFolder());
+    const SafePath place = ResolveSafeFolder(holder);
     if (place.problem)
         return place.problem;
     std::string pattern = place.path + (place.path == "/" ? "" : "/") + "rivozor-runtime-XXXXXX";

@@ -3,16 +3,18 @@
 // and the lab driver. The toolkit complains on every start when the variable is unset, and
 // runs that share a folder share its lock files.
 
+#include "platform/files/temporary_folder.h"
+
 #include <optional>
 #include <string>
 
 namespace platform {
 
-// Makes a new folder only this user can enter in the temporary folder, as it resolves when every
-// folder above is safe (see ResolveSafeFolder), points XDG_RUNTIME_DIR at it and removes it
-// (with what it then holds) when the process exits. Why not, and nothing changed, when it
-// cannot be made there.
-std::optional<std::string> UsePrivateRuntimeFolder();
+// Makes a new folder only this user can enter in HOLDER (the temporary folder unless named), as
+// it resolves when every folder above is safe (see ResolveSafeFolder), points XDG_RUNTIME_DIR at
+// it and removes it (with what it then holds) when the process exits. Why not, and nothing
+// changed, when it cannot be made there.
+std::optional<std::string> UsePrivateRuntimeFolder(const std::string& holder = TemporaryFolder());
 
 // Removes the folder made above with what it holds, now; nothing when there is none. Only
 // async-signal-safe calls: a run that ends from a signal handler or with _exit, where the

@@ -191,6 +191,13 @@ Displays DisplaysToTry(int argc, const char* const* argv)
     return displays;
 }
 
+void NameCompositorByPath(int argc, const char* const* argv)
+{
+    const std::string path = DisplaysToTry(argc, argv).wayland;
+    if (path.starts_with('/'))
+        ::setenv("WAYLAND_DISPLAY", path.c_str(), 1);
+}
+
 void SayHeldMessages()
 {
     const std::size_t length = held_length.exchange(0);

@@ -25,6 +25,12 @@ struct Displays {
 };
 Displays DisplaysToTry(int argc, const char* const* argv);
 
+// Names the Wayland compositor the toolkit may try by its socket's whole path in WAYLAND_DISPLAY,
+// as found under XDG_RUNTIME_DIR now: before that variable is pointed at another folder, the
+// session's compositor stays the one reached, as the session's other programs reach it. Nothing
+// where no Wayland compositor may be tried or its path is not absolute.
+void NameCompositorByPath(int argc, const char* const* argv);
+
 // From here on, a display that is named but does not answer (a DISPLAY whose server is gone)
 // calls report with what was tried, then ends the process with status 1, in place of the
 // toolkit's abort. While the toolkit starts (ToolkitStartGuard) what it says is held back, and

@@ -91,9 +91,13 @@ TEST_F(OwnFolder, IsMadeWhenAbsentAndUsedOnlyWhenItIsTheUsersAlone)
         fs::remove_all(shared / "elsewhere");
         fs::remove_all(path);
         row.found(path);
-        const platform::SafePath made = platform::MakeOwnFolder(path);
+        const platform::OwnFolderPath made = platform::MakeOwnFolder(path);
         EXPECT_EQ(made.problem, row.problem);
         EXPECT_EQ(made.path, row.problem ? "" : path);
+        // What is in the way, for what the user can do about it.
+        EXPECT_EQ(made.fault, row.problem ? platform::OwnFolderFault::InTheWay : platform::OwnFolderFault::None);
+        if (row.problem)
+            EXPECT_EQ(made.found.st_mode & 07777, Mode(path));
         EXPECT_EQ(platform::FindOwnFolder(path).problem, row.problem);
         if (row.mode_after != 0) {
             EXPECT_EQ(Mode(path), row.mode_after) << "a folder found is not changed";
@@ -193,8 +197,8 @@ TEST_F(OwnFolder, IsUsedOnlyWhereNoFolderAboveItCanBeChangedByAnotherUser)
             ASSERT_TRUE(::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0);
         }
         const platformtest::Records records;
-        const platform::SafePath made = platform::MakeOwnFolder(own, records);
-        const platform::SafePath found = platform::FindOwnFolder(own, records);
+        const platform::OwnFolderPath made = platform::MakeOwnFolder(own, records);
+        const platform::OwnFolderPath found = platform::FindOwnFolder(own, records);
         const bool exists = fs::exists(own);
         if (row.plain_user) {
             ASSERT_TRUE(::seteuid(0) == 0 && ::setegid(0) == 0);
@@ -202,6 +206,7 @@ TEST_F(OwnFolder, IsUsedOnlyWhereNoFolderAboveItCanBeChangedByAnotherUser)
         EXPECT_EQ(made.problem, expected);
         EXPECT_EQ(found.problem, expected);
         EXPECT_EQ(made.path, expected ? "" : own);
+        EXPECT_EQ(found.fault, expected ? platform::OwnFolderFault::Above : platform::OwnFolderFault::None);
         EXPECT_EQ(exists, !expected) << "made where it is not safe";
     }
 }
@@ -268,8 +273,9 @@ TEST_F(OwnFolder, IsFoundThroughLinksWhereTheyLead)
 
 TEST_F(OwnFolder, ThatCannotBeMadeSaysWhy)
 {
-    EXPECT_EQ(platform::MakeOwnFolder((shared / "missing" / "rivozor-0").string()).problem,
-              std::string(std::strerror(ENOENT)));
+    const platform::OwnFolderPath below_missing = platform::MakeOwnFolder((shared / "missing" / "rivozor-0").string());
+    EXPECT_EQ(below_missing.problem, std::string(std::strerror(ENOENT)));
+    EXPECT_EQ(below_missing.fault, platform::OwnFolderFault::Above) << "a folder above that cannot be followed";
     EXPECT_EQ(platform::FindOwnFolder("").problem, "its path is not absolute");
     EXPECT_EQ(platform::FindOwnFolder("relative/rivozor-0").problem, "its path is not absolute");
 }

@@ -4,6 +4,7 @@
 #include "ProcessSetup.h"
 #include "RunningGuard.h"
 #include "ShellFixture.h"
+#include "RefusedStart.h"
 #include "UnansweredStart.h"
 #include "language_manager.h"
 #include "textkeys/LangKeys.h"
@@ -139,6 +140,9 @@ TEST(ProcessSetup, UnusableFilesAreToldInABoxOnceEach)
     App().SetCommandLine(L"");
 }
 
+// A start's command line with no word of its own.
+const char* const kCommandLine[] = {"rivozor", nullptr};
+
 class RunningCopy : public ::testing::Test {
 protected:
     void SetUp() override
@@ -147,7 +151,7 @@ protected:
         std::filesystem::create_directories(folder_ / "tmp");
         // A runtime folder others may enter makes the toolkit warn.
         std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
-        for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+        for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR", "WAYLAND_DISPLAY"}) {
             const char* value = std::getenv(name);
             saved_.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
         }
@@ -367,7 +371,7 @@ TEST_F(RunningCopy, FoldersAreUsedAsTheyResolveAndARuntimeFolderOnlyWhereNobodyE
         else
             unsetenv("XDG_RUNTIME_DIR");
         setenv("TMPDIR", (folder_ / row.tmpdir).c_str(), 1);
-        ASSERT_EQ(RunningGuard::UseRuntimeFolder(), std::nullopt);
+        ASSERT_FALSE(RunningGuard::UseRuntimeFolder(1, kCommandLine).has_value());
         EXPECT_EQ(RunningGuard::LockPath(), (row.lock_folder / (own + ".lock")).string());
         EXPECT_EQ(RunningGuard::SocketPath(), (row.lock_folder / (own + ".socket")).string());
         const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -380,6 +384,50 @@ TEST_F(RunningCopy, FoldersAreUsedAsTheyResolveAndARuntimeFolderOnlyWhereNobodyE
             }
             EXPECT_EQ(platform::FindOwnFolder(runtime).path, runtime) << "a private one of the user's alone";
         }
+    }
+}
+
+// With the session's runtime folder passed over (open to others, as some systems make it, or a
+// link) the toolkit gets a private one, and the session's Wayland compositor, named relative to
+// the session's folder (or by the default name), is named by its socket's whole path there: the
+// compositor the session's other programs reach. A whole path, a platform that tries no Wayland
+// and a runtime folder that is kept leave the name as it was.
+TEST_F(RunningCopy, APassedOverRuntimeFoldersCompositorIsNamedByItsWholePath)
+{
+    namespace fs = std::filesystem;
+    ASSERT_EQ(::mkdir((folder_ / "open").c_str(), 0700), 0);
+    fs::permissions(folder_ / "open", fs::perms(0755), fs::perm_options::replace);
+    ASSERT_EQ(::mkdir((folder_ / "own").c_str(), 0700), 0);
+    fs::create_directory_symlink(folder_ / "own", folder_ / "link");
+    const char* const wayland[] = {"rivozor", "-platform", "wayland", nullptr};
+    const char* const offscreen[] = {"rivozor", "-platform", "offscreen", nullptr};
+    const struct Row {
+        const char* runtime;
+        std::optional<std::string> named;  // WAYLAND_DISPLAY before; nothing: unset
+        const char* const* argv;
+        std::optional<std::string> after;
+    } rows[] = {
+        {"open", "wayland-0", wayland, (folder_ / "open" / "wayland-0").string()},
+        {"link", std::nullopt, wayland, (folder_ / "link" / "wayland-0").string()},
+        {"open", "/elsewhere/wayland-1", wayland, "/elsewhere/wayland-1"},
+        {"open", "wayland-0", offscreen, "wayland-0"},
+        {"own", "wayland-0", wayland, "wayland-0"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.runtime) + " " + row.named.value_or("unset") + " " + row.argv[2]);
+        setenv("XDG_RUNTIME_DIR", (folder_ / row.runtime).c_str(), 1);
+        if (row.named)
+            setenv("WAYLAND_DISPLAY", row.named->c_str(), 1);
+        else
+            unsetenv("WAYLAND_DISPLAY");
+        ASSERT_FALSE(RunningGuard::UseRuntimeFolder(3, row.argv).has_value());
+        const char* named = std::getenv("WAYLAND_DISPLAY");
+        EXPECT_EQ(named != nullptr ? std::optional<std::string>(named) : std::nullopt, row.after);
+        const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (std::string(row.runtime) == "own")
+            EXPECT_EQ(runtime, fs::canonical(folder_ / "own").string());
+        else
+            EXPECT_EQ(platform::FindOwnFolder(runtime).path, runtime) << "a private one of the user's alone";
     }
 }
 
@@ -454,6 +502,7 @@ protected:
         const fs::path found = fs::canonical(folder_);
         const std::string own = "rivozor-" + std::to_string(geteuid());
         const std::string swap = ", so another user could put a folder of theirs in its place";
+        const std::string own_tmpdir = ": start Rivozor with TMPDIR set to a folder of your own that only you can change";
         // The lock folder itself, in a folder all may write without the sticky bit.
         const fs::path open = folder_ / "open";
         MakeFolder(open, 0777, 0);
@@ -468,12 +517,12 @@ protected:
         return {
             {"the folder that holds it", open.string(), open, own, "theirs", open / own, open / "theirs", own + ".lock",
              "rivozor: cannot keep the running-copy lock in " + (open / own).string() + ": the folder " +
-                 (found / "open").string() + " above it may be written by others and has no sticky bit" + swap},
+                 (found / "open").string() + " above it may be written by others and has no sticky bit" + swap + own_tmpdir},
             {"a folder above it", (above / "mine").string(), above, "mine", "link", above / "mine", folder_ / "theirs",
              own + "/" + own + ".lock",
              "rivozor: cannot keep the running-copy lock in " + (above / "mine" / own).string() + ": the folder " +
                  (found / "above").string() + " above it belongs to user 65534, who could put a folder of theirs "
-                                              "in its place"},
+                                              "in its place" + own_tmpdir},
         };
     }
     static void MakeFolder(const std::filesystem::path& folder, unsigned mode, uid_t owner)
@@ -515,9 +564,9 @@ TEST_F(SwappedLockFolder, NeverHoldsTheLock)
         int theirs = 0;
         std::string said;
         for (int i = 0; i < kStarts; ++i) {
-            if (const std::optional<std::string> problem = RunningGuard::UseRuntimeFolder()) {
+            if (const std::optional<StartRefusal> refusal = RunningGuard::UseRuntimeFolder(1, kCommandLine)) {
                 ++refused;
-                said = "rivozor: " + *problem;
+                said = RefusedStartLine(*refusal);
                 continue;
             }
             const RunningGuard guard([] {});
@@ -753,6 +802,185 @@ TEST(UnansweredStart, WithoutTheProcessId)
     vudo::SetMessageBoxHost(nullptr);
     ProcessFini();
     App().SetCommandLine(L"");
+}
+
+// The box of a start refused for want of a folder of the user's alone, in the language of the
+// run: the folder on a line of its own, why, and what the user can do about it (who may remove
+// what is in the way, the mode to fix, room to make or a TMPDIR of the user's own); its OK ends
+// it. The line on standard error says the same.
+struct RefusedCase {
+    const char* state;
+    StartRefusal refusal;
+    std::string line;
+    std::wstring en;
+    std::wstring zh;
+};
+
+struct stat Found(mode_t mode, uid_t owner)
+{
+    struct stat found {};
+    found.st_mode = mode;
+    found.st_uid = owner;
+    return found;
+}
+
+using Place = StartRefusal::Place;
+using Fault = platform::OwnFolderFault;
+const std::string kLockLine = "rivozor: cannot keep the running-copy lock in /tmp/rivozor-1000: ";
+const std::wstring kLockEn = L"Rivozor cannot start: the folder for its lock cannot be used:\n/tmp/rivozor-1000\n";
+const std::wstring kLockZh = L"Rivozor 无法启动：无法使用存放其锁文件的文件夹：\n/tmp/rivozor-1000\n";
+const std::string kOwnTmpdir = "start Rivozor with TMPDIR set to a folder of your own";
+const std::wstring kOwnTmpdirEn = L"Start Rivozor with TMPDIR set to a folder of your own that only you can change.";
+const std::wstring kOwnTmpdirZh = L"请将 TMPDIR 设为只有您自己能修改的文件夹，然后重新启动 Rivozor。";
+const std::wstring kMakeRoomEn =
+    L"There is no space left on its disk.\nMake room on that disk, or start Rivozor with TMPDIR set to a folder of "
+    L"your own on another disk.";
+const std::wstring kMakeRoomZh =
+    L"它所在的磁盘已没有剩余空间。\n请清理该磁盘的空间，或将 TMPDIR 设为另一磁盘上您自己的文件夹，然后重新启动 Rivozor。";
+
+const RefusedCase kRefused[] = {
+    {"other-users",
+     {Place::LockFolder, "/tmp/rivozor-1000", "it belongs to user 1001", Fault::InTheWay, Found(S_IFDIR | 0700, 1001),
+      1000},
+     kLockLine + "it belongs to user 1001: ask user 1001 or the administrator to remove it, or " + kOwnTmpdir,
+     kLockEn + L"It belongs to user 1001.\nAsk user 1001 or the administrator to remove it, or start Rivozor with "
+               L"TMPDIR set to a folder of your own.",
+     kLockZh + L"它属于用户 1001。\n请让用户 1001 或管理员删除它，或将 TMPDIR 设为您自己的文件夹，然后重新启动 Rivozor。"},
+    {"roots-link",
+     {Place::LockFolder, "/tmp/rivozor-1000", "it is a symbolic link", Fault::InTheWay, Found(S_IFLNK | 0777, 0), 1000},
+     kLockLine + "it is a symbolic link: ask the administrator to remove it, or " + kOwnTmpdir,
+     kLockEn + L"It is a symbolic link.\nAsk the administrator to remove it, or start Rivozor with TMPDIR set to a "
+               L"folder of your own.",
+     kLockZh + L"它是一个符号链接。\n请让管理员删除它，或将 TMPDIR 设为您自己的文件夹，然后重新启动 Rivozor。"},
+    {"own-file",
+     {Place::LockFolder, "/tmp/rivozor-1000", "it is not a folder", Fault::InTheWay, Found(S_IFREG | 0644, 1000), 1000},
+     kLockLine + "it is not a folder: remove it and start Rivozor again",
+     kLockEn + L"It is not a folder.\nRemove it and start Rivozor again.",
+     kLockZh + L"它不是文件夹。\n请删除它，然后重新启动 Rivozor。"},
+    {"open-to-others",
+     {Place::LockFolder, "/tmp/rivozor-1000", "its mode is 0755, not 0700", Fault::InTheWay,
+      Found(S_IFDIR | 0755, 1000), 1000},
+     kLockLine + "its mode is 0755, not 0700: close it to others (chmod 700 /tmp/rivozor-1000) or remove it, and "
+                 "start Rivozor again",
+     kLockEn + L"Others may enter it: its mode is 0755, not 0700.\nClose it to others (chmod 700) or remove it, and "
+               L"start Rivozor again.",
+     kLockZh + L"其他用户可以进入它：它的权限是 0755，而不是 0700。\n请禁止其他用户访问它（chmod 700）或删除它，然后重新启动 Rivozor。"},
+    {"folder-above",
+     {Place::LockFolder, "/tmp/rivozor-1000",
+      "the folder /tmp above it may be written by others and has no sticky bit, so another user could put a folder "
+      "of theirs in its place",
+      Fault::Above, {}, 1000},
+     kLockLine +
+         "the folder /tmp above it may be written by others and has no sticky bit, so another user could put a "
+         "folder of theirs in its place: " + kOwnTmpdir + " that only you can change",
+     kLockEn + L"A folder above it could be changed by other users, who could put a folder of theirs in its place.\n" +
+         kOwnTmpdirEn,
+     kLockZh + L"它上级的某个文件夹可被其他用户修改，他们可以用自己的文件夹替换它。\n" + kOwnTmpdirZh},
+    {"not-permitted",
+     {Place::LockFolder, "/tmp/rivozor-1000", "Permission denied", Fault::System, {}, 1000},
+     kLockLine + "Permission denied: " + kOwnTmpdir + " that only you can change",
+     kLockEn + L"The system says: Permission denied\n" + kOwnTmpdirEn,
+     kLockZh + L"系统提示：Permission denied\n" + kOwnTmpdirZh},
+    {"lock-folder-full",
+     {Place::LockFolder, "/tmp/rivozor-1000", "No space left on device", Fault::System, {}, 1000},
+     kLockLine + "No space left on device: make room on the disk of /tmp, or " + kOwnTmpdir + " on another disk",
+     kLockEn + kMakeRoomEn, kLockZh + kMakeRoomZh},
+    {"toolkit-folder-full",
+     {Place::ToolkitFolder, "/tmp", "No space left on device", Fault::System, {}, 1000},
+     "rivozor: cannot make a runtime folder for the toolkit in /tmp: No space left on device: make room on the disk "
+     "of /tmp, or " + kOwnTmpdir + " on another disk",
+     L"Rivozor cannot start: it cannot make a folder for its windows' files in:\n/tmp\n" + kMakeRoomEn,
+     L"Rivozor 无法启动：无法在以下文件夹中创建存放其窗口文件的文件夹：\n/tmp\n" + kMakeRoomZh},
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.state; }
+
+class RefusedStartBox : public testing::TestWithParam<std::tuple<RefusedCase, int>> {};
+
+TEST_P(RefusedStartBox, TellsWhyAndWhatToDo)
+{
+    const auto& [c, language_id] = GetParam();
+    const std::string language = language_id == 2052 ? "zh" : "en";
+    App().SetCommandLine(L"-l" + std::to_wstring(language_id));
+    ProcessInit();
+    struct Seen {
+        bool done = false;
+        std::wstring text;
+    } seen;
+    const std::string picture = std::string(RIVOZOR_SHOT_DIR) + "/167-refused-start-" + c.state + "-" + language + ".png";
+    platform::PostToUiThread([&seen, picture] {
+        const size_t open = CDialogPopup::GetModalCount();
+        auto* box = open > 0 ? dynamic_cast<CDlgMessageBox*>(CDialogPopup::GetModalAt(open - 1)) : nullptr;
+        seen.done = true;
+        if (box == nullptr) {
+            ADD_FAILURE() << "no box";
+            return;
+        }
+        seen.text = box->GetMessageText();
+        EXPECT_TRUE(uidrive::SavePng(box->GetSafeHwnd(), picture));
+        uidrive::Click(::GetDlgItem(box->GetSafeHwnd(), IDOK));
+    });
+    testing::internal::CaptureStderr();
+    SayRefusedStart(c.refusal);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line + "\n");
+    ShowRefusedStart(c.refusal);
+    EXPECT_TRUE(seen.done);
+    EXPECT_EQ(CDialogPopup::GetModalCount(), 0u);
+    EXPECT_EQ(seen.text, language_id == 2052 ? c.zh : c.en);
+    ProcessFini();
+    App().SetCommandLine(L"");
+}
+
+INSTANTIATE_TEST_SUITE_P(States, RefusedStartBox,
+                         testing::Combine(testing::ValuesIn(kRefused), testing::Values(1033, 2052)),
+                         [](const testing::TestParamInfo<RefusedStartBox::ParamType>& info) {
+                             std::string name = std::string(std::get<0>(info.param).state) +
+                                                (std::get<1>(info.param) == 1033 ? "_en" : "_zh");
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+// The refusal as found on disk, without a usable runtime folder: what is at the lock folder's
+// name, or a folder above it, decides the advice; the session's runtime folder, passed over, is
+// not changed, nor is one made for the toolkit until a box is to be shown.
+TEST_F(RunningCopy, ARefusedStartTellsWhatIsFoundAndWhatToDo)
+{
+    namespace fs = std::filesystem;
+    const fs::path lock_folder = folder_ / "tmp" / ("rivozor-" + std::to_string(geteuid()));
+    const struct Row {
+        const char* name;
+        std::function<void()> make;
+        std::string advice;
+    } rows[] = {
+        {"another user's",
+         [&] {
+             ASSERT_EQ(::mkdir(lock_folder.c_str(), 0700), 0);
+             ASSERT_EQ(::chown(lock_folder.c_str(), 65534, 65534), 0);
+         },
+         // Root may remove what is anybody's.
+         "remove it and start Rivozor again"},
+        {"open to others", [&] { ASSERT_EQ(::mkdir(lock_folder.c_str(), 0755), 0); ::chmod(lock_folder.c_str(), 0755); },
+         "close it to others (chmod 700 " + lock_folder.string() + ") or remove it, and start Rivozor again"},
+        {"a folder above open to all", [&] { fs::permissions(folder_ / "tmp", fs::perms(0777), fs::perm_options::replace); },
+         "start Rivozor with TMPDIR set to a folder of your own that only you can change"},
+    };
+    const char* runtime_before = std::getenv("XDG_RUNTIME_DIR");
+    ASSERT_NE(runtime_before, nullptr);
+    const std::string runtime = runtime_before;
+    ::chmod(folder_.c_str(), 0755);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.make();
+        const std::optional<StartRefusal> refusal = RunningGuard::UseRuntimeFolder(1, kCommandLine);
+        ASSERT_TRUE(refusal.has_value());
+        const std::string line = RefusedStartLine(*refusal);
+        EXPECT_TRUE(line.starts_with("rivozor: cannot keep the running-copy lock in " + lock_folder.string() + ": "))
+            << line;
+        EXPECT_TRUE(line.ends_with(": " + row.advice)) << line;
+        EXPECT_EQ(std::getenv("XDG_RUNTIME_DIR"), runtime);
+        fs::permissions(folder_ / "tmp", fs::perms(0755), fs::perm_options::replace);
+        fs::remove_all(lock_folder);
+    }
 }
 
 }  // namespace

@@ -36,7 +36,9 @@ namespace fs = std::filesystem;
 // there of its own. With $RZ_PRIVATE_TMP set, the run has a /tmp of its own and starts in its
 // scratch folder: what the run reads or writes in the machine's /tmp (its scratch folder, and
 // the program, its files and the sanitizers' in a checkout or build tree there, $RZ_KEEP: one a
-// line) is still reached at its name, through the machine's /tmp opened before.
+// line) is still reached at its name, through the machine's /tmp opened before. With
+// $RZ_FULL_TMPDIR set, $TMPDIR is a file system of that many inodes, holding an earlier run's lock
+// folder and files that fill it.
 constexpr char kLoneNetwork[] = R"(
 PATH=/usr/sbin:/sbin:$PATH
 if [ -n "${RZ_PRIVATE_TMP:-}" ]; then
@@ -49,6 +51,12 @@ if [ -n "${RZ_PRIVATE_TMP:-}" ]; then
   done || exit 99
   exec 9<&-
   cd "$root" || exit 99
+fi
+if [ -n "${RZ_FULL_TMPDIR:-}" ]; then
+  mount -t tmpfs -o mode=0755,nr_inodes="$RZ_FULL_TMPDIR" rivozor-full "$TMPDIR" &&
+  mkdir -m 700 "$TMPDIR"/rivozor-$(id -u) || exit 99
+  filled=0
+  while { true >"$TMPDIR/filler-$filled"; } 2>/dev/null; do filled=$((filled + 1)); done
 fi
 for f in /proc/sys/net/ipv6/conf/default/disable_ipv6 /proc/sys/net/ipv6/conf/all/disable_ipv6; do
   [ -w "$f" ] && echo 1 > "$f"
@@ -458,8 +466,9 @@ TEST(ProgramRun, ATemporaryFolderThatIsRelativeOrMissingIsTakenAsUnset)
 
 // Without a usable runtime folder, a folder at the name of the lock's in the temporary folder that
 // is not the user's alone (another user made it first, or it is open to others), or that any
-// user could swap for one of theirs, is not used: one line names it and says why, and the
-// program ends with status 1 before anything starts; what was there is left as it was.
+// user could swap for one of theirs, is not used: one line names it and says why and what to do,
+// and the program ends with status 1 before anything starts (offscreen, without a box); what was
+// there is left as it was.
 TEST(ProgramRun, ALockFolderNotTheUsersAloneEndsTheStart)
 {
     if (!CanMakeNetworkNamespaces())
@@ -468,6 +477,7 @@ TEST(ProgramRun, ALockFolderNotTheUsersAloneEndsTheStart)
         const char* name;
         std::function<void(const fs::path&)> make;
         std::string why;
+        std::string advice;  // what to do, $LOCK standing for the lock folder
     } rows[] = {
         {"another user's",
          [](const fs::path& at) {
@@ -476,26 +486,28 @@ TEST(ProgramRun, ALockFolderNotTheUsersAloneEndsTheStart)
              if (chown(at.c_str(), 65534, 65534) != 0)
                  throw std::runtime_error("chown");
          },
-         "it belongs to user 65534"},
+         "it belongs to user 65534", "remove it and start Rivozor again"},
         {"open to others",
          [](const fs::path& at) {
              fs::create_directory(at);
              fs::permissions(at, fs::perms(0755), fs::perm_options::replace);
          },
-         "its mode is 0755, not 0700"},
+         "its mode is 0755, not 0700", "close it to others (chmod 700 $LOCK) or remove it, and start Rivozor again"},
         {"a link to an own folder",
          [](const fs::path& at) {
              fs::create_directory(at.parent_path() / "elsewhere");
              fs::permissions(at.parent_path() / "elsewhere", fs::perms(0700), fs::perm_options::replace);
              fs::create_directory_symlink(at.parent_path() / "elsewhere", at);
          },
-         "it is a symbolic link"},
-        {"a file", [](const fs::path& at) { std::ofstream(at) << "x"; }, "it is not a folder"},
+         "it is a symbolic link", "remove it and start Rivozor again"},
+        {"a file", [](const fs::path& at) { std::ofstream(at) << "x"; }, "it is not a folder",
+         "remove it and start Rivozor again"},
         // Any user may swap even a folder of the user's alone for one of theirs there.
         {"in a temporary folder others may write, without the sticky bit",
          [](const fs::path& at) { fs::permissions(at.parent_path(), fs::perms(0777), fs::perm_options::replace); },
          "the folder $TMP above it may be written by others and has no sticky bit, so another user could put a "
-         "folder of theirs in its place"},
+         "folder of theirs in its place",
+         "start Rivozor with TMPDIR set to a folder of your own that only you can change"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -510,8 +522,12 @@ TEST(ProgramRun, ALockFolderNotTheUsersAloneEndsTheStart)
         std::string why = row.why;
         if (const size_t at = why.find("$TMP"); at != std::string::npos)
             why.replace(at, 4, (run.Root() / "tmp").string());
-        const std::string line = "rivozor: cannot keep the running-copy lock in " +
-                                 (run.Root() / "tmp" / LockFolderName()).string() + ": " + why + "\n";
+        const std::string lock_folder = (run.Root() / "tmp" / LockFolderName()).string();
+        std::string advice = row.advice;
+        if (const size_t at = advice.find("$LOCK"); at != std::string::npos)
+            advice.replace(at, 5, lock_folder);
+        const std::string line =
+            "rivozor: cannot keep the running-copy lock in " + lock_folder + ": " + why + ": " + advice + "\n";
         EXPECT_EQ(run.Err(), line);
         EXPECT_EQ(run.Sent(), 0) << "packets sent";
         EXPECT_TRUE(run.PrivateRuntimeFolders().empty()) << "the toolkit was prepared for";
@@ -520,6 +536,47 @@ TEST(ProgramRun, ALockFolderNotTheUsersAloneEndsTheStart)
         EXPECT_EQ(after.permissions(), before.permissions());
         EXPECT_TRUE(!fs::is_directory(after) || fs::is_empty(run.Root() / "tmp" / LockFolderName())) << "no lock made there";
     }
+}
+
+// The temporary folder full (an earlier run's lock folder in it, no inode left): the runtime
+// folder for the toolkit cannot be made there, and the start ends at once with one line naming
+// that folder, why and what to do, status 1; the toolkit never starts with the session's runtime
+// folder that was passed over, so it says nothing of it, and nothing is made there.
+TEST(ProgramRun, AFullTemporaryFolderEndsTheStartNamingIt)
+{
+    if (!CanMakeNetworkNamespaces())
+        GTEST_SKIP() << "needs a network namespace (root)";
+    ProgramRun run({}, "offscreen", {{"RZ_FULL_TMPDIR", "16"}});
+    const std::optional<int> status = run.Wait(kEndsAtOnce);
+    ASSERT_TRUE(status.has_value()) << "did not end";
+    EXPECT_EQ(*status, 1) << run.Err();
+    const std::string tmp = (run.Root() / "tmp").string();
+    EXPECT_EQ(run.Err(), "rivozor: cannot make a runtime folder for the toolkit in " + tmp +
+                             ": No space left on device: make room on the disk of " + tmp +
+                             ", or start Rivozor with TMPDIR set to a folder of your own on another disk\n");
+    EXPECT_EQ(run.Sent(), 0) << "packets sent";
+    EXPECT_TRUE(run.Left("runtime").empty()) << "something made in the runtime folder passed over";
+}
+
+// A refused start names a display whose server does not answer: the line alone, as the box the
+// toolkit would have shown cannot be, and the runtime folder made for that toolkit is gone.
+TEST(ProgramRun, ARefusedStartWithoutAnAnsweringDisplaySaysItsLineAlone)
+{
+    if (!CanMakeNetworkNamespaces())
+        GTEST_SKIP() << "needs a network namespace (root)";
+    ProgramRun run({}, "xcb", kDeadDisplay, [](const fs::path& root) {
+        fs::create_directory(root / "tmp" / LockFolderName());
+        fs::permissions(root / "tmp" / LockFolderName(), fs::perms(0755), fs::perm_options::replace);
+    });
+    const std::optional<int> status = run.Wait(kEndsAtOnce);
+    ASSERT_TRUE(status.has_value()) << "did not end";
+    EXPECT_EQ(*status, 1) << run.Err();
+    const std::string lock_folder = (run.Root() / "tmp" / LockFolderName()).string();
+    EXPECT_EQ(run.Err(), "rivozor: cannot keep the running-copy lock in " + lock_folder +
+                             ": its mode is 0755, not 0700: close it to others (chmod 700 " + lock_folder +
+                             ") or remove it, and start Rivozor again\n");
+    EXPECT_EQ(run.Left("tmp"), std::vector<std::string>{LockFolderName()}) << "a runtime folder is left behind";
+    EXPECT_TRUE(run.Left("runtime").empty());
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// A start refused before the toolkit starts, for want of a folder of the user's alone: the
+// running-copy lock's, or one for the toolkit's own files. A start from the menu shows nothing
+// unless told in a box; a start from a terminal may have no display at all. So it is told in one
+// line on standard error first, then, where a display answers, in a box in the run's language
+// (which needs the process set-up); both say why and what the user can do about it.
+
+#include "platform/files/own_folder.h"
+
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+struct StartRefusal {
+    enum class Place {
+        LockFolder,     // folder: the lock's, rivozor-<uid> in the temporary folder
+        ToolkitFolder,  // folder: the temporary folder, where a runtime folder for the toolkit is made
+    };
+    Place place = Place::LockFolder;
+    std::string folder;
+    std::string why;  // in a few English words, naming what is at fault
+    platform::OwnFolderFault fault = platform::OwnFolderFault::System;
+    struct stat found {};  // InTheWay: what is at the folder's name
+    uid_t user = 0;        // who starts: what they may remove themselves
+};
+
+// The line for standard error, with "rivozor: " and without its end.
+std::string RefusedStartLine(const StartRefusal& refusal);
+void SayRefusedStart(const StartRefusal& refusal);
+
+// The box, with the process set-up done; its OK ends it.
+void ShowRefusedStart(const StartRefusal& refusal);
