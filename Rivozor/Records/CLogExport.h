@@ -57,7 +57,7 @@ public:
     void Discard();
 
     Mode GetMode() const { return mode_; }
-    // The errno of the last open, cell or save that failed.
+    // The errno of the last open or save that failed, a refused cell's at the save.
     int Error() const { return error_; }
     // The temporary folder, when the last failure was there's; empty when it was the file's.
     const std::string& FailedFolder() const { return failedFolder_; }
@@ -69,7 +69,7 @@ public:
     static void SetSheetRows(int rows);
 
 private:
-    // Begins the output file beside path; false, errno telling why, when it cannot.
+    // Begins the output file for path; false, errno telling why, when it cannot.
     bool OpenOutput(const std::string& path);
     // Keeps errno as the last failure's reason, drops what is open; returns false.
     bool Failed();
