@@ -17,6 +17,7 @@ namespace {
 // has a terminal's lines, which wrap.
 constexpr size_t kLongestShownName = 80;
 constexpr size_t kLongestPrintedName = 255;
+constexpr size_t kLongestShownFolder = 48;
 
 // A name's bytes are no orders for the terminal, and no line ends for the box.
 std::string Printable(const std::string& name, size_t most)
@@ -40,14 +41,30 @@ std::wstring Reason(int error)
     }
 }
 
+// The reason, met in the temporary folder where the file was assembled: that folder's disk
+// wants room, or the folder refuses it. The folder shares the reason's line, so it is
+// shortened sooner than the file's name.
+std::wstring TemporaryFolderReason(int error, const std::string& folder)
+{
+    const std::wstring shown = platform::DecodeCodePage(CP_ACP, Printable(folder, kLongestShownFolder));
+    if (error == ENOSPC || error == EDQUOT)
+        return FormatLangText(IDS_SAVE_TEMPORARY_NO_SPACE, shown);
+    return FormatLangText2(IDS_SAVE_TEMPORARY_REFUSED, shown, platform::DecodeCodePage(CP_ACP, std::strerror(error)));
+}
+
 }  // namespace
 
-std::wstring TellUnsavedFile(const std::wstring& headline_key, const std::string& native_path, int error)
+std::wstring TellUnsavedFile(const std::wstring& headline_key, const std::string& native_path, int error,
+                             const std::string& temporary_folder)
 {
     if (error == 0)
         error = EIO;
-    std::fprintf(stderr, "rivozor: cannot save %s: %s\n", Printable(native_path, kLongestPrintedName).c_str(),
-                 std::strerror(error));
+    const std::string where = temporary_folder.empty()
+                                  ? std::string()
+                                  : "in the temporary folder " + Printable(temporary_folder, kLongestPrintedName) + ": ";
+    std::fprintf(stderr, "rivozor: cannot save %s: %s%s\n", Printable(native_path, kLongestPrintedName).c_str(),
+                 where.c_str(), std::strerror(error));
     return GetLangText(headline_key) + L"\n" +
-           platform::DecodeCodePage(CP_ACP, Printable(native_path, kLongestShownName)) + L"\n" + Reason(error);
+           platform::DecodeCodePage(CP_ACP, Printable(native_path, kLongestShownName)) + L"\n" +
+           (temporary_folder.empty() ? Reason(error) : TemporaryFolderReason(error, temporary_folder));
 }

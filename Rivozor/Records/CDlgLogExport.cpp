@@ -104,7 +104,8 @@ void CDlgLogExport::ReportUnwritable()
 
 void CDlgLogExport::TellUnsaved()
 {
-    ShowMessageTitled(TellUnsavedFile(IDS_FILE_NOT_SAVED, m_outputPath, m_writer.Error()), GetLangText(IDS_REMARK), 0);
+    ShowMessageTitled(TellUnsavedFile(IDS_FILE_NOT_SAVED, m_outputPath, m_writer.Error(), m_writer.FailedFolder()),
+                      GetLangText(IDS_REMARK), 0);
 }
 
 void CDlgLogExport::QueryPage(uint32_t page)
@@ -163,6 +164,8 @@ void CDlgLogExport::OnCommandReply()
         Finish(IDOK);
 }
 
+// A cell the workbook refuses is kept by the writer, whose save then fails, said as the export
+// ends.
 void CDlgLogExport::WriteRecords(const QueryLogReply& reply)
 {
     m_totalRecords = reply.Total;

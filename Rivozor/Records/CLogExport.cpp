@@ -8,6 +8,7 @@
 namespace {
 
 std::atomic<bool> workbook_available{true};
+std::atomic<int> sheet_rows{LXW_ROW_MAX};
 
 constexpr char kTab = '\t';
 constexpr char kLineEnd = '\n';
@@ -19,6 +20,11 @@ void CLogExport::SetWorkbookAvailable(bool available)
     workbook_available = available;
 }
 
+void CLogExport::SetSheetRows(int rows)
+{
+    sheet_rows = rows >= 2 ? rows : LXW_ROW_MAX;
+}
+
 CLogExport::~CLogExport()
 {
     Discard();
@@ -28,7 +34,9 @@ void CLogExport::Discard()
 {
     workbook_.Drop();
     output_.discard();
+    header_.clear();
     rowCount_ = 0;
+    refused_ = 0;
     mode_ = kNothing;
 }
 
@@ -43,8 +51,26 @@ bool CLogExport::OpenOutput(const std::string& path)
 bool CLogExport::Failed()
 {
     error_ = errno;
+    failedFolder_ = workbook_.FailedFolder();
     Discard();
     return false;
+}
+
+bool CLogExport::Refused()
+{
+    if (refused_ == 0)
+        refused_ = errno != 0 ? errno : EIO;
+    return false;
+}
+
+bool CLogExport::AddSheet()
+{
+    if (!workbook_.AddSheet())
+        return false;
+    for (const HeaderCell& cell : header_)
+        if (!workbook_.Write(0, cell.column, cell.text) || (cell.width > 0 && !workbook_.SetWidth(cell.column, cell.width)))
+            return false;
+    return true;
 }
 
 CLogExport::OpenResult CLogExport::OpenExcel(const std::string& path)
@@ -56,10 +82,18 @@ CLogExport::OpenResult CLogExport::OpenExcel(const std::string& path)
         Failed();
         return OpenResult::NoFile;
     }
-    // Until the workbook is written, its empty file holds the name.
-    if (!workbook_.Open(output_.target_path())) {
+    if (!workbook_.Open()) {
+        // The temporary folder refused it: said, as the chosen folder would be.
+        if (!workbook_.FailedFolder().empty()) {
+            Failed();
+            return OpenResult::NoFile;
+        }
         Discard();
         return OpenResult::NoWorkbook;
+    }
+    if (!AddSheet()) {
+        Failed();
+        return OpenResult::NoFile;
     }
     mode_ = kWorkbook;
     return OpenResult::Opened;
@@ -74,12 +108,12 @@ bool CLogExport::CloseExcel()
 
 int CLogExport::SetHeaderCell(int column, const std::string& text, int width)
 {
-    lxw_worksheet* sheet = workbook_.Sheet();
-    if (!sheet)
+    if (mode_ != kWorkbook)
         return column;
-    worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(column), text.c_str(), nullptr);
-    if (width > 0)
-        worksheet_set_column(sheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column), width, nullptr);
+    header_.push_back({column, text, width});
+    if (refused_ == 0 &&
+        (!workbook_.Write(0, column, text) || (width > 0 && !workbook_.SetWidth(column, width))))
+        Refused();
     return column;
 }
 
@@ -92,17 +126,33 @@ int CLogExport::AddRow(int row, const std::string& text)
 
 bool CLogExport::SetCell(int row, int column, const std::string& text)
 {
-    lxw_worksheet* sheet = workbook_.Sheet();
-    if (!sheet)
+    if (mode_ != kWorkbook || refused_ != 0)
         return false;
-    return worksheet_write_string(sheet, static_cast<lxw_row_t>(row + 1), static_cast<lxw_col_t>(column),
-                                  text.c_str(), nullptr) == LXW_NO_ERROR;
+    if (row < 0) {
+        errno = ERANGE;
+        return Refused();
+    }
+    // Each worksheet's first row is the header's.
+    const int rows = sheet_rows - 1;
+    const int sheet = row / rows;
+    while (workbook_.SheetCount() <= sheet)
+        if (!AddSheet())
+            return Refused();
+    if (sheet != workbook_.SheetCount() - 1) {
+        errno = ERANGE;  // the rows are written in order
+        return Refused();
+    }
+    return workbook_.Write(row % rows + 1, column, text) || Refused();
 }
 
 bool CLogExport::SaveExcel()
 {
     if (!workbook_.IsOpen())
         return false;
+    if (refused_ != 0) {
+        errno = refused_;
+        return Failed();
+    }
     if (!workbook_.WriteTo(output_.get()) || !output_.commit())
         return Failed();
     Discard();

@@ -1,5 +1,7 @@
 #include "MemoryWorkbook.h"
 
+#include "platform/files/temporary_folder.h"
+
 #include <unzip.h>
 #include <xlsxwriter.h>
 
@@ -9,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -58,10 +61,46 @@ private:
 
 bool IsXml(std::string_view name) { return name.ends_with(".xml") || name.ends_with(".rels"); }
 
-// The library writes each part to a file before it packs it, and does not check those writes:
-// a part cut short, where that file's disk filled, would be packed as it is, and the workbook
-// saved broken. Every part must unpack as it was packed, and every XML part end its root.
-bool WholeParts(const std::string& name)
+// The rows of a worksheet's part: each begins with this tag, which no text holds unescaped.
+class RowTags {
+public:
+    void Add(const char* bytes, size_t size)
+    {
+        // The tag repeats no start of itself, so a mismatch restarts the match at this byte.
+        for (size_t i = 0; i < size; ++i) {
+            matched_ = bytes[i] == kTag[matched_] ? matched_ + 1 : bytes[i] == kTag[0] ? 1 : 0;
+            if (matched_ == kTag.size()) {
+                ++count_;
+                matched_ = 0;
+            }
+        }
+    }
+    long Count() const { return count_; }
+
+private:
+    static constexpr std::string_view kTag = "<row ";
+    size_t matched_ = 0;
+    long count_ = 0;
+};
+
+// The worksheet a part is, from 1; 0 for any other part.
+int SheetOf(std::string_view part)
+{
+    constexpr std::string_view kStart = "xl/worksheets/sheet";
+    if (!part.starts_with(kStart) || !part.ends_with(".xml"))
+        return 0;
+    const std::string_view number = part.substr(kStart.size(), part.size() - kStart.size() - 4);
+    int sheet = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), sheet);
+    return error == std::errc() && end == number.data() + number.size() ? sheet : 0;
+}
+
+// The library writes each part to a file before it packs it, and the rows of a worksheet to
+// another as they come, and does not check those writes: a part cut short, where those files'
+// disk filled, would be packed as it is, and the workbook saved broken or short of rows. Every
+// part must unpack as it was packed, every XML part end its root, and every worksheet hold each
+// row that was given text.
+bool WholeParts(const std::string& name, const std::vector<long>& sheetRows)
 {
     unzFile zip = unzOpen64(name.c_str());
     if (zip == nullptr)
@@ -69,6 +108,7 @@ bool WholeParts(const std::string& name)
     std::vector<char> piece(kPiece);
     int at = unzGoToFirstFile(zip);
     bool whole = true;
+    size_t sheets = 0;
     for (; whole && at == UNZ_OK; at = unzGoToNextFile(zip)) {
         char part[256];
         unz_file_info64 info{};
@@ -77,16 +117,26 @@ bool WholeParts(const std::string& name)
             whole = false;
             break;
         }
+        const std::string_view partName(part, strnlen(part, sizeof part));
+        const int sheet = SheetOf(partName);
         PartEnds ends;
+        RowTags rows;
         int got = 0;
-        while ((got = unzReadCurrentFile(zip, piece.data(), static_cast<unsigned>(piece.size()))) > 0)
+        while ((got = unzReadCurrentFile(zip, piece.data(), static_cast<unsigned>(piece.size()))) > 0) {
             ends.Add(piece.data(), static_cast<size_t>(got));
+            if (sheet != 0)
+                rows.Add(piece.data(), static_cast<size_t>(got));
+        }
         // Closing a part read to its end checks its checksum.
-        whole = unzCloseCurrentFile(zip) == UNZ_OK && got == 0 &&
-                (!IsXml(std::string_view(part, strnlen(part, sizeof part))) || ends.Whole());
+        whole = unzCloseCurrentFile(zip) == UNZ_OK && got == 0 && (!IsXml(partName) || ends.Whole());
+        if (sheet != 0) {
+            ++sheets;
+            whole = whole && static_cast<size_t>(sheet) <= sheetRows.size() &&
+                    rows.Count() == sheetRows[static_cast<size_t>(sheet - 1)];
+        }
     }
     unzClose(zip);
-    return whole && at == UNZ_END_OF_LIST_OF_FILE;
+    return whole && at == UNZ_END_OF_LIST_OF_FILE && sheets == sheetRows.size();
 }
 
 // The memory file's bytes to out; false, errno telling why, when they cannot be read. A write
@@ -105,9 +155,21 @@ bool Copy(int from, std::FILE* out)
     return true;
 }
 
+// errno for what the library refuses of a cell or a worksheet.
+int ErrorOf(lxw_error error)
+{
+    switch (error) {
+    case LXW_NO_ERROR: return 0;
+    case LXW_ERROR_MEMORY_MALLOC_FAILED: return ENOMEM;
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED: return EMSGSIZE;  // a text longer than a cell holds
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE: return ERANGE;
+    default: return EINVAL;
+    }
+}
+
 }  // namespace
 
-bool MemoryWorkbook::Open(const std::string& file)
+bool MemoryWorkbook::Open()
 {
     Drop();
     memory_ = memfd_create("rivozor-workbook", MFD_CLOEXEC);
@@ -122,18 +184,77 @@ bool MemoryWorkbook::Open(const std::string& file)
         return false;
     }
     ::close(probe);
-    const size_t slash = file.rfind('/');
-    parts_ = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+    parts_ = platform::TemporaryFolder();
+    // The library would go on to other folders, the working one among them, where this one
+    // refuses it; so it is refused here, and said.
+    if (::faccessat(AT_FDCWD, parts_.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        const int error = errno;
+        Drop();
+        failedFolder_ = parts_;
+        errno = error;
+        return false;
+    }
     lxw_workbook_options options{};
     options.tmpdir = parts_.data();
+    // Rows go out to the temporary folder as they come, each worksheet's in order: a log of a
+    // million entries keeps a few megabytes in memory, not hundreds.
+    options.constant_memory = LXW_TRUE;
     workbook_ = workbook_new_opt(name_.c_str(), &options);
-    if (workbook_ != nullptr)
-        sheet_ = workbook_add_worksheet(workbook_, nullptr);
-    if (sheet_ == nullptr) {
+    if (workbook_ == nullptr) {
         Drop();
         return false;
     }
     return true;
+}
+
+bool MemoryWorkbook::AddSheet()
+{
+    errno = 0;
+    lxw_worksheet* sheet = workbook_ != nullptr ? workbook_add_worksheet(workbook_, nullptr) : nullptr;
+    if (sheet == nullptr) {
+        // A worksheet's rows need their file of the temporary folder.
+        if (errno != 0)
+            failedFolder_ = parts_;
+        else
+            errno = workbook_ != nullptr ? ENOMEM : EBADF;
+        return false;
+    }
+    sheet_ = sheet;
+    rows_.emplace_back();
+    return true;
+}
+
+bool MemoryWorkbook::Write(int row, int column, const std::string& text)
+{
+    if (sheet_ == nullptr || row < 0 || column < 0) {
+        errno = sheet_ == nullptr ? EBADF : ERANGE;
+        return false;
+    }
+    const lxw_error written = worksheet_write_string(sheet_, static_cast<lxw_row_t>(row),
+                                                     static_cast<lxw_col_t>(column), text.c_str(), nullptr);
+    if (written != LXW_NO_ERROR) {
+        errno = ErrorOf(written);
+        return false;
+    }
+    // An empty text makes no cell.
+    Rows& rows = rows_.back();
+    if (!text.empty() && row != rows.last) {
+        ++rows.count;
+        rows.last = row;
+    }
+    return true;
+}
+
+bool MemoryWorkbook::SetWidth(int column, int width)
+{
+    if (sheet_ == nullptr) {
+        errno = EBADF;
+        return false;
+    }
+    const auto at = static_cast<lxw_col_t>(column);
+    const lxw_error set = worksheet_set_column(sheet_, at, at, width, nullptr);
+    errno = ErrorOf(set);
+    return set == LXW_NO_ERROR;
 }
 
 bool MemoryWorkbook::WriteTo(std::FILE* out)
@@ -146,16 +267,27 @@ bool MemoryWorkbook::WriteTo(std::FILE* out)
     // The workbook is freed by its close, whether or not it was assembled.
     const lxw_error closed = workbook_close(std::exchange(workbook_, nullptr));
     sheet_ = nullptr;
+    std::vector<long> sheetRows;
+    for (const Rows& rows : rows_)
+        sheetRows.push_back(rows.count);
     int error = 0;
-    if (closed == LXW_ERROR_MEMORY_MALLOC_FAILED)
+    bool parts = false;  // the temporary folder's fault
+    if (closed == LXW_ERROR_MEMORY_MALLOC_FAILED) {
         error = ENOMEM;
-    else if (closed != LXW_NO_ERROR)
-        error = errno != 0 ? errno : EIO;  // a part's file that could not be made says why
-    else if (!WholeParts(name_))
-        error = ENOSPC;  // a part cut short: its disk filled
-    else if (!Copy(memory_, out))
+    } else if (closed == LXW_ERROR_CREATING_TMPFILE || closed == LXW_ERROR_READING_TMPFILE) {
         error = errno != 0 ? errno : EIO;
+        parts = true;
+    } else if (closed != LXW_NO_ERROR) {
+        error = errno != 0 ? errno : EIO;
+    } else if (!WholeParts(name_, sheetRows)) {
+        error = ENOSPC;  // a part or a worksheet's rows cut short: their disk filled
+        parts = true;
+    } else if (!Copy(memory_, out)) {
+        error = errno != 0 ? errno : EIO;
+    }
+    const std::string folder = parts ? parts_ : std::string();
     Drop();
+    failedFolder_ = folder;
     errno = error;
     return error == 0;
 }
@@ -167,6 +299,8 @@ void MemoryWorkbook::Drop()
         lxw_workbook_free(workbook_);
     workbook_ = nullptr;
     sheet_ = nullptr;
+    rows_.clear();
+    failedFolder_.clear();
     if (memory_ >= 0)
         ::close(memory_);
     memory_ = -1;

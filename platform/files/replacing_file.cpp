@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cinttypes>
+#include <climits>
 #include <cstdint>
 #include <fcntl.h>
 #include <sys/random.h>
@@ -15,20 +16,50 @@ namespace platform {
 
 namespace {
 
+std::atomic<bool> unnamed_files{true};
+
+constexpr int kTries = 16;
+
+// The folder a path's file is in, as open and pathconf take it.
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
 // Unique among this process's writes by the count and the process id, and among processes
 // that share an id (other pid namespaces over one folder) by the random part; a name taken
-// anyway is refused by O_EXCL and another is tried.
-std::string TemporaryName(const std::string& final_name)
+// anyway is refused and another is tried. It begins with the final name, which tells a user
+// who finds one left after a kill what it was, cut where the whole would pass the longest name
+// the folder's file system takes; never inside a UTF-8 character.
+std::string TemporaryName(const std::string& final_path)
 {
     static std::atomic<std::uint32_t> count{0};
     std::uint32_t random = 0;
     if (getrandom(&random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random))
         random = 0;
     char suffix[48];
-    std::snprintf(suffix, sizeof suffix, ".tmp-%" PRIxMAX "-%" PRIx32 "-%08" PRIx32, static_cast<std::intmax_t>(getpid()),
-                  count.fetch_add(1), random);
-    return final_name + suffix;
+    const int suffix_size =
+        std::snprintf(suffix, sizeof suffix, ".tmp-%" PRIxMAX "-%" PRIx32 "-%08" PRIx32,
+                      static_cast<std::intmax_t>(getpid()), count.fetch_add(1), random);
+    const std::string folder = FolderOf(final_path);
+    const std::size_t name_at = final_path.rfind('/') + 1;  // 0 without a folder
+    const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::size_t room = static_cast<std::size_t>(longest > 0 ? longest : NAME_MAX) - static_cast<std::size_t>(suffix_size);
+    std::size_t kept = final_path.size() - name_at;
+    if (kept > room) {
+        kept = room;
+        while (kept > 0 && (static_cast<unsigned char>(final_path[name_at + kept]) & 0xC0) == 0x80)
+            --kept;
+    }
+    return final_path.substr(0, name_at + kept) + suffix;
 }
+
+// What the kernel answers O_TMPFILE with where the file system makes no unnamed file (or the
+// kernel knows no O_TMPFILE): the file is then written under a name.
+bool MakesNoUnnamedFile(int error) { return error == EOPNOTSUPP || error == EISDIR; }
+
+std::string ProcName(int descriptor) { return "/proc/self/fd/" + std::to_string(descriptor); }
 
 // Where writing through the name would write: the name itself, or the file that the symbolic
 // link there leads to, through any further links, each relative one read from its own folder.
@@ -61,6 +92,8 @@ bool KeepAccess(int descriptor, const struct stat& earlier)
 }  // namespace
 
 ReplacingFile::~ReplacingFile() { discard(); }
+
+void ReplacingFile::SetUnnamedFiles(bool made) { unnamed_files = made; }
 
 ssize_t ReplacingFile::Write(void* self, const char* bytes, size_t size)
 {
@@ -99,13 +132,25 @@ std::FILE* ReplacingFile::open(const std::string& native_path, Readers readers)
     // disk. Root writes any file of a disk it may write, and so replaces it.
     if (replacing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
         return nullptr;
-    constexpr int kTries = 16;
+    // Its owner's alone until it has the earlier file's bits.
+    const mode_t mode = replacing ? kOwner : readers;
     int descriptor = -1;
     std::string temporary;
+    if (unnamed_files) {
+        descriptor = ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (descriptor < 0 && !MakesNoUnnamedFile(errno))
+            return nullptr;
+        // Without /proc, and without root's right to link a descriptor itself, it could be
+        // written but never named.
+        if (descriptor >= 0 && ::access(ProcName(descriptor).c_str(), F_OK) != 0 && geteuid() != 0) {
+            ::close(descriptor);
+            descriptor = -1;
+        }
+    }
+    const bool unnamed = descriptor >= 0;
     for (int i = 0; i < kTries && descriptor < 0; ++i) {
         temporary = TemporaryName(target);
-        // Its owner's alone until it has the earlier file's bits.
-        descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? kOwner : readers);
+        descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (descriptor < 0 && errno != EEXIST)
             return nullptr;
     }
@@ -120,13 +165,15 @@ std::FILE* ReplacingFile::open(const std::string& native_path, Readers readers)
     if (file == nullptr) {
         const int error = errno;
         ::close(descriptor);
-        ::unlink(temporary.c_str());
+        if (!unnamed)
+            ::unlink(temporary.c_str());
         errno = error;
         return nullptr;
     }
     m_file = file;
     m_descriptor = descriptor;
     m_write_error = 0;
+    m_unnamed = unnamed;
     m_temporary = temporary;
     m_final = target;
     return m_file;
@@ -153,15 +200,35 @@ bool ReplacingFile::commit()
     m_file = nullptr;
     errno = 0;
     done = step(fsync(m_descriptor) == 0) && done;
+    // Named only now, whole, and only for the moment until the rename.
+    if (m_unnamed)
+        done = done && step(NameUnnamed());
     done = step(::close(m_descriptor) == 0) && done;
     m_descriptor = -1;
     done = done && step(std::rename(m_temporary.c_str(), m_final.c_str()) == 0);
     if (!done) {
-        ::unlink(m_temporary.c_str());
+        if (!m_temporary.empty())
+            ::unlink(m_temporary.c_str());
         errno = error;
     }
     m_temporary.clear();
     return done;
+}
+
+bool ReplacingFile::NameUnnamed()
+{
+    for (int i = 0; i < kTries; ++i) {
+        m_temporary = TemporaryName(m_final);
+        // The descriptor itself where this process may link it, through /proc otherwise.
+        if (::linkat(m_descriptor, "", AT_FDCWD, m_temporary.c_str(), AT_EMPTY_PATH) == 0 ||
+            (errno != EEXIST && ::linkat(AT_FDCWD, ProcName(m_descriptor).c_str(), AT_FDCWD, m_temporary.c_str(),
+                                         AT_SYMLINK_FOLLOW) == 0))
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    m_temporary.clear();
+    return false;
 }
 
 void ReplacingFile::discard()

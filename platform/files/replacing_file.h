@@ -7,10 +7,14 @@
 
 namespace platform {
 
-// A file written beside its final name and renamed over it only when complete, so that a
-// failed write leaves the earlier file whole and no partial file behind. Each write gets a
-// name of its own in the same folder: two processes saving the same file at once each
-// replace it whole, the later rename winning, and neither spoils the other's write.
+// A file written out of its folder's listing and put in its final name's place only when
+// complete, so that a failed write leaves the earlier file whole and no partial file behind.
+// Where the file system makes unnamed files, the file has no name until it is complete: it is
+// then named and renamed over the final name at once, and a process killed while writing
+// leaves nothing. Elsewhere it is written under a temporary name beside the final one, cut to
+// the file system's longest name, which a kill leaves behind. Each write gets a name of its
+// own in the same folder: two processes saving the same file at once each replace it whole,
+// the later rename winning, and neither spoils the other's write.
 //
 // Replacing keeps what a writer through the name would keep: a symbolic link at the name stays,
 // and the file it leads to is replaced, beside itself; the earlier file's permission bits stay,
@@ -26,6 +30,9 @@ public:
     // Who may read a new file (nothing at the name): its owner alone, or anyone the umask lets.
     // A file that replaces another has the other's permission bits.
     enum Readers : mode_t { kOwner = 0600, kAnyone = 0666 };
+
+    // Tests take unnamed files away, as a file system without them does.
+    static void SetUnnamedFiles(bool made);
 
     // The stream to write to, forward only; null when no temporary file can be made, or the
     // file at the name may not be written, errno telling why (EACCES, EROFS, ELOOP for links
@@ -43,11 +50,14 @@ public:
 
 private:
     static ssize_t Write(void* self, const char* bytes, size_t size);
+    // Gives the unnamed file a temporary name beside the final one; false, errno telling why.
+    bool NameUnnamed();
 
     std::FILE* m_file = nullptr;
     int m_descriptor = -1;
     int m_write_error = 0;  // of the first write that failed
-    std::string m_temporary;
+    bool m_unnamed = false;
+    std::string m_temporary;  // empty while the file has no name
     std::string m_final;
 };
 

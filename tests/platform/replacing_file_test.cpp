@@ -8,9 +8,11 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -66,6 +68,7 @@ protected:
     }
     void TearDown() override
     {
+        ReplacingFile::SetUnnamedFiles(true);
         ::umask(mask_);
         std::error_code ignored;
         fs::permissions(a(), fs::perms::owner_all, fs::perm_options::add, ignored);
@@ -189,9 +192,9 @@ TEST_F(Replacing, ALinkAtTheNameIsFollowedAndItsFileReplacedBesideItself)
         ASSERT_NE(out, nullptr) << std::strerror(errno);
         EXPECT_EQ(fs::weakly_canonical(file.target_path()), fs::weakly_canonical(b() / row.replaced));
         std::fputs("new", out);
-        // Meanwhile the temporary file is beside the file it replaces.
+        // Meanwhile the file being written is in neither folder's listing.
         EXPECT_EQ(Names(a()), std::set<std::string>{"log.xlsx"});
-        EXPECT_EQ(Names(b()).size(), in_b.size() + 1);
+        EXPECT_EQ(Names(b()), in_b);
         ASSERT_TRUE(file.commit()) << std::strerror(errno);
         in_b.insert(row.replaced);
         EXPECT_EQ(Names(b()), in_b);
@@ -199,6 +202,103 @@ TEST_F(Replacing, ALinkAtTheNameIsFollowedAndItsFileReplacedBesideItself)
         EXPECT_EQ(ReadFile(a() / "log.xlsx"), "new");
         EXPECT_EQ(ReadFile(b() / row.replaced), "new");
         EXPECT_EQ(ModeOf(b() / row.replaced), row.after);
+    }
+}
+
+// Any name the file system takes is saved, the longest too. Written unnamed, the file is in no
+// listing until it replaces the earlier one; where the file system makes no unnamed file, its
+// temporary name beside the final one fits the file system, begun by whole characters of it.
+TEST_F(Replacing, AnyNameTheFileSystemTakesIsSaved)
+{
+    std::string chinese;
+    for (int i = 0; i < 85; ++i)
+        chinese += "\xe6\x97\xa5";
+    const struct {
+        const char* name;
+        std::string file;
+    } names[] = {
+        {"8 bytes", "log.xlsx"},
+        {"236 bytes", std::string(231, 'n') + ".xlsx"},
+        {"255 bytes", std::string(250, 'n') + ".xlsx"},
+        {"85 Chinese characters, 255 bytes", chinese},
+    };
+    for (const bool unnamed : {true, false}) {
+        ReplacingFile::SetUnnamedFiles(unnamed);
+        for (const auto& row : names) {
+            for (const bool earlier : {false, true}) {
+                SCOPED_TRACE(std::string(row.name) + (unnamed ? ", unnamed" : ", named") +
+                             (earlier ? ", over an earlier file" : ", a new file"));
+                const fs::path file = a() / row.file;
+                if (earlier)
+                    Write(file, "earlier", 0640);
+                ReplacingFile replacing;
+                std::FILE* out = replacing.open(file.string(), ReplacingFile::kAnyone);
+                ASSERT_NE(out, nullptr) << std::strerror(errno);
+                std::fputs("new", out);
+                std::set<std::string> beside = Names(a());
+                beside.erase(row.file);
+                if (unnamed) {
+                    EXPECT_EQ(beside, std::set<std::string>{});
+                } else {
+                    ASSERT_EQ(beside.size(), 1u);
+                    const std::string& temporary = *beside.begin();
+                    EXPECT_LE(temporary.size(), 255u);
+                    const std::string begun = temporary.substr(0, temporary.rfind(".tmp-"));
+                    EXPECT_TRUE(row.file.starts_with(begun)) << temporary;
+                    EXPECT_TRUE(begun.size() == row.file.size() ||
+                                (static_cast<unsigned char>(row.file[begun.size()]) & 0xC0) != 0x80)
+                        << "cut inside a character: " << temporary;
+                }
+                ASSERT_TRUE(replacing.commit()) << std::strerror(errno);
+                EXPECT_EQ(ReadFile(file), "new");
+                EXPECT_EQ(ModeOf(file), earlier ? 0640u : 0644u);
+                EXPECT_EQ(Names(a()), std::set<std::string>{row.file});
+                fs::remove(file);
+            }
+        }
+    }
+}
+
+// A process killed while it writes leaves the earlier file whole; written unnamed, nothing
+// beside it, and under a temporary name, that file alone.
+TEST_F(Replacing, AKillWhileWritingLeavesTheEarlierFile)
+{
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed" : "named");
+        ReplacingFile::SetUnnamedFiles(unnamed);
+        const fs::path file = a() / "log.xlsx";
+        Write(file, "earlier", 0644);
+        int written[2];
+        ASSERT_EQ(::pipe(written), 0);
+        const pid_t writer = ::fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            ReplacingFile replacing;
+            std::FILE* out = replacing.open(file.string(), ReplacingFile::kAnyone);
+            if (out != nullptr) {
+                std::fputs("new", out);
+                std::fflush(out);
+            }
+            const char told = out != nullptr ? 'w' : 'f';
+            if (::write(written[1], &told, 1) != 1)
+                ::_exit(1);
+            ::pause();
+            ::_exit(0);
+        }
+        ::close(written[1]);
+        char told = 0;
+        EXPECT_EQ(::read(written[0], &told, 1), 1);
+        ::close(written[0]);
+        EXPECT_EQ(told, 'w');
+        ::kill(writer, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        EXPECT_EQ(ReadFile(file), "earlier");
+        std::set<std::string> beside = Names(a());
+        beside.erase("log.xlsx");
+        EXPECT_EQ(beside.size(), unnamed ? 0u : 1u);
+        for (const std::string& name : beside)
+            fs::remove(a() / name);
     }
 }
 

@@ -3,6 +3,7 @@
 // error.
 #include "LangText.h"
 #include "UnsavedFile.h"
+#include "platform/files/file_problems.h"
 #include "platform/text/codepage.h"
 #include "textkeys/LangKeys.h"
 
@@ -40,6 +41,33 @@ TEST(UnsavedFile, EachReasonInItsWordsTheNameWhole)
         EXPECT_EQ(text, L"The file could not be saved:\n/home/u/log.xlsx\n" + row.reason);
         EXPECT_EQ(told, std::string("rivozor: cannot save /home/u/log.xlsx: ") + std::strerror(row.error ? row.error : EIO) +
                             "\n");
+    }
+}
+
+// What failed in the temporary folder where the file was assembled names that folder in the
+// reason, since it is that folder's disk that wants room, or that folder that refuses it.
+TEST(UnsavedFile, AReasonMetInTheTemporaryFolderNamesIt)
+{
+    const std::string longFolder = "/home/u/" + std::string(60, 't');
+    const struct {
+        int error;
+        std::string folder;
+        std::wstring reason;
+    } rows[] = {
+        {ENOSPC, "/var/tmp", L"There is no space left in the temporary folder /var/tmp."},
+        {EACCES, "/var/tmp", L"The temporary folder /var/tmp cannot be used: " + Widened(std::strerror(EACCES))},
+        // The folder shares its line with the reason.
+        {EDQUOT, longFolder, L"There is no space left in the temporary folder " +
+                                 platform::DecodeCodePage(CP_ACP, platform::ShortenedName(longFolder, 48)) + L"."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.error);
+        testing::internal::CaptureStderr();
+        const std::wstring text = TellUnsavedFile(IDS_FILE_NOT_SAVED, "/home/u/log.xlsx", row.error, row.folder);
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(text, L"The file could not be saved:\n/home/u/log.xlsx\n" + row.reason);
+        EXPECT_EQ(told, "rivozor: cannot save /home/u/log.xlsx: in the temporary folder " + row.folder + ": " +
+                            std::strerror(row.error) + "\n");
     }
 }
 

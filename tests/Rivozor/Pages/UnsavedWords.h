@@ -23,6 +23,17 @@ inline std::wstring UnsavedWords(const std::wstring& headline_key, const std::st
            L"\n" + reason;
 }
 
+// The reasons met in the temporary folder where the file was assembled, which name that folder.
+inline std::wstring TemporaryFolderFull(const std::string& folder)
+{
+    return FormatLangText(IDS_SAVE_TEMPORARY_NO_SPACE, platform::DecodeCodePage(CP_ACP, platform::ShortenedName(folder, 48)));
+}
+inline std::wstring TemporaryFolderRefused(const std::string& folder, int error)
+{
+    return FormatLangText2(IDS_SAVE_TEMPORARY_REFUSED, platform::DecodeCodePage(CP_ACP, platform::ShortenedName(folder, 48)),
+                           platform::DecodeCodePage(CP_ACP, std::strerror(error)));
+}
+
 // The reason of any other failure, in the system's own words.
 inline std::wstring SystemReason(int error)
 {

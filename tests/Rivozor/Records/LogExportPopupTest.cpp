@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,7 @@ protected:
             popup->DestroyWindow();
         popup.reset();
         CLogExport::SetWorkbookAvailable(true);
+        CLogExport::SetSheetRows(0);
         platform::SetAnsiCodeSetForTests("");
         SetFileDialogAnswerer({});
         fs::remove_all(folder);
@@ -117,6 +119,35 @@ TEST_F(LogExportPopup, ThreeHundredEntriesInTwoPagesReadBackCellByCell)
     EXPECT_EQ(book.cells.count({302, 1}), 0u);
     // The log-in entry names its user.
     EXPECT_NE(book.cells.at({3, 4}).find("user1"), std::string::npos) << book.cells.at({3, 4});
+}
+
+// Entries past a worksheet's last go on in the next, each worksheet beginning with the header:
+// every entry is in the workbook, in the order of the search.
+TEST_F(LogExportPopup, EntriesPastASheetsLastGoOnInTheNext)
+{
+    AddEntries(300);
+    CLogExport::SetSheetRows(101);  // the header and 100 entries
+    CDlgLogExport& p = StartExport((folder / "log.xls").string());
+    ASSERT_TRUE(Settle([&] { return p.Result() != 0; }));
+    EXPECT_EQ(p.Result(), IDOK);
+    EXPECT_TRUE(messages.shown.empty());
+    const std::vector<std::vector<std::string>> rows = logtest::ExportedRows(state.settings.log, 300);
+    for (int sheet = 0; sheet < 3; ++sheet) {
+        SCOPED_TRACE(sheet);
+        const recordstest::Workbook book = recordstest::ReadWorkbook(p.OutputPath(), sheet);
+        ASSERT_TRUE(book.opened);
+        EXPECT_EQ(book.sheets, 3);
+        std::map<std::pair<int, int>, std::string> expected;
+        for (int column = 1; column <= 5; ++column)
+            expected[{1, column}] = rows[0][static_cast<size_t>(column - 1)];
+        for (int at = 0; at < 100; ++at)
+            for (int column = 1; column <= 5; ++column)
+                if (const std::string& field = rows[static_cast<size_t>(1 + sheet * 100 + at)][static_cast<size_t>(column - 1)];
+                    !field.empty())
+                    expected[{at + 2, column}] = field;
+        EXPECT_EQ(book.cells, expected);
+        EXPECT_NEAR(book.widths.at("D"), 80, 1);
+    }
 }
 
 TEST_F(LogExportPopup, ProgressOfThreePages)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,6 +28,7 @@ protected:
     void TearDown() override
     {
         CLogExport::SetWorkbookAvailable(true);
+        CLogExport::SetSheetRows(0);
         fs::remove_all(folder);
     }
     static std::string Bytes(const fs::path& path)
@@ -148,6 +151,69 @@ TEST_F(LogExportTest, TheEarlierFileIsReplacedOnlyByAWholeExport)
         }
         fs::remove(path);
     }
+}
+
+// Rows past a worksheet's last go on in the next, which begins with the header row and its widths
+// again; a row without text in its first cell keeps its place.
+TEST_F(LogExportTest, RowsPastASheetsLastGoOnInTheNextUnderTheHeader)
+{
+    CLogExport::SetSheetRows(4);  // the header and three rows
+    CLogExport writer;
+    const fs::path path = folder / "log.xlsx";
+    ASSERT_EQ(writer.OpenExcel(path.string()), CLogExport::OpenResult::Opened);
+    writer.SetHeaderCell(0, "Date", 10);
+    writer.SetHeaderCell(1, "Event", 80);
+    for (int row = 0; row < 8; ++row) {
+        writer.AddRow(row, row == 4 ? "" : "d" + std::to_string(row));
+        EXPECT_TRUE(writer.SetCell(row, 1, "e" + std::to_string(row)));
+    }
+    ASSERT_TRUE(writer.SaveExcel()) << std::strerror(writer.Error());
+    using Cells = std::map<std::pair<int, int>, std::string>;
+    const Cells header = {{{1, 1}, "Date"}, {{1, 2}, "Event"}};
+    const auto sheet = [&header](std::vector<std::pair<const char*, const char*>> rows) {
+        Cells cells = header;
+        int at = 2;
+        for (const auto& [date, event] : rows) {
+            if (*date != '\0')
+                cells[{at, 1}] = date;
+            cells[{at++, 2}] = event;
+        }
+        return cells;
+    };
+    const Cells expected[] = {
+        sheet({{"d0", "e0"}, {"d1", "e1"}, {"d2", "e2"}}),
+        sheet({{"d3", "e3"}, {"", "e4"}, {"d5", "e5"}}),
+        sheet({{"d6", "e6"}, {"d7", "e7"}}),
+    };
+    for (int at = 0; at < 3; ++at) {
+        SCOPED_TRACE(at);
+        const recordstest::Workbook book = recordstest::ReadWorkbook(path.string(), at);
+        ASSERT_TRUE(book.opened);
+        EXPECT_EQ(book.sheets, 3);
+        EXPECT_EQ(book.cells, expected[at]);
+        EXPECT_NEAR(book.widths.at("B"), 80, 1);
+    }
+}
+
+// A cell the workbook refuses leaves it short of an entry: it is not saved, and says why; the
+// earlier file stays, nothing beside it.
+TEST_F(LogExportTest, ACellTheWorkbookRefusesIsAFailedSave)
+{
+    const fs::path path = folder / "log.xlsx";
+    std::ofstream(path) << "kept";
+    CLogExport writer;
+    ASSERT_EQ(writer.OpenExcel(path.string()), CLogExport::OpenResult::Opened);
+    writer.SetHeaderCell(0, "Date", 10);
+    writer.AddRow(0, "2024-01-02");
+    // Longer than the 32,767 characters a cell holds.
+    EXPECT_FALSE(writer.SetCell(0, 1, std::string(32768, 'x')));
+    EXPECT_FALSE(writer.SetCell(1, 1, "later"));
+    EXPECT_FALSE(writer.SaveExcel());
+    EXPECT_EQ(writer.Error(), EMSGSIZE);
+    EXPECT_EQ(writer.FailedFolder(), "");
+    EXPECT_EQ(writer.GetMode(), CLogExport::kNothing);
+    EXPECT_EQ(Bytes(path), "kept");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 TEST(LogExportNames, ExtensionOfTheFileNameIsReplaced)

@@ -27,9 +27,11 @@
 #include <chrono>
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -591,31 +593,104 @@ TEST_F(LogExportEarlierFile, AFileThatCannotBeSavedIsToldByItsNameAndWhy)
     }
 }
 
-// The workbook is assembled part by part in files of the chosen folder before it is packed: on a
-// disk with room for the workbook but not for its largest part, that part would be cut short and
-// the workbook saved broken. It is told as a full disk instead, the earlier file kept.
-TEST_F(LogExportEarlierFile, AWorkbookWhosePartsDoNotFitIsNotSaved)
+// The workbook is assembled in the temporary folder and in memory: the disk it is saved to needs
+// room for the file alone, here 40 KiB for the workbook of 400 entries whose worksheet alone
+// unpacks to twice that.
+TEST_F(LogExportEarlierFile, AWorkbookNeedsRoomForItselfAloneOnItsDisk)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "a disk of its own needs a mount namespace (root)";
     WriteEarlier();
     disk.Lay(folder, DiskState::Full);
     ASSERT_FALSE(HasFatalFailure());
-    // 40 KiB freed: the workbook of 400 entries packs into less, its sheet alone is twice that.
     const int filler = ::open((folder / "filler").c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(filler, 0);
     EXPECT_EQ(fallocate(filler, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0, 40 * 1024), 0);
     ::close(filler);
-    const std::map<std::string, std::string> before = Listing();
+    std::map<std::string, std::string> expected = Listing();
     ChooseFile(folder / "log.xls");
     UseRoute(true);
     const size_t queries = QueriesSent();
     pagetest::PressWalk walk = Walk();
     walk.Run({{.control = "export", .window = ItemOf(*page, 1151), .request = 106,
-               .message = pagetest::UnsavedWords(IDS_FILE_NOT_SAVED, (folder / "log.xlsx").string(),
-                                                 GetLangText(IDS_SAVE_NO_SPACE)),
                .after = [this, queries] { return QueriesSent() == queries + 3; }}});
-    EXPECT_EQ(Changes(before), std::vector<std::string>{});
+    const recordstest::Workbook book = recordstest::ReadWorkbook((folder / "log.xlsx").string());
+    EXPECT_TRUE(book.opened);
+    EXPECT_EQ(SheetRows(book), logtest::ExportedRows(state.settings.log, 400));
+    const std::map<std::string, std::string> now = Listing();
+    expected["log.xlsx"] = now.count("log.xlsx") != 0 ? now.at("log.xlsx") : std::string();
+    EXPECT_EQ(Changes(expected), std::vector<std::string>{});
+}
+
+// The temporary folder ($TMPDIR) full, or one the user may not write: the box names that folder
+// in its reason, as the export ends or before any row is asked for; the chosen folder is left
+// as it was, and nothing is left in the temporary one.
+TEST_F(LogExportEarlierFile, ATemporaryFolderThatCannotHoldTheWorkbookIsToldByName)
+{
+    const fs::path temporary = folder.parent_path() / "log-export.tmp";
+    // TMPDIR as it was, whatever ends the test.
+    struct KeptVariable {
+        const char* const before = std::getenv("TMPDIR");
+        const std::string value = before != nullptr ? before : "";
+        ~KeptVariable() { before != nullptr ? ::setenv("TMPDIR", value.c_str(), 1) : ::unsetenv("TMPDIR"); }
+    } kept;
+    const struct {
+        const char* name;  // also the photograph's
+        bool full;         // else one the user may not write
+        std::function<std::wstring()> reason;  // in the language of the moment
+    } rows[] = {
+        {"full", true, [&] { return pagetest::TemporaryFolderFull(temporary.string()); }},
+        {"locked", false, [&] { return pagetest::TemporaryFolderRefused(temporary.string(), EACCES); }},
+    };
+    for (const pagetest::Language language : pagetest::kBothLanguages) {
+        ReopenIn(language);
+        ASSERT_FALSE(HasFatalFailure());
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + ", " + pagetest::LanguageSuffix(language));
+            if (row.full && geteuid() != 0) {
+                std::printf("%s: left out, a disk of its own needs root\n", row.name);
+                continue;
+            }
+            fs::create_directories(temporary);
+            ::setenv("TMPDIR", temporary.c_str(), 1);
+            if (row.full) {
+                disk.Lay(temporary, DiskState::Full);
+                ASSERT_FALSE(HasFatalFailure());
+            } else {
+                fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_exec);
+            }
+            WriteEarlier();
+            const std::map<std::string, std::string> earlier = Listing();
+            std::set<std::string> inTemporary;
+            for (const auto& entry : fs::directory_iterator(temporary))
+                inTemporary.insert(entry.path().filename().string());
+            ChooseFile(folder / "log.xls");
+            UseRoute(true);
+            const size_t queries = QueriesSent();
+            {
+                testharness::WithoutFileRights asAUser;
+                pagetest::PressWalk walk = Walk();
+                walk.Run({{.control = "export", .window = ItemOf(*page, 1151),
+                           .request = row.full ? uint16_t{106} : uint16_t{0},
+                           .message = pagetest::UnsavedWords(IDS_FILE_NOT_SAVED, (folder / "log.xlsx").string(), row.reason()),
+                           .after = [this, &row, queries] {
+                               return CDialogPopup::GetModalCount() == 0 && (!row.full || QueriesSent() == queries + 3);
+                           }}});
+            }
+            EXPECT_EQ(Changes(earlier), std::vector<std::string>{});
+            std::set<std::string> left;
+            for (const auto& entry : fs::directory_iterator(temporary))
+                left.insert(entry.path().filename().string());
+            EXPECT_EQ(left, inTemporary);
+            if (!messages.shown.empty())
+                EXPECT_FALSE(ShootMessage(messages.shown.back(), std::string("log-export-temporary-") + row.name).empty());
+            disk.Lift();
+            fs::permissions(temporary, fs::perms::owner_all);
+            fs::remove_all(temporary);
+            for (const auto& [name, bytes] : kEarlier)
+                fs::remove(folder / name);
+        }
+    }
 }
 
 // The export takes the place of an earlier file as a writer through its name would: what the user

@@ -8,10 +8,13 @@ namespace recordstest {
 
 namespace {
 
-// Cells as "row TAB column TAB hex of the UTF-8 value", widths as "W TAB letter TAB width".
+// Cells as "row TAB column TAB hex of the UTF-8 value", widths as "W TAB letter TAB width", the
+// count of worksheets as "S TAB count".
 constexpr const char* kScript =
     "import sys, openpyxl\n"
-    "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+    "book = openpyxl.load_workbook(sys.argv[1])\n"
+    "print('S', len(book.worksheets), sep='\\t')\n"
+    "ws = book.worksheets[int(sys.argv[2])]\n"
     "for row in ws.iter_rows():\n"
     "    for c in row:\n"
     "        if c.value is not None:\n"
@@ -29,7 +32,7 @@ std::string Unhex(const std::string& hex)
 
 }  // namespace
 
-Workbook ReadWorkbook(const std::string& path)
+Workbook ReadWorkbook(const std::string& path, int sheet)
 {
     Workbook book;
     const std::string script_path = path + ".read.py";
@@ -37,7 +40,7 @@ Workbook ReadWorkbook(const std::string& path)
         std::fputs(kScript, f);
         std::fclose(f);
     }
-    const std::string command = "/usr/bin/python3 '" + script_path + "' '" + path + "' 2>/dev/null";
+    const std::string command = "/usr/bin/python3 '" + script_path + "' '" + path + "' " + std::to_string(sheet) + " 2>/dev/null";
     std::FILE* out = popen(command.c_str(), "r");
     if (!out)
         return book;
@@ -56,6 +59,8 @@ Workbook ReadWorkbook(const std::string& path)
         std::getline(fields, c, '\t');
         if (a == "W")
             book.widths[b] = std::strtod(c.c_str(), nullptr);
+        else if (a == "S")
+            book.sheets = std::atoi(b.c_str());
         else
             book.cells[{std::atoi(a.c_str()), std::atoi(b.c_str())}] = Unhex(c);
     }

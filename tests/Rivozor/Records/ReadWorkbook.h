@@ -7,14 +7,17 @@
 
 namespace recordstest {
 
-// Every non-empty cell of the first worksheet by (row, column), both from 1, as UTF-8; the
-// column widths by column letter under row 0 ("A" ...). Empty when the file does not open.
+// Every non-empty cell of one worksheet by (row, column), both from 1, as UTF-8; the column
+// widths by column letter ("A" ...); how many worksheets the workbook has. Empty when the file
+// does not open.
 struct Workbook {
     bool opened = false;
+    int sheets = 0;
     std::map<std::pair<int, int>, std::string> cells;
     std::map<std::string, double> widths;
 };
 
-Workbook ReadWorkbook(const std::string& path);
+// The first worksheet, or the one at sheet (from 0).
+Workbook ReadWorkbook(const std::string& path, int sheet = 0);
 
 }  // namespace recordstest
