@@ -521,27 +521,36 @@ TEST_F(TreeTest, SidewaysScrollingStopsAtTheLongestLabel)
     EXPECT_EQ(GetScrollPos(tree_.m_hWnd, SB_HORZ), end - 10);
 }
 
-// The end of the sideways range, and the end of the longest label the tree lays out now, each
-// unscrolled: the two must meet however lines came and went.
-int RangeEnd(const CTreeCtrl& tree)
+// The end of a bar's range; 0 while the bar is hidden.
+int RangeEnd(const CTreeCtrl& tree, int bar)
 {
     int min = 0, max = 0;
-    EXPECT_TRUE(GetScrollRange(tree.m_hWnd, SB_HORZ, &min, &max));
+    EXPECT_TRUE(GetScrollRange(tree.m_hWnd, bar, &min, &max));
     return max;
 }
 
-int LongestLabelEnd(const CTreeCtrl& tree)
+// The ends the bars' ranges must have for the lines the tree lays out now, walked one by one:
+// the last line, and the end of the longest label unscrolled.
+struct LaidOut {
+    int last_line = 0;
+    int longest_end = 0;
+};
+
+LaidOut LaidOutNow(const CTreeCtrl& tree)
 {
+    int lines = 0;
     int longest = 0;
     for (HTREEITEM item = tree.GetRootItem(); item != nullptr; item = tree.GetNextVisibleItem(item)) {
         CRect label;
         EXPECT_TRUE(tree.GetItemRect(item, &label, TRUE));
         longest = std::max(longest, label.right + GetScrollPos(tree.m_hWnd, SB_HORZ));
+        ++lines;
     }
-    return std::max(0, longest - 1);
+    return {lines > static_cast<int>(tree.GetVisibleCount()) ? lines - 1 : 0, std::max(0, longest - 1)};
 }
 
-TEST_F(TreeTest, SidewaysRangeEndsWithTheLongestLabelShown)
+
+TEST_F(TreeTest, BarsFollowTheLinesShownHoweverTheyCameAndWent)
 {
     const std::wstring long_label = L"a label far too long to fit in a tree two hundred pixels wide";
     struct Lines {
@@ -575,12 +584,17 @@ TEST_F(TreeTest, SidewaysRangeEndsWithTheLongestLabelShown)
         ASSERT_TRUE(l.tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT, CRect(0, 0, 200, 100), &host_, 8));
         l.a = l.tree.InsertItem(L"a");
         l.longest = l.tree.InsertItem(long_label.c_str(), l.a);
-        // Still wider than the tree: a hidden bar has no range to compare.
+        // Lines and a label still too many and too wide for the tree: a hidden bar has no range to compare.
+        for (const wchar_t* text : {L"a1", L"a2", L"a3"})
+            l.tree.InsertItem(text, l.a);
         l.b = l.tree.InsertItem(L"a label a little too wide for the tree");
         l.tree.Expand(l.a, TVE_EXPAND);
-        ASSERT_EQ(RangeEnd(l.tree), LongestLabelEnd(l.tree));
+        ASSERT_EQ(RangeEnd(l.tree, SB_HORZ), LaidOutNow(l.tree).longest_end);
+        ASSERT_GT(RangeEnd(l.tree, SB_VERT), 0);
         c.change(l, long_label);
-        EXPECT_EQ(RangeEnd(l.tree), LongestLabelEnd(l.tree)) << c.name;
+        const LaidOut now = LaidOutNow(l.tree);
+        EXPECT_EQ(RangeEnd(l.tree, SB_HORZ), now.longest_end) << c.name;
+        EXPECT_EQ(RangeEnd(l.tree, SB_VERT), now.last_line) << c.name;
     }
 }
 
@@ -591,7 +605,7 @@ TEST_F(TreeTest, SidewaysRangeGrowsWithALargerFont)
     const HTREEITEM longest = tree_.InsertItem(L"a label far too long to fit in a tree two hundred pixels wide");
     CRect before;
     ASSERT_TRUE(tree_.GetItemRect(longest, &before, TRUE));
-    const int range_before = RangeEnd(tree_);
+    const int range_before = RangeEnd(tree_, SB_HORZ);
     LOGFONTW big{};
     big.lfHeight = -28;
     HFONT font = ::CreateFontIndirectW(&big);
@@ -599,8 +613,8 @@ TEST_F(TreeTest, SidewaysRangeGrowsWithALargerFont)
     CRect after;
     ASSERT_TRUE(tree_.GetItemRect(longest, &after, TRUE));
     EXPECT_GT(after.Width(), before.Width() * 3 / 2);
-    EXPECT_GT(RangeEnd(tree_), range_before + before.Width() / 2);
-    EXPECT_EQ(RangeEnd(tree_), LongestLabelEnd(tree_));
+    EXPECT_GT(RangeEnd(tree_, SB_HORZ), range_before + before.Width() / 2);
+    EXPECT_EQ(RangeEnd(tree_, SB_HORZ), LaidOutNow(tree_).longest_end);
     tree_.SendMessage(WM_SETFONT, 0, FALSE);
     ::DeleteObject(font);
 }
