@@ -1,5 +1,6 @@
-// The hub's costs a user could feel: filling a camera tree of 1000 cameras in 50 groups (a user
-// sees no pause below 100 ms), a broadcast to 1000 sinks, and building the camera model from a
+// The hub's costs a user could feel: filling a camera tree of 1000 to 32 000 cameras in 50 groups
+// (a user sees no pause below 100 ms at 1000; the fill is linear when the time per camera stays
+// flat across the counts), a broadcast to 1000 sinks, and building the camera model from a
 // decoded list of 1000 and of 10 000 cameras (the decode itself is BM_CameraListDecode of
 // nvrlink_bench); the model's fill is linear when the second takes at most 12 times the first.
 // Runs offscreen, with the English language file (Lang/Rivozor beside the bench's program
@@ -27,15 +28,14 @@
 namespace {
 
 constexpr uint32_t kGroups = 50;
-constexpr uint32_t kCameras = 1000;
 
-void Fill(CNVRCameraList& model)
+void Fill(CNVRCameraList& model, uint32_t cameras)
 {
     std::list<NVRGroupRecord> groups;
     for (uint32_t g = 1; g <= kGroups; ++g)
         groups.push_back({0, g, "group " + std::to_string(g), {}, {}});
     model.AddGroups(groups);
-    for (uint32_t c = 1; c <= kCameras; ++c) {
+    for (uint32_t c = 1; c <= cameras; ++c) {
         NVRCameraRecord camera;
         camera.ulCameraIDFromNVR = 1000 + c;
         camera.GroupID = 1 + c % kGroups;
@@ -53,11 +53,13 @@ void BM_FillCamTree(benchmark::State& state)
     host.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 600, nullptr, nullptr);
     CToolTipTreeCtrl tree;
     tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT, CRect(0, 0, 300, 600), &host, 1);
+    const auto cameras = static_cast<uint32_t>(state.range(0));
     CNVRCameraList model;
-    Fill(model);
+    Fill(model, cameras);
     for (auto _ : state)
-        model.FillCamTree(&tree, static_cast<uint32_t>(state.range(0)));
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kCameras));
+        model.FillCamTree(&tree, kTreeOnline);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * cameras));
+    state.SetComplexityN(state.range(0));
 }
 
 struct Sink : CNVRActiveSink {
@@ -143,7 +145,13 @@ void BM_CameraModelFromList(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * cameras));
 }
 
-BENCHMARK(BM_FillCamTree)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillCamTree)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (int cameras = 1000; cameras <= 32000; cameras *= 2)
+            b->Arg(cameras);
+    })
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BroadcastToSinks)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CameraModelFromList)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -404,8 +404,11 @@ int CNVRCameraList::CameraImage(uint32_t cameraID, uint32_t style) const
 
 std::wstring CNVRCameraList::CameraTipText(uint32_t cameraID, uint32_t bits) const
 {
-    const NVRCameraRecord camera = GetCameraById(cameraID);
-    const CameraStatus* status = GetCameraStatus(cameraID);
+    return TipText(GetCameraById(cameraID), GetCameraStatus(cameraID), bits);
+}
+
+std::wstring CNVRCameraList::TipText(const NVRCameraRecord& camera, const CameraStatus* status, uint32_t bits)
+{
     std::wstring text;
     const auto line = [&](uint32_t bit, const std::wstring& label, const std::wstring& value) {
         if (bits & bit)

@@ -106,6 +106,7 @@ public:
 private:
     void InsertGroup(CToolTipTreeCtrl* tree, const NVRGroupRecord& group, HTREEITEM parent, uint32_t style);
     void InsertCamera(CToolTipTreeCtrl* tree, const NVRCameraRecord& camera, HTREEITEM parent, uint32_t style);
+    static std::wstring TipText(const NVRCameraRecord& camera, const CameraStatus* status, uint32_t bits);
 
     NVRGroupRecord root_;
     CameraFillIndex fillIndex_;

@@ -103,6 +103,7 @@ void CNVRCameraList::InsertCamera(CToolTipTreeCtrl* tree, const NVRCameraRecord&
     if (item == nullptr)
         return;
     tree->SetItemData(item, camera.ulCameraIDFromNVR);
-    tree->SetItemTip(item, CameraTipText(camera.ulCameraIDFromNVR, 0x7F));
+    // The record in hand, not a search of the model by its id: a fill would cost the square of its cameras.
+    tree->SetItemTip(item, TipText(camera, GetCameraStatus(camera.ulCameraIDFromNVR), 0x7F));
     treeItems_[tree][item] = camera.ulCameraIDFromNVR;
 }

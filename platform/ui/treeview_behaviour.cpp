@@ -11,6 +11,7 @@
 #include "ui/common_controls.h"
 #include "ui/control_behaviours.h"
 #include "ui/image_list.h"
+#include "ui/kept_widest.h"
 #include "ui/window_ops.h"
 
 #include <algorithm>
@@ -42,6 +43,24 @@ struct Node {
     LPARAM data = 0;
     int has_children = 0;  // cChildren: 1 shows a button without children
     mutable int text_width = -1;  // measured when first needed, again after the text or the font changes
+    int counted_right = -1;  // the right end the kept widest holds for this line while it shows, else -1
+};
+
+// What every line's right end depends on besides the line's own level, state image and label.
+struct Ruler {
+    DWORD style = 0;  // the bits of the window's style that move labels
+    int indent = 0;
+    int state_width = 0;  // of a line with a state image
+    int image_width = 0;  // with the gap before the label
+    bool operator==(const Ruler&) const = default;
+};
+
+// A line's parts from its left end, unscrolled.
+struct Across {
+    int state_left = 0;
+    int icon_left = 0;
+    int label_left = 0;
+    int label_right = 0;
 };
 
 // Geometry of one line, in client coordinates.
@@ -112,7 +131,12 @@ public:
         case TVM_GETITEMW: result = GetItem(reinterpret_cast<TVITEMW*>(lparam)); return true;
         case TVM_SORTCHILDREN: result = SortChildren(ParentOf(reinterpret_cast<HTREEITEM>(lparam)), wparam != 0); return true;
         case TVM_SETITEMW: result = SetItem(reinterpret_cast<const TVITEMW*>(lparam)); return true;
-        case WM_SETFONT: Remeasure(); return false;
+        case WM_SETFONT:
+            // The generic default keeps the font only after this: the lines are measured in the new one.
+            if (UiWindow* state = FindUiWindow(window))
+                state->font = reinterpret_cast<HFONT>(wparam);
+            Remeasure();
+            return false;
         case WM_SIZE: Clamp(); return false;
         case WM_LBUTTONDOWN: Press(PointOf(lparam)); return true;
         case WM_RBUTTONDOWN: {
@@ -199,8 +223,10 @@ private:
         Node* made = node.get();
         siblings.insert(at, made);
         nodes_.emplace(made->handle, std::move(node));
-        if (IsVisible(made))
+        if (IsVisible(made)) {
+            ShowLine(made);
             Clamp();
+        }
         Redraw();
         return made->handle;
     }
@@ -234,8 +260,10 @@ private:
             caret_ = nullptr;
         if (drop_ == node->handle)
             drop_ = nullptr;
+        HideLine(node);
+        // From the end, where a removal of all the children finds each at once.
         auto& siblings = node->parent->children;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), node));
+        siblings.erase(std::find(siblings.rbegin(), siblings.rend(), node).base() - 1);
         nodes_.erase(node->handle);
     }
 
@@ -259,10 +287,10 @@ private:
         const HTREEITEM handle = node->handle;
         if (NotifyParent(window_, note.hdr, TVN_ITEMEXPANDINGW) != 0 || (node = Find(handle)) == nullptr)
             return FALSE;
+        SetExpanded(node, expand);
         if (expand) {
-            node->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
+            node->state |= TVIS_EXPANDEDONCE;
         } else {
-            node->state &= ~TVIS_EXPANDED;
             if (code & TVE_COLLAPSERESET) {
                 node->state &= ~TVIS_EXPANDEDONCE;
                 while (!node->children.empty())
@@ -324,8 +352,10 @@ private:
         if (node == nullptr)
             return FALSE;
         if (item->mask & TVIF_TEXT) {
-            node->text = item->pszText != nullptr && item->pszText != LPSTR_TEXTCALLBACKW ? item->pszText : L"";
-            node->text_width = -1;
+            Restyle(node, [&] {
+                node->text = item->pszText != nullptr && item->pszText != LPSTR_TEXTCALLBACKW ? item->pszText : L"";
+                node->text_width = -1;
+            });
             Clamp();
         }
         if (item->mask & TVIF_IMAGE)
@@ -336,7 +366,9 @@ private:
             node->data = item->lParam;
         if (item->mask & TVIF_STATE) {
             const UINT mask = item->stateMask & ~TVIS_FOCUSED;
-            node->state = (node->state & ~mask) | (item->state & mask);
+            const UINT state = (node->state & ~mask) | (item->state & mask);
+            SetExpanded(node, (state & TVIS_EXPANDED) != 0);
+            Restyle(node, [&] { node->state = state; });  // a state image moves the label
             Clamp();
         }
         if (item->mask & TVIF_CHILDREN)
@@ -370,6 +402,85 @@ private:
                 stack.insert(stack.end(), node->children.rbegin(), node->children.rend());
         }
         return out;
+    }
+
+    // ---- the lines shown ----
+    // Their count and their widest right end are kept as lines show and hide, so that an insert,
+    // a removal, an expand or a new label costs the lines it changes and not a walk of them all.
+    void ShowLine(Node* node)
+    {
+        node->counted_right = AcrossOf(*node, ruler_).label_right;
+        widest_.Add(node->counted_right);
+        ++shown_;
+    }
+
+    void HideLine(Node* node)
+    {
+        if (node->counted_right < 0)
+            return;
+        widest_.Remove(node->counted_right);
+        node->counted_right = -1;
+        --shown_;
+    }
+
+    // The lines that show below a shown node while it is expanded.
+    template <class Visit>
+    void ForEachLineBelow(Node* node, const Visit& visit)
+    {
+        if (!(node->state & TVIS_EXPANDED))
+            return;
+        std::vector<Node*> stack(node->children.begin(), node->children.end());
+        while (!stack.empty()) {
+            Node* line = stack.back();
+            stack.pop_back();
+            visit(line);
+            if (line->state & TVIS_EXPANDED)
+                stack.insert(stack.end(), line->children.begin(), line->children.end());
+        }
+    }
+
+    // Opens or closes a node, the lines below it shown or hidden with it.
+    void SetExpanded(Node* node, bool expanded)
+    {
+        if (((node->state & TVIS_EXPANDED) != 0) == expanded)
+            return;
+        const bool shown = IsVisible(node);
+        if (shown && !expanded)
+            ForEachLineBelow(node, [&](Node* line) { HideLine(line); });
+        node->state ^= TVIS_EXPANDED;
+        if (shown && expanded)
+            ForEachLineBelow(node, [&](Node* line) { ShowLine(line); });
+    }
+
+    // Changes what one line's width depends on.
+    template <class Change>
+    void Restyle(Node* node, const Change& change)
+    {
+        const bool shown = node->counted_right >= 0;
+        HideLine(node);
+        change();
+        if (shown)
+            ShowLine(node);
+    }
+
+    // After a change of what every line's width depends on.
+    void RecountLines()
+    {
+        ruler_ = CurrentRuler();
+        widest_.Clear();
+        shown_ = 0;
+        for (auto& [handle, node] : nodes_)
+            node->counted_right = -1;
+        for (Node* line : Visible())
+            ShowLine(line);
+    }
+
+    // The right end of the longest label, unscrolled. A style changed under the tree is found here.
+    int Widest()
+    {
+        if (CurrentRuler() != ruler_)
+            RecountLines();
+        return widest_.Widest();
     }
 
     int VisibleIndex(const Node* node)
@@ -536,6 +647,7 @@ private:
         item_height_ = fixed_height_ > 0 ? fixed_height_ : height;
         for (auto& [handle, node] : nodes_)
             node->text_width = -1;
+        RecountLines();
         Clamp();
         Redraw();
     }
@@ -551,30 +663,45 @@ private:
 
     int ContentRight() const { return static_cast<int>(bars_.View().right); }
 
-    Line LineOf(const Node& node, int index)
+    Ruler CurrentRuler() const
     {
+        Ruler ruler;
+        ruler.style = static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE)) & (TVS_LINESATROOT | TVS_CHECKBOXES);
+        ruler.indent = indent_;
+        int cx = 0, cy = 0;
+        if (state_images_ != nullptr && ImageList_GetIconSize(state_images_, &cx, &cy))
+            ruler.state_width = cx;
+        else if (ruler.style & TVS_CHECKBOXES)
+            ruler.state_width = item_height_;
+        if (images_ != nullptr && ImageList_GetIconSize(images_, &cx, &cy))
+            ruler.image_width = cx + 2;
+        return ruler;
+    }
+
+    Across AcrossOf(const Node& node, const Ruler& ruler) const
+    {
+        Across across;
+        const int steps = Level(&node) + ((ruler.style & TVS_LINESATROOT) ? 1 : 0);
+        across.state_left = steps * ruler.indent;
+        across.icon_left = across.state_left + ((node.state & TVIS_STATEIMAGEMASK) != 0 ? ruler.state_width : 0);
+        across.label_left = across.icon_left + ruler.image_width;
+        if (node.text_width < 0)
+            node.text_width = static_cast<int>(TextSize(window_, node.text).cx);
+        across.label_right = across.label_left + node.text_width + 2 * kLabelPadding;
+        return across;
+    }
+
+    Line LineOf(const Node& node, int index) const
+    {
+        const Across across = AcrossOf(node, CurrentRuler());
         Line line;
         line.top = (index - top_) * item_height_;
         line.bottom = line.top + item_height_;
-        const DWORD style = static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE));
-        const int steps = Level(&node) + ((style & TVS_LINESATROOT) ? 1 : 0);
-        line.state_left = steps * indent_ - scroll_x_;
+        line.state_left = across.state_left - scroll_x_;
         line.button_left = line.state_left - indent_;
-        int cx = 0, cy = 0;
-        int state_width = 0;
-        if (state_images_ != nullptr && ImageList_GetIconSize(state_images_, &cx, &cy))
-            state_width = cx;
-        else if (style & TVS_CHECKBOXES)
-            state_width = item_height_;
-        if ((node.state & TVIS_STATEIMAGEMASK) == 0)
-            state_width = 0;
-        line.icon_left = line.state_left + state_width;
-        line.label_left = line.icon_left;
-        if (images_ != nullptr && ImageList_GetIconSize(images_, &cx, &cy))
-            line.label_left += cx + 2;
-        if (node.text_width < 0)
-            node.text_width = static_cast<int>(TextSize(window_, node.text).cx);
-        line.label_right = line.label_left + node.text_width + 2 * kLabelPadding;
+        line.icon_left = across.icon_left - scroll_x_;
+        line.label_left = across.label_left - scroll_x_;
+        line.label_right = across.label_right - scroll_x_;
         return line;
     }
 
@@ -635,9 +762,9 @@ private:
     // in step with them.
     void Clamp()
     {
-        const int count = static_cast<int>(Visible().size());
+        const int count = shown_;
         const bool sideways = !(GetWindowLongW(window_, GWL_STYLE) & TVS_NOHSCROLL);
-        const int widest = sideways ? WidestLine() : 0;
+        const int widest = sideways ? Widest() : 0;
         bars_.Arrange(ChildScrollBars::Decide(Client(), 0, widest, count * item_height_));
         const int page = std::max(1, ContentRight());
         top_ = std::clamp(top_, 0, std::max(0, count - LinesPerPage()));
@@ -702,22 +829,12 @@ private:
         case SB_THUMBPOSITION:
         case SB_THUMBTRACK: scroll_x_ = thumb; break;
         case SB_LEFT: scroll_x_ = 0; break;
-        case SB_RIGHT: scroll_x_ = WidestLine(); break;
+        case SB_RIGHT: scroll_x_ = Widest(); break;
         default: break;
         }
         Clamp();
         if (scroll_x_ != old)
             Redraw();
-    }
-
-    // The right end of the longest label, unscrolled.
-    int WidestLine()
-    {
-        int widest = 0;
-        const std::vector<Node*> lines = Visible();
-        for (size_t i = 0; i < lines.size(); ++i)
-            widest = std::max(widest, LineOf(*lines[i], static_cast<int>(i)).label_right + scroll_x_);
-        return widest;
     }
 
     void Redraw() { InvalidateRect(window_, nullptr, TRUE); }
@@ -956,6 +1073,9 @@ private:
     int fixed_height_ = 0;
     int top_ = 0;
     int scroll_x_ = 0;
+    KeptWidest widest_;
+    Ruler ruler_;  // what the kept right ends were measured with
+    int shown_ = 0;  // visible lines
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -518,6 +519,104 @@ TEST_F(TreeTest, SidewaysScrollingStopsAtTheLongestLabel)
     EXPECT_LT(end, 1000);
     tree_.SendMessage(WM_HSCROLL, SB_LINELEFT);
     EXPECT_EQ(GetScrollPos(tree_.m_hWnd, SB_HORZ), end - 10);
+}
+
+// The end of a bar's range; 0 while the bar is hidden.
+int RangeEnd(const CTreeCtrl& tree, int bar)
+{
+    int min = 0, max = 0;
+    EXPECT_TRUE(GetScrollRange(tree.m_hWnd, bar, &min, &max));
+    return max;
+}
+
+// The ends the bars' ranges must have for the lines the tree lays out now, walked one by one:
+// the last line, and the end of the longest label unscrolled.
+struct LaidOut {
+    int last_line = 0;
+    int longest_end = 0;
+};
+
+LaidOut LaidOutNow(const CTreeCtrl& tree)
+{
+    int lines = 0;
+    int longest = 0;
+    for (HTREEITEM item = tree.GetRootItem(); item != nullptr; item = tree.GetNextVisibleItem(item)) {
+        CRect label;
+        EXPECT_TRUE(tree.GetItemRect(item, &label, TRUE));
+        longest = std::max(longest, label.right + GetScrollPos(tree.m_hWnd, SB_HORZ));
+        ++lines;
+    }
+    return {lines > static_cast<int>(tree.GetVisibleCount()) ? lines - 1 : 0, std::max(0, longest - 1)};
+}
+
+
+TEST_F(TreeTest, BarsFollowTheLinesShownHoweverTheyCameAndWent)
+{
+    const std::wstring long_label = L"a label far too long to fit in a tree two hundred pixels wide";
+    struct Lines {
+        CTreeCtrl tree;
+        HTREEITEM a = nullptr, longest = nullptr, b = nullptr;
+    };
+    struct Case {
+        const char* name;
+        void (*change)(Lines&, const std::wstring&);
+    };
+    const Case cases[] = {
+        {"the longest deleted", [](Lines& l, const std::wstring&) { l.tree.DeleteItem(l.longest); }},
+        {"its parent collapsed", [](Lines& l, const std::wstring&) { l.tree.Expand(l.a, TVE_COLLAPSE); }},
+        {"its parent collapsed and emptied",
+         [](Lines& l, const std::wstring&) { l.tree.Expand(l.a, TVE_COLLAPSE | TVE_COLLAPSERESET); }},
+        {"its parent's expanded state cleared", [](Lines& l, const std::wstring&) { l.tree.SetItemState(l.a, 0, TVIS_EXPANDED); }},
+        {"its parent collapsed and expanded",
+         [](Lines& l, const std::wstring&) {
+             l.tree.Expand(l.a, TVE_COLLAPSE);
+             l.tree.Expand(l.a, TVE_EXPAND);
+         }},
+        {"it renamed short", [](Lines& l, const std::wstring&) { l.tree.SetItemText(l.longest, L"short"); }},
+        {"another renamed longer", [](Lines& l, const std::wstring& text) { l.tree.SetItemText(l.b, (text + text).c_str()); }},
+        {"a longer one inserted below it",
+         [](Lines& l, const std::wstring& text) { l.tree.InsertItem((text + text).c_str(), l.longest); }},
+        {"the indent widened", [](Lines& l, const std::wstring&) { l.tree.SetIndent(80); }},
+        {"every item deleted", [](Lines& l, const std::wstring&) { l.tree.DeleteAllItems(); }},
+    };
+    for (const Case& c : cases) {
+        Lines l;
+        ASSERT_TRUE(l.tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT, CRect(0, 0, 200, 100), &host_, 8));
+        l.a = l.tree.InsertItem(L"a");
+        l.longest = l.tree.InsertItem(long_label.c_str(), l.a);
+        // Lines and a label still too many and too wide for the tree: a hidden bar has no range to compare.
+        for (const wchar_t* text : {L"a1", L"a2", L"a3"})
+            l.tree.InsertItem(text, l.a);
+        l.b = l.tree.InsertItem(L"a label a little too wide for the tree");
+        l.tree.Expand(l.a, TVE_EXPAND);
+        ASSERT_EQ(RangeEnd(l.tree, SB_HORZ), LaidOutNow(l.tree).longest_end);
+        ASSERT_GT(RangeEnd(l.tree, SB_VERT), 0);
+        c.change(l, long_label);
+        const LaidOut now = LaidOutNow(l.tree);
+        EXPECT_EQ(RangeEnd(l.tree, SB_HORZ), now.longest_end) << c.name;
+        EXPECT_EQ(RangeEnd(l.tree, SB_VERT), now.last_line) << c.name;
+    }
+}
+
+// The lines are measured in the font the tree is given, not in the one it had.
+TEST_F(TreeTest, SidewaysRangeGrowsWithALargerFont)
+{
+    Make(0);
+    const HTREEITEM longest = tree_.InsertItem(L"a label far too long to fit in a tree two hundred pixels wide");
+    CRect before;
+    ASSERT_TRUE(tree_.GetItemRect(longest, &before, TRUE));
+    const int range_before = RangeEnd(tree_, SB_HORZ);
+    LOGFONTW big{};
+    big.lfHeight = -28;
+    HFONT font = ::CreateFontIndirectW(&big);
+    tree_.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    CRect after;
+    ASSERT_TRUE(tree_.GetItemRect(longest, &after, TRUE));
+    EXPECT_GT(after.Width(), before.Width() * 3 / 2);
+    EXPECT_GT(RangeEnd(tree_, SB_HORZ), range_before + before.Width() / 2);
+    EXPECT_EQ(RangeEnd(tree_, SB_HORZ), LaidOutNow(tree_).longest_end);
+    tree_.SendMessage(WM_SETFONT, 0, FALSE);
+    ::DeleteObject(font);
 }
 
 TEST_F(TreeTest, BarsAppearForLinesAndLabelsThatDoNotFitUnlessSidewaysIsOff)
