@@ -137,10 +137,11 @@ void CTsWComboBox::OnChar(UINT character, UINT repeat, UINT flags)
         std::wstring text;
         if (!GetLBText(index, text) || text.empty() || std::towlower(static_cast<wint_t>(text[0])) != typed)
             continue;
-        if (index != current) {
-            SetCurSel(index);
-            GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetSafeHwnd()));
-        }
+        if (index == current)
+            return;
+        SetCurSel(index);
+        if (CWnd* parent = GetParent())
+            parent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetSafeHwnd()));
         return;
     }
 }
