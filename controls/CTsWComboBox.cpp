@@ -5,10 +5,12 @@
 #include "gdi/text.h"
 
 #include <cstdlib>
+#include <cwctype>
 #include <string>
 
 BEGIN_MESSAGE_MAP(CTsWComboBox, CTsComboBox)
     ON_CONTROL_REFLECT_EX(CBN_SELCHANGE, &CTsWComboBox::OnSelChange)
+    ON_WM_CHAR()
 END_MESSAGE_MAP()
 
 int CTsWComboBox::KeyAt(int index) const
@@ -117,6 +119,31 @@ BOOL CTsWComboBox::OnSelChange()
     if (index != CB_ERR)
         ShowInEdit(index);
     return FALSE;
+}
+
+// The list holds only keys and cannot match a typed character itself: the next item whose
+// text begins with it is chosen, from the top again past the last, as in a list of texts.
+void CTsWComboBox::OnChar(UINT character, UINT repeat, UINT flags)
+{
+    if (!IsDropDownList() || character < 0x20) {
+        CTsComboBox::OnChar(character, repeat, flags);
+        return;
+    }
+    const auto typed = std::towlower(static_cast<wint_t>(character));
+    const int count = GetCount();
+    const int current = GetCurSel();
+    for (int step = 1; step <= count; ++step) {
+        const int index = (current + step) % count;
+        std::wstring text;
+        if (!GetLBText(index, text) || text.empty() || std::towlower(static_cast<wint_t>(text[0])) != typed)
+            continue;
+        if (index == current)
+            return;
+        SetCurSel(index);
+        if (CWnd* parent = GetParent())
+            parent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetSafeHwnd()));
+        return;
+    }
 }
 
 void CTsWComboBox::DrawItemText(const DRAWITEMSTRUCT* item, CDC* dc)

@@ -26,6 +26,7 @@ protected:
     void MeasureItem(LPMEASUREITEMSTRUCT item) override;
     int CompareItem(LPCOMPAREITEMSTRUCT item) override;
     afx_msg BOOL OnSelChange();
+    afx_msg void OnChar(UINT character, UINT repeat, UINT flags);
 
     DECLARE_MESSAGE_MAP()
 

@@ -1,6 +1,6 @@
 #pragma once
 // The NVR list popup of a main window (dialog 178): a selection page in list mode, placed
-// beside the main window; a double click in it switches the active NVR.
+// beside the main window; a double click or Enter in it switches the active NVR.
 
 #include "CDialogPopup.h"
 #include "CTsButtonST.h"

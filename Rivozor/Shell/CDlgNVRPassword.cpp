@@ -30,15 +30,16 @@ enum : int {
 
 const DialogItem kItems[] = {
     {kClose, WC_BUTTONW, BS_PUSHBUTTON, {292, 5, 312, 25}},
-    {kNameLabel, WC_STATICW, SS_LEFT, {20, 48, 110, 70}},
-    {kName, WC_STATICW, SS_LEFT, {115, 48, 300, 70}},
-    {kPasswordLabel, WC_STATICW, SS_LEFT, {20, 80, 110, 102}},
-    {kPassword, WC_EDITW, ES_AUTOHSCROLL | ES_PASSWORD | WS_TABSTOP, {115, 80, 300, 102}},
-    {kCodeLabel, WC_STATICW, SS_LEFT, {20, 112, 110, 134}, true},
-    {kCode, WC_EDITW, ES_AUTOHSCROLL | ES_READONLY, {115, 112, 300, 134}, true},
-    {kForgot, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {20, 140, 140, 162}},
-    {IDOK, WC_BUTTONW, BS_DEFPUSHBUTTON | WS_TABSTOP, {60, 150, 140, 176}},
-    {IDCANCEL, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {180, 150, 260, 176}},
+    {kNameLabel, WC_STATICW, SS_LEFT, {20, 44, 130, 66}},
+    {kName, WC_STATICW, SS_LEFT, {135, 44, 300, 66}},
+    {kPasswordLabel, WC_STATICW, SS_LEFT, {20, 72, 130, 94}},
+    {kPassword, WC_EDITW, ES_AUTOHSCROLL | ES_PASSWORD | WS_TABSTOP, {135, 72, 300, 94}},
+    {kCodeLabel, WC_STATICW, SS_LEFT, {20, 100, 130, 122}, true},
+    {kCode, WC_EDITW, ES_AUTOHSCROLL | ES_READONLY, {135, 100, 300, 122}, true},
+    {kForgot, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {135, 128, 300, 148}},
+    // Room below OK and Cancel for the move that the verification code's row makes.
+    {IDOK, WC_BUTTONW, BS_DEFPUSHBUTTON | WS_TABSTOP, {60, 156, 140, 182}},
+    {IDCANCEL, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {180, 156, 260, 182}},
 };
 const DialogTemplateRegistration kRegistration{{CDlgNVRPassword::IDD, WS_POPUP, 0, {320, 210}, L"", kItems}};
 

@@ -25,11 +25,12 @@ namespace {
 enum : int { kConflict = 1324, kAdd = 1323, kRefresh = 1251, kTree = 1110 };
 
 // The size of the smaller host, the NVR list: a host only grows the page, so no button leaves it.
+// In the order Tab takes them: the tree, then the buttons under it from left to right.
 const DialogItem kItems[] = {
-    {kRefresh, WC_BUTTONW, BS_PUSHBUTTON, {98, 353, 122, 377}},
-    {kAdd, WC_BUTTONW, BS_PUSHBUTTON, {128, 353, 152, 377}},
-    {kConflict, WC_BUTTONW, BS_PUSHBUTTON, {10, 353, 34, 377}, true},
     {kTree, WC_TREEVIEWW, TVS_HASLINES | TVS_SHOWSELALWAYS | WS_TABSTOP, {0, 0, 250, 345}},
+    {kConflict, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {10, 353, 34, 377}, true},
+    {kRefresh, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {98, 353, 122, 377}},
+    {kAdd, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {128, 353, 152, 377}},
 };
 const DialogTemplateRegistration kRegistration{{CDlgSelectNVR::IDD, WS_CHILD, 0, {250, 383}, L"", kItems}};
 
@@ -48,7 +49,8 @@ constexpr int kBackgroundSquare = 33;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgSelectNVR, CDialogChild)
-    ON_NOTIFY(NM_DBLCLK, kTree, &CDlgSelectNVR::OnTreeDoubleClick)
+    ON_NOTIFY(NM_DBLCLK, kTree, &CDlgSelectNVR::OnTreeChoose)
+    ON_NOTIFY(NM_RETURN, kTree, &CDlgSelectNVR::OnTreeChoose)
     ON_NOTIFY(NM_CLICK, kTree, &CDlgSelectNVR::OnTreeClick)
     ON_BN_CLICKED(kRefresh, &CDlgSelectNVR::OnRefresh)
     ON_BN_CLICKED(kAdd, &CDlgSelectNVR::OnAdd)
@@ -266,10 +268,21 @@ void CDlgSelectNVR::OnUpdateSystemInfo()
 
 void CDlgSelectNVR::OnTreeClick(NMHDR*, LRESULT* result) { *result = 0; }
 
-void CDlgSelectNVR::OnTreeDoubleClick(NMHDR*, LRESULT* result)
+void CDlgSelectNVR::OnTreeChoose(NMHDR*, LRESULT* result)
 {
     *result = 0;
     ChooseSelected();
+}
+
+// Enter on the tree chooses its NVR, as a double click does: the tree hears the key itself
+// rather than the dialog keys taking it for a default button that the page does not have.
+BOOL CDlgSelectNVR::PreTranslateMessage(MSG* message)
+{
+    if (message->message == WM_KEYDOWN && message->wParam == VK_RETURN && message->hwnd == m_tree.GetSafeHwnd()) {
+        m_tree.SendMessage(WM_KEYDOWN, message->wParam, message->lParam);
+        return TRUE;
+    }
+    return CDialogChild::PreTranslateMessage(message);
 }
 
 void CDlgSelectNVR::ChooseSelected()

@@ -1,9 +1,9 @@
 #pragma once
 // The NVR selection page (dialog 160): every NVR the discovery manager knows, in a tree; a
-// double click logs in to one, makes it the active NVR and, in the start window, opens the
-// main window. When an NVR becomes active the page fetches its groups, cameras, camera states
-// and system information into the camera model and the hub. In start mode the page's window
-// runs the discovery manager; in list mode (inside the NVR list popup) it only lists.
+// double click or Enter logs in to one, makes it the active NVR and, in the start window, opens
+// the main window. When an NVR becomes active the page fetches its groups, cameras, camera
+// states and system information into the camera model and the hub. In start mode the page's
+// window runs the discovery manager; in list mode (inside the NVR list popup) it only lists.
 
 #include "ApplySelectionReply.h"
 #include "CDialogChild.h"
@@ -30,6 +30,7 @@ public:
     ~CDlgSelectNVR() override;
 
     BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* message) override;
 
     void OnIntraAppend(CNVRCmdIntra* intra) override;
     void OnIntraRemove(CNVRCmdIntra* intra) override;
@@ -51,7 +52,7 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     void DrawBackground(CDC* dc) override;
 
-    afx_msg void OnTreeDoubleClick(NMHDR* header, LRESULT* result);
+    afx_msg void OnTreeChoose(NMHDR* header, LRESULT* result);
     afx_msg void OnTreeClick(NMHDR* header, LRESULT* result);
     afx_msg void OnRefresh();
     afx_msg void OnAdd();

@@ -48,6 +48,15 @@ bool IsPushButton(HWND window)
     return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW;
 }
 
+// An edit reached by Tab has its whole text selected, ready to be typed over; one reached by
+// the pointer keeps the caret where the press put it.
+void FocusTabStop(HWND stop)
+{
+    ::SetFocus(stop);
+    if (::IsWindow(stop) && (::SendMessageW(stop, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
+        ::SendMessageW(stop, EM_SETSEL, 0, -1);
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
@@ -247,7 +256,7 @@ BOOL CDialog::HandleDialogKey(const MSG& message)
             return TRUE;
         const auto at = std::find(stops.begin(), stops.end(), ::GetFocus());
         const size_t index = at == stops.end() ? 0 : static_cast<size_t>(at - stops.begin() + 1) % stops.size();
-        ::SetFocus(stops[index]);
+        FocusTabStop(stops[index]);
         return TRUE;
     }
     if (key == VK_ESCAPE) {

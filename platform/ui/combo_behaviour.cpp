@@ -10,6 +10,7 @@
 #include "platform/core/dispatch_guard.h"
 #include "gdi/CDC.h"
 #include "gdi/qt_fonts.h"
+#include "ui/common_controls.h"
 #include "ui/paint.h"
 #include "ui/skin_look.h"
 #include "ui/window_ops.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cwchar>
 #include <cwctype>
 
@@ -282,11 +284,30 @@ bool ComboBehaviour::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::FocusIn && GetFocus() != window_) {
             SetFocus(window_);
         } else if (event->type() == QEvent::KeyPress) {
-            const UINT key = VirtualKeyOf(static_cast<QKeyEvent*>(event)->key());
+            const auto* key_event = static_cast<QKeyEvent*>(event);
+            // The field's keys pass by the window layer, which records the modifiers of all others.
+            const Qt::KeyboardModifiers held = key_event->modifiers();
+            SetKeyModifiers(held & Qt::ShiftModifier, held & Qt::ControlModifier, held & Qt::AltModifier);
+            const UINT key = VirtualKeyOf(key_event->key());
             eaten = key != 0 && (RouteKey(window_, WM_KEYDOWN, key, MAKELPARAM(1, 0)) || key == VK_UP || key == VK_DOWN);
         }
     });
     return eaten;
+}
+
+// start -1 takes the selection away; end -1 (or past the text) selects to the end; the lower
+// of the two is where the selection begins.
+void ComboBehaviour::SelectInField(int start, int end)
+{
+    if (start == -1) {
+        edit_->deselect();
+        return;
+    }
+    const int length = static_cast<int>(edit_->text().size());
+    if (end < 0 || end > length)
+        end = length;
+    start = std::clamp(start, 0, length);
+    edit_->setSelection(std::min(start, end), std::abs(end - start));
 }
 
 std::wstring ComboBehaviour::Text() const
@@ -406,12 +427,7 @@ bool ComboBehaviour::Handle(HWND window, UINT message, WPARAM wparam, LPARAM lpa
             result = CB_ERR;
             return true;
         }
-        if (static_cast<SHORT>(LOWORD(lparam)) == -1)
-            edit_->deselect();
-        else
-            edit_->setSelection(LOWORD(lparam), static_cast<SHORT>(HIWORD(lparam)) == -1
-                                                    ? static_cast<int>(edit_->text().size())
-                                                    : HIWORD(lparam) - LOWORD(lparam));
+        SelectInField(static_cast<SHORT>(LOWORD(lparam)), static_cast<SHORT>(HIWORD(lparam)));
         result = TRUE;
         return true;
     case WM_SETTEXT:
@@ -466,7 +482,13 @@ bool ComboBehaviour::Handle(HWND window, UINT message, WPARAM wparam, LPARAM lpa
                 Select(found, true);
         }
         return true;
-    case WM_GETDLGCODE: result = DLGC_WANTARROWS | DLGC_WANTCHARS | (dropped_ ? DLGC_WANTMESSAGE : 0); return true;
+    case WM_GETDLGCODE:
+        result = DLGC_WANTARROWS | DLGC_WANTCHARS | (dropped_ ? DLGC_WANTMESSAGE : 0) | (edit_ != nullptr ? DLGC_HASSETSEL : 0);
+        return true;
+    case EM_SETSEL:  // the field, as an edit: a box reached by Tab has its text selected
+        if (edit_ != nullptr)
+            SelectInField(static_cast<int>(static_cast<LONG_PTR>(wparam)), static_cast<int>(lparam));
+        return true;
     case WM_ENABLE:
         if (edit_ != nullptr)
             edit_->setEnabled(wparam != 0);
@@ -480,12 +502,23 @@ bool ComboBehaviour::Handle(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 
 void ComboBehaviour::Key(UINT key)
 {
-    if (dropped_ && (key == VK_RETURN || key == VK_ESCAPE)) {
-        ShowList(false, key == VK_RETURN);
+    if (dropped_ && key == VK_RETURN) {
+        ShowList(false, true);
+        return;
+    }
+    // Escape takes back what the keys chose in the open list (a field's own typing stays when
+    // they chose nothing); the parent may destroy the box when it hears of the choice.
+    if (dropped_ && key == VK_ESCAPE) {
+        const HWND window = window_;
+        if (selection_ != chosen_before_drop_)
+            Select(chosen_before_drop_, true);
+        if (IsWindow(window))
+            ShowList(false, false);
         return;
     }
     const int count = static_cast<int>(items_.size());
-    if (key == VK_F4) {
+    const bool alt_arrow = (key == VK_DOWN || key == VK_UP) && (GetKeyState(VK_MENU) & 0x8000);
+    if (key == VK_F4 || alt_arrow) {
         ShowList(!dropped_, false);
         return;
     }
@@ -617,6 +650,7 @@ void ComboBehaviour::ShowList(bool show, bool accept)
             MoveWindow(list_, r.left, r.bottom, r.right - r.left, height, TRUE);
         }
         hot_ = selection_;
+        chosen_before_drop_ = selection_;
         dropped_ = true;
         list_scroll_ = 0;
         ShowInList(selection_);

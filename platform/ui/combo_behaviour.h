@@ -64,6 +64,7 @@ private:
     void Refresh();
     RECT FieldRect() const;
     void Layout();
+    void SelectInField(int start, int end);
     std::wstring Text() const;
     void Paint();
 
@@ -73,6 +74,7 @@ private:
     std::vector<Item> items_;
     int selection_ = -1;
     int hot_ = -1;
+    int chosen_before_drop_ = -1;  // what Escape in the open list goes back to
     int item_height_ = 16;
     int field_height_ = 18;
     int dropped_height_ = 100;

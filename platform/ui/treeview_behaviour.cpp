@@ -884,6 +884,12 @@ private:
 
     void Key(UINT key)
     {
+        // Enter is the parent's to act on, as on a double click; the parent may destroy the tree.
+        if (key == VK_RETURN) {
+            NMHDR note{};
+            NotifyParent(window_, note, NM_RETURN);
+            return;
+        }
         const std::vector<Node*> lines = Visible();
         if (lines.empty())
             return;

@@ -43,6 +43,8 @@ Qt::KeyboardModifiers QtModifiers(Modifiers modifiers)
         result |= Qt::ShiftModifier;
     if (modifiers & kControl)
         result |= Qt::ControlModifier;
+    if (modifiers & kAlt)
+        result |= Qt::AltModifier;
     return result;
 }
 
@@ -267,13 +269,15 @@ HWND PressKey(Key key, Modifiers modifiers)
     static constexpr Qt::Key kKeys[] = {
         Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home,  Qt::Key_End,    Qt::Key_Left,  Qt::Key_Right,
         Qt::Key_Up,     Qt::Key_Down,     Qt::Key_Tab,   Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space, Qt::Key_Delete,
+        Qt::Key_Enter,
     };
     const HWND focus = ::GetFocus();
     platform::ui::WindowWidget* widget = WidgetOf(focus);
     QWindow* top = widget != nullptr ? widget->window()->windowHandle() : nullptr;
     if (top == nullptr)
         return nullptr;
-    QTest::keyClick(top, kKeys[static_cast<int>(key)], QtModifiers(modifiers));
+    const Qt::KeyboardModifiers pad = key == Key::keypad_enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(top, kKeys[static_cast<int>(key)], QtModifiers(modifiers) | pad);
     return focus;
 }
 

@@ -20,10 +20,11 @@
 namespace uidrive {
 
 // Modifier keys held during a pointer action or a key press; or them together.
-enum Modifiers : unsigned { kNoModifier = 0, kShift = 1, kControl = 2 };
+enum Modifiers : unsigned { kNoModifier = 0, kShift = 1, kControl = 2, kAlt = 4 };
 
 // Keys that type no text.
-enum class Key { page_up, page_down, home, end, left, right, up, down, tab, enter, escape, space, del };
+// keypad_enter: the Enter key of the number pad.
+enum class Key { page_up, page_down, home, end, left, right, up, down, tab, enter, escape, space, del, keypad_enter };
 
 // The window a press at the point would reach, without pressing.
 HWND WindowAt(HWND window, POINT client_point);

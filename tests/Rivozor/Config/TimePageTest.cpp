@@ -201,6 +201,29 @@ TEST_F(TimePage, PhotographsWithChineseZoneNames)
     }
 }
 
+// Tab into the server box selects all of its field, so that a server typed replaces the one
+// shown; a press into the field leaves the caret where it lands.
+TEST_F(TimePage, ServerFieldReachedByTabIsSelected)
+{
+    CWnd& servers = *page->GetDlgItem(1370);
+    const HWND box = servers.GetSafeHwnd();
+    const int length = servers.GetWindowTextLength();
+    ASSERT_GT(length, 0);
+    auto selection = [box] { return static_cast<DWORD>(::SendMessageW(box, CB_GETEDITSEL, 0, 0)); };
+    RECT client{};
+    servers.GetClientRect(&client);
+    uidrive::Click(box, POINT{10, client.bottom / 2});
+    ASSERT_EQ(::GetFocus(), box);
+    EXPECT_EQ(LOWORD(selection()), HIWORD(selection())) << "a press selected the field";
+
+    for (int i = 0; i < 20 && (i == 0 || ::GetFocus() != box); ++i)
+        uidrive::PressKey(uidrive::Key::tab);
+    ASSERT_EQ(::GetFocus(), box);
+    EXPECT_EQ(selection(), static_cast<DWORD>(MAKELONG(0, length)));
+    uidrive::Type(box, L"time.example");
+    EXPECT_EQ(servers.GetWindowText(), L"time.example");
+}
+
 // The shipped settings offer a public time server for each region, its region in the page's
 // language; the list dropped by a press on its arrow is photographed in both languages.
 TEST_F(TimePage, TheShippedServersDropDownWithTheirRegions)

@@ -240,6 +240,63 @@ TEST_F(LogPage, SilentDayRequestLeavesTheBoxesEmpty)
     EXPECT_EQ(page->StartBox().GetCount(), 0);
 }
 
+// The type box worked by keys, as a drop-down list: Alt+Down opens it and Alt+Up closes it,
+// Escape in the open list takes back what the arrows chose there, and a letter chooses the next
+// type that begins with it, upper or lower case, round to the top. The event box follows.
+TEST_F(LogPage, TypeBoxWorkedByKeys)
+{
+    OpenLogPage();
+    CTsWComboBox& type = page->TypeBox();
+    auto chosen = [&type] {
+        std::wstring text;
+        type.GetLBText(type.GetCurSel(), text);
+        return text;
+    };
+    auto dropped = [&type] { return type.GetDroppedState() != FALSE; };
+    ASSERT_EQ(chosen(), GetLangText(IDS_LOG_TYPE_SEL));
+    const int allEvents = page->EventBox().GetCount();
+
+    // A press opens the list and gives the box the focus; Escape closes it.
+    uidrive::Click(type.GetSafeHwnd());
+    ASSERT_TRUE(dropped());
+    uidrive::PressKey(uidrive::Key::escape);
+    EXPECT_FALSE(dropped());
+    ASSERT_EQ(::GetFocus(), type.GetSafeHwnd());
+
+    uidrive::PressKey(uidrive::Key::down, uidrive::kAlt);
+    EXPECT_TRUE(dropped());
+    EXPECT_EQ(type.GetCurSel(), 0) << "Alt+Down moved the choice";
+    uidrive::PressKey(uidrive::Key::down);
+    uidrive::PressKey(uidrive::Key::down);
+    EXPECT_EQ(type.GetCurSel(), 2);
+    EXPECT_NE(page->EventBox().GetCount(), allEvents);
+    uidrive::PressKey(uidrive::Key::escape);
+    EXPECT_FALSE(dropped());
+    EXPECT_EQ(type.GetCurSel(), 0);
+    EXPECT_EQ(page->EventBox().GetCount(), allEvents);
+
+    uidrive::PressKey(uidrive::Key::down, uidrive::kAlt);
+    EXPECT_TRUE(dropped());
+    uidrive::PressKey(uidrive::Key::up, uidrive::kAlt);
+    EXPECT_FALSE(dropped());
+    EXPECT_EQ(type.GetCurSel(), 0);
+
+    // "All types" and "Alarm" begin with an A; no type with a Q.
+    const struct {
+        wchar_t letter;
+        const std::wstring* key;
+    } letters[] = {
+        {L'a', &IDS_LOGTYPE_ALARM},  {L'A', &IDS_LOG_TYPE_SEL},    {L'r', &IDS_LOGTYPE_RECORD},
+        {L'R', &IDS_LOGTYPE_RECORD}, {L'q', &IDS_LOGTYPE_RECORD}, {L'n', &IDS_LOGTYPE_NETWORK},
+    };
+    for (const auto& row : letters) {
+        uidrive::Type(type.GetSafeHwnd(), std::wstring(1, row.letter));
+        EXPECT_EQ(chosen(), GetLangText(*row.key)) << static_cast<char>(row.letter);
+    }
+    EXPECT_NE(page->EventBox().GetCount(), allEvents);
+    EXPECT_FALSE(dropped());
+}
+
 // No NVR to send to: the day and reserve-day requests both fail where the user sees it.
 class LogPageWithoutNvr : public LogPage {
 protected:

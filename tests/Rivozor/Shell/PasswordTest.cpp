@@ -48,6 +48,27 @@ protected:
         popup.OkButton().GetWindowRect(&place);
         return place;
     }
+    // Every control shown lies inside the popup, and none covers another.
+    static void ExpectAllInside(CDlgNVRPassword& popup)
+    {
+        constexpr int kControls[] = {1105, 1203, 1204, 1202, 1201, 1206, 1205, 1319, IDOK, IDCANCEL};
+        CRect whole;
+        popup.GetWindowRect(&whole);
+        std::vector<std::pair<int, CRect>> shown;
+        for (int id : kControls) {
+            CWnd* control = popup.GetDlgItem(id);
+            ASSERT_NE(control, nullptr) << id;
+            if (!control->IsWindowVisible())
+                continue;
+            CRect place;
+            control->GetWindowRect(&place);
+            RECT common{};
+            EXPECT_TRUE(::IntersectRect(&common, &place, &whole) && place == common) << "control " << id << " cut off";
+            for (const auto& [other, otherPlace] : shown)
+                EXPECT_FALSE(::IntersectRect(&common, &place, &otherPlace)) << "controls " << other << " and " << id << " overlap";
+            shown.emplace_back(id, place);
+        }
+    }
 };
 
 TEST_P(PasswordTest, WrongPasswordKeepsTheDialogTheRightOneClosesIt)
@@ -72,14 +93,18 @@ TEST_P(PasswordTest, VerificationCodeShownAndButtonsMovedOnce)
     ASSERT_NE(intra, nullptr);
     auto popup = Open(intra, false);
     EXPECT_FALSE(popup->CodeEdit().IsWindowVisible());
+    ExpectAllInside(*popup);
+    Shot(popup->GetSafeHwnd(), "155-open");
     const CRect before = OkPlace(*popup);
-    popup->OnForgotPassword();
+    const HWND forgot = popup->GetDlgItem(1319)->GetSafeHwnd();
+    uidrive::Click(forgot);
     ASSERT_TRUE(Wait([&] { return popup->CodeEdit().IsWindowVisible(); }));
     EXPECT_EQ(popup->CodeEdit().GetWindowText(), L"VC000001");
     EXPECT_EQ(OkPlace(*popup).top, before.top + 20);
+    ExpectAllInside(*popup);
     Shot(popup->GetSafeHwnd(), "155-code");
 
-    popup->OnForgotPassword();
+    uidrive::Click(forgot);
     ASSERT_TRUE(Wait([&] { return popup->CodeEdit().GetWindowText() == L"VC000002"; }));
     EXPECT_EQ(OkPlace(*popup).top, before.top + 20) << "moved once only";
     EXPECT_LE(popup->CodeEdit().GetWindowText().size(), 8u);

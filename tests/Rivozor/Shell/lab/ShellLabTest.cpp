@@ -222,6 +222,62 @@ TEST_P(ShellLabTest, DoubleClickLogsInAndOpensTheMainWindow)
     EXPECT_TRUE(window->IsWindowVisible());
 }
 
+// Keys alone: Down to a found NVR, Enter asks for its password (Escape there changes nothing),
+// and the password typed with Enter logs in to it.
+TEST_P(ShellLabTest, EnterOnAFoundNVRAsksItsPasswordAndLogsIn)
+{
+    OpenStartWindow();
+    CTreeCtrl& tree = Page().Tree();
+    const HTREEITEM wanted = ItemNamed(tree, L"SIMNVR00000010000000");
+    ASSERT_NE(wanted, nullptr);
+    ASSERT_EQ(::GetFocus(), tree.GetSafeHwnd());
+    uidrive::PressKey(uidrive::Key::home);
+    for (UINT i = 0; i < tree.GetCount() && tree.GetSelectedItem() != wanted; ++i)
+        uidrive::PressKey(uidrive::Key::down);
+    ASSERT_EQ(tree.GetSelectedItem(), wanted);
+
+    // Answers the password popup the next Enter opens, by keys into its focused password field.
+    auto answer = [](const std::wstring& password, bool* answered) {
+        platform::PostToUiThread([password, answered] {
+            CDlgNVRPassword* popup = nullptr;
+            uidrive::WaitUntil([&] {
+                for (std::size_t i = 0; i < CDialogPopup::GetModalCount(); ++i)
+                    if (auto* found = dynamic_cast<CDlgNVRPassword*>(CDialogPopup::GetModalAt(static_cast<uint32_t>(i))))
+                        popup = found;
+                return popup != nullptr && popup->IsWindowVisible();
+            }, 5000);
+            if (popup == nullptr)
+                return;
+            *answered = true;
+            EXPECT_EQ(::GetFocus(), popup->PasswordEdit().GetSafeHwnd());
+            if (password.empty()) {
+                uidrive::PressKey(uidrive::Key::escape);
+                return;
+            }
+            uidrive::Type(::GetFocus(), password);
+            uidrive::PressKey(uidrive::Key::enter);
+        });
+    };
+    bool answered = false;
+    answer(L"", &answered);
+    uidrive::PressKey(uidrive::Key::enter);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(hub.ActiveNVR, nullptr);
+    EXPECT_TRUE(startup->IsWindowVisible());
+
+    answered = false;
+    answer(L"admin", &answered);
+    ASSERT_EQ(::GetFocus(), tree.GetSafeHwnd());
+    uidrive::PressKey(uidrive::Key::keypad_enter);
+    ASSERT_TRUE(answered);
+    auto& manager = static_cast<CMainWndMgr&>(CMainWndMgr::Instance());
+    ASSERT_TRUE(Wait([&] {
+        return manager.GetWindow(0) != nullptr && manager.GetWindow(0)->IsWindowVisible() && !hub.NVRAbility.SerialNumber.empty();
+    }));
+    EXPECT_EQ(hub.NVRAbility.SerialNumber, "SIMNVR00000010000000");
+    EXPECT_FALSE(startup->IsWindowVisible());
+}
+
 // The active NVR falls silent: 30 s later (virtual time) the main windows are rebuilt, the
 // start window is back and a search runs; while an update runs, only the flag clears.
 TEST_P(ShellLabTest, SilencedActiveNVRBringsTheListBack)
