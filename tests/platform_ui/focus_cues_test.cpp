@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr UINT kDialogId = 9301;
+constexpr UINT kDialogId = 9401;
 constexpr int kRemember = 1301;
 constexpr int kName = 1302;
 constexpr int kTree = 1303;
