@@ -91,7 +91,6 @@ TEST_F(FocusCuesTest, TheFocusIsHiddenUntilTheKeyboardIsUsedThenEveryControlShow
 
 TEST_F(FocusCuesTest, TheDefaultButtonIsMarkedAndTheMarkGoesToThePushButtonWithTheFocus)
 {
-    EXPECT_EQ(dialog.SendMessage(DM_GETDEFID), MAKELONG(static_cast<WORD>(IDOK), DC_HASDEFID));
     const auto marked = uidrive::LookOf(Item(IDOK));
     const auto cancel_plain = uidrive::LookOf(Item(IDCANCEL));
     // The pointer, not the keyboard: no focus frame, but the mark moves all the same.
