@@ -362,7 +362,7 @@ void CColumnTreeCtrl::DrawTreeItem(NMTVCUSTOMDRAW& draw)
         if (style & TVS_FULLROWSELECT)
             highlight.right = x;
         dc->FillSolidRect(&highlight, draw.clrTextBk);
-        if (draw.nmcd.uItemState & CDIS_FOCUS)
+        if ((draw.nmcd.uItemState & (CDIS_FOCUS | CDIS_SHOWKEYBOARDCUES)) == (CDIS_FOCUS | CDIS_SHOWKEYBOARDCUES))
             DrawFocusRect(dc->GetSafeHdc(), &highlight);
     }
     HFONT underlined = nullptr;

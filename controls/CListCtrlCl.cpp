@@ -173,4 +173,6 @@ void CListCtrlCl::DrawItem(LPDRAWITEMSTRUCT item)
         dc->SelectObject(old);
         DeleteObject(font);
     }
+    if ((item->itemState & (ODS_FOCUS | ODS_NOFOCUSRECT)) == ODS_FOCUS)
+        DrawFocusRect(item->hDC, &item->rcItem);
 }

@@ -3,9 +3,11 @@
 #include "ButtonState.h"
 #include "CTsWTipCtrl.h"
 #include "CaptionFit.h"
+#include "FocusFrame.h"
 
 #include "gdi/dc.h"
 #include "gdi/bitmaps.h"
+#include "ui/default_button.h"
 #include "ui/paint.h"
 
 #include <algorithm>
@@ -49,6 +51,7 @@ BEGIN_MESSAGE_MAP(CTsButtonBasic, CButton)
     ON_WM_RBUTTONUP()
     ON_WM_RBUTTONDBLCLK()
     ON_WM_KILLFOCUS()
+    ON_WM_GETDLGCODE()
 END_MESSAGE_MAP()
 
 CTsButtonBasic::CTsButtonBasic() = default;
@@ -150,6 +153,7 @@ std::size_t CTsButtonBasic::Unsubscribe(UINT code)
 void CTsButtonBasic::UpdateDrawState(const DRAWITEMSTRUCT* item)
 {
     m_focused = (item->itemState & ODS_FOCUS) != 0;
+    m_focusCue = m_focused && (item->itemState & ODS_NOFOCUSRECT) == 0;
     m_selected = (item->itemState & ODS_SELECTED) != 0;
     m_disabled = (item->itemState & ODS_DISABLED) != 0;
     m_drawState = ButtonDrawStateOf(m_hover, m_pressed, m_disabled);
@@ -176,7 +180,7 @@ COLORREF CTsButtonBasic::CaptionColour(COLORREF fallback) const
     return fallback;
 }
 
-void CTsButtonBasic::DrawCaption(HDC dc, const RECT& room, UINT base_format, bool shrink_to_line)
+RECT CTsButtonBasic::DrawCaption(HDC dc, const RECT& room, UINT base_format, bool shrink_to_line)
 {
     const int old_mode = ::SetBkMode(dc, TRANSPARENT);
     const COLORREF old_colour = ::SetTextColor(dc, CaptionColour(::GetTextColor(dc)));
@@ -197,6 +201,18 @@ void CTsButtonBasic::DrawCaption(HDC dc, const RECT& room, UINT base_format, boo
         ::SelectObject(dc, old_font);
     ::SetTextColor(dc, old_colour);
     ::SetBkMode(dc, old_mode);
+    return target;
+}
+
+void CTsButtonBasic::DrawKeyboardMarks(const DRAWITEMSTRUCT* item, const RECT& around)
+{
+    const COLORREF ink = CaptionColour(::GetTextColor(item->hDC));
+    if (m_focusCue)
+        DrawFocusFrame(item->hDC, around, ink);
+    // A picture button outside the tab order (a caption's close button, a tool) is worked by
+    // the pointer: it keeps its picture's look when a click gives it the focus.
+    if ((GetStyle() & WS_TABSTOP) && platform::ui::ShowsAsDefault(GetSafeHwnd()))
+        DrawSolidFrame(item->hDC, item->rcItem, ink);
 }
 
 SIZE CTsButtonBasic::CellSize(HBITMAP bitmap, int columns, int rows, SIZE fallback)
@@ -236,7 +252,9 @@ void CTsButtonBasic::DrawBoxItem(const DRAWITEMSTRUCT* item, SIZE box, int row)
         room.left += box.cx + 4;
     if (room.left >= room.right)
         return;
-    DrawCaption(item->hDC, room, DT_NOPREFIX | (m_leftText ? DT_RIGHT : 0), true);
+    const RECT caption = DrawCaption(item->hDC, room, DT_NOPREFIX | (m_leftText ? DT_RIGHT : 0), true);
+    DrawKeyboardMarks(item, RECT{std::max(rect.left, caption.left - 1), std::max(rect.top, caption.top - 1),
+                                 std::min(rect.right, caption.right + 1), std::min(rect.bottom, caption.bottom + 1)});
 }
 
 void CTsButtonBasic::Notify(UINT code, LPARAM lparam)
@@ -336,4 +354,15 @@ void CTsButtonBasic::OnKillFocus(CWnd* new_window)
         m_pressed = false;
         Notify(kNotifyLeftUp, 0);
     }
+}
+
+// The owner-drawn style every skinned button takes hides its kind from the dialog manager:
+// a check box must not count as a push button, nor a push button lose its default.
+UINT CTsButtonBasic::OnGetDlgCode()
+{
+    if (m_pushButton || m_buttonType == BS_OWNERDRAW)
+        return DLGC_BUTTON | (m_defaultPush ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+    if (m_radio)
+        return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    return DLGC_BUTTON;
 }

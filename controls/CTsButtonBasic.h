@@ -43,8 +43,12 @@ protected:
 
     // The caption's colour in the current draw state; `fallback` when none was set.
     COLORREF CaptionColour(COLORREF fallback) const;
-    // The caption in `room`, word-wrapped when it is wider and there is room for two lines.
-    void DrawCaption(HDC dc, const RECT& room, UINT base_format, bool shrink_to_line);
+    // The caption in `room`, word-wrapped when it is wider and there is room for two lines;
+    // where it went.
+    RECT DrawCaption(HDC dc, const RECT& room, UINT base_format, bool shrink_to_line);
+    // The keyboard's marks in the caption's colour: the focus frame round `around` once the
+    // keyboard is in use, the default frame round the whole of a default push button.
+    void DrawKeyboardMarks(const DRAWITEMSTRUCT* item, const RECT& around);
     // The check-box and radio look: the parent's background under the button, the box cell of
     // `row` at one side, the caption beside it.
     void DrawBoxItem(const DRAWITEMSTRUCT* item, SIZE box, int row);
@@ -62,6 +66,7 @@ protected:
     afx_msg void OnRButtonUp(UINT flags, CPoint point);
     afx_msg void OnRButtonDblClk(UINT flags, CPoint point);
     afx_msg void OnKillFocus(CWnd* new_window);
+    afx_msg UINT OnGetDlgCode();
 
     DECLARE_MESSAGE_MAP()
 
@@ -77,6 +82,7 @@ protected:
     int m_drawState = 0;
     bool m_selected = false;
     bool m_focused = false;
+    bool m_focusCue = false;  // focused, and the window shows the focus
     bool m_disabled = false;
     DWORD m_buttonType = 0;
     bool m_checkBox = false;

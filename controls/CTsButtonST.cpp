@@ -57,8 +57,8 @@ void CTsButtonST::DrawItem(LPDRAWITEMSTRUCT item)
             Frame3d(item->hDC, inset, m_drawState == kDrawPressed);
         }
     }
-    if (m_caption.empty())
-        return;
     const RECT room{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1};
-    DrawCaption(item->hDC, room, DT_CENTER | DT_NOPREFIX, false);
+    if (!m_caption.empty())
+        DrawCaption(item->hDC, room, DT_CENTER | DT_NOPREFIX, false);
+    DrawKeyboardMarks(item, RECT{rect.left + 3, rect.top + 3, rect.right - 3, rect.bottom - 3});
 }

@@ -2,6 +2,8 @@
 
 #include "gdi/bitmaps.h"
 #include "gdi/dc.h"
+#include "ui/commctrl.h"
+#include "ui/keyboard_cues.h"
 #include "ui/paint.h"
 
 #include <string>
@@ -28,6 +30,7 @@ BEGIN_MESSAGE_MAP(CTsSliderCtrl, CStatic)
     ON_WM_LBUTTONDOWN()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
+    ON_WM_SETFOCUS()
     ON_WM_KILLFOCUS()
     ON_WM_KEYDOWN()
     ON_WM_KEYUP()
@@ -158,6 +161,8 @@ void CTsSliderCtrl::OnPaint()
         }
         if (m_thumb.GetBitmap() != nullptr)
             m_thumb.DrawCell(dc, GetThumbRect(), m_thumbColumns, 0, 1, 0);
+        if (::GetFocus() == GetSafeHwnd() && platform::ui::ShowsFocusCues(GetSafeHwnd()))
+            ::DrawFocusRect(hdc, &client);
     }
     ::EndPaint(GetSafeHwnd(), &paint);
 }
@@ -200,9 +205,16 @@ void CTsSliderCtrl::OnLButtonUp(UINT flags, CPoint point)
     CStatic::OnLButtonUp(flags, point);
 }
 
+void CTsSliderCtrl::OnSetFocus(CWnd* old_window)
+{
+    CStatic::OnSetFocus(old_window);
+    Invalidate(FALSE);
+}
+
 void CTsSliderCtrl::OnKillFocus(CWnd* new_window)
 {
     CStatic::OnKillFocus(new_window);
+    Invalidate(FALSE);
     if (m_changedByClick) {
         m_changedByClick = false;
         Send(kDragEnded);

@@ -1,6 +1,7 @@
 #include "ui/CDialog.h"
 
 #include "ui/CWinApp.h"
+#include "ui/keyboard_cues.h"
 #include "ui/popup_place.h"
 #include "ui/stacking.h"
 
@@ -231,6 +232,7 @@ BOOL CDialog::PreTranslateMessage(MSG* message)
         return FALSE;
     if (message->hwnd != m_hWnd && !IsChild(m_hWnd, message->hwnd))
         return FALSE;
+    platform::ui::NoteDialogKey(m_hWnd, static_cast<UINT>(message->wParam));
     return HandleDialogKey(*message);
 }
 

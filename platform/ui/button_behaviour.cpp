@@ -2,7 +2,10 @@
 // forms) and owner-drawn buttons, with the states and notifications of the Win32 control.
 
 #include "gdi/CDC.h"
+#include "ui/commctrl.h"
 #include "ui/control_behaviours.h"
+#include "ui/default_button.h"
+#include "ui/keyboard_cues.h"
 #include "ui/paint.h"
 #include "ui/ui_window.h"
 #include "ui/window_ops.h"
@@ -71,6 +74,7 @@ public:
                 ReleaseCapture();
             }
             InvalidateRect(window, nullptr, TRUE);
+            NoteButtonFocus(window);
             if (Type(window) == BS_OWNERDRAW || (GetWindowLongW(window, GWL_STYLE) & BS_NOTIFY))
                 Notify(window, focused_ ? BN_SETFOCUS : BN_KILLFOCUS);
             return true;
@@ -204,7 +208,7 @@ private:
         item.CtlID = static_cast<UINT>(GetDlgCtrlID(window));
         item.itemAction = ODA_DRAWENTIRE;
         item.itemState = (pushed_ ? ODS_SELECTED : 0) | (focused_ ? ODS_FOCUS : 0) |
-                         (IsWindowEnabled(window) ? 0 : ODS_DISABLED);
+                         (IsWindowEnabled(window) ? 0 : ODS_DISABLED) | (ShowsFocusCues(window) ? 0 : ODS_NOFOCUSRECT);
         item.hwndItem = window;
         item.hDC = dc;
         GetClientRect(window, &item.rcItem);
@@ -223,17 +227,27 @@ private:
         const bool enabled = IsWindowEnabled(window);
         const bool push = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON ||
                           (GetWindowLongW(window, GWL_STYLE) & BS_PUSHLIKE);
+        const bool focus_cue = focused_ && ShowsFocusCues(window);
         if (push) {
             dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
+            CRect face = client;
+            if (ShowsAsDefault(window)) {
+                dc.Draw3dRect(&face, GetSysColor(COLOR_WINDOWFRAME), GetSysColor(COLOR_WINDOWFRAME));
+                face.DeflateRect(1, 1);
+            }
             const bool down = pushed_ || check_ == BST_CHECKED;
-            dc.Draw3dRect(&client, GetSysColor(down ? COLOR_3DDKSHADOW : COLOR_BTNHIGHLIGHT),
+            dc.Draw3dRect(&face, GetSysColor(down ? COLOR_3DDKSHADOW : COLOR_BTNHIGHLIGHT),
                           GetSysColor(down ? COLOR_BTNHIGHLIGHT : COLOR_3DDKSHADOW));
             dc.SetBkMode(TRANSPARENT);
             dc.SetTextColor(GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-            CRect label = client;
+            CRect label = face;
             if (down)
                 label.OffsetRect(1, 1);
             dc.DrawText(text, &label, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            if (focus_cue) {
+                face.DeflateRect(3, 3);
+                DrawFocusRect(dc.GetSafeHdc(), &face);
+            }
             return;
         }
         // Check boxes and radio buttons: the parent chooses the background.
@@ -265,7 +279,19 @@ private:
             label.left = box.right + 4;
         dc.SetBkMode(TRANSPARENT);
         dc.SetTextColor(GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-        dc.DrawText(text, &label, (text_left ? DT_RIGHT : DT_LEFT) | DT_VCENTER | DT_SINGLELINE);
+        const UINT format = (text_left ? DT_RIGHT : DT_LEFT) | DT_VCENTER | DT_SINGLELINE;
+        dc.DrawText(text, &label, format);
+        if (focus_cue && !text.empty()) {
+            // The frame hugs the caption, as the caption lies in the label's room.
+            CRect extent = label;
+            dc.DrawText(text, &extent, format | DT_CALCRECT);
+            const int width = std::min(extent.Width(), label.Width());
+            const int height = std::min(extent.Height(), label.Height());
+            const int left = text_left ? label.right - width : label.left;
+            const int top = label.top + (label.Height() - height) / 2;
+            CRect frame(left - 1, top, left + width + 1, top + height);
+            DrawFocusRect(dc.GetSafeHdc(), &frame);
+        }
     }
 
     UINT check_ = BST_UNCHECKED;

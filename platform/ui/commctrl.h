@@ -39,6 +39,7 @@ constexpr UINT CDIS_SELECTED = 0x0001;
 constexpr UINT CDIS_DISABLED = 0x0004;
 constexpr UINT CDIS_FOCUS = 0x0010;
 constexpr UINT CDIS_HOT = 0x0040;
+constexpr UINT CDIS_SHOWKEYBOARDCUES = 0x0200;  // the focus shows as a frame
 
 struct NMCUSTOMDRAW {
     NMHDR hdr;

@@ -4,6 +4,8 @@
 #include "gdi/dc.h"
 #include "gdi/text.h"
 #include "ui/cursors.h"
+#include "ui/default_button.h"
+#include "ui/keyboard_cues.h"
 #include "ui/paint.h"
 #include "ui/top_level.h"
 #include "ui/ui_window.h"
@@ -71,8 +73,12 @@ LRESULT CopyText(const std::wstring& text, WPARAM size, LPARAM buffer)
 bool GenericDefault(UiWindow& state, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result)
 {
     HWND window = state.handle;
-    if (IconDefault(state, message, wparam, lparam, result))
+    if (IconDefault(state, message, wparam, lparam, result) || KeyboardCueDefault(state, message, wparam, result))
         return true;
+    if (message == DM_GETDEFID && state.kind == WindowKind::dialog) {
+        result = DefaultIdOf(window);
+        return true;
+    }
     switch (message) {
     case WM_SETTEXT:
         state.text = lparam != 0 ? reinterpret_cast<LPCWSTR>(lparam) : L"";

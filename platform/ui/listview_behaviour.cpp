@@ -10,6 +10,7 @@
 #include "ui/common_controls.h"
 #include "ui/control_behaviours.h"
 #include "ui/image_list.h"
+#include "ui/keyboard_cues.h"
 #include "ui/window_ops.h"
 
 #include <algorithm>
@@ -768,6 +769,9 @@ private:
         GetClientRect(window_, &client);
         const DWORD style = static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE));
         const bool focused = GetFocus() == window_;
+        const bool cues = focused && ShowsFocusCues(window_);
+        // With no focused row yet the keys start at the first: the focus shows there.
+        const int focus_row = std::max(0, static_cast<int>(NextItem(-1, LVNI_FOCUSED)));
         const int last = std::min(static_cast<int>(rows_.size()), top_ + RowsPerPage() + 1);
         if (style & LVS_OWNERDRAWFIXED) {
             for (int row = top_; row < last && IsRow(row); ++row) {
@@ -777,7 +781,8 @@ private:
                 item.itemID = static_cast<UINT>(row);
                 item.itemAction = ODA_DRAWENTIRE;
                 const UINT state = rows_[static_cast<size_t>(row)].state;
-                item.itemState = ((state & LVIS_SELECTED) ? ODS_SELECTED : 0) | ((state & LVIS_FOCUSED) && focused ? ODS_FOCUS : 0);
+                item.itemState = ((state & LVIS_SELECTED) ? ODS_SELECTED : 0) | (row == focus_row && focused ? ODS_FOCUS : 0) |
+                                 (cues ? 0 : ODS_NOFOCUSRECT);
                 item.hwndItem = window_;
                 item.hDC = handle;
                 item.rcItem = RowRect(row);
@@ -795,7 +800,7 @@ private:
         if (whole & CDRF_SKIPDEFAULT)
             return;
         for (int row = top_; row < last && IsRow(row); ++row)
-            PaintRow(dc, row, (whole & CDRF_NOTIFYITEMDRAW) != 0, focused);
+            PaintRow(dc, row, (whole & CDRF_NOTIFYITEMDRAW) != 0, focused && row == focus_row, cues);
         if (ex_style_ & LVS_EX_GRIDLINES)
             PaintGrid(dc, client);
         if (whole & CDRF_NOTIFYPOSTPAINT) {
@@ -807,16 +812,18 @@ private:
         }
     }
 
-    void PaintRow(CDC& dc, int row, bool notify, bool focused)
+    // focus: the list has the focus and this row shows it; cues: as a frame.
+    void PaintRow(CDC& dc, int row, bool notify, bool focus, bool cues)
     {
         const Row copy = rows_[static_cast<size_t>(row)];
+        const bool focused = GetFocus() == window_;
         const bool selected = (copy.state & LVIS_SELECTED) &&
                               (focused || (GetWindowLongW(window_, GWL_STYLE) & LVS_SHOWSELALWAYS));
         NMLVCUSTOMDRAW item{};
         item.nmcd.hdc = dc.GetSafeHdc();
         item.nmcd.rc = RowRect(row);
         item.nmcd.dwItemSpec = static_cast<DWORD_PTR>(row);
-        item.nmcd.uItemState = (selected ? CDIS_SELECTED : 0) | ((copy.state & LVIS_FOCUSED) && focused ? CDIS_FOCUS : 0);
+        item.nmcd.uItemState = (selected ? CDIS_SELECTED : 0) | (focus ? CDIS_FOCUS : 0) | (cues ? CDIS_SHOWKEYBOARDCUES : 0);
         item.nmcd.lItemlParam = copy.data;
         item.clrText = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text_colour_;
         item.clrTextBk = selected ? GetSysColor(COLOR_HIGHLIGHT) : text_bk_colour_;
@@ -837,6 +844,10 @@ private:
                     continue;
             }
             PaintCell(dc, row, c, sub.clrText, sub.clrTextBk);
+        }
+        if (focus && cues && IsRow(row)) {
+            RECT frame = RowRect(row);
+            DrawFocusRect(dc.GetSafeHdc(), &frame);
         }
         if (notify && (answer & CDRF_NOTIFYPOSTPAINT) && IsRow(row)) {
             item.nmcd.dwDrawStage = CDDS_ITEMPOSTPAINT;

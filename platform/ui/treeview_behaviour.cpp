@@ -12,6 +12,7 @@
 #include "ui/control_behaviours.h"
 #include "ui/image_list.h"
 #include "ui/kept_widest.h"
+#include "ui/keyboard_cues.h"
 #include "ui/window_ops.h"
 
 #include <algorithm>
@@ -940,6 +941,7 @@ private:
         const RECT client = Client();
         dc.FillSolidRect(&client, Background());  // also when painting into a caller's DC
         const bool focused = GetFocus() == window_;
+        const bool cues = focused && ShowsFocusCues(window_);
         const DWORD style = static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE));
         NMTVCUSTOMDRAW whole{};
         whole.nmcd.hdc = handle;
@@ -962,7 +964,10 @@ private:
             const Line line = LineOf(*node, i);
             item.nmcd.rc = RECT{0, line.top, right, line.bottom};
             item.nmcd.dwItemSpec = reinterpret_cast<DWORD_PTR>(node->handle);
-            item.nmcd.uItemState = (shown_selected ? CDIS_SELECTED : 0) | (focused && caret_ == node->handle ? CDIS_FOCUS : 0);
+            // With no caret yet the keys start at the first line: the focus shows there.
+            const bool caret_line = caret_ != nullptr ? caret_ == node->handle : i == 0;
+            item.nmcd.uItemState = (shown_selected ? CDIS_SELECTED : 0) | (focused && caret_line ? CDIS_FOCUS : 0) |
+                                   (cues ? CDIS_SHOWKEYBOARDCUES : 0);
             item.nmcd.lItemlParam = node->data;
             item.clrText = shown_selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text_colour_;
             item.clrTextBk = shown_selected ? GetSysColor(COLOR_HIGHLIGHT) : Background();
@@ -975,7 +980,7 @@ private:
                     continue;
             }
             if (!(item_answer & CDRF_SKIPDEFAULT))
-                PaintLine(dc, *node, line, item.clrText, item.clrTextBk, (item.nmcd.uItemState & CDIS_FOCUS) != 0);
+                PaintLine(dc, *node, line, item.clrText, item.clrTextBk, (item.nmcd.uItemState & (CDIS_FOCUS | CDIS_SHOWKEYBOARDCUES)) == (CDIS_FOCUS | CDIS_SHOWKEYBOARDCUES));
             if (item_answer & CDRF_NOTIFYPOSTPAINT) {
                 item.nmcd.dwDrawStage = CDDS_ITEMPOSTPAINT;
                 NotifyParent(window_, item.nmcd.hdr, NM_CUSTOMDRAW);

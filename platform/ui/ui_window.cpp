@@ -5,6 +5,7 @@
 #include "platform/text/codepage.h"
 #include "ui/CWnd.h"
 #include "ui/control_behaviours.h"
+#include "ui/keyboard_cues.h"
 #include "ui/stacking.h"
 #include "ui/top_level.h"
 #include "ui/thread_tooltip.h"
@@ -145,6 +146,7 @@ void BeginWindow(HWND window, const CREATESTRUCTW& create)
     }
     const DWORD style = static_cast<DWORD>(create.style);
     const bool child = (style & WS_CHILD) != 0;
+    state->ui_state = InitialUiState(create.hwndParent, child);
     WindowWidget* parent_widget = nullptr;
     if (UiWindow* parent = FindUiWindow(create.hwndParent))
         parent_widget = parent->widget;

@@ -64,6 +64,7 @@ struct UiWindow {
     HDC frame_dc = nullptr;                 // during WM_NCPAINT: the DC of the whole window
     HICON icons[2] = {nullptr, nullptr};    // ICON_SMALL, ICON_BIG: not owned
     bool tooltips = false;                  // EnableToolTips: the thread's tooltip watches it
+    UINT ui_state = 0;                      // UISF_* flags: the keyboard cues it hides (keyboard_cues.h)
     bool has_client_insets = false;         // set by the window's answer to WM_NCCALCSIZE
     RECT client_insets{0, 0, 0, 0};         // left, top, right, bottom widths of the frame
     bool has_colour_key = false;            // a layered top-level window: this colour is see-through

@@ -1,3 +1,4 @@
+#include "FocusRound.h"
 #include "PopupFixture.h"
 
 #include "CDlgAbout.h"
@@ -259,6 +260,24 @@ TEST(LanguagePicker, SelectsTheStoredOrRunningLanguageAndStoresAChange)
         });
         EXPECT_EQ(picker.DoModal(), IDOK);
         EXPECT_EQ(ReadFile(program.choice_file()), c.after_ok);
+    }
+}
+
+TEST(LanguagePicker, TabShowsTheFocusOnEachButton)
+{
+    for (const int language : {kEnglish, kChinese}) {
+        ProgramFolder program(language);
+        CDlgSelLang picker(nullptr);
+        WhileModal([&](CDialogPopup& popup) {
+            int shot = 0;
+            const auto stops = uidrive::TabRound(
+                6, [&](HWND) { program.Photograph(popup.GetSafeHwnd(), 199, "focus" + std::to_string(++shot)); });
+            EXPECT_EQ(stops.size(), 2u);  // OK, Cancel
+            for (const uidrive::FocusStop& stop : stops)
+                EXPECT_TRUE(stop.shows_focus) << ::GetDlgCtrlID(stop.control);
+            Press(popup, IDCANCEL);
+        });
+        EXPECT_EQ(picker.DoModal(), IDCANCEL);
     }
 }
 

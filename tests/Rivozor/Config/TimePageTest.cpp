@@ -3,6 +3,7 @@
 #include "CDlgNVRNTPSet.h"
 #include "CDlgNVRNetWorkMgr.h"
 #include "ConfigPageFixture.h"
+#include "FocusRound.h"
 #include "SkinCtrlLookup.h"
 #include "ScreenPicture.h"
 #include "TLib/AppPaths.h"
@@ -265,6 +266,23 @@ TEST_F(TimePage, TheShippedServersDropDownWithTheirRegions)
                                                                       pagetest::LanguageSuffix(language) + ".png"));
         uidrive::PressKey(uidrive::Key::escape);
         ASSERT_TRUE(Settle([&] { return servers.GetDroppedState() == FALSE; }));
+    }
+}
+
+// From the server box round the page by Tab: the zone tree and each button and box show that
+// they have the focus.
+TEST_F(TimePage, TabShowsTheFocusOnTheTreeAndEveryButtonAndBox)
+{
+    for (const pagetest::Language language : pagetest::kBothLanguages) {
+        MakeHost(language);
+        OpenTimeTab();
+        const HWND server = page->GetDlgItem(1370)->GetSafeHwnd();
+        ASSERT_EQ(uidrive::Click(server), server);
+        int shot = 0;
+        const auto stops = uidrive::TabRound(20, [&](HWND) { Shoot(*manager, 191, "focus" + std::to_string(++shot)); });
+        EXPECT_GE(stops.size(), 2u);  // the zone tree and the buttons at least
+        for (const uidrive::FocusStop& stop : stops)
+            EXPECT_TRUE(stop.shows_focus) << ::GetDlgCtrlID(stop.control);
     }
 }
 

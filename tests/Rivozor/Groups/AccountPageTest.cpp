@@ -6,12 +6,14 @@
 #include "CDlgNVRAccountSet.h"
 #include "CNVRCameraList.h"
 #include "CfgErrorText.h"
+#include "FocusRound.h"
 #include "GroupPageTools.h"
 #include "LangText.h"
 #include "PageFixture.h"
 #include "PageHolder.h"
 #include "TLib/Base64.h"
 #include "TreeItems.h"
+#include "UserInput.h"
 #include "textkeys/LangKeys.h"
 
 #include <algorithm>
@@ -367,6 +369,28 @@ TEST_F(AccountPage, PhotographsInBothLanguages)
         Show(10);
         SelectAccount(20);
         EXPECT_FALSE(Shoot(*page, CDlgNVRAccountSet::IDD, "rights").empty());
+    }
+}
+
+// Tab from the password through the account's fields: each button and box shows that it has the
+// focus.
+TEST_F(AccountPage, TabShowsTheFocusOnEveryButtonAndBox)
+{
+    for (const pagetest::Language language : pagetest::kBothLanguages) {
+        page.Drop();
+        UseLanguage(language);
+        page.Create();
+        Show(11);
+        SelectAccount(20);
+        const HWND password = page->Attributes().PasswordBox().GetSafeHwnd();
+        ASSERT_EQ(uidrive::Click(password), password);
+        int shot = 0;
+        const auto stops = uidrive::TabRound(16, [&](HWND) {
+            EXPECT_FALSE(Shoot(*page, CDlgNVRAccountSet::IDD, "focus" + std::to_string(++shot)).empty());
+        });
+        EXPECT_GE(stops.size(), 2u);  // Change and Delete at least
+        for (const uidrive::FocusStop& stop : stops)
+            EXPECT_TRUE(stop.shows_focus) << ::GetDlgCtrlID(stop.control);
     }
 }
 

@@ -6,11 +6,13 @@
 #include "CDlgNVRCameraCommonSet.h"
 #include "CNVRCameraList.h"
 #include "CfgErrorText.h"
+#include "FocusRound.h"
 #include "GroupPageTools.h"
 #include "LangText.h"
 #include "PageFixture.h"
 #include "PageHolder.h"
 #include "TreeItems.h"
+#include "UserInput.h"
 #include "VideoParamTables.h"
 #include "textkeys/LangKeys.h"
 
@@ -395,6 +397,28 @@ TEST_F(CameraQualityPage, PhotographsInBothLanguages)
         Select(kOnvif);
         EXPECT_FALSE(Shoot(*page, CDlgNVRCameraCommonSet::IDD, "sources").empty());
         state.settings.cameraConfig[kOnvif].split = 0x03;
+    }
+}
+
+// From the camera tree round the page by Tab: the tree, each box and button shows that it has
+// the focus.
+TEST_F(CameraQualityPage, TabShowsTheFocusOnTheTreeAndEveryButtonAndBox)
+{
+    for (const pagetest::Language language : pagetest::kBothLanguages) {
+        page.Drop();
+        UseLanguage(language);
+        MakePage();
+        Select(kPlain);
+        const HWND tree = page->Tree().GetSafeHwnd();
+        ASSERT_EQ(uidrive::Click(tree), tree);
+        Drain();
+        int shot = 0;
+        const auto stops = uidrive::TabRound(20, [&](HWND) {
+            EXPECT_FALSE(Shoot(*page, CDlgNVRCameraCommonSet::IDD, "focus" + std::to_string(++shot)).empty());
+        });
+        EXPECT_GE(stops.size(), 3u);  // the boxes and buttons under the streams
+        for (const uidrive::FocusStop& stop : stops)
+            EXPECT_TRUE(stop.shows_focus) << ::GetDlgCtrlID(stop.control);
     }
 }
 

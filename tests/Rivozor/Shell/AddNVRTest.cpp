@@ -1,5 +1,6 @@
 // Adding an NVR by address, against nvrsim over TCP on this test's 127.x address.
 #include "CDlgAddNVR.h"
+#include "FocusRound.h"
 #include "LangText.h"
 #include "ShellFixture.h"
 #include "textkeys/LangKeys.h"
@@ -180,6 +181,16 @@ TEST_P(AddNVRTest, ReopenedWhileConnectingFollowsTheAttempt)
     Connect(*second);
     EXPECT_TRUE(Wait([&] { return !second->IsWindowVisible(); }));
     EXPECT_EQ(Listed(NvrAddress()), 1u);
+}
+
+// Tab through the edits reaches the connect button, which shows that it has the focus.
+TEST_P(AddNVRTest, TabShowsTheFocusOnTheConnectButton)
+{
+    auto popup = Open();
+    const auto stops = uidrive::TabRound(8, [&](HWND) { Shot(popup->GetSafeHwnd(), "187-focus"); });
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops[0].control, popup->ConnectButton().GetSafeHwnd());
+    EXPECT_TRUE(stops[0].shows_focus);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AddNVRTest, ::testing::Values(1033, 2052),

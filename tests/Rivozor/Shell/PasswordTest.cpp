@@ -2,6 +2,7 @@
 #include "CDlgAddNVR.h"
 #include "CDlgNVRPassword.h"
 #include "CfgErrorText.h"
+#include "FocusRound.h"
 #include "LangText.h"
 #include "ShellFixture.h"
 #include "platform/time/clock.h"
@@ -185,6 +186,20 @@ TEST_P(PasswordTest, RemovedNvrMakesTheNextActionCancel)
     popup->OnIntraRemove(intra);
     LogIn(*popup, L"admin");
     EXPECT_FALSE(popup->IsWindowVisible());
+}
+
+// Tab from the password edit: every button shows that it has the focus.
+TEST_P(PasswordTest, TabShowsTheFocusOnEveryButton)
+{
+    CNVRCmdIntra* intra = ListedNvr();
+    ASSERT_NE(intra, nullptr);
+    auto popup = Open(intra, false);
+    ASSERT_EQ(::GetFocus(), popup->PasswordEdit().GetSafeHwnd());
+    int shot = 0;
+    const auto stops = uidrive::TabRound(8, [&](HWND) { Shot(popup->GetSafeHwnd(), "155-focus" + std::to_string(++shot)); });
+    ASSERT_EQ(stops.size(), 3u);  // "Forgot the password?", OK, Cancel
+    for (const uidrive::FocusStop& stop : stops)
+        EXPECT_TRUE(stop.shows_focus) << ::GetDlgCtrlID(stop.control);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PasswordTest, ::testing::Values(1033, 2052),
