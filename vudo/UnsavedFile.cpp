@@ -2,7 +2,7 @@
 
 #include "LangText.h"
 
-#include "platform/files/file_problems.h"
+#include "platform/files/shown_name.h"
 #include "platform/text/codepage.h"
 #include "textkeys/LangKeys.h"
 
@@ -17,16 +17,6 @@ namespace {
 // has a terminal's lines, which wrap.
 constexpr size_t kLongestShownName = 80;
 constexpr size_t kLongestPrintedName = 255;
-
-// A name's bytes are no orders for the terminal, and no line ends for the box.
-std::string Printable(const std::string& name, size_t most)
-{
-    std::string text = platform::ShortenedName(name, most);
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = '?';
-    return text;
-}
 
 std::wstring Reason(int error)
 {
@@ -46,8 +36,8 @@ std::wstring TellUnsavedFile(const std::wstring& headline_key, const std::string
 {
     if (error == 0)
         error = EIO;
-    std::fprintf(stderr, "rivozor: cannot save %s: %s\n", Printable(native_path, kLongestPrintedName).c_str(),
+    std::fprintf(stderr, "rivozor: cannot save %s: %s\n", platform::ShownName(native_path, kLongestPrintedName).c_str(),
                  std::strerror(error));
     return GetLangText(headline_key) + L"\n" +
-           platform::DecodeCodePage(CP_ACP, Printable(native_path, kLongestShownName)) + L"\n" + Reason(error);
+           platform::ShownNameText(native_path, kLongestShownName) + L"\n" + Reason(error);
 }

@@ -6,7 +6,7 @@
 
 #include "LangText.h"
 #include "textkeys/LangKeys.h"
-#include "platform/files/file_problems.h"
+#include "platform/files/shown_name.h"
 #include "platform/text/codepage.h"
 
 #include <cerrno>
@@ -19,8 +19,7 @@ namespace pagetest {
 
 inline std::wstring UnsavedWords(const std::wstring& headline_key, const std::string& path, const std::wstring& reason)
 {
-    return GetLangText(headline_key) + L"\n" + platform::DecodeCodePage(CP_ACP, platform::ShortenedName(path, 80)) +
-           L"\n" + reason;
+    return GetLangText(headline_key) + L"\n" + platform::ShownNameText(path, 80) + L"\n" + reason;
 }
 
 // The reason of any other failure, in the system's own words.
