@@ -1,9 +1,9 @@
 #pragma once
-// A run as a session started under LANG=C starts it, as a desktop's file manager or a cron job
-// may: while an UnderCLocale lasts, the process's environment names the C locale (LANG=C, no
-// LC_ALL or LC_CTYPE above it), and the code set the platform takes for CP_ACP is the one that
-// environment names, read as a start reads it. (The tests' main fixes a UTF-8 locale before
-// the platform first reads it, once a process.)
+// The program as a session under LANG=C starts it (a minimal desktop, a cron job, ssh from a
+// machine without the locale): while an UnderCLocale lasts, the process's environment names the
+// C locale (LANG=C, no LC_ALL or LC_CTYPE above it), and CP_ACP stands for the code set that
+// environment names, read as a start reads it. (The platform reads it once a process, and the
+// tests' main has fixed a UTF-8 locale before that.)
 
 #include "platform/text/codepage.h"
 
