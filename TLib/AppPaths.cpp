@@ -1,10 +1,10 @@
 #include "AppPaths.h"
 
-#include "CodePages.h"
 #include "FileSystem.h"
 #include "VersionInfo.h"
 
 #include "platform/files/files.h"
+#include "platform/files/path_bytes.h"
 #include "platform/files/spawn.h"
 
 #include <dirent.h>
@@ -20,10 +20,11 @@ constexpr std::size_t kPathLimit = MAX_PATH;  // paths of this length or more ar
 
 // The file system's form of a path the program wrote.
 std::string Native(const std::string& path) { return platform::NativePath(path); }
-std::string Native(const std::wstring& path) { return platform::NativePath(WideToAnsi(path)); }
+std::string Native(const std::wstring& path) { return platform::NativePath(platform::PathBytes(path)); }
 
-std::string FromAnsi(const std::string& text, const std::string&) { return text; }
-std::wstring FromAnsi(const std::string& text, const std::wstring&) { return AnsiToWide(text); }
+// A name from a listing in the path's form.
+std::string FromNative(const std::string& name, const std::string&) { return name; }
+std::wstring FromNative(const std::string& name, const std::wstring&) { return platform::PathText(name); }
 
 template <typename String>
 bool IsSeparator(typename String::value_type c)
@@ -111,7 +112,7 @@ bool RemoveFolderTree(const String& path)
             if (name == "." || name == "..") continue;
             String child = folder;
             child += '/';
-            child += FromAnsi(name, child);
+            child += FromNative(name, child);
             struct stat st {};
             if (lstat((native + "/" + name).c_str(), &st) != 0) continue;
             if (S_ISDIR(st.st_mode))

@@ -1,11 +1,11 @@
 #pragma once
 
 // Moving text between the program's three forms: wide strings (one unit per code point), narrow
-// strings in the system's ANSI code page (CP_ACP: narrow platform calls, file paths, the server
-// manager's strings) and narrow UTF-8 (every free text of the NVR protocol). A null C string reads
-// as the empty text. Nothing reports a conversion error: invalid input and characters the target
-// lacks are replaced as the platform's converters do, and a conversion the platform refuses gives
-// the empty text.
+// strings in the system's ANSI code page (CP_ACP: narrow platform calls and the server manager's
+// strings; a file path is UTF-8 whatever the locale, platform/files/path_bytes.h) and narrow
+// UTF-8 (every free text of the NVR protocol). A null C string reads as the empty text. Nothing
+// reports a conversion error: invalid input and characters the target lacks are replaced as the
+// platform's converters do, and a conversion the platform refuses gives the empty text.
 
 #include "platform/text/codepage.h"
 

@@ -4,6 +4,8 @@
 #include "ScopedFindHandle.h"
 #include "TextCase.h"
 
+#include "platform/files/path_bytes.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,7 +32,7 @@ struct Narrow
     static bool Copy(const String& s, const String& d) { return CopyFileA(s.c_str(), d.c_str(), TRUE) != FALSE; }
     static bool Move(const String& s, const String& d) { return MoveFileA(s.c_str(), d.c_str()) != FALSE; }
     static bool Delete(const String& p) { return DeleteFileA(p.c_str()) != FALSE; }
-    static std::string Ansi(const String& p) { return p; }
+    static std::string Bytes(const String& p) { return p; }
 };
 
 struct Wide
@@ -47,7 +49,7 @@ struct Wide
     static bool Copy(const String& s, const String& d) { return CopyFileW(s.c_str(), d.c_str(), TRUE) != FALSE; }
     static bool Move(const String& s, const String& d) { return MoveFileW(s.c_str(), d.c_str()) != FALSE; }
     static bool Delete(const String& p) { return DeleteFileW(p.c_str()) != FALSE; }
-    static std::string Ansi(const String& p) { return WideToAnsi(p); }
+    static std::string Bytes(const String& p) { return platform::PathBytes(p); }
 };
 
 template <typename String>
@@ -198,7 +200,7 @@ bool CreateFileWithFolders(const typename W::String& path)
     if (FileExists<W>(path)) return true;
     if (!CreateDirectoryTree<W>(ParentPath<W>(path))) return false;
     // Opened for reading and writing, created when missing, never truncated.
-    const int fd = open(platform::NativePath(W::Ansi(path)).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = open(platform::NativePath(W::Bytes(path)).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     close(fd);
     return true;
@@ -219,13 +221,13 @@ template <typename W>
 bool IsLink(const typename W::String& path)
 {
     struct stat st {};
-    return lstat(platform::NativePath(W::Ansi(path)).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    return lstat(platform::NativePath(W::Bytes(path)).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 template <typename W>
 bool RemoveLink(const typename W::String& path)
 {
-    return unlink(platform::NativePath(W::Ansi(path)).c_str()) == 0;
+    return unlink(platform::NativePath(W::Bytes(path)).c_str()) == 0;
 }
 
 template <typename W>

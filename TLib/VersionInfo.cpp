@@ -4,6 +4,8 @@
 #include "FileSystem.h"
 #include "ProgramVersion.h"
 
+#include "platform/files/path_bytes.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -111,7 +113,7 @@ std::unique_ptr<VersionBlock> LoadVerInfoA(const std::string& path)
 
 std::unique_ptr<VersionBlock> LoadVerInfoW(const std::wstring& path)
 {
-    return LoadVerInfoA(WideToAnsi(path));
+    return LoadVerInfoA(platform::PathBytes(path));
 }
 
 std::string FormatTranslationA(const void* value, uint32_t length) { return TranslationText(value, length); }

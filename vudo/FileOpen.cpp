@@ -3,7 +3,7 @@
 #include "platform/files/file_problems.h"
 #include "platform/files/files.h"
 #include "platform/files/regular_file.h"
-#include "platform/text/codepage.h"
+#include "platform/files/path_bytes.h"
 
 #include <cstring>
 
@@ -11,7 +11,7 @@ namespace vudo {
 
 std::string NativeFilePath(const std::wstring& path)
 {
-    return platform::NativePath(platform::EncodeCodePage(CP_ACP, path));
+    return platform::NativePath(platform::PathBytes(path));
 }
 
 std::FILE* OpenFile(const std::wstring& path, const char* mode)

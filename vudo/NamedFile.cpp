@@ -2,11 +2,18 @@
 
 #include "FileOpen.h"
 
-#include "platform/files/file_problems.h"
 #include "platform/files/regular_file.h"
+#include "platform/files/shown_name.h"
 #include "platform/text/codepage.h"
 
 namespace vudo {
+
+namespace {
+
+// A name in a list is the list's data: a name far longer than any file's is cut in the middle.
+constexpr size_t kLongestName = 120;
+
+}  // namespace
 
 bool NamedFileOpens(const std::wstring& list_path, const std::wstring& name, const std::wstring& named_path,
                     const std::string& what)
@@ -17,8 +24,8 @@ bool NamedFileOpens(const std::wstring& list_path, const std::wstring& name, con
         return true;
     }
     if (opened.missing)
-        ReportBadFile(list_path, "names " + platform::ShortenedName(platform::EncodeCodePage(CP_UTF8, name)) + " " + what +
-                                     ", but there is no such file");
+        ReportBadFile(list_path, "names " + platform::ShownName(platform::EncodeCodePage(CP_UTF8, name), kLongestName) +
+                                     " " + what + ", but there is no such file");
     else
         ReportBadFile(named_path, opened.why);
     return false;

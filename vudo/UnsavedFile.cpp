@@ -2,7 +2,7 @@
 
 #include "LangText.h"
 
-#include "platform/files/file_problems.h"
+#include "platform/files/shown_name.h"
 #include "platform/text/codepage.h"
 #include "textkeys/LangKeys.h"
 
@@ -18,16 +18,6 @@ namespace {
 constexpr size_t kLongestShownName = 80;
 constexpr size_t kLongestPrintedName = 255;
 constexpr size_t kLongestShownFolder = 48;
-
-// A name's bytes are no orders for the terminal, and no line ends for the box.
-std::string Printable(const std::string& name, size_t most)
-{
-    std::string text = platform::ShortenedName(name, most);
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = '?';
-    return text;
-}
 
 std::wstring Reason(int error)
 {
@@ -46,7 +36,7 @@ std::wstring Reason(int error)
 // shortened sooner than the file's name.
 std::wstring TemporaryFolderReason(int error, const std::string& folder)
 {
-    const std::wstring shown = platform::DecodeCodePage(CP_ACP, Printable(folder, kLongestShownFolder));
+    const std::wstring shown = platform::ShownNameText(folder, kLongestShownFolder);
     if (error == ENOSPC || error == EDQUOT)
         return FormatLangText(IDS_SAVE_TEMPORARY_NO_SPACE, shown);
     return FormatLangText2(IDS_SAVE_TEMPORARY_REFUSED, shown, platform::DecodeCodePage(CP_ACP, std::strerror(error)));
@@ -59,12 +49,12 @@ std::wstring TellUnsavedFile(const std::wstring& headline_key, const std::string
 {
     if (error == 0)
         error = EIO;
-    const std::string where = temporary_folder.empty()
-                                  ? std::string()
-                                  : "in the temporary folder " + Printable(temporary_folder, kLongestPrintedName) + ": ";
-    std::fprintf(stderr, "rivozor: cannot save %s: %s%s\n", Printable(native_path, kLongestPrintedName).c_str(),
+    const std::string where = temporary_folder.empty() ? std::string()
+                                                       : "in the temporary folder " +
+                                                             platform::ShownName(temporary_folder, kLongestPrintedName) +
+                                                             ": ";
+    std::fprintf(stderr, "rivozor: cannot save %s: %s%s\n", platform::ShownName(native_path, kLongestPrintedName).c_str(),
                  where.c_str(), std::strerror(error));
-    return GetLangText(headline_key) + L"\n" +
-           platform::DecodeCodePage(CP_ACP, Printable(native_path, kLongestShownName)) + L"\n" +
+    return GetLangText(headline_key) + L"\n" + platform::ShownNameText(native_path, kLongestShownName) + L"\n" +
            (temporary_folder.empty() ? Reason(error) : TemporaryFolderReason(error, temporary_folder));
 }

@@ -9,6 +9,7 @@
 #include "NVRPasswordPrompt.h"
 #include "TLib/Base64.h"
 #include "TLib/Crc32.h"
+#include "platform/files/path_bytes.h"
 #include "platform/files/regular_file.h"
 #include "platform/text/codepage.h"
 #include "platform/time/clock.h"
@@ -200,7 +201,7 @@ bool CDlgUpdateNVR::CheckImage(const std::wstring& path, std::wstring& info)
 {
     // Only a regular file: an image path that is a folder or a named pipe cannot be opened.
     const std::optional<std::string> bytes =
-        platform::ReadRegularFile(platform::EncodeCodePage(CP_UTF8, path)).bytes;
+        platform::ReadRegularFile(platform::PathBytes(path)).bytes;
     if (!bytes) {
         info = GetLangText(IDS_UPDATE_IMAGEINFO2);
         return false;

@@ -6,6 +6,7 @@
 #include "LangChoice.h"
 #include "platform/files/file_problems.h"
 #include "platform/files/files.h"
+#include "platform/files/path_bytes.h"
 #include "platform/files/text_file_lines.h"
 
 #include <algorithm>
@@ -141,7 +142,8 @@ void CTimeZoneCtrl::AddZone(const std::string& region, const std::string& countr
 std::string CTimeZoneCtrl::FindTextFile() const
 {
     const int language = m_language ? *m_language : vudo::GetCurrentLangID();
-    return ToString(FindLanguageFile(ToWString(m_base + kIndexFile), ToWString(m_base), language));
+    return platform::PathBytes(
+        FindLanguageFile(platform::PathText(m_base + kIndexFile), platform::PathText(m_base), language));
 }
 
 void CTimeZoneCtrl::LoadTimezoneXml()

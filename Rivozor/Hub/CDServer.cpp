@@ -5,6 +5,7 @@
 #include "LangChoice.h"
 #include "platform/files/file_problems.h"
 #include "platform/files/files.h"
+#include "platform/files/path_bytes.h"
 #include "platform/files/private_profile.h"
 #include "platform/text/codepage.h"
 
@@ -64,7 +65,7 @@ void CDServer::Load(const std::wstring& list_file)
     m_names.clear();
     if (list_file.empty())
         return;
-    const std::string native = platform::NativePath(platform::EncodeCodePage(CP_ACP, list_file));
+    const std::string native = platform::NativePath(platform::PathBytes(list_file));
     // A list of many servers with long values is one file to mend, told once.
     const platform::FileProblemRead read(native);
     const platform::PrivateProfile list(list_file, kValueLimit);

@@ -9,6 +9,7 @@
 #include "LogEvents.h"
 #include "LogTemplate.h"
 #include "LogTexts.h"
+#include "platform/files/path_bytes.h"
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
 #include "ui/file_dialogs.h"
@@ -552,6 +553,6 @@ void CDlgNVRLog::OnExport()
         return;
     CDlgLogExport popup(nullptr);
     popup.SetQuery(m_startDayText, m_endDayText, m_sourceIDText, m_typeFilter, m_eventFilter, m_sourceFilter,
-                   WideToUtf8(dialog.GetPathName()));
+                   platform::PathBytes(dialog.GetPathName()));
     popup.DoModal();
 }

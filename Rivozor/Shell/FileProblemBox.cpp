@@ -3,6 +3,7 @@
 #include "IMessageBoxHost.h"
 #include "LangKeys.h"
 #include "LangText.h"
+#include "platform/files/shown_name.h"
 #include "platform/text/codepage.h"
 #include "platform/windows/event_loop.h"
 #include "textkeys/EnglishTexts.h"
@@ -36,7 +37,7 @@ std::string FolderOf(const std::string& path) { return path.substr(0, path.find_
 constexpr size_t kLongestShownName = 80;
 
 // A control character drawn as it is ends the text (a NUL) or draws nothing that says it is
-// there: a damaged file's bytes are shown as the replacement character.
+// there: a damaged file's bytes in a reason are shown as the replacement character.
 std::wstring Visible(std::wstring text)
 {
     for (wchar_t& c : text)
@@ -111,10 +112,7 @@ std::wstring RemedyLine(platform::FileRemedy remedy, const std::vector<std::stri
     return {};
 }
 
-std::wstring ShownName(const std::string& text)
-{
-    return Visible(platform::DecodeCodePage(CP_ACP, platform::ShortenedName(text, kLongestShownName)));
-}
+std::wstring ShownName(const std::string& text) { return platform::ShownNameText(text, kLongestShownName); }
 
 // The file by the name the program reads it, and where a link leads: the link is what the user
 // knows, the file it leads to what is wrong. In a box of several files a name is told within

@@ -3,7 +3,7 @@
 #include "IMessageBoxHost.h"
 #include "LangKeys.h"
 #include "LangText.h"
-#include "platform/files/file_problems.h"
+#include "platform/files/shown_name.h"
 #include "platform/text/codepage.h"
 
 #include <cstdio>
@@ -71,28 +71,29 @@ void TellUnansweredStart(const platform::ShowAnswer& answer, const std::string& 
     const std::string pid = std::to_string(*running);
     const std::wstring wide_pid = std::to_wstring(*running);
     // The socket's path on a line of its own: the user may have to find it, or remove what is there.
-    const std::wstring path = L"\n" + platform::DecodeCodePage(CP_ACP, socket) + L"\n";
+    const std::wstring path = L"\n" + platform::ShownNameText(socket) + L"\n";
+    const std::string shown = platform::ShownName(socket);
     std::string line = "a copy of Rivozor is already running (process " + pid + ") and cannot be reached: ";
     std::wstring text;
     switch (answer.kind) {
     case Kind::InTheWay:
-        line += platform::Describe(*answer.in_the_way) + " is in the place of its socket " + socket + ": end process " +
-                pid + ", then remove " + socket + " and start Rivozor again";
+        line += platform::Describe(*answer.in_the_way) + " is in the place of its socket " + shown + ": end process " +
+                pid + ", then remove " + shown + " and start Rivozor again";
         text = ReplaceLangArg1(GetLangText(IDS_RUNNING_IN_THE_WAY), InTheWayText(*answer.in_the_way)) + path +
                ReplaceLangArg1(GetLangText(IDS_RUNNING_REMOVE), wide_pid);
         break;
     case Kind::PathTooLong:
-        line += "the path of its socket " + socket +
+        line += "the path of its socket " + shown +
                 " is longer than a socket's path may be (107 bytes): end process " + pid +
                 ", then start Rivozor again with a shorter " + folder_variable;
         // Shortened in the middle: the box shows where it is, the line all of it.
         text = GetLangText(IDS_RUNNING_TOO_LONG) + L"\n" +
-               platform::DecodeCodePage(CP_ACP, platform::ShortenedName(socket, kLongestShownPath)) + L"\n" +
+               platform::ShownNameText(socket, kLongestShownPath) + L"\n" +
                ReplaceLangArg2(ReplaceLangArg1(GetLangText(IDS_RUNNING_SHORTER), wide_pid),
                                platform::DecodeCodePage(CP_ACP, folder_variable));
         break;
     default:
-        line += "nothing listens for a second start at its socket " + socket + ": end process " + pid +
+        line += "nothing listens for a second start at its socket " + shown + ": end process " + pid +
                 " and start Rivozor again";
         text = GetLangText(IDS_RUNNING_NOT_LISTENING) + path + ReplaceLangArg1(GetLangText(IDS_RUNNING_END), wide_pid);
         break;

@@ -1,6 +1,6 @@
 #include "platform/files/file_errors.h"
 
-#include "platform/text/codepage.h"
+#include "platform/files/path_bytes.h"
 #include "platform/core/last_error.h"
 
 #include <sys/stat.h>
@@ -47,12 +47,7 @@ DWORD MissingPathError(const std::string& native_path)
 
 std::string NarrowPath(LPCWSTR path)
 {
-    return path ? EncodeCodePage(CP_ACP, path) : std::string();
-}
-
-std::wstring WidePath(const std::string& path)
-{
-    return DecodeCodePage(CP_ACP, path);
+    return path ? PathBytes(path) : std::string();
 }
 
 }  // namespace platform::detail

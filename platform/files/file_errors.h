@@ -13,9 +13,8 @@ void SetLastErrorFromErrno(int error);
 // ENOENT on `path`: ERROR_FILE_NOT_FOUND when its folder exists, else ERROR_PATH_NOT_FOUND.
 DWORD MissingPathError(const std::string& native_path);
 
-// A wide path or name in the CP_ACP code set, and back.
+// The bytes of a wide path (path_bytes.h) that a W call may pass as null.
 std::string NarrowPath(LPCWSTR path);
-std::wstring WidePath(const std::string& path);
 
 // Copies `text` out with the size rules of GetTempPath and GetCurrentDirectory.
 template <typename Char>

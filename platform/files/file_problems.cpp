@@ -1,6 +1,7 @@
 #include "platform/files/file_problems.h"
 
 #include "platform/files/per_user_files.h"
+#include "platform/files/shown_name.h"
 
 #include <algorithm>
 #include <cstring>
@@ -242,7 +243,7 @@ void Hold(Gathering& to, const FileFaults& faults)
 
 std::string PrintedName(const std::string& path)
 {
-    return Printable(ShortenedName(path, kLongestPrintedName));
+    return ShownName(path, kLongestPrintedName);
 }
 
 void Tell(const Named& file, const FileFaults& faults)
@@ -412,20 +413,6 @@ FileProblemHold::~FileProblemHold()
     t_hold.files.clear();
     for (const Gathering& file : held)
         Tell({file.path, file.link}, file.faults);
-}
-
-std::string ShortenedName(const std::string& name, size_t most)
-{
-    // Where each character begins: a UTF-8 continuation byte begins none.
-    std::vector<size_t> starts;
-    for (size_t i = 0; i < name.size(); ++i)
-        if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80)
-            starts.push_back(i);
-    if (starts.size() <= most || most < 3)
-        return name;
-    const size_t head = (most - 1) / 2;
-    const size_t tail = most - 1 - head;
-    return name.substr(0, starts[head]) + "\u2026" + name.substr(starts[starts.size() - tail]);
 }
 
 void SetFileProblemSink(std::function<void(const FileProblem&)> sink)

@@ -90,10 +90,6 @@ public:
     FileProblemHold& operator=(const FileProblemHold&) = delete;
 };
 
-// A name no longer than most characters (UTF-8 as it comes), shortened in the middle with an
-// ellipsis: its start and its end say where it is and what it is.
-std::string ShortenedName(const std::string& name, size_t most = 120);
-
 // Receives the reports made before it came, then each new one, on the reporting thread: the
 // first of a file with the whole message so far, a later one with its own reasons, to be
 // shown with the file's message while that waits.

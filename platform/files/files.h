@@ -1,8 +1,8 @@
 #pragma once
 // The file-system calls of the program, over POSIX. Paths are taken with either separator
 // ('\' or '/'), relative paths against the current folder, case as written; narrow paths are
-// in the CP_ACP code set (the file system's bytes on a UTF-8 system), wide paths are
-// converted to it. Paths come back with '/' separators. Failures set GetLastError().
+// the file system's bytes, wide paths are converted to them as UTF-8 whatever the locale
+// (path_bytes.h). Paths come back with '/' separators. Failures set GetLastError().
 //
 // The program folder is the executable's folder; tests may point it at a fixture folder with
 // platform::SetProgramFolder, and GetModuleFileName then names the executable inside it.

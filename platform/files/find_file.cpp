@@ -1,6 +1,7 @@
 #include "platform/files/files.h"
 
 #include "platform/files/file_errors.h"
+#include "platform/files/path_bytes.h"
 #include "platform/core/last_error.h"
 
 #include <dirent.h>
@@ -148,7 +149,7 @@ bool Next(FindListing& listing, Data* data)
     while (listing.next < listing.entries.size()) {
         const FoundEntry& entry = listing.entries[listing.next++];
         if constexpr (std::is_same_v<Data, WIN32_FIND_DATAW>) {
-            const std::wstring name = platform::detail::WidePath(entry.name);
+            const std::wstring name = platform::PathText(entry.name);
             if (name.size() < MAX_PATH) {
                 Fill(entry, name, data);
                 return true;

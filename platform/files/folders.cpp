@@ -1,6 +1,7 @@
 #include "platform/files/files.h"
 
 #include "platform/files/file_errors.h"
+#include "platform/files/path_bytes.h"
 #include "platform/files/temporary_folder.h"
 #include "platform/core/last_error.h"
 
@@ -38,7 +39,7 @@ DWORD GetTempPathA(DWORD size, LPSTR buffer)
 
 DWORD GetTempPathW(DWORD size, LPWSTR buffer)
 {
-    return platform::detail::CopyOutPath(platform::detail::WidePath(TempFolder()), size, buffer);
+    return platform::detail::CopyOutPath(platform::PathText(TempFolder()), size, buffer);
 }
 
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer)
@@ -50,7 +51,7 @@ DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer)
 DWORD GetCurrentDirectoryW(DWORD size, LPWSTR buffer)
 {
     const std::string folder = CurrentFolder();
-    return folder.empty() ? 0 : platform::detail::CopyOutPath(platform::detail::WidePath(folder), size, buffer);
+    return folder.empty() ? 0 : platform::detail::CopyOutPath(platform::PathText(folder), size, buffer);
 }
 
 BOOL SetCurrentDirectoryA(LPCSTR path)

@@ -1,6 +1,7 @@
 #include "platform/files/files.h"
 
 #include "platform/files/file_errors.h"
+#include "platform/files/path_bytes.h"
 #include "platform/files/per_user_files.h"
 #include "platform/core/last_error.h"
 
@@ -79,7 +80,7 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR file_name, DWORD size)
 {
     if (!IsExecutable(module))
         return 0;
-    return CopyOutModulePath(platform::detail::WidePath(ExecutablePath()), file_name, size);
+    return CopyOutModulePath(platform::PathText(ExecutablePath()), file_name, size);
 }
 
 HMODULE GetModuleHandleA(LPCSTR module_name)

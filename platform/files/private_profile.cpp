@@ -2,7 +2,7 @@
 
 #include "platform/files/files.h"
 #include "platform/files/text_file_lines.h"
-#include "platform/text/codepage.h"
+#include "platform/files/path_bytes.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -39,7 +39,7 @@ PrivateProfile::PrivateProfile(const std::wstring& file_name, size_t value_limit
     // Of a longer line only the first part is read: room for its name and the value kept.
     const size_t line_limit =
         value_limit >= std::wstring::npos - kNameRoom ? std::wstring::npos : value_limit + kNameRoom;
-    const TextFileRead file = ReadLineFile(NativePath(EncodeCodePage(CP_ACP, file_name)),
+    const TextFileRead file = ReadLineFile(NativePath(PathBytes(file_name)),
                                            {TextFileEncoding::kMarkedOrAnsi, line_limit, {}},
                                            [this](const TextLine& line) { return ParseLine(line); });
     m_keys = nullptr;

@@ -6,7 +6,7 @@
 #include "platform/files/file_problems.h"
 #include "platform/files/files.h"
 #include "platform/files/regular_file.h"
-#include "platform/text/codepage.h"
+#include "platform/files/path_bytes.h"
 
 #include <QPainter>
 #include <QString>
@@ -39,7 +39,7 @@ HICON LoadIconW(HINSTANCE, LPCWSTR name)
     if (id == 0 || id > 0xFFFF || IconFolder().empty())
         return nullptr;
     const std::string path =
-        platform::NativePath(platform::EncodeCodePage(CP_ACP, IconFolder())) + "/icon" + std::to_string(id) + ".bmp";
+        platform::NativePath(platform::PathBytes(IconFolder())) + "/icon" + std::to_string(id) + ".bmp";
     const platform::RegularFileText file = platform::ReadRegularFile(path);
     if (!file.bytes) {
         if (!file.missing)

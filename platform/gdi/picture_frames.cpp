@@ -7,7 +7,7 @@
 #include "platform/files/file_problems.h"
 #include "platform/files/files.h"
 #include "platform/files/regular_file.h"
-#include "platform/text/codepage.h"
+#include "platform/files/path_bytes.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -80,7 +80,7 @@ std::unique_ptr<PictureFrames> PictureFrames::FromMemory(const void* bytes, std:
 
 std::unique_ptr<PictureFrames> PictureFrames::FromFile(const std::wstring& path)
 {
-    const std::string native = NativePath(EncodeCodePage(CP_ACP, path));
+    const std::string native = NativePath(PathBytes(path));
     const RegularFileResult opened = OpenRegularFile(native);
     if (opened.file == nullptr) {
         if (!opened.missing)

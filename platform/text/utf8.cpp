@@ -96,6 +96,22 @@ void AppendUtf8Decoded(std::string_view bytes, std::wstring& out)
     out.resize(start + static_cast<size_t>(to - first));
 }
 
+size_t Utf8CharacterLength(std::string_view bytes)
+{
+    if (bytes.empty())
+        return 0;
+    const LeadInfo lead = Lead(static_cast<unsigned char>(bytes[0]));
+    const auto length = static_cast<size_t>(lead.length);
+    if (length == 0 || bytes.size() < length)
+        return 0;
+    for (size_t k = 1; k < length; ++k) {
+        const auto c = static_cast<unsigned char>(bytes[k]);
+        if (c < (k == 1 ? lead.second_min : 0x80) || c > (k == 1 ? lead.second_max : 0xBF))
+            return 0;
+    }
+    return length;
+}
+
 void AppendUtf8Encoded(std::wstring_view text, std::string& out)
 {
     for (const wchar_t w : text) {

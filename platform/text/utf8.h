@@ -3,6 +3,7 @@
 // malformed subsequence becomes one U+FFFD; a surrogate or a value above U+10FFFF is
 // encoded as U+FFFD.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,8 @@ namespace platform::detail {
 inline constexpr wchar_t kReplacementChar = 0xFFFD;
 
 void AppendUtf8Decoded(std::string_view bytes, std::wstring& out);
+// The bytes of the well-formed character that bytes begin with; 0 where they begin with none.
+size_t Utf8CharacterLength(std::string_view bytes);
 void AppendUtf8Encoded(std::wstring_view text, std::string& out);
 
 }  // namespace platform::detail

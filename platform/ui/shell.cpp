@@ -1,7 +1,7 @@
 #include "ui/shell.h"
 
 #include "platform/files/spawn.h"
-#include "platform/text/codepage.h"
+#include "platform/files/path_bytes.h"
 
 #include <QApplication>
 
@@ -25,7 +25,7 @@ HINSTANCE ShellExecuteW(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LP
     const bool known_verb = verb == nullptr || std::wcscmp(verb, L"open") == 0 || std::wcscmp(verb, L"new") == 0;
     if (!known_verb || Empty(file) || !Empty(parameters) || !Empty(folder))
         return Result(SE_ERR_NOASSOC);
-    const std::string target = platform::EncodeCodePage(CP_ACP, file);
+    const std::string target = platform::PathBytes(file);
     return Result(platform::SpawnDetached({"xdg-open", target}) ? 42 : SE_ERR_FNF);
 }
 

@@ -1,6 +1,6 @@
 #include "platform/video/frame_decoder.h"
 
-#include "platform/text/codepage.h"
+#include "platform/files/path_bytes.h"
 #include "platform/video/key_frames.h"
 #include "platform/video/picture_convert.h"
 #include "platform/windows/window.h"
@@ -159,9 +159,9 @@ public:
     }
     void SetOption2(int value) override { settings_.option2 = value; }
     void SetOption1(int value) override { settings_.option1 = value; }
-    bool SaveSnapshot(const char* ansi_path) override
+    bool SaveSnapshot(const char* native_path) override
     {
-        return ansi_path != nullptr && WriteSnapshot(DecodeCodePage(CP_ACP, ansi_path), 0, 0);
+        return native_path != nullptr && WriteSnapshot(PathText(native_path), 0, 0);
     }
     void SetOverlayText(const wchar_t* text, int index) override
     {

@@ -61,7 +61,7 @@ public:
     virtual void SetPictureAdjust(int brightness, int contrast, int saturation, int hue) = 0;
     virtual void SetOption2(int value) = 0;
     virtual void SetOption1(int value) = 0;
-    virtual bool SaveSnapshot(const char* ansi_path) = 0;
+    virtual bool SaveSnapshot(const char* native_path) = 0;
     virtual void SetOverlayText(const wchar_t* text, int index) = 0;
 
 protected:

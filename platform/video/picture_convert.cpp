@@ -6,7 +6,7 @@
 #include "platform/gdi/picture_sections.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/text.h"
-#include "platform/text/codepage.h"
+#include "platform/files/path_bytes.h"
 #include "platform/video/frame_decoder.h"
 
 extern "C" {
@@ -216,7 +216,7 @@ bool PictureConverter::WriteBmp(const AVFrame& frame, const PictureAdjust& adjus
 
     // Other processes may snapshot to the same file at the same time.
     ReplacingFile out;
-    if (out.open(NativePath(EncodeCodePage(CP_UTF8, path)), ReplacingFile::kOwner) == nullptr)
+    if (out.open(NativePath(PathBytes(path)), ReplacingFile::kOwner) == nullptr)
         return false;
     return std::fwrite(file.data(), 1, file.size(), out.get()) == file.size() && out.commit();
 }

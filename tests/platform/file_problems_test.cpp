@@ -218,12 +218,4 @@ TEST_F(FileProblems, APathIsNamedWithoutStepsBack)
     EXPECT_EQ(told[0].path, (folder_ / "etc/Rivozor.ini").string());
 }
 
-TEST_F(FileProblems, ALongNameIsShortenedInTheMiddle)
-{
-    EXPECT_EQ(platform::ShortenedName("short.png", 20), "short.png");
-    EXPECT_EQ(platform::ShortenedName("abcdefghij.png", 9), "abcd\u2026.png");
-    // Never inside a character of several bytes.
-    EXPECT_EQ(platform::ShortenedName("\u786E\u786E\u786E\u786E\u786E\u5B9A", 5), "\u786E\u786E\u2026\u786E\u5B9A");
-}
-
 }  // namespace

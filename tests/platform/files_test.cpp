@@ -1,12 +1,17 @@
 #include "platform/text/codepage.h"
 #include "platform/files/files.h"
 #include "platform/core/last_error.h"
+#include "platform/files/path_bytes.h"
+#include "platform/files/private_profile.h"
+
+#include "c_locale.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +123,39 @@ TEST_F(Files, WideCallsCarryNonAsciiNames)
     FindClose(find);
     EXPECT_TRUE(DeleteFileW((folder + L"\\名字.txt").c_str()));
     EXPECT_TRUE(RemoveDirectoryW(folder.c_str()));
+}
+
+// Under LANG=C a folder named in Chinese is the desktop's folder, not "??"; a name on the disk
+// that is no UTF-8 comes out of a listing as a name that opens that file again; a settings
+// file in such a folder reads.
+TEST_F(Files, WideCallsUseTheDesktopsNamesUnderTheCLocale)
+{
+    testharness::UnderCLocale c_locale;
+    ASSERT_TRUE(testharness::UnderCLocale::LacksChinese());
+    const std::wstring folder = platform::PathText(root_) + L"/\u4E2D\u6587";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    ASSERT_TRUE(std::filesystem::is_directory(root_ + "/\xE4\xB8\xAD\xE6\x96\x87"));
+    Write(Win("\xE4\xB8\xAD\xE6\x96\x87\\caf\xE9.txt"), "latin-1");
+    Write(Win("\xE4\xB8\xAD\xE6\x96\x87\\\xE5\x90\x8D.txt"), "utf-8");
+    Write(Win("\xE4\xB8\xAD\xE6\x96\x87\\rivozor.ini"), "[Main]\nCount=2\n");
+
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data{};
+    HANDLE find = FindFirstFileW((folder + L"\\*.txt").c_str(), &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    do
+        names.emplace_back(data.cFileName);
+    while (FindNextFileW(find, &data));
+    FindClose(find);
+    ASSERT_EQ(names, (std::vector<std::wstring>{L"caf\xDCE9.txt", L"\u540D.txt"}));
+    for (const std::wstring& name : names)
+        EXPECT_TRUE(DeleteFileW((folder + L"/" + name).c_str())) << platform::PathBytes(name);
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/\xE4\xB8\xAD\xE6\x96\x87/caf\xE9.txt"));
+
+    const platform::PrivateProfile profile(folder + L"/rivozor.ini", 100);
+    const std::optional<platform::PrivateProfile::Value> count = profile.Find(L"Main", L"Count");
+    ASSERT_TRUE(count.has_value());
+    EXPECT_EQ(count->text, L"2");
 }
 
 TEST_F(Files, OperationsFailAsWindowsDoes)

@@ -3,7 +3,8 @@
 // error.
 #include "LangText.h"
 #include "UnsavedFile.h"
-#include "platform/files/file_problems.h"
+#include "c_locale.h"
+#include "platform/files/shown_name.h"
 #include "platform/text/codepage.h"
 #include "textkeys/LangKeys.h"
 
@@ -58,7 +59,7 @@ TEST(UnsavedFile, AReasonMetInTheTemporaryFolderNamesIt)
         {EACCES, "/var/tmp", L"The temporary folder /var/tmp cannot be used: " + Widened(std::strerror(EACCES))},
         // The folder shares its line with the reason.
         {EDQUOT, longFolder, L"There is no space left in the temporary folder " +
-                                 platform::DecodeCodePage(CP_ACP, platform::ShortenedName(longFolder, 48)) + L"."},
+                                 platform::ShownNameText(longFolder, 48) + L"."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.error);
@@ -79,6 +80,21 @@ TEST(UnsavedFile, ANamesControlCharactersAreShownAsMarks)
     const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_EQ(text, L"The file could not be saved:\n/tmp/a?b?[31m.txt\n" + GetLangText(IDS_SAVE_NO_SPACE));
     EXPECT_EQ(told, std::string("rivozor: cannot save /tmp/a?b?[31m.txt: ") + std::strerror(ENOSPC) + "\n");
+}
+
+// A session under LANG=C saving into a folder named in Chinese: the box and the line show the
+// name as the file manager does, and a byte of no character as a mark, not as nothing.
+TEST(UnsavedFile, ANameIsReadAsUtf8WhateverTheLocale)
+{
+    testharness::UnderCLocale c_locale;
+    ASSERT_TRUE(testharness::UnderCLocale::LacksChinese());
+    testing::internal::CaptureStderr();
+    const std::wstring text =
+        TellUnsavedFile(IDS_FILE_NOT_SAVED, "/home/u/\xE6\x97\xA5\xE5\xBF\x97/log\xFF.xlsx", ENOSPC);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(text, L"The file could not be saved:\n/home/u/\u65E5\u5FD7/log\\xFF.xlsx\n" + GetLangText(IDS_SAVE_NO_SPACE));
+    EXPECT_EQ(told, std::string("rivozor: cannot save /home/u/\u65E5\u5FD7/log\\xFF.xlsx: ") + std::strerror(ENOSPC) +
+                        "\n");
 }
 
 }  // namespace

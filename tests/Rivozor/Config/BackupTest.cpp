@@ -4,6 +4,7 @@
 #include "PageTestTools.h"
 #include "TempFolder.h"
 #include "UnsavedWords.h"
+#include "c_locale.h"
 #include "textkeys/LangKeys.h"
 #include "ui/file_dialogs.h"
 
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -84,6 +86,32 @@ TEST_F(Backup, SegmentsSentOutOfOrderAreSavedInOrderUnderTheDatName)
     EXPECT_TRUE(BalloonSaid(GetLangText(IDS_FINISH), kExport));
     EXPECT_EQ(folder.read("backup.dat"), Text(state.settings.configBlob));
     EXPECT_TRUE(page->GetDlgItem(kExport)->IsWindowEnabled());
+}
+
+// Under LANG=C a folder named in Chinese is still the folder the user chose: the backup lands
+// there under its name, and a backup kept there goes back to the NVR.
+TEST_F(Backup, AFolderNamedInChineseUnderTheCLocale)
+{
+    testharness::UnderCLocale c_locale;
+    ASSERT_TRUE(testharness::UnderCLocale::LacksChinese());
+    const std::string chinese = "\xE4\xB8\xAD\xE6\x96\x87";
+    ASSERT_TRUE(std::filesystem::create_directory(folder.path(chinese)));
+    state.settings.configBlob = Blob(2500, 1);
+    answer = folder.wide() + L"/\u4E2D\u6587/backup";
+    Click(*page, kExport);
+    ASSERT_TRUE(Settle([&] { return !balloons.shown.empty(); }));
+    EXPECT_TRUE(BalloonSaid(GetLangText(IDS_FINISH), kExport));
+    EXPECT_EQ(folder.read(chinese + "/backup.dat"), Text(state.settings.configBlob));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "nothing beside it";
+
+    const std::vector<uint8_t> kept = Blob(3000, 1);
+    folder.write(chinese + "/restore.dat", Text(kept));
+    balloons.shown.clear();
+    answer = folder.wide() + L"/\u4E2D\u6587/restore.dat";
+    Click(*page, kImport);
+    ASSERT_TRUE(Settle([&] { return !balloons.shown.empty(); }));
+    EXPECT_TRUE(BalloonSaid(GetLangText(IDS_APPLY_SUCCESS), kImport));
+    EXPECT_EQ(state.settings.configBlob, kept);
 }
 
 TEST_F(Backup, ABadExportLeavesTheEarlierFileWhole)

@@ -6,7 +6,7 @@
 
 #include "LangText.h"
 #include "textkeys/LangKeys.h"
-#include "platform/files/file_problems.h"
+#include "platform/files/shown_name.h"
 #include "platform/text/codepage.h"
 
 #include <cerrno>
@@ -19,18 +19,17 @@ namespace pagetest {
 
 inline std::wstring UnsavedWords(const std::wstring& headline_key, const std::string& path, const std::wstring& reason)
 {
-    return GetLangText(headline_key) + L"\n" + platform::DecodeCodePage(CP_ACP, platform::ShortenedName(path, 80)) +
-           L"\n" + reason;
+    return GetLangText(headline_key) + L"\n" + platform::ShownNameText(path, 80) + L"\n" + reason;
 }
 
 // The reasons met in the temporary folder where the file was assembled, which name that folder.
 inline std::wstring TemporaryFolderFull(const std::string& folder)
 {
-    return FormatLangText(IDS_SAVE_TEMPORARY_NO_SPACE, platform::DecodeCodePage(CP_ACP, platform::ShortenedName(folder, 48)));
+    return FormatLangText(IDS_SAVE_TEMPORARY_NO_SPACE, platform::ShownNameText(folder, 48));
 }
 inline std::wstring TemporaryFolderRefused(const std::string& folder, int error)
 {
-    return FormatLangText2(IDS_SAVE_TEMPORARY_REFUSED, platform::DecodeCodePage(CP_ACP, platform::ShortenedName(folder, 48)),
+    return FormatLangText2(IDS_SAVE_TEMPORARY_REFUSED, platform::ShownNameText(folder, 48),
                            platform::DecodeCodePage(CP_ACP, std::strerror(error)));
 }
 

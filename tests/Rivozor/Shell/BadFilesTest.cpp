@@ -25,6 +25,7 @@
 #include "NVRPasswordCipher.h"
 #include "TempFolder.h"
 #include "Unreadable.h"
+#include "c_locale.h"
 #include "VideoParamTables.h"
 #include "XmlFile.h"
 #include "control_manager.h"
@@ -1186,6 +1187,27 @@ TEST_P(LongFileProblemMessages, ABinaryLine)
     EXPECT_EQ(box.text.find_first_of(std::wstring(L"\0\x01\x13\x1b\x7f", 5)), std::wstring::npos)
         << "a control character drawn as it is would end or garble the text";
     EXPECT_NE(stderr_.find(program.path("Rivozor.ini").string()), std::string::npos);
+}
+
+// A session under LANG=C reading a settings file in a folder named in Chinese, with a byte of no
+// character in its name: the box and the line name it as the file manager does.
+TEST_P(LongFileProblemMessages, ANameOutsideAUtf8Locale)
+{
+    const std::string folder = "\xE8\xAE\xBE\xE7\xBD\xAE\xFF";
+    Write(folder + "/Rivozor.ini", "no setting here\n");
+    testharness::UnderCLocale c_locale;
+    ASSERT_TRUE(testharness::UnderCLocale::LacksChinese());
+    const AnsweredBox box = Answer("file-problem-name-c-locale", [&] {
+        SetRivozorSettingsFile(program.path(folder + "/Rivozor.ini").string());
+        ReadRivozorSetting("NTPServer1", "");
+    });
+    const std::vector<std::wstring> lines = Lines(box.text);
+    ASSERT_GE(lines.size(), 2u) << box.text;
+    EXPECT_TRUE(lines[0].ends_with(L"/\u8BBE\u7F6E\\xFF/Rivozor.ini")) << box.text;
+    EXPECT_EQ(lines[0].find(L'\uFFFD'), std::wstring::npos) << box.text;
+    EXPECT_NE(stderr_.find("rivozor: cannot use " + program.path().string() + "/\u8BBE\u7F6E\\xFF/Rivozor.ini: "),
+              std::string::npos)
+        << stderr_;
 }
 
 // A table of 200 over-long lines, none of them usable: the box says so first, then the first

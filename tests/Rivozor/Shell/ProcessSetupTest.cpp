@@ -13,6 +13,7 @@
 #include "platform/files/own_folder.h"
 #include "platform/windows/event_loop.h"
 #include "platform/windows/show_requests.h"
+#include "c_locale.h"
 #include "silent_socket.h"
 
 #include <algorithm>
@@ -780,6 +781,33 @@ TEST(UnansweredStart, NamesWhatIsInTheSocketsPlace)
         ProcessFini();
     }
     App().SetCommandLine(L"");
+}
+
+// A session under LANG=C whose temporary folder is named in Chinese, with a byte of no character
+// in its name: the line and the box name the socket as the file manager does.
+TEST(UnansweredStart, ASocketsPathOutsideAUtf8Locale)
+{
+    App().SetCommandLine(L"-l1033");
+    ProcessInit();
+    AnsweringMessageBox box;
+    vudo::SetMessageBoxHost(&box);
+    std::string told;
+    {
+        testharness::UnderCLocale c_locale;
+        EXPECT_TRUE(testharness::UnderCLocale::LacksChinese());
+        testing::internal::CaptureStderr();
+        TellUnansweredStart({Answer::NotListening, std::nullopt},
+                            "/tmp/\xE4\xB8\xB4\xE6\x97\xB6\xFF/rivozor-1000/rivozor-1000.socket", "TMPDIR", 7);
+        told = testing::internal::GetCapturedStderr();
+    }
+    vudo::SetMessageBoxHost(nullptr);
+    ProcessFini();
+    App().SetCommandLine(L"");
+    EXPECT_NE(told.find(" at its socket /tmp/\u4E34\u65F6\\xFF/rivozor-1000/rivozor-1000.socket: "), std::string::npos)
+        << told;
+    ASSERT_EQ(box.asked.size(), 1u);
+    EXPECT_NE(box.asked.front().find(L"\n/tmp/\u4E34\u65F6\\xFF/rivozor-1000/rivozor-1000.socket\n"), std::wstring::npos)
+        << box.asked.front();
 }
 
 // Without the process id (a copy that has just taken the lock), whatever the answer: the box
