@@ -23,6 +23,7 @@
 #include "gdi/dc.h"
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
+#include "ui/tab_order.h"
 
 #include <utility>
 
@@ -199,6 +200,8 @@ LRESULT CDlgNVRConfig::OnShowPage(WPARAM wParam, LPARAM)
     SetBreadcrumb(type);
     CNVRCommand::Instance().SetActivePage(type);
     m_homeButton.EnableWindow(type != kHomePage);
+    if (CDialogChild* page = GetPage(type))
+        platform::ui::EnterPage(page->GetSafeHwnd());
     return 1;
 }
 
@@ -208,6 +211,7 @@ void CDlgNVRConfig::OnHomeButton()
     SetBreadcrumb(kHomePage);
     m_homeButton.EnableWindow(FALSE);
     CNVRCommand::Instance().SetActivePage(kHomePage);
+    platform::ui::EnterPage(GetPage(kHomePage)->GetSafeHwnd());
 }
 
 void CDlgNVRConfig::OnActive()

@@ -273,7 +273,9 @@ HWND PressKey(Key key, Modifiers modifiers)
     QWindow* top = widget != nullptr ? widget->window()->windowHandle() : nullptr;
     if (top == nullptr)
         return nullptr;
-    QTest::keyClick(top, kKeys[static_cast<int>(key)], QtModifiers(modifiers));
+    // The window system names Tab with Shift held a key of its own, as a keyboard sends it.
+    const Qt::Key sent = key == Key::tab && (modifiers & kShift) ? Qt::Key_Backtab : kKeys[static_cast<int>(key)];
+    QTest::keyClick(top, sent, QtModifiers(modifiers));
     return focus;
 }
 
