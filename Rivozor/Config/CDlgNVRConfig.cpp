@@ -41,7 +41,7 @@ enum : int {
 const DialogItem kItems[] = {
     {kBreadcrumbLabel, WC_STATICW, SS_LEFT, {10, 8, 90, 30}},
     {kBreadcrumb, WC_STATICW, SS_LEFT, {95, 8, 700, 30}},
-    {kHomeButton, WC_BUTTONW, BS_PUSHBUTTON, {846, 6, 870, 30}, false, L"R"},
+    {kHomeButton, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {846, 6, 870, 30}, false, L"R"},
     {kPagePlaceholder, WC_STATICW, SS_LEFT, {0, 36, 880, 476}, true},
     {kStripPlaceholder, WC_STATICW, SS_LEFT, {0, 478, 880, 520}, true},
 };

@@ -39,14 +39,35 @@ std::vector<HWND> ChildWindows(HWND parent)
     return children;
 }
 
+RECT PlaceOf(HWND window)
+{
+    RECT place{};
+    GetWindowRect(window, &place);
+    return place;
+}
+
 // Every window Tab passes, stop or not, in order: a focus on a control that is no stop (a
-// clicked static, a hidden page's edit) still has a place to go on from.
+// clicked static, a hidden page's edit) still has a place to go on from. A window's own
+// controls come first, then the pages in it top to bottom: they are made when first shown, after
+// whatever the window made for itself (a status strip below them).
 void Walk(HWND parent, std::vector<HWND>& order)
 {
+    std::vector<HWND> pages;
     for (HWND child : ChildWindows(parent)) {
-        order.push_back(child);
-        if (IsControlParent(child) && ShownAndEnabled(child))
-            Walk(child, order);
+        if (IsControlParent(child))
+            pages.push_back(child);
+        else
+            order.push_back(child);
+    }
+    std::stable_sort(pages.begin(), pages.end(), [](HWND a, HWND b) {
+        const RECT pa = PlaceOf(a);
+        const RECT pb = PlaceOf(b);
+        return pa.top != pb.top ? pa.top < pb.top : pa.left < pb.left;
+    });
+    for (HWND page : pages) {
+        order.push_back(page);
+        if (ShownAndEnabled(page))
+            Walk(page, order);
     }
 }
 

@@ -7,8 +7,10 @@
 #include "CameraConfigs.h"
 #include "PageFixture.h"
 #include "PageHolder.h"
+#include "TLib/Base64.h"
 #include "TabOrder.h"
 #include "TreeItems.h"
+#include "UserInput.h"
 
 #include <functional>
 #include <string>
@@ -25,6 +27,13 @@ protected:
     void SetUp() override
     {
         grouptest::ConfigureCamera(state, kCamera, 0x00, 0x000F, 0, 0);
+        nvrsim::SimAccount user;
+        user.type = 1;
+        user.name = "user";
+        user.password = Base64EncodeString("pw_user");
+        user.level = 1;
+        state.settings.accounts[20] = user;
+        state.settings.nextAccountId = 21;
         PageFixture::SetUp();
     }
 
@@ -40,7 +49,10 @@ public:
             prepare(*page);
             Drain();
         }
-        const std::vector<HWND> round = pagetest::TabRound(page->GetSafeHwnd(), POINT{2, 2});
+        // A click on the page's own place, then Tab: its first stop.
+        ASSERT_EQ(uidrive::Click(page->GetSafeHwnd(), POINT{2, 2}), page->GetSafeHwnd());
+        uidrive::PressKey(uidrive::Key::tab);
+        const std::vector<HWND> round = pagetest::TabRound();
         ASSERT_FALSE(round.empty());
         EXPECT_EQ(pagetest::ReadingOrderFaults(round), std::vector<std::string>{});
         EXPECT_EQ(pagetest::MissedControls(page->GetSafeHwnd(), round, also), std::vector<int>{});
@@ -53,6 +65,14 @@ TEST_F(GroupsTabOrder, EveryPageTabsInTheOrderItShowsAndReachesEveryControl)
     const auto select_camera = [](CDlgNVRCameraCommonSet& page) {
         page.Tree().SelectItem(grouptest::FindData(page.Tree(), kCamera, true));
     };
+    const auto select_account = [](CDlgNVRAccountSet& page) {
+        for (const auto& entry : grouptest::ReadTree(page.Tree()))
+            if (entry.data != 0) {
+                page.Tree().SelectItem(entry.item);
+                return;
+            }
+        ADD_FAILURE() << "no account";
+    };
     struct Row {
         const char* page;
         std::function<void(GroupsTabOrder&)> check;
@@ -62,7 +82,7 @@ TEST_F(GroupsTabOrder, EveryPageTabsInTheOrderItShowsAndReachesEveryControl)
         {"change groups", [](GroupsTabOrder& t) { t.CheckRound<CDlgGrpMgrModify>(3, {}, nullptr); }},
         {"camera quality", [&](GroupsTabOrder& t) { t.CheckRound<CDlgNVRCameraCommonSet>(4, kSliders, select_camera); }},
         {"add account", [](GroupsTabOrder& t) { t.CheckRound<CDlgNVRAccountSet>(9, {}, nullptr); }},
-        {"change account", [](GroupsTabOrder& t) { t.CheckRound<CDlgNVRAccountSet>(11, {}, nullptr); }},
+        {"change account", [&](GroupsTabOrder& t) { t.CheckRound<CDlgNVRAccountSet>(11, {}, select_account); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.page);

@@ -60,21 +60,35 @@ void CollectInputs(HWND parent, const std::vector<int>& also, std::vector<HWND>&
 
 }  // namespace
 
-std::vector<HWND> TabRound(HWND page, POINT empty_place, unsigned limit)
+std::vector<HWND> TabRound(unsigned limit)
 {
-    if (uidrive::Click(page, empty_place) != page || ::GetFocus() != page)
+    // A page without stops leaves the focus where it was, on a control now hidden: Tab goes on
+    // from there.
+    if (::GetFocus() != nullptr && !::IsWindowVisible(::GetFocus()))
+        uidrive::PressKey(uidrive::Key::tab);
+    const HWND start = ::GetFocus();
+    if (start == nullptr)
         return {};
-    std::vector<HWND> stops;
+    std::vector<HWND> stops{start};
     for (unsigned press = 0; press < limit; ++press) {
         uidrive::PressKey(uidrive::Key::tab);
         const HWND focus = ::GetFocus();
+        if (focus == start)
+            return stops;
         if (focus == nullptr)
             return {};
-        if (!stops.empty() && focus == stops.front())
-            return stops;
         stops.push_back(focus);
     }
     return {};
+}
+
+std::vector<HWND> StartingAt(const std::vector<HWND>& round, HWND first)
+{
+    std::vector<HWND> turned = round;
+    const auto at = std::find(turned.begin(), turned.end(), first);
+    if (at != turned.end())
+        std::rotate(turned.begin(), at, turned.end());
+    return turned;
 }
 
 std::vector<std::string> ReadingOrderFaults(const std::vector<HWND>& stops)

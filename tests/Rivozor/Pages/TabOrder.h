@@ -9,10 +9,12 @@
 
 namespace pagetest {
 
-// Clicks the page at a place of its own (no control there), then presses Tab until the focus
-// comes round to the first stop again; the stops met, in order. Empty when the click gave the
-// page no focus or Tab did not come round within `limit` presses.
-std::vector<HWND> TabRound(HWND page, POINT empty_place, unsigned limit = 80);
+// Presses Tab from the control that has the focus until the focus comes round to it again;
+// the stops met, that control first. Empty when nothing has the focus or Tab did not come round
+// within `limit` presses.
+std::vector<HWND> TabRound(unsigned limit = 80);
+// The round begun at `first` (one of its stops), as a user going round from there meets it.
+std::vector<HWND> StartingAt(const std::vector<HWND>& round, HWND first);
 
 // One line per step of the round that goes against the reading order: back up the page
 // without moving into a column further right, or back to the left on the same line.
