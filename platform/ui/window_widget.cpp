@@ -366,10 +366,10 @@ void WindowWidget::keyReleaseEvent(QKeyEvent* event)
 
 // A window the toolkit activates keeps the control that had the focus in it, as a dialog
 // activated on Win32 gives the focus back to its control.
-void WindowWidget::focusInEvent(QFocusEvent*)
+void WindowWidget::focusInEvent(QFocusEvent* event)
 {
     const HWND focus = GetFocus();
-    if (isWindow() && focus != nullptr && IsChild(window_, focus))
+    if (event->reason() == Qt::ActiveWindowFocusReason && focus != nullptr && IsChild(window_, focus))
         return;
     if (focus != window_ && TakesInput(window_))
         SetFocus(window_);
