@@ -11,6 +11,8 @@
 #include "ui/cursors.h"
 #include "ui/paint.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr COLORREF kKeep = static_cast<COLORREF>(-1);
@@ -38,6 +40,10 @@ BEGIN_MESSAGE_MAP(CSuperStaticView, CStatic)
     ON_WM_MOUSEHOVER()
     ON_WM_MOUSELEAVE()
     ON_MESSAGE(CSuperStaticView::kSkinSetup, &CSuperStaticView::OnSkinSetup)
+    ON_MESSAGE(WM_GETDLGCODE, &CSuperStaticView::OnDialogCode)
+    ON_WM_KEYDOWN()
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
 LRESULT CSuperStaticView::OnSkinSetup(WPARAM module_id, LPARAM cells)
@@ -76,6 +82,7 @@ void CSuperStaticView::AddItem(const std::wstring& text, bool enabled)
 void CSuperStaticView::ClearItems()
 {
     m_items.clear();
+    m_keyItem = -1;
 }
 
 int CSuperStaticView::GetClickedItem()
@@ -198,4 +205,62 @@ void CSuperStaticView::OnLButtonDown(UINT flags, CPoint point)
         }
     }
     CStatic::OnLButtonDown(flags, point);
+}
+
+// By keys the panel works as a list of links: the arrows choose one, shown as the pointer
+// shows it, and Enter or Space opens it as its click does.
+LRESULT CSuperStaticView::OnDialogCode(WPARAM, LPARAM message)
+{
+    const auto* key = reinterpret_cast<const MSG*>(message);
+    const bool enter = key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_RETURN;
+    return DLGC_WANTARROWS | (enter ? DLGC_WANTMESSAGE : 0);
+}
+
+void CSuperStaticView::ChooseByKey(int item)
+{
+    for (Item& each : m_items)
+        each.hovered = each.id == item;
+    m_keyItem = item;
+    Invalidate(TRUE);
+}
+
+void CSuperStaticView::OnSetFocus(CWnd* old_window)
+{
+    CStatic::OnSetFocus(old_window);
+    const auto first = std::find_if(m_items.begin(), m_items.end(), [](const Item& item) { return item.enabled; });
+    const bool kept = m_keyItem >= 0 && static_cast<size_t>(m_keyItem) < m_items.size();
+    if (kept || first != m_items.end())
+        ChooseByKey(kept ? m_keyItem : first->id);
+}
+
+void CSuperStaticView::OnKillFocus(CWnd* new_window)
+{
+    CStatic::OnKillFocus(new_window);
+    for (Item& each : m_items)
+        each.hovered = false;
+    Invalidate(TRUE);
+}
+
+void CSuperStaticView::OnKeyDown(UINT key, UINT repeat, UINT flags)
+{
+    const int count = static_cast<int>(m_items.size());
+    const int step = key == VK_UP || key == VK_LEFT ? -1 : key == VK_DOWN || key == VK_RIGHT ? 1 : 0;
+    if (step != 0) {
+        for (int at = m_keyItem + step; at >= 0 && at < count; at += step) {
+            if (m_items[static_cast<size_t>(at)].enabled) {
+                ChooseByKey(at);
+                break;
+            }
+        }
+        return;
+    }
+    if ((key == VK_RETURN || key == VK_SPACE) && m_keyItem >= 0 && m_keyItem < count &&
+        m_items[static_cast<size_t>(m_keyItem)].enabled) {
+        m_items[static_cast<size_t>(m_keyItem)].pressed = true;
+        if (CWnd* parent = GetParent())
+            parent->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID()), STN_CLICKED),
+                                reinterpret_cast<LPARAM>(GetSafeHwnd()));
+        return;
+    }
+    CStatic::OnKeyDown(key, repeat, flags);
 }

@@ -8,6 +8,7 @@
 // A skinned panel on a static: a background picture, an icon, a title and a few clickable text
 // links laid out in a fixed pattern. It highlights the panel and the link under the pointer and
 // remembers which link was pressed; the parent asks for it when the static reports its click.
+// With the focus, the arrows choose a link and Enter or Space presses it.
 class CSuperStaticView : public CStatic {
 public:
     static constexpr UINT kSkinSetup = 0x2AAC;
@@ -37,11 +38,16 @@ protected:
     afx_msg void OnMouseHover(UINT flags, CPoint point);
     afx_msg void OnMouseLeave();
     afx_msg LRESULT OnSkinSetup(WPARAM module_id, LPARAM cells);
+    afx_msg LRESULT OnDialogCode(WPARAM key, LPARAM message);
+    afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    afx_msg void OnSetFocus(CWnd* old_window);
+    afx_msg void OnKillFocus(CWnd* new_window);
 
     DECLARE_MESSAGE_MAP()
 
 private:
     void DrawPicture(HDC dc, HBITMAP picture, int cells, const RECT& rect) const;
+    void ChooseByKey(int item);
 
     HBITMAP m_icon = nullptr;
     HBITMAP m_background = nullptr;
@@ -58,4 +64,5 @@ private:
     bool m_panelHovered = false;
     int m_hoveredItem = -1;
     bool m_trackingArmed = true;
+    int m_keyItem = -1;  // the link the keys chose
 };

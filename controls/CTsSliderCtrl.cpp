@@ -244,8 +244,10 @@ void CTsSliderCtrl::OnKeyDown(UINT key, UINT repeat, UINT flags)
     case VK_NEXT: SetPos(pos + step * m_model.PageSize()); break;
     case VK_HOME: SetPos(m_model.Reversed() ? m_model.Max() : m_model.Min()); break;
     case VK_END: SetPos(m_model.Reversed() ? m_model.Min() : m_model.Max()); break;
-    case VK_LEFT: SetPos(pos - step); break;
-    case VK_RIGHT: SetPos(pos + step); break;
+    case VK_LEFT:
+    case VK_UP: SetPos(pos - step); break;
+    case VK_RIGHT:
+    case VK_DOWN: SetPos(pos + step); break;
     default: handled = false; break;
     }
     if (handled)

@@ -23,6 +23,7 @@
 #include "gdi/dc.h"
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
+#include "ui/tab_order.h"
 
 #include <utility>
 
@@ -40,7 +41,7 @@ enum : int {
 const DialogItem kItems[] = {
     {kBreadcrumbLabel, WC_STATICW, SS_LEFT, {10, 8, 90, 30}},
     {kBreadcrumb, WC_STATICW, SS_LEFT, {95, 8, 700, 30}},
-    {kHomeButton, WC_BUTTONW, BS_PUSHBUTTON, {846, 6, 870, 30}, false, L"R"},
+    {kHomeButton, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {846, 6, 870, 30}, false, L"R"},
     {kPagePlaceholder, WC_STATICW, SS_LEFT, {0, 36, 880, 476}, true},
     {kStripPlaceholder, WC_STATICW, SS_LEFT, {0, 478, 880, 520}, true},
 };
@@ -199,6 +200,8 @@ LRESULT CDlgNVRConfig::OnShowPage(WPARAM wParam, LPARAM)
     SetBreadcrumb(type);
     CNVRCommand::Instance().SetActivePage(type);
     m_homeButton.EnableWindow(type != kHomePage);
+    if (CDialogChild* page = GetPage(type))
+        platform::ui::EnterPage(page->GetSafeHwnd());
     return 1;
 }
 
@@ -208,6 +211,7 @@ void CDlgNVRConfig::OnHomeButton()
     SetBreadcrumb(kHomePage);
     m_homeButton.EnableWindow(FALSE);
     CNVRCommand::Instance().SetActivePage(kHomePage);
+    platform::ui::EnterPage(GetPage(kHomePage)->GetSafeHwnd());
 }
 
 void CDlgNVRConfig::OnActive()

@@ -24,12 +24,12 @@ enum : int {
 };
 
 const DialogItem kItems[] = {
-    {kSystem, WC_STATICW, SS_NOTIFY, {20, 10, 430, 145}},
-    {kRecording, WC_STATICW, SS_NOTIFY, {450, 10, 860, 145}},
-    {kCameras, WC_STATICW, SS_NOTIFY, {20, 150, 430, 285}},
-    {kGroups, WC_STATICW, SS_NOTIFY, {450, 150, 860, 285}},
-    {kAccounts, WC_STATICW, SS_NOTIFY, {20, 290, 430, 425}},
-    {kForwarding, WC_STATICW, SS_NOTIFY, {450, 290, 860, 425}, true},
+    {kSystem, WC_STATICW, SS_NOTIFY | WS_TABSTOP, {20, 10, 430, 145}},
+    {kRecording, WC_STATICW, SS_NOTIFY | WS_TABSTOP, {450, 10, 860, 145}},
+    {kCameras, WC_STATICW, SS_NOTIFY | WS_TABSTOP, {20, 150, 430, 285}},
+    {kGroups, WC_STATICW, SS_NOTIFY | WS_TABSTOP, {450, 150, 860, 285}},
+    {kAccounts, WC_STATICW, SS_NOTIFY | WS_TABSTOP, {20, 290, 430, 425}},
+    {kForwarding, WC_STATICW, SS_NOTIFY | WS_TABSTOP, {450, 290, 860, 425}, true},
 };
 const DialogTemplateRegistration kRegistration{{CDlgNVRConfigDefault::IDD, WS_CHILD, 0, {880, 440}, L"", kItems}};
 

@@ -27,7 +27,7 @@ const DialogItem kItems[] = {
     {kNameLabel, WC_STATICW, SS_RIGHT, {5, 10, 70, 32}},
     {kName, WC_STATICW, SS_LEFT, {75, 10, 225, 32}},
     {kSerialLabel, WC_STATICW, SS_RIGHT, {225, 10, 320, 32}},
-    {kSerial, WC_EDITW, ES_AUTOHSCROLL | ES_READONLY, {325, 11, 480, 31}},
+    {kSerial, WC_EDITW, ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP, {325, 11, 480, 31}},
     {kAddressLabel, WC_STATICW, SS_RIGHT, {480, 10, 565, 32}},
     {kAddress, WC_STATICW, SS_LEFT, {570, 10, 720, 32}},
     {kVersionLabel, WC_STATICW, SS_RIGHT, {720, 10, 790, 32}},

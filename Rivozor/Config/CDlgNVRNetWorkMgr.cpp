@@ -8,6 +8,9 @@
 #include "CNVRCommand.h"
 #include "TLib/assert_error.h"
 #include "ui/dialog_template.h"
+#include "ui/tab_order.h"
+
+#include <iterator>
 
 namespace {
 
@@ -95,6 +98,10 @@ BOOL CDlgNVRNetWorkMgr::OnInitDialog()
     for (const auto& [page, id] : pages)
         if (page->Create(id, this))
             page->MoveWindow(&area, TRUE);
+    SetTabRow({kNetwork, kTime, kRoutes}, [this] {
+        constexpr int kIds[] = {0, kNetwork, kTime, kRoutes};
+        return m_currentTab < std::size(kIds) ? kIds[m_currentTab] : 0;
+    });
     return TRUE;
 }
 
@@ -142,4 +149,7 @@ void CDlgNVRNetWorkMgr::ShowTab(uint8_t tab)
     m_time.SetPictureRow(tab == kTimeTab ? 1 : 0);
     m_routes.SetPictureRow(tab == kRoutesTab ? 1 : 0);
     m_currentTab = tab;
+    for (CWnd* page : {static_cast<CWnd*>(m_pNVRNetworkSet), static_cast<CWnd*>(m_pNVRNTPSet),
+                       static_cast<CWnd*>(m_pNVRRouteSet), static_cast<CWnd*>(m_pSuseNetMgr)})
+        platform::ui::EnterPage(page->GetSafeHwnd());
 }

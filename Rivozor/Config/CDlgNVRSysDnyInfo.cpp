@@ -29,14 +29,14 @@ enum : int {
 };
 
 const DialogItem kItems[] = {
-    {kList, L"SysListView32", LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_SINGLESEL | WS_BORDER, {20, 20, 560, 420}},
+    {kList, L"SysListView32", LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP, {20, 20, 560, 420}},
     {kSeparator, WC_STATICW, SS_LEFT, {584, 20, 586, 420}},
-    {kShutdown, WC_BUTTONW, BS_PUSHBUTTON, {620, 30, 780, 60}},
-    {kReboot, WC_BUTTONW, BS_PUSHBUTTON, {620, 75, 780, 105}},
-    {kReset, WC_BUTTONW, BS_PUSHBUTTON, {620, 120, 780, 150}},
-    {kUpdate, WC_BUTTONW, BS_PUSHBUTTON, {620, 165, 780, 195}},
-    {kExport, WC_BUTTONW, BS_PUSHBUTTON, {620, 210, 780, 240}},
-    {kImport, WC_BUTTONW, BS_PUSHBUTTON, {620, 255, 780, 285}},
+    {kShutdown, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {620, 30, 780, 60}},
+    {kReboot, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {620, 75, 780, 105}},
+    {kReset, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {620, 120, 780, 150}},
+    {kUpdate, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {620, 165, 780, 195}},
+    {kExport, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {620, 210, 780, 240}},
+    {kImport, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {620, 255, 780, 285}},
 };
 const DialogTemplateRegistration kRegistration{{CDlgNVRSysDnyInfo::IDD, WS_CHILD, 0, {880, 440}, L"", kItems}};
 

@@ -40,25 +40,26 @@ enum : int {
 
 constexpr DWORD kCombo = CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | WS_VSCROLL | WS_TABSTOP;
 
+// In the order of the page, top to bottom: the order of creation is the order of Tab.
 const DialogItem kItems[] = {
+    {kNameCaption, WC_STATICW, SS_LEFT, {10, 10, 130, 32}},
+    {kName, WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, {135, 10, 335, 32}},
+    {kPasswordCaption, WC_STATICW, SS_LEFT, {10, 42, 130, 64}},
+    {kPassword, WC_EDITW, ES_AUTOHSCROLL | ES_PASSWORD | WS_TABSTOP, {135, 42, 335, 64}},
+    {kConfirmCaption, WC_STATICW, SS_LEFT, {10, 74, 130, 96}},
+    {kConfirm, WC_EDITW, ES_AUTOHSCROLL | ES_PASSWORD | WS_TABSTOP, {135, 74, 335, 96}},
+    {kTypeCaption, WC_STATICW, SS_LEFT, {10, 106, 130, 128}},
+    {kType, WC_COMBOBOXW, kCombo, {135, 106, 335, 300}},
+    {kPriorityCaption, WC_STATICW, SS_LEFT, {10, 138, 130, 160}},
+    {kPriority, WC_COMBOBOXW, kCombo, {135, 138, 335, 300}},
+    {kModify, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {135, 176, 215, 202}, true},
+    {kAdd, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {135, 176, 215, 202}},
+    {kDelete, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {225, 176, 305, 202}, true},
+    {kUnused, WC_BUTTONW, BS_PUSHBUTTON, {345, 176, 425, 202}, true},
     {kAssignCaption, WC_STATICW, SS_LEFT, {10, 222, 330, 244}, true},
     {kSpeaker, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, {10, 226, 330, 246}, true},
     {kAudio, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, {10, 252, 330, 272}, true},
     {kApplyAssign, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {10, 282, 90, 308}, true},
-    {kType, WC_COMBOBOXW, kCombo, {135, 106, 335, 300}},
-    {kTypeCaption, WC_STATICW, SS_LEFT, {10, 106, 130, 128}},
-    {kUnused, WC_BUTTONW, BS_PUSHBUTTON, {345, 176, 425, 202}, true},
-    {kDelete, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {225, 176, 305, 202}, true},
-    {kModify, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {135, 176, 215, 202}, true},
-    {kAdd, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {135, 176, 215, 202}},
-    {kPriority, WC_COMBOBOXW, kCombo, {135, 138, 335, 300}},
-    {kPriorityCaption, WC_STATICW, SS_LEFT, {10, 138, 130, 160}},
-    {kConfirm, WC_EDITW, ES_AUTOHSCROLL | ES_PASSWORD | WS_TABSTOP, {135, 74, 335, 96}},
-    {kConfirmCaption, WC_STATICW, SS_LEFT, {10, 74, 130, 96}},
-    {kPassword, WC_EDITW, ES_AUTOHSCROLL | ES_PASSWORD | WS_TABSTOP, {135, 42, 335, 64}},
-    {kPasswordCaption, WC_STATICW, SS_LEFT, {10, 42, 130, 64}},
-    {kName, WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, {135, 10, 335, 32}},
-    {kNameCaption, WC_STATICW, SS_LEFT, {10, 10, 130, 32}},
 };
 const DialogTemplateRegistration kRegistration{{CDlgNVRAccountAttrSet::IDD, WS_CHILD, 0, {570, 440}, L"", kItems}};
 

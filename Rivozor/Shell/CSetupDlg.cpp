@@ -13,6 +13,7 @@
 #include "TabPages.h"
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
+#include "ui/tab_order.h"
 #include <utility>
 
 namespace {
@@ -31,15 +32,15 @@ enum : int {
 };
 
 const DialogItem kItems[] = {
-    {kLanguage, WC_BUTTONW, BS_PUSHBUTTON, {770, 5, 790, 25}},
-    {kNVRList, WC_BUTTONW, BS_PUSHBUTTON, {795, 5, 815, 25}},
-    {kAbout, WC_BUTTONW, BS_PUSHBUTTON, {820, 5, 840, 25}},
-    {kMinimise, WC_BUTTONW, BS_PUSHBUTTON, {845, 5, 865, 25}},
-    {kClose, WC_BUTTONW, BS_PUSHBUTTON, {870, 5, 890, 25}},
-    {kRealtimeTab, WC_BUTTONW, BS_PUSHBUTTON, {10, 38, 110, 66}, true},
-    {kPlaybackTab, WC_BUTTONW, BS_PUSHBUTTON, {114, 38, 214, 66}, true},
-    {kConfigTab, WC_BUTTONW, BS_PUSHBUTTON, {218, 38, 318, 66}},
-    {kLogTab, WC_BUTTONW, BS_PUSHBUTTON, {322, 38, 422, 66}},
+    {kLanguage, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {770, 5, 790, 25}},
+    {kNVRList, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {795, 5, 815, 25}},
+    {kAbout, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {820, 5, 840, 25}},
+    {kMinimise, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {845, 5, 865, 25}},
+    {kClose, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {870, 5, 890, 25}},
+    {kRealtimeTab, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {10, 38, 110, 66}, true},
+    {kPlaybackTab, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {114, 38, 214, 66}, true},
+    {kConfigTab, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {218, 38, 318, 66}},
+    {kLogTab, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {322, 38, 422, 66}},
     {kPlaceholder, WC_STATICW, SS_LEFT, {10, 70, 890, 590}, true},
 };
 const DialogTemplateRegistration kRegistration{{CSetupDlg::IDD, WS_POPUP, 0, {900, 600}, L"Rivozor", kItems}};
@@ -121,6 +122,10 @@ BOOL CSetupDlg::OnInitDialog()
         TabButton(bit)->SetTextColor(0xFFFFFF, 0);
     GetClientRect(&m_layout);
     LayoutTabs(m_tabs);
+    SetTabRow({kRealtimeTab, kPlaybackTab, kConfigTab, kLogTab}, [this] {
+        const CTsButtonST* tab = TabButton(m_activeTab);
+        return tab != nullptr ? tab->GetDlgCtrlID() : 0;
+    });
     CenterWindow();
     return TRUE;
 }
@@ -172,6 +177,7 @@ void CSetupDlg::ShowTab(unsigned long bit)
         page->ShowWindow(each == bit ? SW_SHOW : SW_HIDE);
         TabButton(each)->SetPictureRow(each == bit ? 1 : 0);
     }
+    platform::ui::EnterPage(GetTabPage(bit)->GetSafeHwnd());
     UpdateTitle(bit);
 }
 

@@ -2,8 +2,10 @@
 
 #include "ui/CWinApp.h"
 #include "ui/keyboard_cues.h"
+#include "ui/commctrl.h"
 #include "ui/popup_place.h"
 #include "ui/stacking.h"
+#include "ui/tab_order.h"
 
 #include "ui/ui_window.h"
 #include "platform/windows/window_registry.h"
@@ -79,7 +81,10 @@ BOOL CDialog::CreateFromTemplate(HWND parent, bool modal)
         return FALSE;
     const DialogTemplate* description = platform::ui::FindDialogTemplate(m_nIDHelp);
     DWORD style = description != nullptr ? description->style : WS_POPUP;
-    const DWORD ex_style = description != nullptr ? description->ex_style : 0;
+    DWORD ex_style = description != nullptr ? description->ex_style : 0;
+    // A page is part of the window it is shown in: Tab runs through both as one dialog.
+    if (style & WS_CHILD)
+        ex_style |= WS_EX_CONTROLPARENT;
     const SIZE size = description != nullptr ? description->size : kDefaultSize;
     const bool show = (style & WS_VISIBLE) != 0 && !modal;
     style &= ~WS_VISIBLE;
@@ -104,7 +109,10 @@ BOOL CDialog::CreateFromTemplate(HWND parent, bool modal)
             break;
         }
     }
-    if (SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0) && first != nullptr && IsWindow(first))
+    // A page takes the focus when it is opened (platform::ui::EnterPage), not when it is made
+    // hidden or beside the page the user works in.
+    if (SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0) && first != nullptr && IsWindow(first) &&
+        !(style & WS_CHILD))
         ::SetFocus(first);
     // The template gives a size only: a popup its set-up left where it was made opens over its
     // owner, not in the screen's corner.
@@ -236,29 +244,58 @@ BOOL CDialog::PreTranslateMessage(MSG* message)
     return HandleDialogKey(*message);
 }
 
+void CDialog::SetTabRow(std::vector<int> ids, std::function<int()> selected)
+{
+    m_tabRow = platform::ui::TabRow(std::move(ids), std::move(selected));
+}
+
+// Ctrl+Tab and the arrows on a focused tab choose the page as a tab control does; a window
+// without tabs leaves the key to the window around it.
+BOOL CDialog::HandleTabRowKey(UINT key, bool control)
+{
+    if (m_tabRow.Empty())
+        return FALSE;
+    HWND focus = ::GetFocus();
+    const bool on_tab = focus != nullptr && ::GetParent(focus) == m_hWnd && m_tabRow.Holds(::GetDlgCtrlID(focus));
+    HWND tab = nullptr;
+    if (key == VK_TAB && control)
+        tab = m_tabRow.Step(m_hWnd, m_tabRow.Selected(), GetKeyState(VK_SHIFT) < 0, true);
+    else if (key != VK_TAB && on_tab)
+        tab = m_tabRow.Step(m_hWnd, ::GetDlgCtrlID(focus), key == VK_LEFT || key == VK_UP, false);
+    else
+        return FALSE;
+    if (tab == nullptr)
+        return TRUE;
+    SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(::GetDlgCtrlID(tab)), BN_CLICKED), reinterpret_cast<LPARAM>(tab));
+    // Along the row the focus stays on the tabs, as on a tab control's; Ctrl+Tab leaves it
+    // where the page opened put it.
+    if (on_tab && IsWindow(tab))
+        ::SetFocus(tab);
+    return TRUE;
+}
+
 BOOL CDialog::HandleDialogKey(const MSG& message)
 {
     const UINT key = static_cast<UINT>(message.wParam);
-    if (key != VK_RETURN && key != VK_ESCAPE && key != VK_TAB)
+    const bool arrow = key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
+    if (key != VK_RETURN && key != VK_ESCAPE && key != VK_TAB && !arrow)
         return FALSE;
     MSG copy = message;
     const auto wants = static_cast<UINT>(
         ::SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&copy)));
     if (wants & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))
         return FALSE;
+    if (arrow)
+        return (wants & DLGC_WANTARROWS) ? FALSE : HandleTabRowKey(key, false);
     if (key == VK_TAB) {
+        if (GetKeyState(VK_CONTROL) < 0)
+            return HandleTabRowKey(key, true);
         if (wants & DLGC_WANTTAB)
             return FALSE;
-        std::vector<HWND> stops;
-        for (HWND child : ChildrenInOrder(m_hWnd)) {
-            if (IsTabStop(child))
-                stops.push_back(child);
-        }
-        if (stops.empty())
-            return TRUE;
-        const auto at = std::find(stops.begin(), stops.end(), ::GetFocus());
-        const size_t index = at == stops.end() ? 0 : static_cast<size_t>(at - stops.begin() + 1) % stops.size();
-        FocusTabStop(stops[index]);
+        const HWND next =
+            platform::ui::NextTabStop(platform::ui::NavigationRoot(m_hWnd), ::GetFocus(), GetKeyState(VK_SHIFT) < 0);
+        if (next != nullptr)
+            FocusTabStop(next);
         return TRUE;
     }
     if (key == VK_ESCAPE) {

@@ -11,15 +11,21 @@
 // from Create and end with DestroyWindow.
 //
 // Keys: Enter sends IDOK to the innermost dialog around the focus (or clicks the focused push
-// button), Escape sends IDCANCEL, Tab moves the focus among WS_TABSTOP controls, unless the
-// focused control asks for them (WM_GETDLGCODE). IDOK calls OnOK, IDCANCEL and WM_CLOSE call
-// OnCancel.
+// button), Escape sends IDCANCEL, Tab and Shift+Tab move the focus forward and back among
+// WS_TABSTOP controls, through the pages shown inside the window as well (tab_order.h), unless
+// the focused control asks for them (WM_GETDLGCODE). A dialog with a row of tabs (SetTabRow)
+// presses the next or previous one on Ctrl+Tab and Ctrl+Shift+Tab, and on the arrows while one
+// has the focus. IDOK calls OnOK, IDCANCEL and WM_CLOSE call OnCancel. A child dialog takes no
+// focus when it is made.
 
 #include "ui/CWnd.h"
 #include "ui/dialog_template.h"
+#include "ui/tab_row.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CDataExchange {
 public:
@@ -58,6 +64,9 @@ public:
 
 protected:
     virtual void DoDataExchange(CDataExchange* exchange);
+    // The buttons, by id, that choose the page this window shows; `selected` gives the id of
+    // the one shown.
+    void SetTabRow(std::vector<int> ids, std::function<int()> selected);
     virtual void OnOK();
     virtual void OnCancel();
 
@@ -71,8 +80,10 @@ private:
     struct ModalLoop;
     BOOL CreateFromTemplate(HWND parent, bool modal);
     BOOL HandleDialogKey(const MSG& message);
+    BOOL HandleTabRowKey(UINT key, bool control);
 
     INT_PTR m_nModalResult = -1;
     bool m_ended = false;
     std::unique_ptr<ModalLoop> m_loop;
+    platform::ui::TabRow m_tabRow;
 };

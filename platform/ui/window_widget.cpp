@@ -93,6 +93,13 @@ void RecordModifiers(Qt::KeyboardModifiers modifiers)
     SetKeyModifiers(modifiers & Qt::ShiftModifier, modifiers & Qt::ControlModifier, modifiers & Qt::AltModifier);
 }
 
+// The toolkit names Shift+Tab a key of its own; on Win32 it is Tab with Shift held, which is
+// what the dialog's navigation reads.
+Qt::KeyboardModifiers KeyModifiersOf(const QKeyEvent& event)
+{
+    return event.key() == Qt::Key_Backtab ? event.modifiers() | Qt::ShiftModifier : event.modifiers();
+}
+
 }  // namespace
 
 WindowWidget::WindowWidget(HWND window, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), window_(window)
@@ -335,7 +342,7 @@ HWND WindowWidget::KeyWindow() const
 
 void WindowWidget::keyPressEvent(QKeyEvent* event)
 {
-    RecordModifiers(event->modifiers());
+    RecordModifiers(KeyModifiersOf(*event));
     const UINT key = VirtualKeyOf(event->key());
     const LPARAM flags = MAKELPARAM(1, 0);
     const HWND target = KeyWindow();
@@ -352,14 +359,19 @@ void WindowWidget::keyPressEvent(QKeyEvent* event)
 
 void WindowWidget::keyReleaseEvent(QKeyEvent* event)
 {
-    RecordModifiers(event->modifiers());
+    RecordModifiers(KeyModifiersOf(*event));
     if (const UINT key = VirtualKeyOf(event->key()))
         RouteKey(KeyWindow(), WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
 }
 
-void WindowWidget::focusInEvent(QFocusEvent*)
+// A window the toolkit activates keeps the control that had the focus in it, as a dialog
+// activated on Win32 gives the focus back to its control.
+void WindowWidget::focusInEvent(QFocusEvent* event)
 {
-    if (GetFocus() != window_ && TakesInput(window_))
+    const HWND focus = GetFocus();
+    if (event->reason() == Qt::ActiveWindowFocusReason && focus != nullptr && IsChild(window_, focus))
+        return;
+    if (focus != window_ && TakesInput(window_))
         SetFocus(window_);
 }
 

@@ -277,7 +277,9 @@ HWND PressKey(Key key, Modifiers modifiers)
     if (top == nullptr)
         return nullptr;
     const Qt::KeyboardModifiers pad = key == Key::keypad_enter ? Qt::KeypadModifier : Qt::NoModifier;
-    QTest::keyClick(top, kKeys[static_cast<int>(key)], QtModifiers(modifiers) | pad);
+    // The window system names Tab with Shift held a key of its own, as a keyboard sends it.
+    const Qt::Key sent = key == Key::tab && (modifiers & kShift) ? Qt::Key_Backtab : kKeys[static_cast<int>(key)];
+    QTest::keyClick(top, sent, QtModifiers(modifiers) | pad);
     return focus;
 }
 

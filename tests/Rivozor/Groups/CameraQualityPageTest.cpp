@@ -199,6 +199,41 @@ TEST_F(CameraQualityPage, ShowsTheStoredSettingsOnTheOfferedEntries)
     EXPECT_EQ(page->TimeSyncBox().GetCheck(), 0);  // ONVIF cameras keep their own clock
 }
 
+// A bit-rate slider is reached by Tab and moved by the keys of a trackbar; Space on Apply then
+// writes what the keys chose.
+TEST_F(CameraQualityPage, TheBitRateSliderIsReachedByTabAndMovedByKeys)
+{
+    Select(kPlain);
+    CTsSliderCtrl& slider = page->RecordStream().bitRate;
+    ASSERT_EQ(uidrive::Click(page->GetSafeHwnd(), POINT{2, 2}), page->GetSafeHwnd());
+    for (int press = 0; press < 30 && ::GetFocus() != slider.GetSafeHwnd(); ++press)
+        uidrive::PressKey(uidrive::Key::tab);
+    ASSERT_EQ(::GetFocus(), slider.GetSafeHwnd());
+    const int top = page->SliderTop();
+    struct Step {
+        uidrive::Key key;
+        int pos;
+    };
+    const Step steps[] = {
+        {uidrive::Key::end, top},       {uidrive::Key::home, 5},         {uidrive::Key::right, 6},
+        {uidrive::Key::down, 7},        {uidrive::Key::up, 6},           {uidrive::Key::left, 5},
+        {uidrive::Key::left, 5},        {uidrive::Key::page_down, 15},   {uidrive::Key::page_up, 5},
+        {uidrive::Key::page_down, 15},
+    };
+    for (const Step& step : steps) {
+        uidrive::PressKey(step.key);
+        EXPECT_EQ(slider.GetPos(), step.pos);
+    }
+    for (int press = 0; press < 30 && ::GetFocus() != page->ApplyButton().GetSafeHwnd(); ++press)
+        uidrive::PressKey(uidrive::Key::tab);
+    ASSERT_EQ(::GetFocus(), page->ApplyButton().GetSafeHwnd());
+    nvr.lastPayloads.clear();
+    uidrive::PressKey(uidrive::Key::space);
+    Drain();
+    ASSERT_EQ(nvr.lastPayloads.count(60), 1u);
+    EXPECT_EQ(ReadWrite(nvr.lastPayloads.at(60)).at(0).record, PackVideoParam(8, 30, 15));
+}
+
 TEST_F(CameraQualityPage, ALockedCameraShowsItsValuesWithEverySettingDisabled)
 {
     state.settings.cameraConfig[kPlain].split = 0xF0;

@@ -129,6 +129,47 @@ TEST_F(MainWindowTest, ResetMakesNewPagesButKeepsTheLogPage)
     EXPECT_TRUE(::IsWindow(GetTabPage(kTabConfig)->GetSafeHwnd()));
 }
 
+// After the log-in the keys reach every part of the window: the caption's buttons and the
+// tabs by Tab both ways, the pages by Ctrl+Tab, the home page's links by the arrows and Enter.
+TEST_F(MainWindowTest, WorkedByKeysFromTheFirstLinkOfTheHomePage)
+{
+    hub.SetActivePage(0);  // as after a log-in: an earlier case left the home page chosen
+    CSetupDlg& window = Open();
+    const auto focus_id = [] { return ::GetDlgCtrlID(::GetFocus()); };
+    constexpr int kSystemLinks = 1303;
+    ASSERT_TRUE(Wait([&] { return focus_id() == kSystemLinks; })) << focus_id();
+
+    // The disabled home button is passed over; the language button is hidden (command line).
+    const std::vector<int> back{1248, 1246, 1105, 1103, 1104, 1106};
+    for (int expected : back) {
+        uidrive::PressKey(uidrive::Key::tab, uidrive::kShift);
+        EXPECT_EQ(focus_id(), expected);
+    }
+    const std::vector<int> forward{1104, 1103, 1105, 1246, 1248, kSystemLinks};
+    for (int expected : forward) {
+        uidrive::PressKey(uidrive::Key::tab);
+        EXPECT_EQ(focus_id(), expected);
+    }
+
+    const auto focus_in = [](unsigned long tab) { return ::IsChild(GetTabPage(tab)->GetSafeHwnd(), ::GetFocus()) != FALSE; };
+    uidrive::PressKey(uidrive::Key::tab, uidrive::kControl);
+    EXPECT_EQ(window.GetActiveTab(), static_cast<unsigned long>(kTabLog));
+    EXPECT_TRUE(focus_in(kTabLog));
+    uidrive::PressKey(uidrive::Key::tab, static_cast<uidrive::Modifiers>(uidrive::kControl | uidrive::kShift));
+    EXPECT_EQ(window.GetActiveTab(), static_cast<unsigned long>(kTabConfig));
+    ASSERT_EQ(focus_id(), kSystemLinks);
+
+    // The system panel's second link opens the network page; its tabs go by the arrows.
+    uidrive::PressKey(uidrive::Key::down);
+    uidrive::PressKey(uidrive::Key::enter);
+    EXPECT_EQ(hub.ActivePage, 15);
+    EXPECT_EQ(focus_id(), 1330);
+    uidrive::PressKey(uidrive::Key::right);
+    EXPECT_EQ(focus_id(), 1331);
+    EXPECT_TRUE(focus_in(kTabConfig));
+    Shot(window.GetSafeHwnd(), "main-keys-time");
+}
+
 // "L" and "?" open the language picker and the about box, modally.
 TEST_F(MainWindowTest, LanguageAndAboutButtonsOpenTheirPopups)
 {

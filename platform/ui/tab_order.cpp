@@ -1,0 +1,142 @@
+#include "ui/tab_order.h"
+
+#include "ui/window_ops.h"
+#include "platform/windows/window.h"
+#include "platform/windows/window_registry.h"
+
+#include <algorithm>
+
+namespace platform::ui {
+
+namespace {
+
+DWORD StyleOf(HWND window)
+{
+    return static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+}
+
+bool ShownAndEnabled(HWND window)
+{
+    const DWORD style = StyleOf(window);
+    return (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
+
+bool IsControlParent(HWND window)
+{
+    return (static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)) & WS_EX_CONTROLPARENT) != 0;
+}
+
+std::vector<HWND> ChildWindows(HWND parent)
+{
+    auto& registry = detail::WindowRegistry::Instance();
+    auto lock = registry.Lock();
+    std::vector<HWND> children;
+    for (HWND child : registry.ChildrenOf(parent)) {
+        const detail::WindowRecord* record = registry.Find(child);
+        if (record != nullptr && (record->style & WS_CHILD))
+            children.push_back(child);
+    }
+    return children;
+}
+
+RECT PlaceOf(HWND window)
+{
+    RECT place{};
+    GetWindowRect(window, &place);
+    return place;
+}
+
+// Every window Tab passes, stop or not, in order: a focus on a control that is no stop (a
+// clicked static, a hidden page's edit) still has a place to go on from. A window's own
+// controls come first, then the pages in it top to bottom: they are made when first shown, after
+// whatever the window made for itself (a status strip below them).
+void Walk(HWND parent, std::vector<HWND>& order)
+{
+    std::vector<HWND> pages;
+    for (HWND child : ChildWindows(parent)) {
+        if (IsControlParent(child))
+            pages.push_back(child);
+        else
+            order.push_back(child);
+    }
+    std::stable_sort(pages.begin(), pages.end(), [](HWND a, HWND b) {
+        const RECT pa = PlaceOf(a);
+        const RECT pb = PlaceOf(b);
+        return pa.top != pb.top ? pa.top < pb.top : pa.left < pb.left;
+    });
+    for (HWND page : pages) {
+        order.push_back(page);
+        if (ShownAndEnabled(page))
+            Walk(page, order);
+    }
+}
+
+bool IsStop(HWND window)
+{
+    return (StyleOf(window) & WS_TABSTOP) && ShownAndEnabled(window) && !IsControlParent(window);
+}
+
+HWND TopLevelOf(HWND window)
+{
+    while (window != nullptr && (StyleOf(window) & WS_CHILD) && GetParent(window) != nullptr)
+        window = GetParent(window);
+    return window;
+}
+
+}  // namespace
+
+HWND NavigationRoot(HWND dialog)
+{
+    HWND root = dialog;
+    while (root != nullptr && (StyleOf(root) & WS_CHILD) && IsControlParent(root) && GetParent(root) != nullptr)
+        root = GetParent(root);
+    return root;
+}
+
+std::vector<HWND> TabStopsOf(HWND root)
+{
+    std::vector<HWND> order;
+    Walk(root, order);
+    std::erase_if(order, [](HWND window) { return !IsStop(window); });
+    return order;
+}
+
+HWND NextTabStop(HWND root, HWND from, bool back)
+{
+    std::vector<HWND> order;
+    Walk(root, order);
+    const auto count = static_cast<std::ptrdiff_t>(order.size());
+    if (count == 0)
+        return nullptr;
+    // The focus may sit in a part of a control (a combo box's edit): it counts as the control.
+    std::ptrdiff_t at = -1;
+    for (HWND w = from; w != nullptr && w != root && at < 0; w = (StyleOf(w) & WS_CHILD) ? GetParent(w) : nullptr) {
+        const auto found = std::find(order.begin(), order.end(), w);
+        if (found != order.end())
+            at = found - order.begin();
+    }
+    if (at < 0)
+        at = back ? 0 : count - 1;
+    for (std::ptrdiff_t step = 1; step <= count; ++step) {
+        const std::ptrdiff_t index = ((at + (back ? -step : step)) % count + count) % count;
+        if (IsStop(order[static_cast<size_t>(index)]))
+            return order[static_cast<size_t>(index)];
+    }
+    return nullptr;
+}
+
+void EnterPage(HWND page)
+{
+    if (page == nullptr || !IsWindowVisible(page))
+        return;
+    const HWND focus = GetFocus();
+    if (focus != nullptr && TopLevelOf(focus) != TopLevelOf(page))
+        return;
+    if (focus != nullptr && IsChild(page, focus) && IsWindowVisible(focus))
+        return;
+    const std::vector<HWND> stops = TabStopsOf(page);
+    if (!stops.empty())
+        SetFocus(stops.front());
+}
+
+}  // namespace platform::ui

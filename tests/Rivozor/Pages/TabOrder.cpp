@@ -1,0 +1,120 @@
+#include "TabOrder.h"
+
+#include "UserInput.h"
+#include "ui/commctrl.h"
+#include "ui/window_ops.h"
+#include "platform/windows/window.h"
+#include "platform/windows/window_registry.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace pagetest {
+
+namespace {
+
+RECT ScreenRect(HWND window)
+{
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    return r;
+}
+
+std::string Describe(HWND window)
+{
+    const RECT r = ScreenRect(window);
+    std::ostringstream text;
+    text << "id " << ::GetDlgCtrlID(window) << " at (" << r.left << "," << r.top << ")-(" << r.right << ","
+         << r.bottom << ")";
+    return text.str();
+}
+
+bool Shown(HWND window)
+{
+    return ::IsWindowVisible(window) && ::IsWindowEnabled(window);
+}
+
+std::vector<HWND> Children(HWND parent)
+{
+    auto& registry = platform::detail::WindowRegistry::Instance();
+    auto lock = registry.Lock();
+    return registry.ChildrenOf(parent);
+}
+
+void CollectInputs(HWND parent, const std::vector<int>& also, std::vector<HWND>& found)
+{
+    for (HWND child : Children(parent)) {
+        if (!(static_cast<DWORD>(::GetWindowLongW(child, GWL_STYLE)) & WS_CHILD) || !Shown(child))
+            continue;
+        const auto ex_style = static_cast<DWORD>(::GetWindowLongW(child, GWL_EXSTYLE));
+        if (ex_style & WS_EX_CONTROLPARENT) {
+            CollectInputs(child, also, found);
+            continue;
+        }
+        const auto code = static_cast<UINT>(::SendMessageW(child, WM_GETDLGCODE, 0, 0));
+        const bool named = std::find(also.begin(), also.end(), ::GetDlgCtrlID(child)) != also.end();
+        if (named || (code != 0 && code != DLGC_STATIC))
+            found.push_back(child);
+    }
+}
+
+}  // namespace
+
+std::vector<HWND> TabRound(unsigned limit)
+{
+    // A page without stops leaves the focus where it was, on a control now hidden: Tab goes on
+    // from there.
+    if (::GetFocus() != nullptr && !::IsWindowVisible(::GetFocus()))
+        uidrive::PressKey(uidrive::Key::tab);
+    const HWND start = ::GetFocus();
+    if (start == nullptr)
+        return {};
+    std::vector<HWND> stops{start};
+    for (unsigned press = 0; press < limit; ++press) {
+        uidrive::PressKey(uidrive::Key::tab);
+        const HWND focus = ::GetFocus();
+        if (focus == start)
+            return stops;
+        if (focus == nullptr)
+            return {};
+        stops.push_back(focus);
+    }
+    return {};
+}
+
+std::vector<HWND> StartingAt(const std::vector<HWND>& round, HWND first)
+{
+    std::vector<HWND> turned = round;
+    const auto at = std::find(turned.begin(), turned.end(), first);
+    if (at != turned.end())
+        std::rotate(turned.begin(), at, turned.end());
+    return turned;
+}
+
+std::vector<std::string> ReadingOrderFaults(const std::vector<HWND>& stops)
+{
+    std::vector<std::string> faults;
+    for (size_t i = 1; i < stops.size(); ++i) {
+        const RECT a = ScreenRect(stops[i - 1]);
+        const RECT b = ScreenRect(stops[i]);
+        const bool same_line = b.top < a.bottom && a.top < b.bottom;
+        const bool good = same_line ? b.left >= a.right - 1 : b.top >= a.bottom - 1 || b.left >= a.right - 1;
+        if (!good)
+            faults.push_back(Describe(stops[i]) + " after " + Describe(stops[i - 1]));
+    }
+    return faults;
+}
+
+std::vector<int> MissedControls(HWND page, const std::vector<HWND>& stops, const std::vector<int>& also)
+{
+    std::vector<HWND> inputs;
+    CollectInputs(page, also, inputs);
+    std::vector<int> missed;
+    for (HWND input : inputs) {
+        if (std::find(stops.begin(), stops.end(), input) == stops.end())
+            missed.push_back(::GetDlgCtrlID(input));
+    }
+    return missed;
+}
+
+}  // namespace pagetest

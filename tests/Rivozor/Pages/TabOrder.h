@@ -1,0 +1,27 @@
+#pragma once
+// The order Tab takes through a page, as a user meets it, against the page as the screen shows
+// it: top to bottom, each line left to right, a column to the right after the one before it.
+
+#include "platform/core/win32_types.h"
+
+#include <string>
+#include <vector>
+
+namespace pagetest {
+
+// Presses Tab from the control that has the focus until the focus comes round to it again;
+// the stops met, that control first. Empty when nothing has the focus or Tab did not come round
+// within `limit` presses.
+std::vector<HWND> TabRound(unsigned limit = 80);
+// The round begun at `first` (one of its stops), as a user going round from there meets it.
+std::vector<HWND> StartingAt(const std::vector<HWND>& round, HWND first);
+
+// One line per step of the round that goes against the reading order: back up the page
+// without moving into a column further right, or back to the left on the same line.
+std::vector<std::string> ReadingOrderFaults(const std::vector<HWND>& stops);
+
+// The ids of the shown, enabled controls under the page (inside the pages it shows too) that
+// take keys, or are named in `also` (a control drawn on a static), and that the round missed.
+std::vector<int> MissedControls(HWND page, const std::vector<HWND>& stops, const std::vector<int>& also = {});
+
+}  // namespace pagetest
