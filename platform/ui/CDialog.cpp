@@ -8,7 +8,7 @@
 #include "ui/tab_order.h"
 
 #include "ui/ui_window.h"
-#include "platform/windows/window_registry.h"
+#include "ui/window_ops.h"
 
 #include <QEventLoop>
 
@@ -22,19 +22,6 @@ struct CDialog::ModalLoop {
 namespace {
 
 constexpr SIZE kDefaultSize{300, 200};
-
-std::vector<HWND> ChildrenInOrder(HWND dialog)
-{
-    auto& registry = platform::detail::WindowRegistry::Instance();
-    auto lock = registry.Lock();
-    std::vector<HWND> children;
-    for (HWND child : registry.ChildrenOf(dialog)) {
-        const platform::detail::WindowRecord* record = registry.Find(child);
-        if (record != nullptr && (record->style & WS_CHILD))
-            children.push_back(child);
-    }
-    return children;
-}
 
 bool IsTabStop(HWND window)
 {
@@ -103,7 +90,7 @@ BOOL CDialog::CreateFromTemplate(HWND parent, bool modal)
         }
     }
     HWND first = nullptr;
-    for (HWND child : ChildrenInOrder(m_hWnd)) {
+    for (HWND child : ChildWindowsOf(m_hWnd)) {
         if (IsTabStop(child)) {
             first = child;
             break;

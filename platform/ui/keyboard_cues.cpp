@@ -1,7 +1,6 @@
 #include "ui/keyboard_cues.h"
 
 #include "ui/window_ops.h"
-#include "platform/windows/window_registry.h"
 
 #include <vector>
 
@@ -24,18 +23,6 @@ bool IsChildWindow(HWND window)
     return (static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & WS_CHILD) != 0;
 }
 
-std::vector<HWND> ChildWindows(HWND window)
-{
-    std::vector<HWND> children;
-    {
-        auto& registry = detail::WindowRegistry::Instance();
-        auto lock = registry.Lock();
-        children = registry.ChildrenOf(window);
-    }
-    std::erase_if(children, [](HWND child) { return !IsChildWindow(child); });
-    return children;
-}
-
 }  // namespace
 
 bool KeyboardCueDefault(UiWindow& state, UINT message, WPARAM wparam, LRESULT& result)
@@ -55,7 +42,7 @@ bool KeyboardCueDefault(UiWindow& state, UINT message, WPARAM wparam, LRESULT& r
         // Only the window with the focus draws a cue that the change shows or hides.
         if (state.ui_state != before && GetFocus() == window)
             InvalidateRect(window, nullptr, TRUE);
-        for (HWND child : ChildWindows(window))
+        for (HWND child : ChildWindowsOf(window))
             SendMessageW(child, WM_UPDATEUISTATE, wparam, 0);
         return true;
     }

@@ -2,7 +2,6 @@
 
 #include "ui/window_ops.h"
 #include "platform/windows/window.h"
-#include "platform/windows/window_registry.h"
 
 #include <algorithm>
 
@@ -26,19 +25,6 @@ bool IsControlParent(HWND window)
     return (static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)) & WS_EX_CONTROLPARENT) != 0;
 }
 
-std::vector<HWND> ChildWindows(HWND parent)
-{
-    auto& registry = detail::WindowRegistry::Instance();
-    auto lock = registry.Lock();
-    std::vector<HWND> children;
-    for (HWND child : registry.ChildrenOf(parent)) {
-        const detail::WindowRecord* record = registry.Find(child);
-        if (record != nullptr && (record->style & WS_CHILD))
-            children.push_back(child);
-    }
-    return children;
-}
-
 RECT PlaceOf(HWND window)
 {
     RECT place{};
@@ -53,7 +39,7 @@ RECT PlaceOf(HWND window)
 void Walk(HWND parent, std::vector<HWND>& order)
 {
     std::vector<HWND> pages;
-    for (HWND child : ChildWindows(parent)) {
+    for (HWND child : ChildWindowsOf(parent)) {
         if (IsControlParent(child))
             pages.push_back(child);
         else

@@ -318,6 +318,19 @@ HWND GetDlgItem(HWND dialog, int id)
     return nullptr;
 }
 
+std::vector<HWND> ChildWindowsOf(HWND parent)
+{
+    auto& registry = platform::detail::WindowRegistry::Instance();
+    auto lock = registry.Lock();
+    std::vector<HWND> children;
+    for (HWND child : registry.ChildrenOf(parent)) {
+        const platform::detail::WindowRecord* record = registry.Find(child);
+        if (record != nullptr && (record->style & WS_CHILD))
+            children.push_back(child);
+    }
+    return children;
+}
+
 int GetDlgCtrlID(HWND window)
 {
     return static_cast<int>(GetWindowLongW(window, GWL_ID));

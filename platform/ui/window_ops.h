@@ -11,6 +11,8 @@
 
 #include "ui/messages.h"
 
+#include <vector>
+
 BOOL GetWindowRect(HWND window, LPRECT rect);
 BOOL GetClientRect(HWND window, LPRECT rect);
 BOOL ScreenToClient(HWND window, LPPOINT point);
@@ -28,6 +30,8 @@ HWND GetParent(HWND window);
 HWND SetParent(HWND window, HWND new_parent);
 BOOL IsChild(HWND parent, HWND window);
 HWND GetDlgItem(HWND dialog, int id);
+// The child windows of a window (not the top-level ones it owns), in the order they were made.
+std::vector<HWND> ChildWindowsOf(HWND parent);
 int GetDlgCtrlID(HWND window);
 // The child window at a point of the parent's client area; the parent itself when no
 // visible child holds it; null outside the parent.
