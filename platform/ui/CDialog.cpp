@@ -97,10 +97,13 @@ BOOL CDialog::CreateFromTemplate(HWND parent, bool modal)
         }
     }
     // A page takes the focus when it is opened (platform::ui::EnterPage), not when it is made
-    // hidden or beside the page the user works in.
-    if (SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0) && first != nullptr && IsWindow(first) &&
-        !(style & WS_CHILD))
-        ::SetFocus(first);
+    // hidden or beside the page the user works in; a window takes it on its first stop, which is
+    // in the page its set-up opened where its own controls take none.
+    if (SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0) && !(style & WS_CHILD) && IsWindow(m_hWnd)) {
+        const std::vector<HWND> stops = platform::ui::TabStopsOf(m_hWnd);
+        if (!stops.empty())
+            ::SetFocus(stops.front());
+    }
     // The template gives a size only: a popup its set-up left where it was made opens over its
     // owner, not in the screen's corner.
     RECT made{};
