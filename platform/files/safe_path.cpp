@@ -111,8 +111,9 @@ SafePath ResolveSafeFolder(const std::string& path, const Accounts& accounts)
                 return {{}, std::strerror(ELOOP)};
             if (!ReadLinkText(next, target))
                 return {{}, std::strerror(errno)};
+            // Every path found begins at the root: an absolute target starts there again.
             if (target.starts_with('/'))
-                at = "/";
+                at.erase(1);
             PushNames(target, left);
             continue;
         }

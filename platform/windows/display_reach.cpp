@@ -193,9 +193,9 @@ Displays DisplaysToTry(int argc, const char* const* argv)
 
 void NameCompositorByPath(int argc, const char* const* argv)
 {
-    const std::string path = DisplaysToTry(argc, argv).wayland;
-    if (path.starts_with('/'))
-        ::setenv("WAYLAND_DISPLAY", path.c_str(), 1);
+    const Displays displays = DisplaysToTry(argc, argv);
+    if (!displays.wayland.empty() && displays.wayland.front() == '/')
+        ::setenv("WAYLAND_DISPLAY", displays.wayland.c_str(), 1);
 }
 
 void SayHeldMessages()
