@@ -695,21 +695,15 @@ const UnansweredCase kUnanswered[] = {
          L"\n请先结束进程 4242，然后重新启动 Rivozor。"},
 };
 
-void PrintTo(const UnansweredCase& c, std::ostream* out) { *out << c.state; }
+// The words of the message box that a call opens, read once it is open, its picture kept, and
+// its OK pressed.
+struct SeenBox {
+    bool done = false;
+    std::wstring text;
+};
 
-class UnansweredStartBox : public testing::TestWithParam<std::tuple<UnansweredCase, int>> {};
-
-TEST_P(UnansweredStartBox, TellsWhyAndWhatHelps)
+void AnswerTheBox(SeenBox& seen, const std::string& picture)
 {
-    const auto& [c, language_id] = GetParam();
-    const std::string language = language_id == 2052 ? "zh" : "en";
-    App().SetCommandLine(L"-l" + std::to_wstring(language_id));
-    ProcessInit();
-    struct Seen {
-        bool done = false;
-        std::wstring text;
-    } seen;
-    const std::string picture = std::string(RIVOZOR_SHOT_DIR) + "/167-second-start-" + c.state + "-" + language + ".png";
     platform::PostToUiThread([&seen, picture] {
         const size_t open = CDialogPopup::GetModalCount();
         auto* box = open > 0 ? dynamic_cast<CDlgMessageBox*>(CDialogPopup::GetModalAt(open - 1)) : nullptr;
@@ -722,6 +716,20 @@ TEST_P(UnansweredStartBox, TellsWhyAndWhatHelps)
         EXPECT_TRUE(uidrive::SavePng(box->GetSafeHwnd(), picture));
         uidrive::Click(::GetDlgItem(box->GetSafeHwnd(), IDOK));
     });
+}
+
+void PrintTo(const UnansweredCase& c, std::ostream* out) { *out << c.state; }
+
+class UnansweredStartBox : public testing::TestWithParam<std::tuple<UnansweredCase, int>> {};
+
+TEST_P(UnansweredStartBox, TellsWhyAndWhatHelps)
+{
+    const auto& [c, language_id] = GetParam();
+    const std::string language = language_id == 2052 ? "zh" : "en";
+    App().SetCommandLine(L"-l" + std::to_wstring(language_id));
+    ProcessInit();
+    SeenBox seen;
+    AnswerTheBox(seen, std::string(RIVOZOR_SHOT_DIR) + "/167-second-start-" + c.state + "-" + language + ".png");
     testing::internal::CaptureStderr();
     TellUnansweredStart(c.answer, c.socket, "TMPDIR", 4242);
     const std::string told = testing::internal::GetCapturedStderr();
@@ -931,23 +939,8 @@ TEST_P(RefusedStartBox, TellsWhyAndWhatToDo)
     const std::string language = language_id == 2052 ? "zh" : "en";
     App().SetCommandLine(L"-l" + std::to_wstring(language_id));
     ProcessInit();
-    struct Seen {
-        bool done = false;
-        std::wstring text;
-    } seen;
-    const std::string picture = std::string(RIVOZOR_SHOT_DIR) + "/167-refused-start-" + c.state + "-" + language + ".png";
-    platform::PostToUiThread([&seen, picture] {
-        const size_t open = CDialogPopup::GetModalCount();
-        auto* box = open > 0 ? dynamic_cast<CDlgMessageBox*>(CDialogPopup::GetModalAt(open - 1)) : nullptr;
-        seen.done = true;
-        if (box == nullptr) {
-            ADD_FAILURE() << "no box";
-            return;
-        }
-        seen.text = box->GetMessageText();
-        EXPECT_TRUE(uidrive::SavePng(box->GetSafeHwnd(), picture));
-        uidrive::Click(::GetDlgItem(box->GetSafeHwnd(), IDOK));
-    });
+    SeenBox seen;
+    AnswerTheBox(seen, std::string(RIVOZOR_SHOT_DIR) + "/167-refused-start-" + c.state + "-" + language + ".png");
     testing::internal::CaptureStderr();
     SayRefusedStart(c.refusal);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line + "\n");

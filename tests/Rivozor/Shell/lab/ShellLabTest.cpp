@@ -90,17 +90,23 @@ protected:
             uidrive::DoubleClick(tree.GetSafeHwnd(), POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2});
         EXPECT_EQ(hit, tree.GetSafeHwnd());
     }
+    // The password popup once it shows, from inside its modal loop; null when none opens.
+    static CDlgNVRPassword* ShownPasswordPopup()
+    {
+        CDlgNVRPassword* popup = nullptr;
+        uidrive::WaitUntil([&] {
+            for (std::size_t i = 0; i < CDialogPopup::GetModalCount(); ++i)
+                if (auto* found = dynamic_cast<CDlgNVRPassword*>(CDialogPopup::GetModalAt(static_cast<uint32_t>(i))))
+                    popup = found;
+            return popup != nullptr && popup->IsWindowVisible();
+        }, 5000);
+        return popup;
+    }
     // Answers the password popup that the next double click opens.
     static void AnswerPassword(const std::wstring& password, bool* answered)
     {
         platform::PostToUiThread([password, answered] {
-            CDlgNVRPassword* popup = nullptr;
-            uidrive::WaitUntil([&] {
-                for (std::size_t i = 0; i < CDialogPopup::GetModalCount(); ++i)
-                    if (auto* found = dynamic_cast<CDlgNVRPassword*>(CDialogPopup::GetModalAt(static_cast<uint32_t>(i))))
-                        popup = found;
-                return popup != nullptr;
-            }, 5000);
+            CDlgNVRPassword* popup = ShownPasswordPopup();
             if (popup == nullptr)
                 return;
             *answered = true;
@@ -239,13 +245,7 @@ TEST_P(ShellLabTest, EnterOnAFoundNVRAsksItsPasswordAndLogsIn)
     // Answers the password popup the next Enter opens, by keys into its focused password field.
     auto answer = [](const std::wstring& password, bool* answered) {
         platform::PostToUiThread([password, answered] {
-            CDlgNVRPassword* popup = nullptr;
-            uidrive::WaitUntil([&] {
-                for (std::size_t i = 0; i < CDialogPopup::GetModalCount(); ++i)
-                    if (auto* found = dynamic_cast<CDlgNVRPassword*>(CDialogPopup::GetModalAt(static_cast<uint32_t>(i))))
-                        popup = found;
-                return popup != nullptr && popup->IsWindowVisible();
-            }, 5000);
+            CDlgNVRPassword* popup = ShownPasswordPopup();
             if (popup == nullptr)
                 return;
             *answered = true;
