@@ -24,7 +24,7 @@ bool IsChildWindow(HWND window)
     return (static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & WS_CHILD) != 0;
 }
 
-std::vector<HWND> ChildWindows(HWND window)
+std::vector<HWND> ChildControls(HWND window)
 {
     std::vector<HWND> children;
     {
@@ -55,7 +55,7 @@ bool KeyboardCueDefault(UiWindow& state, UINT message, WPARAM wparam, LRESULT& r
         // Only the window with the focus draws a cue that the change shows or hides.
         if (state.ui_state != before && GetFocus() == window)
             InvalidateRect(window, nullptr, TRUE);
-        for (HWND child : ChildWindows(window))
+        for (HWND child : ChildControls(window))
             SendMessageW(child, WM_UPDATEUISTATE, wparam, 0);
         return true;
     }
