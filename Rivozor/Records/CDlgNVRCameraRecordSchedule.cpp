@@ -83,7 +83,9 @@ BOOL CDlgNVRCameraRecordSchedule::OnInitDialog()
         for (int hour = 0; hour < kScheduleHours; ++hour)
             m_grid.SetCell(day, hour, ScheduleByteToCell(m_schedule[static_cast<size_t>(day * kScheduleHours + hour)]));
     m_grid.Invalidate();
-    return TRUE;
+    // The first mode, not the caption's close button before it, has the focus.
+    m_normal.SetFocus();
+    return FALSE;
 }
 
 void CDlgNVRCameraRecordSchedule::SetRadios(int chosen)

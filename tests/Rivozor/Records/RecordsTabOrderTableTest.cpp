@@ -32,7 +32,7 @@ protected:
 public:
     // The round Tab takes from the first stop after a click on the window's own place; in a
     // popup, whose control keeps the focus through the click, the round read from `first`.
-    static void CheckRound(HWND window, const std::vector<int>& also, int first = 0)
+    static void CheckRound(HWND window, int first = 0)
     {
         ASSERT_EQ(uidrive::Click(window, POINT{2, 2}), window);
         uidrive::PressKey(uidrive::Key::tab);
@@ -41,11 +41,11 @@ public:
             round = pagetest::StartingAt(round, ::GetDlgItem(window, first));
         ASSERT_FALSE(round.empty());
         EXPECT_EQ(pagetest::ReadingOrderFaults(round), std::vector<std::string>{});
-        EXPECT_EQ(pagetest::MissedControls(window, round, also), std::vector<int>{});
+        EXPECT_EQ(pagetest::MissedControls(window, round), std::vector<int>{});
     }
     // The page of this type, with what the user chose on it before tabbing (prepare).
     template <class Page>
-    void CheckPage(int type, const std::vector<int>& also, const std::function<void(Page&)>& prepare)
+    void CheckPage(int type, const std::function<void(Page&)>& prepare)
     {
         pagetest::PageHolder<Page> page;
         page.Make(hub, type);
@@ -54,7 +54,7 @@ public:
             prepare(*page);
             Drain();
         }
-        CheckRound(page->GetSafeHwnd(), also);
+        CheckRound(page->GetSafeHwnd());
         page.Drop();
     }
 };
@@ -62,7 +62,8 @@ public:
 void SelectCamera(CDlgNVRCameraRecordSet& page)
 {
     const HWND tree = page.Tree().GetSafeHwnd();
-    ASSERT_EQ(uidrive::Click(tree, pagetest::TreeItemPoint(page.Tree(), recordtest::FindItem(page.Tree(), kCamera, true))), tree);
+    const POINT camera = pagetest::TreeItemPoint(page.Tree(), recordtest::FindItem(page.Tree(), kCamera, true));
+    ASSERT_EQ(uidrive::Click(tree, camera), tree);
 }
 
 TEST_F(RecordsTabOrder, EveryPageTabsInTheOrderItShowsAndReachesEveryControl)
@@ -76,8 +77,9 @@ TEST_F(RecordsTabOrder, EveryPageTabsInTheOrderItShowsAndReachesEveryControl)
         Drain();
         bool checked = false;
         pagetest::InsidePopup([&checked](CDialogPopup& popup) {
+            EXPECT_EQ(::GetFocus(), ::GetDlgItem(popup.GetSafeHwnd(), Popup::kNormal));
             // No key works the grid yet: the round is read without it.
-            CheckRound(popup.GetSafeHwnd(), {}, Popup::kClose);
+            CheckRound(popup.GetSafeHwnd(), Popup::kClose);
             checked = true;
             pagetest::PressInPopup(popup, Popup::kCancel);
         });
@@ -91,10 +93,10 @@ TEST_F(RecordsTabOrder, EveryPageTabsInTheOrderItShowsAndReachesEveryControl)
         std::function<void()> check;
     };
     const Row rows[] = {
-        {"record settings", [this] { CheckPage<CDlgNVRCameraRecordSet>(7, {}, SelectCamera); }},
+        {"record settings", [this] { CheckPage<CDlgNVRCameraRecordSet>(7, SelectCamera); }},
         {"schedule popup", schedulePopup},
-        {"holidays", [this] { CheckPage<CDlgNVRHolidaySet>(14, {}, nullptr); }},
-        {"record details", [this] { CheckPage<CDlgRecordDetail>(8, {}, nullptr); }},
+        {"holidays", [this] { CheckPage<CDlgNVRHolidaySet>(14, nullptr); }},
+        {"record details", [this] { CheckPage<CDlgRecordDetail>(8, nullptr); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.page);
