@@ -10,7 +10,7 @@
 namespace {
 
 const DialogItem kItems[] = {
-    {campopup::kClose, WC_BUTTONW, BS_PUSHBUTTON, {292, 5, 312, 25}},
+    {campopup::kClose, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {292, 5, 312, 25}},
     {campopup::kNameLabel, WC_STATICW, SS_LEFT, {20, 60, 130, 82}},
     {campopup::kName, WC_STATICW, SS_LEFT, {135, 60, 300, 82}},
     {campopup::kPasswordLabel, WC_STATICW, SS_LEFT, {20, 100, 130, 122}},

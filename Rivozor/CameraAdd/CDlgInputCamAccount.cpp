@@ -14,7 +14,7 @@ constexpr size_t kAccountBytes = 20;
 constexpr size_t kPasswordBytes = 40;
 
 const DialogItem kItems[] = {
-    {campopup::kClose, WC_BUTTONW, BS_PUSHBUTTON, {292, 5, 312, 25}},
+    {campopup::kClose, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {292, 5, 312, 25}},
     {campopup::kNameLabel, WC_STATICW, SS_LEFT, {20, 48, 130, 70}},
     {campopup::kName, WC_STATICW, SS_LEFT, {135, 48, 300, 70}},
     {campopup::kAccountLabel, WC_STATICW, SS_LEFT, {20, 84, 130, 106}},
@@ -41,7 +41,8 @@ BOOL CDlgInputCamAccount::OnInitDialog()
 {
     CamCredentialPopup::OnInitDialog();
     campopup::Skin(*this, {}, {&m_accountLabel}, {&m_accountEdit});
-    return TRUE;
+    m_accountEdit.SetFocus();
+    return FALSE;
 }
 
 void CDlgInputCamAccount::OnOK()

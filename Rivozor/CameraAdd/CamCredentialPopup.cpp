@@ -30,5 +30,7 @@ BOOL CamCredentialPopup::OnInitDialog()
     campopup::Skin(*this, {&m_close, &m_ok, &m_cancel}, {&m_nameLabel, &m_name, &m_passwordLabel}, {&m_passwordEdit});
     m_name.SetText(platform::DecodeCodePage(CP_UTF8, m_cameraName), 0);
     campopup::MakePasswordBox(m_passwordEdit);
-    return TRUE;
+    // The caret starts in the field, not on the caption's close button before it.
+    m_passwordEdit.SetFocus();
+    return FALSE;
 }

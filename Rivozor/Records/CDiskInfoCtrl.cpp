@@ -34,7 +34,7 @@ void CDiskInfoCtrl::SetCellCheck(int row, int column, HBITMAP picture, int check
     }
     if (box == nullptr) {
         auto made = std::make_unique<CExCheckBox>();
-        if (!made->Create(L"", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(0, 0, 1, 1), this, id))
+        if (!made->Create(L"", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX | WS_TABSTOP, CRect(0, 0, 1, 1), this, id))
             return;
         if (picture != nullptr)
             made->SetPicture(picture, pictureColumns, pictureRows);
@@ -54,7 +54,7 @@ int CDiskInfoCtrl::CreateOpButtons(int row, int initColumn, int uninstallColumn,
         return -1;
     m_init = std::make_unique<CSkinButton>();
     m_uninstall = std::make_unique<CSkinButton>();
-    constexpr DWORD style = WS_CHILD | WS_VISIBLE | WS_DISABLED;
+    constexpr DWORD style = WS_CHILD | WS_VISIBLE | WS_DISABLED | WS_TABSTOP;
     const CRect place(0, 0, 1, 1);
     const bool made = m_init->Create(initCaption.c_str(), style, place, this, CellId(row, initColumn)) &&
                       m_uninstall->Create(uninstallCaption.c_str(), style, place, this, CellId(row, uninstallColumn));

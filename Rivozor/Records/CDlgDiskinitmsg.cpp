@@ -7,11 +7,11 @@ namespace {
 using Dlg = CDlgDiskinitmsg;
 
 const DialogItem kItems[] = {
-    {Dlg::kClose, WC_BUTTONW, BS_PUSHBUTTON, {332, 5, 352, 25}},
+    {Dlg::kClose, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {332, 5, 352, 25}},
     {Dlg::kText, WC_STATICW, SS_LEFT, {20, 45, 340, 105}},
-    {Dlg::kCheck, WC_BUTTONW, BS_AUTOCHECKBOX, {20, 112, 340, 132}},
-    {IDOK, WC_BUTTONW, BS_PUSHBUTTON, {90, 145, 170, 171}},
-    {IDCANCEL, WC_BUTTONW, BS_PUSHBUTTON, {190, 145, 270, 171}},
+    {Dlg::kCheck, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, {20, 112, 340, 132}},
+    {IDOK, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {90, 145, 170, 171}},
+    {IDCANCEL, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {190, 145, 270, 171}},
 };
 const DialogTemplateRegistration kRegistration{{CDlgDiskinitmsg::IDD, WS_POPUP, 0, {360, 185}, L"", kItems}};
 

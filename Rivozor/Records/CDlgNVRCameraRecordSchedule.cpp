@@ -8,7 +8,7 @@ namespace {
 using Dlg = CDlgNVRCameraRecordSchedule;
 
 const DialogItem kItems[] = {
-    {Dlg::kClose, WC_BUTTONW, BS_PUSHBUTTON, {832, 5, 852, 25}},
+    {Dlg::kClose, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {832, 5, 852, 25}},
     {Dlg::kGrid, WC_STATICW, SS_LEFT, {10, 40, 650, 440}},
     {Dlg::kNormal, WC_BUTTONW, BS_AUTORADIOBUTTON | WS_TABSTOP, {665, 50, 850, 72}},
     {Dlg::kEvent, WC_BUTTONW, BS_AUTORADIOBUTTON | WS_TABSTOP, {665, 80, 850, 102}},
@@ -83,7 +83,9 @@ BOOL CDlgNVRCameraRecordSchedule::OnInitDialog()
         for (int hour = 0; hour < kScheduleHours; ++hour)
             m_grid.SetCell(day, hour, ScheduleByteToCell(m_schedule[static_cast<size_t>(day * kScheduleHours + hour)]));
     m_grid.Invalidate();
-    return TRUE;
+    // The first mode, not the caption's close button before it, has the focus.
+    m_normal.SetFocus();
+    return FALSE;
 }
 
 void CDlgNVRCameraRecordSchedule::SetRadios(int chosen)

@@ -21,7 +21,9 @@ namespace {
 enum : int { kList = 1426 };
 
 const DialogItem kItems[] = {
-    {kList, L"SysListView32", LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_SINGLESEL | WS_BORDER, {10, 10, 870, 430}},
+    // Tab runs through the boxes and buttons in the rows: the rows themselves do nothing.
+    {kList, L"SysListView32", LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_SINGLESEL | WS_BORDER, {10, 10, 870, 430}, false, L"",
+     WS_EX_CONTROLPARENT},
 };
 const DialogTemplateRegistration kRegistration{{CDlgNVRDiskMgr::IDD, WS_CHILD, 0, {880, 440}, L"", kItems}};
 

@@ -29,7 +29,7 @@ enum : int {
 };
 
 const DialogItem kItems[] = {
-    {kClose, WC_BUTTONW, BS_PUSHBUTTON, {332, 5, 352, 25}},
+    {kClose, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {332, 5, 352, 25}},
     {kAddressLabel, WC_STATICW, SS_LEFT, {20, 48, 130, 70}},
     {kAddress, WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, {135, 48, 340, 70}},
     {kPortLabel, WC_STATICW, SS_LEFT, {20, 80, 130, 102}},

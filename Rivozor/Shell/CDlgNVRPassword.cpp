@@ -29,7 +29,7 @@ enum : int {
 };
 
 const DialogItem kItems[] = {
-    {kClose, WC_BUTTONW, BS_PUSHBUTTON, {292, 5, 312, 25}},
+    {kClose, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {292, 5, 312, 25}},
     {kNameLabel, WC_STATICW, SS_LEFT, {20, 44, 130, 66}},
     {kName, WC_STATICW, SS_LEFT, {135, 44, 300, 66}},
     {kPasswordLabel, WC_STATICW, SS_LEFT, {20, 72, 130, 94}},

@@ -32,28 +32,49 @@ RECT PlaceOf(HWND window)
     return place;
 }
 
+// Whether a control of the window lies at or below the top of the page and shares columns with
+// it: the page comes before it (a status strip below it, an area the page fills).
+bool BelowPageTop(HWND control, const RECT& page)
+{
+    const RECT place = PlaceOf(control);
+    return place.top >= page.top && place.left < page.right && page.left < place.right;
+}
+
 // Every window Tab passes, stop or not, in order: a focus on a control that is no stop (a
 // clicked static, a hidden page's edit) still has a place to go on from. A window's own
-// controls come first, then the pages in it top to bottom: they are made when first shown, after
-// whatever the window made for itself (a status strip below them).
+// controls keep their order; the pages in it are made when first shown, after whatever the window
+// made for itself, and go in top to bottom before the first control under their top in their
+// columns (a status strip below them, the Add under a sub-page), or else after the window's own.
 void Walk(HWND parent, std::vector<HWND>& order)
 {
     std::vector<HWND> pages;
+    std::vector<HWND> own;
     for (HWND child : ChildWindowsOf(parent)) {
         if (IsControlParent(child))
             pages.push_back(child);
         else
-            order.push_back(child);
+            own.push_back(child);
     }
     std::stable_sort(pages.begin(), pages.end(), [](HWND a, HWND b) {
         const RECT pa = PlaceOf(a);
         const RECT pb = PlaceOf(b);
         return pa.top != pb.top ? pa.top < pb.top : pa.left < pb.left;
     });
+    std::vector<std::vector<HWND>> before(own.size() + 1);
     for (HWND page : pages) {
-        order.push_back(page);
-        if (ShownAndEnabled(page))
-            Walk(page, order);
+        const RECT place = PlaceOf(page);
+        const auto under =
+            std::find_if(own.begin(), own.end(), [&place](HWND control) { return BelowPageTop(control, place); });
+        before[static_cast<size_t>(under - own.begin())].push_back(page);
+    }
+    for (size_t i = 0; i <= own.size(); ++i) {
+        for (HWND page : before[i]) {
+            order.push_back(page);
+            if (ShownAndEnabled(page))
+                Walk(page, order);
+        }
+        if (i < own.size())
+            order.push_back(own[i]);
     }
 }
 

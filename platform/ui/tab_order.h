@@ -3,7 +3,7 @@
 // (every page made from a template as a child) is no stop of its own: its controls take its
 // place among its parent's, so Tab runs through a window and the page shown in it as one list.
 // Within a window the order is the order of creation, that is the order of a control table,
-// and the pages in it follow its own controls, top to bottom.
+// and the pages in it go in top to bottom before the first of its controls below their top.
 
 #include "platform/core/win32_types.h"
 

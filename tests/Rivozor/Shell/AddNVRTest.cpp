@@ -188,9 +188,10 @@ TEST_P(AddNVRTest, TabShowsTheFocusOnTheConnectButton)
 {
     auto popup = Open();
     const auto stops = uidrive::TabRound(8, [&](HWND) { Shot(popup->GetSafeHwnd(), "187-focus"); });
-    ASSERT_EQ(stops.size(), 1u);
+    ASSERT_EQ(stops.size(), 2u);  // connect, then round to the caption's close button
     EXPECT_EQ(stops[0].control, popup->ConnectButton().GetSafeHwnd());
-    EXPECT_TRUE(stops[0].shows_focus);
+    for (const uidrive::FocusStop& stop : stops)
+        EXPECT_TRUE(stop.shows_focus) << ::GetDlgCtrlID(stop.control);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AddNVRTest, ::testing::Values(1033, 2052),

@@ -197,7 +197,7 @@ TEST_P(PasswordTest, TabShowsTheFocusOnEveryButton)
     ASSERT_EQ(::GetFocus(), popup->PasswordEdit().GetSafeHwnd());
     int shot = 0;
     const auto stops = uidrive::TabRound(8, [&](HWND) { Shot(popup->GetSafeHwnd(), "155-focus" + std::to_string(++shot)); });
-    ASSERT_EQ(stops.size(), 3u);  // "Forgot the password?", OK, Cancel
+    ASSERT_EQ(stops.size(), 4u);  // "Forgot the password?", OK, Cancel, the caption's close button
     for (const uidrive::FocusStop& stop : stops)
         EXPECT_TRUE(stop.shows_focus) << ::GetDlgCtrlID(stop.control);
 }

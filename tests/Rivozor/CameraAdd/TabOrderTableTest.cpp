@@ -1,0 +1,107 @@
+// Tab through the camera-add page with each of its sub-pages as a user does: the stops come in
+// the order the page shows them and reach every control that takes input.
+#include "CDlgCheckCamPwd.h"
+#include "CDlgInputCamAccount.h"
+#include "CDlgNVRCameraAdd.h"
+#include "CamPopupLayout.h"
+#include "PageFixture.h"
+#include "PageHolder.h"
+#include "TabOrder.h"
+#include "UserInput.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Page = CDlgNVRCameraAdd;
+
+class CameraAddTabOrder : public pagetest::PageFixture {
+protected:
+    void SetUp() override
+    {
+        state.AddSampleCameras(2);
+        PageFixture::SetUp();
+        page.Create();
+        page.Show(hub, 2);
+        Drain();
+    }
+    void TearDown() override
+    {
+        page.Drop();
+        PageFixture::TearDown();
+    }
+
+    pagetest::PageHolder<Page> page;
+};
+
+TEST_F(CameraAddTabOrder, EverySubPageTabsInTheOrderItShowsAndReachesEveryControl)
+{
+    struct Row {
+        const char* sub_page;
+        int button;
+    };
+    const Row rows[] = {
+        {"search", Page::kSubPageSearch},        {"ONVIF search", Page::kSubPageOnvifSearch},
+        {"account", Page::kSubPageAccount},      {"IP and port", Page::kSubPageIPPort},
+        {"ONVIF address", Page::kSubPageOnvifStatic},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.sub_page);
+        const HWND button = page->SubPageButton(row.button).GetSafeHwnd();
+        ASSERT_EQ(uidrive::Click(button), button);
+        Drain();
+        // The round read from the first mode button, the page's first stop.
+        const HWND first = page->SubPageButton(Page::kSubPageSearch).GetSafeHwnd();
+        const std::vector<HWND> round = pagetest::StartingAt(pagetest::TabRound(), first);
+        ASSERT_FALSE(round.empty());
+        EXPECT_EQ(round.front(), first);
+        EXPECT_EQ(pagetest::ReadingOrderFaults(round), std::vector<std::string>{});
+        EXPECT_EQ(pagetest::MissedControls(page->GetSafeHwnd(), round), std::vector<int>{});
+    }
+}
+
+// A popup of the page, made as the page makes it: it opens with the caret in its first field
+// (`field`), and the round goes from the caption's close button, its first stop.
+template <class Popup>
+void CheckPopupRound(std::unique_ptr<Popup> popup, int field)
+{
+    ASSERT_TRUE(popup->Create(Popup::IDD, nullptr));
+    popup->ShowWindow(SW_SHOW);
+    const HWND window = popup->GetSafeHwnd();
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(window, field));
+    const HWND close = ::GetDlgItem(window, 1105);
+    ASSERT_EQ(uidrive::Click(window, POINT{2, 2}), window);
+    uidrive::PressKey(uidrive::Key::tab);
+    const std::vector<HWND> round = pagetest::StartingAt(pagetest::TabRound(), close);
+    ASSERT_FALSE(round.empty());
+    EXPECT_EQ(round.front(), close);
+    EXPECT_EQ(pagetest::ReadingOrderFaults(round), std::vector<std::string>{});
+    EXPECT_EQ(pagetest::MissedControls(window, round), std::vector<int>{});
+    popup->DestroyWindow();
+}
+
+TEST_F(CameraAddTabOrder, EveryPopupTabsInTheOrderItShowsAndReachesEveryControl)
+{
+    struct Row {
+        const char* popup;
+        std::function<void()> check;
+    };
+    const Row rows[] = {
+        {"camera password",
+         [] {
+             CheckPopupRound(std::make_unique<CDlgCheckCamPwd>("front", "0123456789abcdef", "key", nullptr),
+                             campopup::kPassword);
+         }},
+        {"camera account",
+         [] { CheckPopupRound(std::make_unique<CDlgInputCamAccount>("front", nullptr), campopup::kAccount); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.popup);
+        row.check();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// Tab through every record page and the schedule popup as a user does: the stops come in the
+// order the page shows them and reach every control that takes input.
+#include "CDlgNVRCameraRecordSchedule.h"
+#include "CDlgNVRCameraRecordSet.h"
+#include "CDlgNVRHolidaySet.h"
+#include "CDlgRecordDetail.h"
+#include "ClickTable.h"
+#include "PageFixture.h"
+#include "PageHolder.h"
+#include "PageTools.h"
+#include "TabOrder.h"
+#include "UserInput.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kCamera = 1001;
+
+class RecordsTabOrder : public pagetest::PageFixture {
+protected:
+    void SetUp() override
+    {
+        nvrsim::SimPolicy& stored = state.cameras[kCamera].policy;
+        stored.retentionDays = 30;
+        stored.mode = 2;  // by schedule: every control of the page is open to input
+        PageFixture::SetUp();
+    }
+
+public:
+    // The round Tab takes from the first stop after a click on the window's own place; in a
+    // popup, whose control keeps the focus through the click, the round read from `first`.
+    static void CheckRound(HWND window, int first = 0)
+    {
+        ASSERT_EQ(uidrive::Click(window, POINT{2, 2}), window);
+        uidrive::PressKey(uidrive::Key::tab);
+        std::vector<HWND> round = pagetest::TabRound();
+        if (first != 0)
+            round = pagetest::StartingAt(round, ::GetDlgItem(window, first));
+        ASSERT_FALSE(round.empty());
+        EXPECT_EQ(pagetest::ReadingOrderFaults(round), std::vector<std::string>{});
+        EXPECT_EQ(pagetest::MissedControls(window, round), std::vector<int>{});
+    }
+    // The page of this type, with what the user chose on it before tabbing (prepare).
+    template <class Page>
+    void CheckPage(int type, const std::function<void(Page&)>& prepare)
+    {
+        pagetest::PageHolder<Page> page;
+        page.Make(hub, type);
+        Drain();
+        if (prepare) {
+            prepare(*page);
+            Drain();
+        }
+        CheckRound(page->GetSafeHwnd());
+        page.Drop();
+    }
+};
+
+void SelectCamera(CDlgNVRCameraRecordSet& page)
+{
+    const HWND tree = page.Tree().GetSafeHwnd();
+    const POINT camera = pagetest::TreeItemPoint(page.Tree(), recordtest::FindItem(page.Tree(), kCamera, true));
+    ASSERT_EQ(uidrive::Click(tree, camera), tree);
+}
+
+TEST_F(RecordsTabOrder, EveryPageTabsInTheOrderItShowsAndReachesEveryControl)
+{
+    const auto schedulePopup = [this] {
+        using Popup = CDlgNVRCameraRecordSchedule;
+        pagetest::PageHolder<CDlgNVRCameraRecordSet> page;
+        page.Make(hub, 7);
+        Drain();
+        SelectCamera(*page);
+        Drain();
+        bool checked = false;
+        pagetest::InsidePopup([&checked](CDialogPopup& popup) {
+            EXPECT_EQ(::GetFocus(), ::GetDlgItem(popup.GetSafeHwnd(), Popup::kNormal));
+            // No key works the grid yet: the round is read without it.
+            CheckRound(popup.GetSafeHwnd(), Popup::kClose);
+            checked = true;
+            pagetest::PressInPopup(popup, Popup::kCancel);
+        });
+        uidrive::Click(page->GetDlgItem(CDlgNVRCameraRecordSet::kScheduleButton)->GetSafeHwnd());
+        Drain();
+        EXPECT_TRUE(checked);
+        page.Drop();
+    };
+    struct Row {
+        const char* page;
+        std::function<void()> check;
+    };
+    const Row rows[] = {
+        {"record settings", [this] { CheckPage<CDlgNVRCameraRecordSet>(7, SelectCamera); }},
+        {"schedule popup", schedulePopup},
+        {"holidays", [this] { CheckPage<CDlgNVRHolidaySet>(14, nullptr); }},
+        {"record details", [this] { CheckPage<CDlgRecordDetail>(8, nullptr); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.page);
+        row.check();
+    }
+}
+
+}  // namespace
