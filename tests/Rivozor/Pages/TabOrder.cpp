@@ -6,6 +6,8 @@
 #include "platform/windows/window.h"
 #include "platform/windows/window_registry.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <sstream>
 
@@ -115,6 +117,18 @@ std::vector<int> MissedControls(HWND page, const std::vector<HWND>& stops, const
             missed.push_back(::GetDlgCtrlID(input));
     }
     return missed;
+}
+
+void ExpectClickedRoundFollowsLayout(HWND window, int first)
+{
+    ASSERT_EQ(uidrive::Click(window, POINT{2, 2}), window);
+    uidrive::PressKey(uidrive::Key::tab);
+    std::vector<HWND> round = TabRound();
+    if (first != 0)
+        round = StartingAt(round, ::GetDlgItem(window, first));
+    ASSERT_FALSE(round.empty());
+    EXPECT_EQ(ReadingOrderFaults(round), std::vector<std::string>{});
+    EXPECT_EQ(MissedControls(window, round), std::vector<int>{});
 }
 
 }  // namespace pagetest

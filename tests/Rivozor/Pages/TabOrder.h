@@ -24,4 +24,9 @@ std::vector<std::string> ReadingOrderFaults(const std::vector<HWND>& stops);
 // take keys, or are named in `also` (a control drawn on a static), and that the round missed.
 std::vector<int> MissedControls(HWND page, const std::vector<HWND>& stops, const std::vector<int>& also = {});
 
+// The round Tab takes from the first stop after a click on the window's own place (in a popup,
+// whose control keeps the focus through the click, the round read from its control `first`)
+// follows the reading order and misses no control of the window.
+void ExpectClickedRoundFollowsLayout(HWND window, int first = 0);
+
 }  // namespace pagetest

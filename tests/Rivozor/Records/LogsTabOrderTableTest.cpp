@@ -39,19 +39,6 @@ protected:
         PageFixture::TearDown();
     }
 
-    // The round Tab takes from the first stop after a click on the window's own place; in a
-    // popup, whose control keeps the focus through the click, the round read from `first`.
-    static void CheckRound(HWND window, int first = 0)
-    {
-        ASSERT_EQ(uidrive::Click(window, POINT{2, 2}), window);
-        uidrive::PressKey(uidrive::Key::tab);
-        std::vector<HWND> round = pagetest::TabRound();
-        if (first != 0)
-            round = pagetest::StartingAt(round, ::GetDlgItem(window, first));
-        ASSERT_FALSE(round.empty());
-        EXPECT_EQ(pagetest::ReadingOrderFaults(round), std::vector<std::string>{});
-        EXPECT_EQ(pagetest::MissedControls(window, round), std::vector<int>{});
-    }
     CDlgNVRDiskMgr& OpenDisks()
     {
         disks = std::make_unique<CDlgNVRDiskMgr>();
@@ -81,9 +68,9 @@ TEST_F(LogsTabOrder, EveryWindowTabsInTheOrderItShowsAndReachesEveryControl)
              Drain();
              uidrive::Click(log->GetDlgItem(1403)->GetSafeHwnd());  // a search fills the list and the paging
              Drain();
-             CheckRound(log->GetSafeHwnd());
+             pagetest::ExpectClickedRoundFollowsLayout(log->GetSafeHwnd());
          }},
-        {"disk page", [this] { CheckRound(OpenDisks().GetSafeHwnd()); }},
+        {"disk page", [this] { pagetest::ExpectClickedRoundFollowsLayout(OpenDisks().GetSafeHwnd()); }},
         {"disk question",
          [this] {
              CDiskInfoCtrl& list = disks->DiskList();
@@ -91,7 +78,7 @@ TEST_F(LogsTabOrder, EveryWindowTabsInTheOrderItShowsAndReachesEveryControl)
              Drain();
              bool checked = false;
              pagetest::InsidePopup([&checked](CDialogPopup& popup) {
-                 CheckRound(popup.GetSafeHwnd(), CDlgDiskinitmsg::kClose);
+                 pagetest::ExpectClickedRoundFollowsLayout(popup.GetSafeHwnd(), CDlgDiskinitmsg::kClose);
                  checked = true;
                  pagetest::PressInPopup(popup, IDCANCEL);
              });

@@ -30,19 +30,6 @@ protected:
     }
 
 public:
-    // The round Tab takes from the first stop after a click on the window's own place; in a
-    // popup, whose control keeps the focus through the click, the round read from `first`.
-    static void CheckRound(HWND window, int first = 0)
-    {
-        ASSERT_EQ(uidrive::Click(window, POINT{2, 2}), window);
-        uidrive::PressKey(uidrive::Key::tab);
-        std::vector<HWND> round = pagetest::TabRound();
-        if (first != 0)
-            round = pagetest::StartingAt(round, ::GetDlgItem(window, first));
-        ASSERT_FALSE(round.empty());
-        EXPECT_EQ(pagetest::ReadingOrderFaults(round), std::vector<std::string>{});
-        EXPECT_EQ(pagetest::MissedControls(window, round), std::vector<int>{});
-    }
     // The page of this type, with what the user chose on it before tabbing (prepare).
     template <class Page>
     void CheckPage(int type, const std::function<void(Page&)>& prepare)
@@ -54,7 +41,7 @@ public:
             prepare(*page);
             Drain();
         }
-        CheckRound(page->GetSafeHwnd());
+        pagetest::ExpectClickedRoundFollowsLayout(page->GetSafeHwnd());
         page.Drop();
     }
 };
@@ -79,7 +66,7 @@ TEST_F(RecordsTabOrder, EveryPageTabsInTheOrderItShowsAndReachesEveryControl)
         pagetest::InsidePopup([&checked](CDialogPopup& popup) {
             EXPECT_EQ(::GetFocus(), ::GetDlgItem(popup.GetSafeHwnd(), Popup::kNormal));
             // No key works the grid yet: the round is read without it.
-            CheckRound(popup.GetSafeHwnd(), Popup::kClose);
+            pagetest::ExpectClickedRoundFollowsLayout(popup.GetSafeHwnd(), Popup::kClose);
             checked = true;
             pagetest::PressInPopup(popup, Popup::kCancel);
         });
