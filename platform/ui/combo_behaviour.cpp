@@ -518,8 +518,9 @@ void ComboBehaviour::Key(UINT key)
     }
     const int count = static_cast<int>(items_.size());
     const bool alt_arrow = (key == VK_DOWN || key == VK_UP) && (GetKeyState(VK_MENU) & 0x8000);
+    // Closing an open list by its key takes the line it highlights, as Enter does.
     if (key == VK_F4 || alt_arrow) {
-        ShowList(!dropped_, false);
+        ShowList(!dropped_, dropped_);
         return;
     }
     if (count == 0)

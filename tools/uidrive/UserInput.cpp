@@ -269,7 +269,7 @@ HWND PressKey(Key key, Modifiers modifiers)
     static constexpr Qt::Key kKeys[] = {
         Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home,  Qt::Key_End,    Qt::Key_Left,  Qt::Key_Right,
         Qt::Key_Up,     Qt::Key_Down,     Qt::Key_Tab,   Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space, Qt::Key_Delete,
-        Qt::Key_Enter,
+        Qt::Key_Enter,  Qt::Key_F4,
     };
     const HWND focus = ::GetFocus();
     platform::ui::WindowWidget* widget = WidgetOf(focus);

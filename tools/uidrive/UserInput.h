@@ -24,7 +24,7 @@ enum Modifiers : unsigned { kNoModifier = 0, kShift = 1, kControl = 2, kAlt = 4 
 
 // Keys that type no text.
 // keypad_enter: the Enter key of the number pad.
-enum class Key { page_up, page_down, home, end, left, right, up, down, tab, enter, escape, space, del, keypad_enter };
+enum class Key { page_up, page_down, home, end, left, right, up, down, tab, enter, escape, space, del, keypad_enter, f4 };
 
 // The window a press at the point would reach, without pressing.
 HWND WindowAt(HWND window, POINT client_point);

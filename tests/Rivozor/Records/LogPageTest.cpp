@@ -1,5 +1,6 @@
 // The log tab page against nvrsim over TCP: days, queries and paging, reserve days.
 #include "CDlgNVRLog.h"
+#include "DroppedList.h"
 #include "LangText.h"
 #include "LogPageShown.h"
 #include "ListScrolling.h"
@@ -295,6 +296,37 @@ TEST_F(LogPage, TypeBoxWorkedByKeys)
     }
     EXPECT_NE(page->EventBox().GetCount(), allEvents);
     EXPECT_FALSE(dropped());
+}
+
+// The line the pointer highlights in the open list is taken when the list is closed by F4 or
+// Alt+Up, as Enter takes it; Escape leaves the earlier choice.
+TEST_F(LogPage, ClosingTheTypeListByItsKeyTakesTheHighlightedLine)
+{
+    OpenLogPage();
+    CTsWComboBox& type = page->TypeBox();
+    uidrive::Click(type.GetSafeHwnd());
+    uidrive::PressKey(uidrive::Key::escape);
+    ASSERT_EQ(type.GetCurSel(), 0);
+    const struct {
+        const char* name;
+        uidrive::Key key;
+        uidrive::Modifiers modifiers;
+        int hovered;
+        int chosen;
+    } rows[] = {
+        {"F4", uidrive::Key::f4, uidrive::kNoModifier, 2, 2},
+        {"Alt+Up", uidrive::Key::up, uidrive::kAlt, 1, 1},
+        {"Escape", uidrive::Key::escape, uidrive::kNoModifier, 3, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        uidrive::PressKey(uidrive::Key::down, uidrive::kAlt);
+        ASSERT_TRUE(type.GetDroppedState());
+        uidrive::Move(uidrive::DroppedList(type), uidrive::DroppedItemPoint(type, row.hovered));
+        uidrive::PressKey(row.key, row.modifiers);
+        EXPECT_FALSE(type.GetDroppedState());
+        EXPECT_EQ(type.GetCurSel(), row.chosen);
+    }
 }
 
 // No NVR to send to: the day and reserve-day requests both fail where the user sees it.
