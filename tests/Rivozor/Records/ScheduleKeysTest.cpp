@@ -173,6 +173,26 @@ TEST_F(ScheduleKeys, NoRecordingClearsTheCursorsCellOrTheSelection)
     EXPECT_EQ(popup.m_schedule, Filled({0, 1, 2, 4}, 0, kContinuousByte));
 }
 
+// A key pressed while the pointer drags changes nothing of the drag; the cell the press began
+// on is where the keys go on from.
+TEST_F(ScheduleKeys, KeysLeaveADragAloneAndGoOnFromItsCell)
+{
+    Popup popup(nullptr);
+    popup.SetCamera(kEventCamera);
+    const INT_PTR answer = RunModal<Popup>(popup, [&](Popup& p) {
+        const HWND grid = Item(p, Popup::kGrid);
+        uidrive::Press(grid, recordtest::Centre(p.Grid().GetCellRect(1, 1)));
+        uidrive::Move(grid, recordtest::Centre(p.Grid().GetCellRect(2, 3)));
+        Strike({Shifted(Key::right, 2), {Key::space}});
+        uidrive::Release(grid, recordtest::Centre(p.Grid().GetCellRect(2, 3)));
+        Strike({{Key::down, 3}, {Key::space}, {Key::enter}});
+    });
+    EXPECT_EQ(answer, IDOK);
+    RecordSchedule expected = Filled({1, 2, 1, 3}, kContinuousByte, 0);  // the drag: Tuesday and Wednesday, 1 to 3
+    expected[1 * kScheduleHours + 4] = kContinuousByte;                  // the keys: Tuesday 4
+    EXPECT_EQ(popup.m_schedule, expected);
+}
+
 // Tab, Shift+Tab, Enter and Escape stay the dialog's; a selection the keys left unpainted is
 // dropped, not painted, when the focus leaves the grid.
 TEST_F(ScheduleKeys, DialogKeysLeaveTheGridAndEndThePopup)
