@@ -9,7 +9,7 @@ using Dlg = CDlgNVRCameraRecordSchedule;
 
 const DialogItem kItems[] = {
     {Dlg::kClose, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {832, 5, 852, 25}},
-    {Dlg::kGrid, WC_STATICW, SS_LEFT, {10, 40, 650, 440}},
+    {Dlg::kGrid, WC_STATICW, SS_LEFT | WS_TABSTOP, {10, 40, 650, 440}},
     {Dlg::kNormal, WC_BUTTONW, BS_AUTORADIOBUTTON | WS_TABSTOP, {665, 50, 850, 72}},
     {Dlg::kEvent, WC_BUTTONW, BS_AUTORADIOBUTTON | WS_TABSTOP, {665, 80, 850, 102}},
     {Dlg::kZone1, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, {685, 110, 850, 132}},

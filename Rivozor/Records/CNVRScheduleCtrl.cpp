@@ -1,7 +1,10 @@
 #include "CNVRScheduleCtrl.h"
 
+#include "FocusFrame.h"
 #include "LangText.h"
 #include "textkeys/LangKeys.h"
+#include "ui/commctrl.h"
+#include "ui/keyboard_cues.h"
 #include "ui/window_ops.h"
 
 #include <algorithm>
@@ -37,6 +40,27 @@ void FrameTwoPixels(CDC* dc, const RECT& r, COLORREF colour)
     dc->FillSolidRect(r.left, r.top, 2, height, colour);
 }
 
+// Where a key moves the schedule's cursor, as the grid is shown: the arrows by one day across
+// or one hour down, Home and End to the first and last day of the hour, Page Up and Page Down
+// to the first and last hour of the day. False for any other key.
+bool ScheduleCursorStep(UINT key, int& day, int& hour)
+{
+    switch (key) {
+    case VK_LEFT: --day; break;
+    case VK_RIGHT: ++day; break;
+    case VK_UP: --hour; break;
+    case VK_DOWN: ++hour; break;
+    case VK_HOME: day = 0; break;
+    case VK_END: day = kScheduleDays - 1; break;
+    case VK_PRIOR: hour = 0; break;
+    case VK_NEXT: hour = kScheduleHours - 1; break;
+    default: return false;
+    }
+    day = std::clamp(day, 0, kScheduleDays - 1);
+    hour = std::clamp(hour, 0, kScheduleHours - 1);
+    return true;
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CNVRScheduleCtrl, CTsAccel)
@@ -44,7 +68,10 @@ BEGIN_MESSAGE_MAP(CNVRScheduleCtrl, CTsAccel)
     ON_WM_LBUTTONDOWN()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
+    ON_WM_SETFOCUS()
     ON_WM_KILLFOCUS()
+    ON_WM_GETDLGCODE()
+    ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 CNVRScheduleCtrl::CNVRScheduleCtrl()
@@ -140,9 +167,14 @@ CNVRScheduleCtrl::Range CNVRScheduleCtrl::Selection() const
     return r;
 }
 
+int CNVRScheduleCtrl::ShownValue(int day, int hour) const
+{
+    return Dragging() && Selection().Holds(day, hour) ? m_paintValue : GetCell(day, hour);
+}
+
 void CNVRScheduleCtrl::DrawCell(CDC* dc, int column, int row, const RECT* cell)
 {
-    const int value = Dragging() && Selection().Holds(column, row) ? m_paintValue : GetCell(column, row);
+    const int value = ShownValue(column, row);
     if (value == 0)
         return;
     const RECT r = Inside(*cell);
@@ -187,12 +219,25 @@ void CNVRScheduleCtrl::DrawRowHeader(CDC* dc, int row, const RECT* header)
 
 void CNVRScheduleCtrl::DrawOverlay(CDC* dc)
 {
-    if (!Dragging())
+    if (Dragging()) {
+        const Range range = Selection();
+        const RECT r = Inside(GetCellRangeRect(range.firstDay, range.firstHour, range.lastDay, range.lastHour));
+        FrameTwoPixels(dc, r, m_frameColour);
+        dc->FillSolidRect(r.left - 1, r.top - 1, 2, 2, m_frameColour);
+    }
+    DrawCursor(dc);
+}
+
+void CNVRScheduleCtrl::DrawCursor(CDC* dc)
+{
+    if (::GetFocus() != GetSafeHwnd() || !platform::ui::ShowsFocusCues(GetSafeHwnd()))
         return;
-    const Range range = Selection();
-    const RECT r = Inside(GetCellRangeRect(range.firstDay, range.firstHour, range.lastDay, range.lastHour));
-    FrameTwoPixels(dc, r, m_frameColour);
-    dc->FillSolidRect(r.left - 1, r.top - 1, 2, 2, m_frameColour);
+    // Inside the cell clear of a selection's red frame; in the labels' ink, light on the dark
+    // continuous fill where dark dots would vanish.
+    const RECT cell = GetCellRect(m_cursor.day, m_cursor.hour);
+    const RECT dots{cell.left + 3, cell.top + 3, cell.right - 2, cell.bottom - 2};
+    const bool dark = ShownValue(m_cursor.day, m_cursor.hour) == kCellContinuous;
+    DrawFocusFrame(dc->GetSafeHdc(), dots, dark ? RGB(255, 255, 255) : ::GetTextColor(dc->GetSafeHdc()));
 }
 
 void CNVRScheduleCtrl::InvalidateSelection()
@@ -215,6 +260,33 @@ void CNVRScheduleCtrl::EndDrag()
 {
     ApplySelection();
     m_dragMode = kNoDrag;
+    m_keyedSelection = false;
+    InvalidateSelection();
+}
+
+void CNVRScheduleCtrl::DropKeyedSelection()
+{
+    if (!m_keyedSelection)
+        return;
+    m_keyedSelection = false;
+    m_dragMode = kNoDrag;
+    InvalidateSelection();
+}
+
+void CNVRScheduleCtrl::MoveCursor(Cell to, bool extend)
+{
+    if (!extend) {
+        DropKeyedSelection();
+    } else if (!m_keyedSelection) {
+        m_keyedSelection = true;
+        m_dragMode = kCells;
+        m_anchor = m_end = m_cursor;
+    }
+    m_cursor = to;
+    if (m_keyedSelection) {
+        m_previousEnd = m_end;
+        m_end = to;
+    }
     InvalidateSelection();
 }
 
@@ -222,6 +294,7 @@ void CNVRScheduleCtrl::OnLButtonDown(UINT flags, CPoint point)
 {
     SetCapture();
     SetFocus();
+    m_keyedSelection = false;
     const int dayHeader = HitTestColumnHeader(point.x, point.y);
     const int hourHeader = HitTestRowHeader(point.x, point.y);
     const auto [day, hour] = CellFromPoint(point.x, point.y);
@@ -234,6 +307,7 @@ void CNVRScheduleCtrl::OnLButtonDown(UINT flags, CPoint point)
     } else if (day >= 0 && hour >= 0) {
         m_dragMode = kCells;
         m_anchor = {day, hour};
+        m_cursor = m_anchor;
     } else {
         m_dragMode = kNoDrag;
     }
@@ -294,12 +368,48 @@ void CNVRScheduleCtrl::OnLButtonUp(UINT flags, CPoint point)
     CTsAccel::OnLButtonUp(flags, point);
 }
 
+void CNVRScheduleCtrl::OnSetFocus(CWnd* old_window)
+{
+    CTsAccel::OnSetFocus(old_window);
+    InvalidateSelection();
+}
+
 void CNVRScheduleCtrl::OnKillFocus(CWnd* new_window)
 {
     CTsAccel::OnKillFocus(new_window);
+    // A selection made by keys is painted only by Space; leaving it paints nothing.
+    DropKeyedSelection();
     if (Dragging()) {
         if (GetCapture() == this)
             ::ReleaseCapture();
         EndDrag();
     }
+    InvalidateSelection();
+}
+
+// The arrows move the cursor; Tab, Enter and Escape stay the dialog's.
+UINT CNVRScheduleCtrl::OnGetDlgCode() { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
+
+void CNVRScheduleCtrl::OnKeyDown(UINT key, UINT repeat, UINT flags)
+{
+    // While the pointer drags, the drag alone decides what is painted.
+    if (Dragging() && !m_keyedSelection) {
+        CTsAccel::OnKeyDown(key, repeat, flags);
+        return;
+    }
+    if (key == VK_SPACE) {
+        if (!Dragging()) {
+            m_dragMode = kCells;
+            m_anchor = m_previousEnd = m_end = m_cursor;
+        }
+        EndDrag();
+        return;
+    }
+    int day = m_cursor.day;
+    int hour = m_cursor.hour;
+    if (ScheduleCursorStep(key, day, hour)) {
+        MoveCursor({day, hour}, GetKeyState(VK_SHIFT) < 0);
+        return;
+    }
+    CTsAccel::OnKeyDown(key, repeat, flags);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The week schedule grid: days Monday to Sunday and the holiday across, hours 0 to 23 down.
 // Dragging over day headers, hour headers or cells paints the paint value into the days, hours
-// or rectangle covered when the button is released (or the focus is lost).
+// or rectangle covered when the button is released (or the focus is lost). By keys, a cell
+// cursor moves and Shift extends a rectangle from where it began; Space paints the rectangle,
+// or the cursor's cell alone, as a release does.
 
 #include "CTsAccel.h"
 #include "CTsWTipCtrl.h"
@@ -41,7 +43,10 @@ protected:
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnSetFocus(CWnd* old_window);
     afx_msg void OnKillFocus(CWnd* new_window);
+    afx_msg UINT OnGetDlgCode();
+    afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -64,7 +69,12 @@ private:
     void InvalidateSelection();
     void ApplySelection();
     void EndDrag();
+    void DropKeyedSelection();
+    void MoveCursor(Cell to, bool extend);
+    void DrawCursor(CDC* dc);
     Range Selection() const;
+    // The cell's value as drawn: the paint value inside a selection not yet painted.
+    int ShownValue(int day, int hour) const;
     bool Dragging() const { return m_dragMode != kNoDrag; }
 
     std::array<std::array<int, kScheduleHours>, kScheduleDays> m_cells{};
@@ -73,6 +83,10 @@ private:
     Cell m_anchor;
     Cell m_previousEnd;
     Cell m_end;
+    // The keys' cell; while Shift extends a selection it is the selection's end.
+    Cell m_cursor;
+    // The selection was made by keys: Space paints it, other moves and the focus leaving drop it.
+    bool m_keyedSelection = false;
     CTsWTipCtrl m_tooltip;
     COLORREF m_frameColour = RGB(255, 0, 0);
     COLORREF m_headerShade = RGB(230, 230, 230);

@@ -119,7 +119,7 @@ std::vector<int> MissedControls(HWND page, const std::vector<HWND>& stops, const
     return missed;
 }
 
-void ExpectClickedRoundFollowsLayout(HWND window, int first)
+void ExpectClickedRoundFollowsLayout(HWND window, int first, const std::vector<int>& also)
 {
     ASSERT_EQ(uidrive::Click(window, POINT{2, 2}), window);
     uidrive::PressKey(uidrive::Key::tab);
@@ -128,7 +128,7 @@ void ExpectClickedRoundFollowsLayout(HWND window, int first)
         round = StartingAt(round, ::GetDlgItem(window, first));
     ASSERT_FALSE(round.empty());
     EXPECT_EQ(ReadingOrderFaults(round), std::vector<std::string>{});
-    EXPECT_EQ(MissedControls(window, round), std::vector<int>{});
+    EXPECT_EQ(MissedControls(window, round, also), std::vector<int>{});
 }
 
 }  // namespace pagetest

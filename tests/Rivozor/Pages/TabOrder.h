@@ -26,7 +26,7 @@ std::vector<int> MissedControls(HWND page, const std::vector<HWND>& stops, const
 
 // The round Tab takes from the first stop after a click on the window's own place (in a popup,
 // whose control keeps the focus through the click, the round read from its control `first`)
-// follows the reading order and misses no control of the window.
-void ExpectClickedRoundFollowsLayout(HWND window, int first = 0);
+// follows the reading order and misses no control of the window, nor those named in `also`.
+void ExpectClickedRoundFollowsLayout(HWND window, int first = 0, const std::vector<int>& also = {});
 
 }  // namespace pagetest

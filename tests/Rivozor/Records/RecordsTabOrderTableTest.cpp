@@ -65,8 +65,8 @@ TEST_F(RecordsTabOrder, EveryPageTabsInTheOrderItShowsAndReachesEveryControl)
         bool checked = false;
         pagetest::InsidePopup([&checked](CDialogPopup& popup) {
             EXPECT_EQ(::GetFocus(), ::GetDlgItem(popup.GetSafeHwnd(), Popup::kNormal));
-            // No key works the grid yet: the round is read without it.
-            pagetest::ExpectClickedRoundFollowsLayout(popup.GetSafeHwnd(), Popup::kClose);
+            // The week grid, drawn on a static, is worked by keys too.
+            pagetest::ExpectClickedRoundFollowsLayout(popup.GetSafeHwnd(), Popup::kClose, {Popup::kGrid});
             checked = true;
             pagetest::PressInPopup(popup, Popup::kCancel);
         });
