@@ -1,13 +1,21 @@
 // Tab through the camera-add page with each of its sub-pages as a user does: the stops come in
 // the order the page shows them and reach every control that takes input.
+#include "CAddCameraByOnvif.h"
+#include "CDlgAddCamWithAccount.h"
+#include "CDlgAddCamWithIP.h"
 #include "CDlgCheckCamPwd.h"
 #include "CDlgInputCamAccount.h"
 #include "CDlgNVRCameraAdd.h"
+#include "CDlgNVRCameraAddAccount.h"
+#include "CDlgNVRCameraAddIPPort.h"
+#include "CDlgNVRCameraAddOnvifStatic.h"
 #include "CamPopupLayout.h"
+#include "ClickTable.h"
 #include "PageFixture.h"
 #include "PageHolder.h"
 #include "TabOrder.h"
 #include "UserInput.h"
+#include "platform/windows/event_loop.h"
 
 #include <functional>
 #include <memory>
@@ -101,6 +109,53 @@ TEST_F(CameraAddTabOrder, EveryPopupTabsInTheOrderItShowsAndReachesEveryControl)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.popup);
         row.check();
+    }
+}
+
+// The entry popups the typed-in sub-pages' add button opens: the caret is in the first field at
+// once, Tab goes on to the next one, and Escape closes the popup, all before any click in it.
+TEST_F(CameraAddTabOrder, EveryEntryPopupOpensWithTheCaretInItsFirstFieldAndTabGoesOnAtOnce)
+{
+    struct Row {
+        const char* popup;
+        int sub_page;
+        std::function<CamAddTypedPage&(Page&)> sub;
+        int first;
+        int second;
+    };
+    const Row rows[] = {
+        {"address", Page::kSubPageIPPort, [](Page& p) -> CamAddTypedPage& { return p.IPPortPage(); },
+         CDlgAddCamWithIP::kIP, CDlgAddCamWithIP::kPort},
+        {"account", Page::kSubPageAccount, [](Page& p) -> CamAddTypedPage& { return p.AccountPage(); },
+         CDlgAddCamWithAccount::kAccount, CDlgAddCamWithAccount::kPassword},
+        {"ONVIF address", Page::kSubPageOnvifStatic, [](Page& p) -> CamAddTypedPage& { return p.OnvifStaticPage(); },
+         CAddCameraByOnvif::kAccount, CAddCameraByOnvif::kPassword},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.popup);
+        const HWND button = page->SubPageButton(row.sub_page).GetSafeHwnd();
+        ASSERT_EQ(uidrive::Click(button), button);
+        Drain();
+        bool worked = false;
+        pagetest::InsidePopup([&](CDialogPopup& popup) {
+            worked = true;
+            EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), row.first);
+            uidrive::PressKey(uidrive::Key::tab);
+            EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), row.second);
+            uidrive::PressKey(uidrive::Key::escape);
+            // Runs in the popup's loop only where Escape left it open.
+            const HWND window = popup.GetSafeHwnd();
+            platform::PostToUiThread([window] {
+                if (::IsWindow(window)) {
+                    ADD_FAILURE() << "Escape left the popup open";
+                    uidrive::Click(::GetDlgItem(window, campopup::kClose));
+                }
+            });
+        });
+        const HWND add = row.sub(*page).AddButton().GetSafeHwnd();
+        ASSERT_EQ(uidrive::Click(add), add);
+        EXPECT_TRUE(worked);
+        Drain();
     }
 }
 
