@@ -9,6 +9,9 @@
 #include "CDlgNVRCameraAddAccount.h"
 #include "CDlgNVRCameraAddIPPort.h"
 #include "CDlgNVRCameraAddOnvifStatic.h"
+#include "CDlgNVRCameraAddRegister.h"
+#include "CDlgNVRCameraAddSearch.h"
+#include "CNVRCameraList.h"
 #include "CamPopupLayout.h"
 #include "ClickTable.h"
 #include "PageFixture.h"
@@ -17,6 +20,7 @@
 #include "UserInput.h"
 #include "platform/windows/event_loop.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,6 +75,24 @@ TEST_F(CameraAddTabOrder, EverySubPageTabsInTheOrderItShowsAndReachesEveryContro
     }
 }
 
+// The registration sub-page has no mode button and is never shown; its layout alone, put where
+// the search sub-page shows, keeps the order it would be worked in.
+TEST_F(CameraAddTabOrder, TheRegistrationSubPageTabsInTheOrderItShows)
+{
+    page->SearchPage().ShowWindow(SW_HIDE);
+    page->RegisterPage().ShowWindow(SW_SHOW);
+    ASSERT_EQ(uidrive::Click(page->GetSafeHwnd(), POINT{2, 2}), page->GetSafeHwnd());
+    uidrive::PressKey(uidrive::Key::tab);
+    const HWND first = page->SubPageButton(Page::kSubPageSearch).GetSafeHwnd();
+    const std::vector<HWND> round = pagetest::StartingAt(pagetest::TabRound(), first);
+    ASSERT_FALSE(round.empty());
+    EXPECT_EQ(pagetest::ReadingOrderFaults(round), std::vector<std::string>{});
+    EXPECT_EQ(pagetest::MissedControls(page->GetSafeHwnd(), round), std::vector<int>{});
+    EXPECT_NE(std::find(round.begin(), round.end(), ::GetDlgItem(page->RegisterPage().GetSafeHwnd(), 1159)), round.end());
+    page->RegisterPage().ShowWindow(SW_HIDE);
+    page->SearchPage().ShowWindow(SW_SHOW);
+}
+
 // A popup of the page, made as the page makes it: it opens with the caret in its first field
 // (`field`), and the round goes from the caption's close button, its first stop.
 template <class Popup>
@@ -105,6 +127,19 @@ TEST_F(CameraAddTabOrder, EveryPopupTabsInTheOrderItShowsAndReachesEveryControl)
          }},
         {"camera account",
          [] { CheckPopupRound(std::make_unique<CDlgInputCamAccount>("front", nullptr), campopup::kAccount); }},
+        {"address entry",
+         [] { CheckPopupRound(std::make_unique<CDlgAddCamWithIP>(0, nullptr), CDlgAddCamWithIP::kIP); }},
+        {"account entry",
+         [] { CheckPopupRound(std::make_unique<CDlgAddCamWithAccount>(nullptr), CDlgAddCamWithAccount::kAccount); }},
+        {"ONVIF entry",
+         [] { CheckPopupRound(std::make_unique<CAddCameraByOnvif>(nullptr), CAddCameraByOnvif::kAccount); }},
+        // An NVR whose camera list carries the ONVIF address type: its check box below the URL.
+        {"ONVIF entry with the address type",
+         [] {
+             CNVRCameraList::Instance().CameraListLayout = 2;
+             CheckPopupRound(std::make_unique<CAddCameraByOnvif>(nullptr), CAddCameraByOnvif::kAccount);
+             CNVRCameraList::Instance().CameraListLayout = 0;
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.popup);
