@@ -8,7 +8,7 @@
 namespace {
 
 const DialogItem kItems[] = {
-    {CAddCameraByOnvif::kClose, WC_BUTTONW, BS_PUSHBUTTON, {292, 5, 312, 25}},
+    {CAddCameraByOnvif::kClose, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {292, 5, 312, 25}},
     {CAddCameraByOnvif::kAccountLabel, WC_STATICW, SS_LEFT, {20, 40, 120, 62}},
     {CAddCameraByOnvif::kAccount, WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, {125, 40, 300, 62}},
     {CAddCameraByOnvif::kPasswordLabel, WC_STATICW, SS_LEFT, {20, 67, 120, 89}},
@@ -80,6 +80,8 @@ BOOL CAddCameraByOnvif::OnInitDialog()
     }
     campopup::MakePasswordBox(m_password);
     FillDefaults();
+    // The caret starts in the first field, not on the caption's close button before it.
+    m_account.SetFocus();
     return FALSE;
 }
 

@@ -14,7 +14,7 @@ namespace {
 constexpr COLORREF kEditBorder = 0xB3A8A4;
 
 const DialogItem kItems[] = {
-    {CDlgAddCamWithAccount::kClose, WC_BUTTONW, BS_PUSHBUTTON, {292, 5, 312, 25}},
+    {CDlgAddCamWithAccount::kClose, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {292, 5, 312, 25}},
     {CDlgAddCamWithAccount::kAccountLabel, WC_STATICW, SS_LEFT, {20, 48, 120, 70}},
     {CDlgAddCamWithAccount::kAccount, WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, {125, 48, 300, 70}},
     {CDlgAddCamWithAccount::kPasswordLabel, WC_STATICW, SS_LEFT, {20, 80, 120, 102}},
@@ -75,6 +75,8 @@ BOOL CDlgAddCamWithAccount::OnInitDialog()
         m_server.SetCurSel(0);
     m_account.SetWindowText(L"");
     m_password.SetWindowText(L"");
+    // The caret starts in the first field, not on the caption's close button before it.
+    m_account.SetFocus();
     return FALSE;
 }
 

@@ -26,7 +26,7 @@ constexpr uint16_t kConnectCommand = 86;
 constexpr uint16_t kConnectReply = 87;
 
 const DialogItem kItems[] = {
-    {CDlgAddCamWithIP::kClose, WC_BUTTONW, BS_PUSHBUTTON, {292, 5, 312, 25}},
+    {CDlgAddCamWithIP::kClose, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {292, 5, 312, 25}},
     {CDlgAddCamWithIP::kIPLabel, WC_STATICW, SS_LEFT, {20, 40, 120, 62}},
     {CDlgAddCamWithIP::kIP, WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, {125, 40, 300, 62}},
     {CDlgAddCamWithIP::kPortLabel, WC_STATICW, SS_LEFT, {20, 67, 120, 89}},
@@ -97,6 +97,8 @@ BOOL CDlgAddCamWithIP::OnInitDialog()
     m_name.SetWindowText(L"");
     m_password.SetWindowText(L"");
     m_serial.SetWindowText(L"");
+    // The caret starts in the first field, not on the caption's close button before it.
+    m_ip.SetFocus();
     return FALSE;
 }
 

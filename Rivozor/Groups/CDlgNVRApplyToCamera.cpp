@@ -8,7 +8,7 @@
 namespace {
 
 const DialogItem kItems[] = {
-    {picker::kClose, WC_BUTTONW, BS_PUSHBUTTON, picker::kCloseRect},
+    {picker::kClose, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, picker::kCloseRect},
     {picker::kCameraTree, WC_TREEVIEWW, TVS_CHECKBOXES | TVS_SHOWSELALWAYS | WS_TABSTOP, picker::kTreeRect},
     {picker::kOk, WC_BUTTONW, BS_DEFPUSHBUTTON | WS_TABSTOP, picker::kOkRect},
     {picker::kCancel, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, picker::kCancelRect},
@@ -46,7 +46,9 @@ BOOL CDlgNVRApplyToCamera::OnInitDialog()
     SkinButton(&m_cancel, 4, 1);
     SkinGenericCtrl(&m_tree);
     FillGroup(CNVRCameraList::Instance().Root(), TVI_ROOT);
-    return TRUE;
+    // The focus starts on the tree, where the choice is made, not on the caption's close button.
+    m_tree.SetFocus();
+    return FALSE;
 }
 
 void CDlgNVRApplyToCamera::FillGroup(const NVRGroupRecord& group, HTREEITEM parent)

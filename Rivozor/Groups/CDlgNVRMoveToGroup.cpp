@@ -8,7 +8,7 @@
 namespace {
 
 const DialogItem kItems[] = {
-    {picker::kClose, WC_BUTTONW, BS_PUSHBUTTON, picker::kCloseRect},
+    {picker::kClose, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, picker::kCloseRect},
     {picker::kGroupTree, WC_TREEVIEWW, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_TABSTOP,
      picker::kTreeRect},
     {picker::kOk, WC_BUTTONW, BS_DEFPUSHBUTTON | WS_TABSTOP, picker::kOkRect},
@@ -54,7 +54,9 @@ BOOL CDlgNVRMoveToGroup::OnInitDialog()
     // Mode 0 stops above depth 2, so the chosen group can still take a sub-group; mode 1
     // offers every level a camera may be in.
     FillGroup(CNVRCameraList::Instance().Root(), TVI_ROOT, m_mode == kGroupMode ? 2 : 3);
-    return TRUE;
+    // The focus starts on the tree, where the choice is made, not on the caption's close button.
+    m_tree.SetFocus();
+    return FALSE;
 }
 
 void CDlgNVRMoveToGroup::FillGroup(const NVRGroupRecord& group, HTREEITEM parent, uint32_t depthLimit)

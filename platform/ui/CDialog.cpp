@@ -98,8 +98,13 @@ BOOL CDialog::CreateFromTemplate(HWND parent, bool modal)
     }
     // A page takes the focus when it is opened (platform::ui::EnterPage), not when it is made
     // hidden or beside the page the user works in; a window takes it on its first stop, which is
-    // in the page its set-up opened where its own controls take none.
-    if (SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0) && !(style & WS_CHILD) && IsWindow(m_hWnd)) {
+    // in the page its set-up opened where its own controls take none. A set-up that answers
+    // FALSE keeps the focus it gave one of its controls; one that gave none would leave the
+    // keys with the window behind, so the first stop takes them, as the window opens on Windows.
+    // A window its set-up already ended never shows: the focus stays where it was.
+    const bool focus_first = SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0) != 0;
+    if (!(style & WS_CHILD) && IsWindow(m_hWnd) && !m_ended &&
+        (focus_first || !::IsChild(m_hWnd, ::GetFocus()))) {
         const std::vector<HWND> stops = platform::ui::TabStopsOf(m_hWnd);
         if (!stops.empty())
             ::SetFocus(stops.front());

@@ -30,6 +30,7 @@ public:
     CWnd custom;
     std::function<void(TestDialog&)> on_init;
     std::function<void(TestDialog&)> on_posted;
+    BOOL init_answer = TRUE;
     bool saw_bound_control_at_init = false;
     int ok_calls = 0;
     int cancel_calls = 0;
@@ -42,7 +43,7 @@ protected:
         saw_bound_control_at_init = custom.m_hWnd != nullptr;
         if (on_init)
             on_init(*this);
-        return TRUE;
+        return init_answer;
     }
     void OnOK() override
     {
@@ -83,6 +84,37 @@ TEST(DialogTest, ModelessDialogMakesItsControlsFromTheTableAndBindsMembersBefore
     EXPECT_EQ(::GetFocus(), ::GetDlgItem(dialog.m_hWnd, kNameId));  // the first tab stop
     dialog.DestroyWindow();
     EXPECT_EQ(dialog.custom.m_hWnd, nullptr);
+}
+
+TEST(DialogTest, OpeningWindowTakesTheFocusOnItsFirstStopUnlessItsSetUpPlacedItOrEndedIt)
+{
+    // The focus starts in the window behind, as after the press that opens a popup.
+    TestDialog behind;
+    ASSERT_TRUE(behind.Create(kDialogId));
+    const HWND behind_name = ::GetDlgItem(behind.m_hWnd, kNameId);
+    struct Case {
+        const char* name;
+        BOOL answer;
+        std::function<void(TestDialog&)> set_up;
+        int focus;  // a control of the new window; 0: the focus stays behind
+    };
+    const Case cases[] = {
+        {"TRUE", TRUE, nullptr, kNameId},
+        {"FALSE, focusing nothing", FALSE, nullptr, kNameId},
+        {"FALSE, focusing OK", FALSE, [](TestDialog& d) { ::SetFocus(::GetDlgItem(d.m_hWnd, IDOK)); }, IDOK},
+        {"FALSE, ended", FALSE, [](TestDialog& d) { d.EndDialog(IDCANCEL); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::SetFocus(behind_name);
+        TestDialog dialog(&behind);
+        dialog.init_answer = c.answer;
+        dialog.on_init = c.set_up;
+        ASSERT_TRUE(dialog.Create(kDialogId, &behind));
+        EXPECT_EQ(::GetFocus(), c.focus != 0 ? ::GetDlgItem(dialog.m_hWnd, c.focus) : behind_name);
+        dialog.DestroyWindow();
+    }
+    behind.DestroyWindow();
 }
 
 TEST(DialogTest, ModalLoopDeliversPostedMessagesAndTimersUntilEndDialog)

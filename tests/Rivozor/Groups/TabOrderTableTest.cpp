@@ -3,16 +3,20 @@
 #include "CDlgGrpMgrModify.h"
 #include "CDlgNVRAccountSet.h"
 #include "CDlgNVRAddGroup.h"
+#include "CDlgNVRApplyToCamera.h"
 #include "CDlgNVRCameraCommonSet.h"
-#include "CameraConfigs.h"
-#include "PageFixture.h"
+#include "CDlgNVRMoveToGroup.h"
+#include "CNVRCameraList.h"
+#include "ClickTable.h"
+#include "GroupsClickTable.h"
 #include "PageHolder.h"
-#include "TLib/Base64.h"
+#include "PickerLayout.h"
 #include "TabOrder.h"
 #include "TreeItems.h"
 #include "UserInput.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,21 +26,9 @@ constexpr uint32_t kCamera = 1001;
 // The bit-rate sliders are drawn on statics.
 const std::vector<int> kSliders{1170, 1176, 1240};
 
-class GroupsTabOrder : public pagetest::PageFixture {
-protected:
-    void SetUp() override
-    {
-        grouptest::ConfigureCamera(state, kCamera, 0x00, 0x000F, 0, 0);
-        nvrsim::SimAccount user;
-        user.type = 1;
-        user.name = "user";
-        user.password = Base64EncodeString("pw_user");
-        user.level = 1;
-        state.settings.accounts[20] = user;
-        state.settings.nextAccountId = 21;
-        PageFixture::SetUp();
-    }
-
+// The press tables' site: cameras of the address, ONVIF search and static ONVIF kinds, groups
+// and common accounts.
+class GroupsTabOrder : public grouptest::GroupsClickTable {
 public:
     // The page of this type, with what the user chose on it before tabbing (prepare).
     template <class Page>
@@ -65,6 +57,16 @@ TEST_F(GroupsTabOrder, EveryPageTabsInTheOrderItShowsAndReachesEveryControl)
     const auto select_camera = [](CDlgNVRCameraCommonSet& page) {
         page.Tree().SelectItem(grouptest::FindData(page.Tree(), kCamera, true));
     };
+    // A press on the item, as a user chooses what the page's child shows.
+    const auto press_item = [](uint32_t data, bool camera) {
+        return [data, camera](auto& page) {
+            CTreeCtrl& tree = page.Tree();
+            const HTREEITEM item = grouptest::FindData(tree, data, camera);
+            ASSERT_NE(item, nullptr) << data;
+            tree.EnsureVisible(item);
+            ASSERT_EQ(uidrive::Click(tree.GetSafeHwnd(), pagetest::TreeItemPoint(tree, item)), tree.GetSafeHwnd());
+        };
+    };
     const auto select_account = [](CDlgNVRAccountSet& page) {
         for (const auto& entry : grouptest::ReadTree(page.Tree()))
             if (entry.data != 0) {
@@ -83,10 +85,58 @@ TEST_F(GroupsTabOrder, EveryPageTabsInTheOrderItShowsAndReachesEveryControl)
         {"camera quality", [&](GroupsTabOrder& t) { t.CheckRound<CDlgNVRCameraCommonSet>(4, kSliders, select_camera); }},
         {"add account", [](GroupsTabOrder& t) { t.CheckRound<CDlgNVRAccountSet>(9, {}, nullptr); }},
         {"change account", [&](GroupsTabOrder& t) { t.CheckRound<CDlgNVRAccountSet>(11, {}, select_account); }},
+        {"group editor",
+         [&](GroupsTabOrder& t) { t.CheckRound<CDlgGrpMgrModify>(3, {}, press_item(2, false)); }},
+        {"address camera",
+         [&](GroupsTabOrder& t) { t.CheckRound<CDlgGrpMgrModify>(3, {}, press_item(1001, true)); }},
+        {"ONVIF search camera",
+         [&](GroupsTabOrder& t) { t.CheckRound<CDlgGrpMgrModify>(3, {}, press_item(1000, true)); }},
+        {"static ONVIF camera",
+         [&](GroupsTabOrder& t) { t.CheckRound<CDlgGrpMgrModify>(3, {}, press_item(1003, true)); }},
+        // An NVR of feature level 2: one forwarding row, the group row beside the ONVIF check box.
+        {"static ONVIF camera, level 2",
+         [&](GroupsTabOrder& t) {
+             uint8_t& level = CNVRCameraList::Instance().CameraListLayout;
+             const uint8_t kept = level;
+             t.CheckRound<CDlgGrpMgrModify>(3, {}, [&](CDlgGrpMgrModify& page) {
+                 level = 2;
+                 press_item(1003, true)(page);
+             });
+             level = kept;
+         }},
+        {"camera rights",
+         [&](GroupsTabOrder& t) { t.CheckRound<CDlgNVRAccountSet>(10, {}, press_item(20, false)); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.page);
         row.check(*this);
+    }
+}
+
+// The two pickers open with the focus on their tree, and Tab goes round from the caption's close
+// button down the tree to OK and Cancel.
+TEST_F(GroupsTabOrder, EveryPickerOpensOnItsTreeAndTabsInTheOrderItShows)
+{
+    struct Row {
+        const char* picker;
+        std::function<std::unique_ptr<CDialogPopup>()> make;
+        UINT idd;
+        int tree;
+    };
+    const Row rows[] = {
+        {"group", [] { return std::make_unique<CDlgNVRMoveToGroup>(CDlgNVRMoveToGroup::kGroupMode, 0, nullptr); },
+         CDlgNVRMoveToGroup::IDD, picker::kGroupTree},
+        {"camera", [] { return std::make_unique<CDlgNVRApplyToCamera>(nullptr); }, CDlgNVRApplyToCamera::IDD,
+         picker::kCameraTree},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.picker);
+        const std::unique_ptr<CDialogPopup> popup = row.make();
+        ASSERT_TRUE(popup->Create(row.idd, nullptr));
+        popup->ShowWindow(SW_SHOW);
+        EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), row.tree);
+        pagetest::ExpectClickedRoundFollowsLayout(popup->GetSafeHwnd(), picker::kClose);
+        popup->DestroyWindow();
     }
 }
 
