@@ -7,7 +7,8 @@ namespace {
 // first all the same, as shown.
 const DialogItem kItems[] = {
     {CDlgModifyText::kOldLabel, WC_STATICW, SS_LEFT, {20, 45, 240, 67}},
-    {CDlgModifyText::kOldEdit, WC_EDITW, ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP, {250, 45, 460, 67}, false, L"", WS_EX_CLIENTEDGE},
+    {CDlgModifyText::kOldEdit, WC_EDITW, ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP, {250, 45, 460, 67}, false, L"",
+     WS_EX_CLIENTEDGE},
     {CDlgModifyText::kNewLabel, WC_STATICW, SS_LEFT, {20, 80, 240, 102}},
     {CDlgModifyText::kNewEdit, WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, {250, 80, 460, 102}, false, L"", WS_EX_CLIENTEDGE},
     {IDOK, WC_BUTTONW, BS_DEFPUSHBUTTON | WS_TABSTOP, {150, 140, 230, 166}, false, L"OK"},

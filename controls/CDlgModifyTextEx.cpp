@@ -7,7 +7,8 @@ namespace {
 // first all the same, as shown.
 const DialogItem kItems[] = {
     {CDlgModifyTextEx::kLabel1, WC_STATICW, SS_LEFT, {20, 45, 240, 67}},
-    {CDlgModifyTextEx::kOldEdit, WC_EDITW, ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP, {250, 45, 460, 67}, false, L"", WS_EX_CLIENTEDGE},
+    {CDlgModifyTextEx::kOldEdit, WC_EDITW, ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP, {250, 45, 460, 67}, false, L"",
+     WS_EX_CLIENTEDGE},
     {CDlgModifyTextEx::kLabel2, WC_STATICW, SS_LEFT, {20, 80, 240, 102}},
     {CDlgModifyTextEx::kEdit1, WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, {250, 80, 460, 102}, false, L"", WS_EX_CLIENTEDGE},
     {CDlgModifyTextEx::kLabel3, WC_STATICW, SS_LEFT, {20, 115, 240, 137}},

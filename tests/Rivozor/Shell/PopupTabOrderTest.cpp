@@ -46,9 +46,10 @@ protected:
         ASSERT_NE(focus, nullptr);
         EXPECT_EQ(::GetDlgCtrlID(focus), opened_on);
         EXPECT_TRUE(::IsChild(window.GetSafeHwnd(), focus));
-        const std::vector<HWND> round = pagetest::StartingAt(pagetest::TabRound(), ::GetDlgItem(window.GetSafeHwnd(), first));
+        const HWND close = ::GetDlgItem(window.GetSafeHwnd(), first);
+        const std::vector<HWND> round = pagetest::StartingAt(pagetest::TabRound(), close);
         ASSERT_FALSE(round.empty());
-        EXPECT_EQ(round.front(), ::GetDlgItem(window.GetSafeHwnd(), first));
+        EXPECT_EQ(round.front(), close);
         EXPECT_EQ(pagetest::ReadingOrderFaults(round), std::vector<std::string>{});
         EXPECT_EQ(pagetest::MissedControls(window.GetSafeHwnd(), round), std::vector<int>{});
         ASSERT_EQ(::GetFocus(), focus);
@@ -58,7 +59,7 @@ protected:
             return;
         // Left open, it goes by Space on its close button, the first stop.
         uidrive::PressKey(uidrive::Key::tab, uidrive::kShift);
-        ASSERT_EQ(::GetFocus(), round.front());
+        ASSERT_EQ(::GetFocus(), close);
         uidrive::PressKey(uidrive::Key::space);
         EXPECT_FALSE(window.IsWindowVisible());
     }
