@@ -22,7 +22,7 @@ constexpr Language kLanguages[] = {{1006, 2052}, {1007, 4}, {1008, 9}, {1010, 17
 // Places as in the skin layout, so the popup keeps its look without a skin. The close button is
 // made last so that the popup opens on the languages; Tab still meets it before them, as shown.
 const DialogItem kItems[] = {
-    {CDlgSelLang::kLabel, WC_STATICW, SS_LEFT, {20, 45, 280, 67}},
+    {CDlgSelLang::kLabel, WC_STATICW, SS_LEFT, {20, 36, 280, 70}},
     {CDlgSelLang::kCombo, WC_COMBOBOXW, CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | WS_VSCROLL | WS_TABSTOP,
      {20, 72, 280, 200}},
     {IDOK, WC_BUTTONW, BS_DEFPUSHBUTTON | WS_TABSTOP, {50, 130, 130, 156}, false, L"OK"},
