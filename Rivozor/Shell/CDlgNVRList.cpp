@@ -67,8 +67,13 @@ void CDlgNVRList::OnBack() { ShowWindow(SW_HIDE); }
 void CDlgNVRList::OnShowWindow(BOOL show, UINT status)
 {
     CDialogPopup::OnShowWindow(show, status);
-    if (show)
-        CNVRCommand::Instance().SearchNow();
+    if (!show)
+        return;
+    CNVRCommand::Instance().SearchNow();
+    // Shown again by the main window's button, which keeps the focus, the list takes it on its
+    // tree as when it was made: no key would reach the list otherwise.
+    if (::IsWindow(m_page->Tree().GetSafeHwnd()))
+        m_page->Tree().SetFocus();
 }
 
 void CDlgNVRList::OnSize(UINT type, int cx, int cy)

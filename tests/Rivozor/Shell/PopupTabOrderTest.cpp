@@ -4,6 +4,7 @@
 #include "CDlgConflictNVR.h"
 #include "CDlgNVRList.h"
 #include "CDlgNVRPassword.h"
+#include "CDlgSelectNVR.h"
 #include "CDlgStartup.h"
 #include "ShellFixture.h"
 #include "TabOrder.h"
@@ -139,6 +140,28 @@ TEST_F(PopupTabOrder, EveryPopupTabsInTheOrderItShowsAndReachesEveryControl)
         CheckRound(popup);
         popup.DestroyWindow();
     }
+}
+
+// The main window's "N" shows the list again while its own button keeps the focus: the list
+// takes it on its tree, as when it was first made, or no key would reach the list.
+TEST_F(PopupTabOrder, TheNVRListShownAgainTakesTheFocusOnItsTree)
+{
+    StartNvr();
+    CDlgNVRList list(nullptr);
+    ASSERT_TRUE(list.Create(CDlgNVRList::IDD, nullptr));
+    list.ShowWindow(SW_SHOW);
+    uidrive::PressKey(uidrive::Key::tab, uidrive::kShift);
+    ASSERT_EQ(::GetDlgCtrlID(::GetFocus()), kListBack);
+    uidrive::PressKey(uidrive::Key::space);
+    ASSERT_FALSE(list.IsWindowVisible());
+    CDlgAddNVR other(nullptr);
+    ASSERT_TRUE(other.Create(CDlgAddNVR::IDD, nullptr));
+    other.ShowWindow(SW_SHOW);
+    ASSERT_EQ(::GetFocus(), other.AddressEdit().GetSafeHwnd());
+    list.ShowWindow(SW_SHOW);
+    EXPECT_EQ(::GetFocus(), list.Page().Tree().GetSafeHwnd());
+    other.DestroyWindow();
+    list.DestroyWindow();
 }
 
 }  // namespace
