@@ -177,8 +177,8 @@ TEST_P(PopupKeys, EnterPressesTheDefaultButtonAndEscapeCancels)
     }
 }
 
-// The wait box has one control, its Cancel: the keys reach it, and Space or Enter on it asks the
-// polling code to stop, while Enter and Escape elsewhere leave the box as it is.
+// The wait box has one control, its Cancel, which opens with the focus: Space or Enter on it asks
+// the polling code to stop, while Escape leaves the box as it is.
 TEST_P(PopupKeys, WaitBoxCancelIsReachedByKeys)
 {
     ProgramFolder program(GetParam());
