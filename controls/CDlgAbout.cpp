@@ -12,14 +12,15 @@ namespace {
 
 constexpr uint32_t kFixedSignature = 0xFEEF04BD;
 
-// Places as in the skin layout, so the popup keeps its look without a skin.
+// Places as in the skin layout, so the popup keeps its look without a skin. The close button is
+// made last so that the popup opens on OK; Tab still meets it before OK, as shown.
 const DialogItem kItems[] = {
     {CDlgAbout::kProductLabel, WC_STATICW, SS_LEFT, {20, 45, 340, 67}},
     {CDlgAbout::kProductName, WC_STATICW, SS_LEFT, {20, 70, 340, 114}},
     {CDlgAbout::kVersionLabel, WC_STATICW, SS_LEFT, {20, 125, 120, 147}},
     {CDlgAbout::kVersion, WC_STATICW, SS_LEFT, {130, 125, 340, 147}},
     {IDOK, WC_BUTTONW, BS_DEFPUSHBUTTON | WS_TABSTOP, {140, 160, 220, 186}, false, L"OK"},
-    {CDlgAbout::kClose, WC_BUTTONW, BS_PUSHBUTTON, {332, 5, 352, 25}, false, L"X"},
+    {CDlgAbout::kClose, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {332, 5, 352, 25}, false, L"X"},
 };
 const DialogTemplateRegistration kRegistration{{CDlgAbout::IDD, WS_POPUP, 0, {360, 200}, L"", kItems}};
 

@@ -21,12 +21,13 @@
 
 namespace {
 
-// The template matches the skin layout of the box, so it keeps its look without a skin too.
+// The template matches the skin layout of the box, so it keeps its look without a skin too. The
+// close button is made last so that the box opens on OK; Tab still meets it before OK, as shown.
 const DialogItem kItems[] = {
     {CDlgMessageBox::kTextArea, WC_STATICW, SS_LEFT, {20, 42, 340, 114}, true},
     {IDOK, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {90, 128, 170, 154}, false, L"OK"},
     {IDCANCEL, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {190, 128, 270, 154}, false, L"Cancel"},
-    {CDlgMessageBox::kClose, WC_BUTTONW, BS_PUSHBUTTON, {332, 5, 352, 25}, false, L"X"},
+    {CDlgMessageBox::kClose, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {332, 5, 352, 25}, false, L"X"},
 };
 const DialogTemplateRegistration kRegistration{{CDlgMessageBox::IDD, WS_POPUP, 0, {360, 170}, L"", kItems}};
 // Above what to do, a box holds at least a head, three lines and the count of the rest: a

@@ -2,15 +2,18 @@
 
 namespace {
 
-// Places as in the skin layout, so the popup keeps its look without a skin.
+// Places as in the skin layout, so the popup keeps its look without a skin. The old text is a
+// stop too, to be read and copied by keys; the close button is made last, and Tab meets it
+// first all the same, as shown.
 const DialogItem kItems[] = {
     {CDlgModifyText::kOldLabel, WC_STATICW, SS_LEFT, {20, 45, 240, 67}},
-    {CDlgModifyText::kOldEdit, WC_EDITW, ES_AUTOHSCROLL | ES_READONLY, {250, 45, 460, 67}, false, L"", WS_EX_CLIENTEDGE},
+    {CDlgModifyText::kOldEdit, WC_EDITW, ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP, {250, 45, 460, 67}, false, L"",
+     WS_EX_CLIENTEDGE},
     {CDlgModifyText::kNewLabel, WC_STATICW, SS_LEFT, {20, 80, 240, 102}},
     {CDlgModifyText::kNewEdit, WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, {250, 80, 460, 102}, false, L"", WS_EX_CLIENTEDGE},
     {IDOK, WC_BUTTONW, BS_DEFPUSHBUTTON | WS_TABSTOP, {150, 140, 230, 166}, false, L"OK"},
     {IDCANCEL, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {250, 140, 330, 166}, false, L"Cancel"},
-    {CDlgModifyText::kClose, WC_BUTTONW, BS_PUSHBUTTON, {452, 5, 472, 25}, false, L"X"},
+    {CDlgModifyText::kClose, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {452, 5, 472, 25}, false, L"X"},
 };
 const DialogTemplateRegistration kRegistration{{CDlgModifyText::IDD, WS_POPUP, 0, {480, 180}, L"", kItems}};
 

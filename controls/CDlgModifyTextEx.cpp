@@ -2,17 +2,20 @@
 
 namespace {
 
-// Places as in the skin layout, so the popup keeps its look without a skin.
+// Places as in the skin layout, so the popup keeps its look without a skin. The old text is a
+// stop too, to be read and copied by keys; the close button is made last, and Tab meets it
+// first all the same, as shown.
 const DialogItem kItems[] = {
     {CDlgModifyTextEx::kLabel1, WC_STATICW, SS_LEFT, {20, 45, 240, 67}},
-    {CDlgModifyTextEx::kOldEdit, WC_EDITW, ES_AUTOHSCROLL | ES_READONLY, {250, 45, 460, 67}, false, L"", WS_EX_CLIENTEDGE},
+    {CDlgModifyTextEx::kOldEdit, WC_EDITW, ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP, {250, 45, 460, 67}, false, L"",
+     WS_EX_CLIENTEDGE},
     {CDlgModifyTextEx::kLabel2, WC_STATICW, SS_LEFT, {20, 80, 240, 102}},
     {CDlgModifyTextEx::kEdit1, WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, {250, 80, 460, 102}, false, L"", WS_EX_CLIENTEDGE},
     {CDlgModifyTextEx::kLabel3, WC_STATICW, SS_LEFT, {20, 115, 240, 137}},
     {CDlgModifyTextEx::kEdit2, WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, {250, 115, 460, 137}, false, L"", WS_EX_CLIENTEDGE},
     {IDOK, WC_BUTTONW, BS_DEFPUSHBUTTON | WS_TABSTOP, {150, 175, 230, 201}, false, L"OK"},
     {IDCANCEL, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {250, 175, 330, 201}, false, L"Cancel"},
-    {CDlgModifyTextEx::kClose, WC_BUTTONW, BS_PUSHBUTTON, {452, 5, 472, 25}, false, L"X"},
+    {CDlgModifyTextEx::kClose, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {452, 5, 472, 25}, false, L"X"},
 };
 const DialogTemplateRegistration kRegistration{{CDlgModifyTextEx::IDD, WS_POPUP, 0, {480, 215}, L"", kItems}};
 

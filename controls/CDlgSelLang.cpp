@@ -19,14 +19,15 @@ struct Language {
 // In the order of the items.
 constexpr Language kLanguages[] = {{1006, 2052}, {1007, 4}, {1008, 9}, {1010, 17}, {1011, 18}, {1009, 10}};
 
-// Places as in the skin layout, so the popup keeps its look without a skin.
+// Places as in the skin layout, so the popup keeps its look without a skin. The close button is
+// made last so that the popup opens on the languages; Tab still meets it before them, as shown.
 const DialogItem kItems[] = {
-    {CDlgSelLang::kLabel, WC_STATICW, SS_LEFT, {20, 45, 280, 67}},
+    {CDlgSelLang::kLabel, WC_STATICW, SS_LEFT, {20, 36, 280, 70}},
     {CDlgSelLang::kCombo, WC_COMBOBOXW, CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | WS_VSCROLL | WS_TABSTOP,
      {20, 72, 280, 200}},
     {IDOK, WC_BUTTONW, BS_DEFPUSHBUTTON | WS_TABSTOP, {50, 130, 130, 156}, false, L"OK"},
     {IDCANCEL, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {170, 130, 250, 156}, false, L"Cancel"},
-    {CDlgSelLang::kClose, WC_BUTTONW, BS_PUSHBUTTON, {272, 5, 292, 25}, false, L"X"},
+    {CDlgSelLang::kClose, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {272, 5, 292, 25}, false, L"X"},
 };
 const DialogTemplateRegistration kRegistration{{CDlgSelLang::IDD, WS_POPUP, 0, {300, 170}, L"", kItems}};
 

@@ -8,12 +8,13 @@ namespace {
 CDlgWaiting* g_box = nullptr;
 std::uint8_t g_state = 0;
 
-// Places as in the skin layout, so the box keeps its look without a skin. Cancel is no tab stop,
-// so it never holds the focus and Enter cannot press it.
+// Places as in the skin layout, so the box keeps its look without a skin. Cancel, the one thing
+// to work while the window beneath waits disabled, opens with the focus: Space or Enter on it asks
+// to stop as a click does (Enter and Escape elsewhere still leave the box alone).
 const DialogItem kItems[] = {
     {CDlgWaiting::kMessage, WC_STATICW, SS_CENTER, {20, 45, 280, 67}},
     {CDlgWaiting::kLabel, WC_STATICW, SS_CENTER, {20, 70, 280, 92}},
-    {CDlgWaiting::kCancel, WC_BUTTONW, BS_PUSHBUTTON, {110, 100, 190, 126}, false, L"Cancel"},
+    {CDlgWaiting::kCancel, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {110, 100, 190, 126}, false, L"Cancel"},
 };
 const DialogTemplateRegistration kRegistration{{CDlgWaiting::IDD, WS_POPUP, 0, {300, 140}, L"", kItems}};
 

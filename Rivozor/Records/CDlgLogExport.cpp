@@ -15,10 +15,11 @@ namespace {
 
 enum : int { kLabel = 1419, kProgress = 1417 };
 
+// Cancel is a tab stop and so opens with the focus: Space, Enter or Escape stops the export.
 const DialogItem kItems[] = {
     {kLabel, WC_STATICW, SS_CENTER, {20, 45, 340, 67}},
     {kProgress, PROGRESS_CLASSW, WS_BORDER, {20, 75, 340, 95}},
-    {IDCANCEL, WC_BUTTONW, BS_PUSHBUTTON, {140, 110, 220, 136}},
+    {IDCANCEL, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {140, 110, 220, 136}},
 };
 const DialogTemplateRegistration kRegistration{{CDlgLogExport::IDD, WS_POPUP, 0, {360, 150}, L"", kItems}};
 

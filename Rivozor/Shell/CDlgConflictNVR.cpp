@@ -7,12 +7,14 @@ namespace {
 
 enum : int { kTree = 1445 };
 
+// The close button is made last: the popup opens on the list, to be read by the arrows, and Tab
+// meets the close button before the list all the same, as shown.
 const DialogItem kItems[] = {
-    {IDCANCEL, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {292, 5, 312, 25}},
     {kTree, WC_TREEVIEWW,
      TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_FULLROWSELECT | TVS_NOTOOLTIPS |
          WS_TABSTOP,
      {10, 40, 310, 270}},
+    {IDCANCEL, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {292, 5, 312, 25}},
 };
 const DialogTemplateRegistration kRegistration{{CDlgConflictNVR::IDD, WS_POPUP, 0, {320, 280}, L"", kItems}};
 

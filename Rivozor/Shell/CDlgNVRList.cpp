@@ -9,9 +9,11 @@ namespace {
 
 enum : int { kBack = 1299, kPlaceholder = 1297 };
 
+// The back button is made last, after the place of the page that goes in before it: the list
+// opens on the NVR tree, and Tab meets the back button before the tree all the same, as shown.
 const DialogItem kItems[] = {
-    {kBack, WC_BUTTONW, BS_PUSHBUTTON, {222, 5, 250, 25}},
     {kPlaceholder, WC_STATICW, SS_LEFT, {5, 32, 255, 415}, true},
+    {kBack, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {222, 5, 250, 25}},
 };
 const DialogTemplateRegistration kRegistration{{CDlgNVRList::IDD, WS_POPUP, WS_EX_TOOLWINDOW, {260, 420}, L"", kItems}};
 
@@ -65,8 +67,13 @@ void CDlgNVRList::OnBack() { ShowWindow(SW_HIDE); }
 void CDlgNVRList::OnShowWindow(BOOL show, UINT status)
 {
     CDialogPopup::OnShowWindow(show, status);
-    if (show)
-        CNVRCommand::Instance().SearchNow();
+    if (!show)
+        return;
+    CNVRCommand::Instance().SearchNow();
+    // Shown again by the main window's button, which keeps the focus, the list takes it on its
+    // tree as when it was made: no key would reach the list otherwise.
+    if (::IsWindow(m_page->Tree().GetSafeHwnd()))
+        m_page->Tree().SetFocus();
 }
 
 void CDlgNVRList::OnSize(UINT type, int cx, int cy)

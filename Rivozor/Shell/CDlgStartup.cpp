@@ -14,9 +14,11 @@ namespace {
 enum : int { kPlaceholder = 1242, kClose = 1105 };
 constexpr UINT kProgramIcon = 128;
 
+// The close button is made last, after the place of the page that goes in before it: the window
+// opens on the NVR tree, and Tab meets the close button before the tree all the same, as shown.
 const DialogItem kItems[] = {
-    {kClose, WC_BUTTONW, BS_PUSHBUTTON, {332, 5, 352, 25}},
     {kPlaceholder, WC_STATICW, SS_LEFT, {10, 40, 350, 470}, true},
+    {kClose, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {332, 5, 352, 25}},
 };
 const DialogTemplateRegistration kRegistration{{CDlgStartup::IDD, WS_POPUP, 0, {360, 480}, L"Rivozor", kItems}};
 

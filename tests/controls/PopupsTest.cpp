@@ -184,7 +184,7 @@ TEST_P(Popups, WaitBoxIsOneModelessBoxPolledThroughItsState)
     EXPECT_EQ(GetWaitingBox(), box);
     EXPECT_EQ(box->GetMessageText(), L"Logging in to 127.0.0.1");
 
-    Key(*box, VK_RETURN);
+    // Escape leaves the box as it is; Enter would press its Cancel, which has the focus.
     Key(*box, VK_ESCAPE);
     EXPECT_EQ(GetWaitingBox(), box);
     EXPECT_TRUE(::IsWindow(box->GetSafeHwnd()));
@@ -272,7 +272,7 @@ TEST(LanguagePicker, TabShowsTheFocusOnEachButton)
             int shot = 0;
             const auto stops = uidrive::TabRound(
                 6, [&](HWND) { program.Photograph(popup.GetSafeHwnd(), 199, "focus" + std::to_string(++shot)); });
-            EXPECT_EQ(stops.size(), 2u);  // OK, Cancel
+            EXPECT_EQ(stops.size(), 3u);  // OK, Cancel, the close button
             for (const uidrive::FocusStop& stop : stops)
                 EXPECT_TRUE(stop.shows_focus) << ::GetDlgCtrlID(stop.control);
             Press(popup, IDCANCEL);

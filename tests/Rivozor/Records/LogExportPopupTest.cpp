@@ -7,7 +7,9 @@
 #include "ExportedRows.h"
 #include "PageFixture.h"
 #include "ReadWorkbook.h"
+#include "TabOrder.h"
 #include "UnsavedWords.h"
+#include "UserInput.h"
 #include "textkeys/LangKeys.h"
 #include "ui/file_dialogs.h"
 #include "platform/text/codepage.h"
@@ -20,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -243,6 +246,32 @@ TEST_F(LogExportPopup, SilentNvrEndsByCancel)
     const recordstest::Workbook book = recordstest::ReadWorkbook((folder / "log.xlsx").string());
     ASSERT_TRUE(book.opened);
     EXPECT_EQ(book.cells.size(), 5u);
+}
+
+// Worked by keys while it waits for the NVR: the popup opens with the focus on Cancel, its one
+// control, and Escape, or Space or Enter on Cancel, ends the export as a click on Cancel does.
+TEST_F(LogExportPopup, CancelIsWorkedByKeys)
+{
+    AddEntries(10);
+    nvr.knobs[106].unanswered = true;
+    const std::pair<const char*, uidrive::Key> keys[] = {
+        {"Escape", uidrive::Key::escape}, {"Space", uidrive::Key::space}, {"Enter", uidrive::Key::enter}};
+    for (const auto& [name, key] : keys) {
+        SCOPED_TRACE(name);
+        CDlgLogExport& p = StartExport((folder / "log.xls").string());
+        p.ShowWindow(SW_SHOW);
+        Drain();
+        const HWND cancel = ::GetDlgItem(p.GetSafeHwnd(), IDCANCEL);
+        ASSERT_EQ(::GetFocus(), cancel);
+        const std::vector<HWND> round = pagetest::TabRound();
+        EXPECT_EQ(round, std::vector<HWND>{cancel});
+        EXPECT_EQ(pagetest::MissedControls(p.GetSafeHwnd(), round), std::vector<int>{});
+        EXPECT_EQ(p.Result(), 0);
+        uidrive::PressKey(key);
+        EXPECT_EQ(p.Result(), IDCANCEL);
+        p.DestroyWindow();
+        popup.reset();
+    }
 }
 
 // The program's end takes every window, the export's too, while it waits for a page: what it
