@@ -1,44 +1,111 @@
-// Tab through every page of the configuration host as a user does: the stops come in the order
-// the host and its page show them and reach every control that takes input.
+// Tab through every page of the configuration host as a user does: opening a page puts the
+// focus on its first stop, and the stops come in the order the host and its page show them and
+// reach every control that takes input.
 #include "CDialogChild.h"
+#include "CDlgNVRNTPSet.h"
+#include "CDlgNVRNetWorkMgr.h"
+#include "CDlgNVRNetworkSet.h"
+#include "CDlgNVRRouteSet.h"
 #include "ConfigPageFixture.h"
 #include "TabOrder.h"
 #include "UserInput.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-class ConfigTabOrder : public pagetest::ConfigPage {};
+constexpr int kHomeButton = 1257;
 
-TEST_F(ConfigTabOrder, EveryPageTabsInTheOrderItShowsAndReachesEveryControl)
-{
-    struct Row {
-        const char* page;
-        int type;
-        int tab;  // the network page's tab clicked first; 0: none
-    };
-    const Row rows[] = {
-        {"home", 18, 0},          {"NVR settings", 12, 0}, {"network", 15, 1330},
-        {"time", 15, 1331},       {"routes", 15, 1332},    {"system information", 16, 0},
-    };
-    for (const Row& row : rows) {
+struct TabOrderRow {
+    const char* page;
+    int type;
+    int tab = 0;  // the network page's tab clicked first; 0: none
+    // What the NVR holds for this row, set before the page asks for it.
+    std::function<void(nvrsim::SimNvrState&)> nvrHolds = {};
+    // The window whose first stop takes the focus when the row's page opens: the page itself,
+    // or the page under the network page's tab shown.
+    std::function<CWnd*(CDialogChild&)> opened = {};
+};
+
+class ConfigTabOrder : public pagetest::ConfigPage {
+protected:
+    void SetUp() override
+    {
+        nvr.variant = variant;
+        ConfigPage::SetUp();
+    }
+
+    void Check(const TabOrderRow& row)
+    {
         SCOPED_TRACE(row.page);
+        if (row.nvrHolds)
+            row.nvrHolds(state);
         CDialogChild& page = Show<CDialogChild>(row.type);
         if (row.tab != 0) {
             ASSERT_EQ(uidrive::Click(page.GetDlgItem(row.tab)->GetSafeHwnd()), page.GetDlgItem(row.tab)->GetSafeHwnd());
             Drain();
         }
-        // Opening the page put the focus on its first stop; the round is read from the host's
-        // first, its home button, while that takes the focus.
-        const HWND home = host->GetDlgItem(1257)->GetSafeHwnd();
+        const HWND focus = ::GetFocus();
+        // The round is read from the host's first stop, its home button (none on the home page).
+        const HWND home = host->GetDlgItem(kHomeButton)->GetSafeHwnd();
         const std::vector<HWND> round = pagetest::StartingAt(pagetest::TabRound(), home);
         ASSERT_FALSE(round.empty());
-        EXPECT_EQ(round.front(), row.type == 18 ? page.GetDlgItem(1303)->GetSafeHwnd() : home);
+        const HWND opened = row.opened ? row.opened(page)->GetSafeHwnd() : page.GetSafeHwnd();
+        const auto first = std::find_if(round.begin(), round.end(), [opened](HWND stop) { return ::IsChild(opened, stop); });
+        ASSERT_NE(first, round.end());
+        EXPECT_EQ(focus, *first) << "the focus is on " << ::GetDlgCtrlID(focus) << ", the first stop is "
+                                 << ::GetDlgCtrlID(*first);
         EXPECT_EQ(pagetest::ReadingOrderFaults(round), std::vector<std::string>{});
         EXPECT_EQ(pagetest::MissedControls(host->GetSafeHwnd(), round), std::vector<int>{});
     }
+
+    // 1: an NVR whose network settings the client's own pages change.
+    uint8_t variant = 1;
+};
+
+CWnd* InterfacesPage(CDialogChild& page) { return dynamic_cast<CDlgNVRNetWorkMgr&>(page).NetworkPage(); }
+CWnd* TimePage(CDialogChild& page) { return dynamic_cast<CDlgNVRNetWorkMgr&>(page).TimePage(); }
+CWnd* RoutesPage(CDialogChild& page) { return dynamic_cast<CDlgNVRNetWorkMgr&>(page).RoutePage(); }
+
+void ServesDirectoryAndOwnWebPort(nvrsim::SimNvrState& held)
+{
+    held.system.dsvrSwitch = 1;
+    held.system.featureWord = 0x10000 | 8080;
+}
+
+TEST_F(ConfigTabOrder, EveryPageTabsInTheOrderItShowsAndReachesEveryControl)
+{
+    const TabOrderRow rows[] = {
+        {"home", 18},
+        {"NVR settings", 12},
+        {"network interfaces", 15, 0, {}, InterfacesPage},
+        {"time", 15, 1331, {}, TimePage},
+        {"routes", 15, 1332, {}, RoutesPage},
+        {"system information", 16},
+        {"NVR settings with the directory server and a web port of its own", 12, 0, ServesDirectoryAndOwnWebPort},
+        {"disks", 17},
+        {"video analysis", 5},
+    };
+    for (const TabOrderRow& row : rows)
+        Check(row);
+}
+
+// An NVR that keeps its records in paths: the disk page lists them with their own buttons.
+class ConfigTabOrderOfPathNvr : public ConfigTabOrder {
+protected:
+    void SetUp() override
+    {
+        variant = 2;
+        ConfigTabOrder::SetUp();
+    }
+};
+
+TEST_F(ConfigTabOrderOfPathNvr, TheDiskPageTakesTheFocusWhenItsPathsCome)
+{
+    Check({"disks with record paths", 17});
 }
 
 }  // namespace
