@@ -37,10 +37,10 @@ enum : int {
 };
 
 const DialogItem kItems[] = {
-    {kClose, WC_BUTTONW, BS_PUSHBUTTON, {532, 5, 552, 25}},
+    {kClose, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {532, 5, 552, 25}},
     {kInfo, WC_STATICW, SS_LEFT, {20, 40, 540, 62}},
     {kFolderLabel, WC_STATICW, SS_LEFT, {20, 72, 120, 96}},
-    {kFolder, WC_EDITW, ES_AUTOHSCROLL | ES_READONLY, {125, 72, 435, 96}},
+    {kFolder, WC_EDITW, ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP, {125, 72, 435, 96}},
     {kBrowse, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {445, 71, 540, 97}},
     {kTree, WC_STATICW, SS_NOTIFY, {20, 106, 540, 336}, false, L"", WS_EX_CLIENTEDGE},
     {kTickAll, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {20, 350, 115, 376}},
@@ -148,13 +148,32 @@ BOOL CDlgUpdateNVR::OnInitDialog()
     m_tree.InsertColumn(0, GetLangText(IDS_UPDATE_NVRNAME).c_str(), HDF_LEFT, w / 3);
     m_tree.InsertColumn(1, GetLangText(IDS_NVR_CURVERSION).c_str(), HDF_LEFT, w / 3 - 30);
     m_tree.InsertColumn(2, GetLangText(IDS_UPDATE_UPDATESTATE).c_str(), HDF_LEFT, w / 3 + 30);
-    m_tree.GetTreeCtrl().ModifyStyle(0, TVS_CHECKBOXES | TVS_SHOWSELALWAYS);
+    // Tab reaches the list as the tree inside it, between the folder and the buttons under it.
+    m_tree.ModifyStyleEx(0, WS_EX_CONTROLPARENT);
+    m_tree.GetTreeCtrl().ModifyStyle(0, TVS_CHECKBOXES | TVS_SHOWSELALWAYS | WS_TABSTOP);
     CRivozorMan::Instance().AttachTreeSmallImages(&m_tree.GetTreeCtrl());
 
     FillList();
     EnableImageControls(false);
     SetTimer(kStallTimer, kStallPeriodMs, nullptr);
-    return TRUE;
+    // The folder choice, the first step, has the focus rather than the caption's close button.
+    m_browse.SetFocus();
+    return FALSE;
+}
+
+BOOL CDlgUpdateNVR::PreTranslateMessage(MSG* message)
+{
+    // Space ticks the row under the tree's caret as a click on its box does: an NVR not logged
+    // in asks for its password first and stays unticked without it.
+    CTreeCtrl& tree = m_tree.GetTreeCtrl();
+    if (message != nullptr && message->message == WM_KEYDOWN && message->wParam == VK_SPACE &&
+        message->hwnd == tree.GetSafeHwnd()) {
+        const HTREEITEM row = tree.GetSelectedItem();
+        const auto* intra = row != nullptr ? reinterpret_cast<CNVRCmdIntra*>(tree.GetItemData(row)) : nullptr;
+        if (intra != nullptr && !tree.GetCheck(row) && !intra->IsLoggedIn() && !EnsureLoggedIn(row))
+            return TRUE;
+    }
+    return CDialogPopup::PreTranslateMessage(message);
 }
 
 void CDlgUpdateNVR::FillList()

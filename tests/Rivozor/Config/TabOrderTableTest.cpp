@@ -6,12 +6,17 @@
 #include "CDlgNVRNetWorkMgr.h"
 #include "CDlgNVRNetworkSet.h"
 #include "CDlgNVRRouteSet.h"
+#include "CDlgUpdateNVR.h"
 #include "ConfigPageFixture.h"
+#include "FirmwareImage.h"
 #include "TabOrder.h"
+#include "TempFolder.h"
 #include "UserInput.h"
+#include "ui/file_dialogs.h"
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +96,42 @@ TEST_F(ConfigTabOrder, EveryPageTabsInTheOrderItShowsAndReachesEveryControl)
     };
     for (const TabOrderRow& row : rows)
         Check(row);
+}
+
+// The firmware window, opened by keys from the system page, with an image chosen: the NVR list
+// and the buttons under it take input too.
+TEST_F(ConfigTabOrder, TheFirmwareWindowOpensOnTheFolderChoiceAndTabsInTheOrderItShows)
+{
+    constexpr int kUpdate = 1429;
+    constexpr int kClose = 1105;
+    constexpr int kBrowse = 1108;
+    constexpr int kOk = 1106;
+    vudo::test::TempFolder folder;
+    const std::vector<uint8_t> image = pagetest::MakeImage(100, "V9.1");
+    folder.write("vudo.nvr.image", std::string(image.begin(), image.end()));
+    SetFileDialogAnswerer([&folder](const FileDialogQuestion&) -> std::optional<std::wstring> { return folder.wide(); });
+    CDialogChild& page = Show<CDialogChild>(16);
+    bool checked = false;
+    pagetest::InsidePopup([&checked](CDialogPopup& popup) {
+        auto& window = dynamic_cast<CDlgUpdateNVR&>(popup);
+        EXPECT_EQ(::GetFocus(), ::GetDlgItem(window.GetSafeHwnd(), kBrowse));
+        uidrive::PressKey(uidrive::Key::space);
+        ASSERT_TRUE(window.GetDlgItem(kUpdate)->IsWindowEnabled());
+        pagetest::ExpectClickedRoundFollowsLayout(window.GetSafeHwnd(), kClose);
+        // The list is a static holding the tree: the round must reach the tree itself.
+        const std::vector<HWND> round = pagetest::TabRound();
+        EXPECT_NE(std::find(round.begin(), round.end(), window.Tree().GetTreeCtrl().GetSafeHwnd()), round.end());
+        checked = true;
+        pagetest::PressInPopup(window, kOk);
+    });
+    const HWND update = page.GetDlgItem(kUpdate)->GetSafeHwnd();
+    for (int press = 0; press < 20 && ::GetFocus() != update; ++press)
+        uidrive::PressKey(uidrive::Key::tab);
+    ASSERT_EQ(::GetFocus(), update);
+    uidrive::PressKey(uidrive::Key::enter);
+    Drain();
+    EXPECT_TRUE(checked);
+    SetFileDialogAnswerer({});
 }
 
 // An NVR that keeps its records in paths: the disk page lists them with their own buttons.
