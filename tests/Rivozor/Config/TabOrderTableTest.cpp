@@ -6,6 +6,7 @@
 #include "CDlgNVRNetWorkMgr.h"
 #include "CDlgNVRNetworkSet.h"
 #include "CDlgNVRRouteSet.h"
+#include "CDlgSuseNetMgr.h"
 #include "CDlgUpdateNVR.h"
 #include "ConfigPageFixture.h"
 #include "FirmwareImage.h"
@@ -33,6 +34,8 @@ struct TabOrderRow {
     // The window whose first stop takes the focus when the row's page opens: the page itself,
     // or the page under the network page's tab shown.
     std::function<CWnd*(CDialogChild&)> opened = {};
+    // Controls drawn on statics that take input: a link.
+    std::vector<int> also = {};
 };
 
 class ConfigTabOrder : public pagetest::ConfigPage {
@@ -64,7 +67,7 @@ protected:
         EXPECT_EQ(focus, *first) << "the focus is on " << ::GetDlgCtrlID(focus) << ", the first stop is "
                                  << ::GetDlgCtrlID(*first);
         EXPECT_EQ(pagetest::ReadingOrderFaults(round), std::vector<std::string>{});
-        EXPECT_EQ(pagetest::MissedControls(host->GetSafeHwnd(), round), std::vector<int>{});
+        EXPECT_EQ(pagetest::MissedControls(host->GetSafeHwnd(), round, row.also), std::vector<int>{});
     }
 
     // 1: an NVR whose network settings the client's own pages change.
@@ -74,6 +77,7 @@ protected:
 CWnd* InterfacesPage(CDialogChild& page) { return dynamic_cast<CDlgNVRNetWorkMgr&>(page).NetworkPage(); }
 CWnd* TimePage(CDialogChild& page) { return dynamic_cast<CDlgNVRNetWorkMgr&>(page).TimePage(); }
 CWnd* RoutesPage(CDialogChild& page) { return dynamic_cast<CDlgNVRNetWorkMgr&>(page).RoutePage(); }
+CWnd* LinkPage(CDialogChild& page) { return dynamic_cast<CDlgNVRNetWorkMgr&>(page).LinkPage(); }
 
 void ServesDirectoryAndOwnWebPort(nvrsim::SimNvrState& held)
 {
@@ -134,8 +138,10 @@ TEST_F(ConfigTabOrder, TheFirmwareWindowOpensOnTheFolderChoiceAndTabsInTheOrderI
     SetFileDialogAnswerer({});
 }
 
-// An NVR that keeps its records in paths: the disk page lists them with their own buttons.
-class ConfigTabOrderOfPathNvr : public ConfigTabOrder {
+// An NVR whose network settings live in its own web pages and that keeps its records in paths:
+// the network and routes tabs show the link to those pages, which a key reaches and follows as
+// a click does, and the disk page lists the paths with their own buttons.
+class ConfigTabOrderOfLinkedNvr : public ConfigTabOrder {
 protected:
     void SetUp() override
     {
@@ -144,9 +150,20 @@ protected:
     }
 };
 
-TEST_F(ConfigTabOrderOfPathNvr, TheDiskPageTakesTheFocusWhenItsPathsCome)
+TEST_F(ConfigTabOrderOfLinkedNvr, TheLinkPageAndTheDiskPathsAreReached)
 {
-    Check({"disks with record paths", 17});
+    constexpr int kLink = 1443;
+    const TabOrderRow rows[] = {
+        {"network", 15, 0, {}, LinkPage, {kLink}},
+        {"routes", 15, 1332, {}, LinkPage, {kLink}},
+        {"disks with record paths", 17},
+    };
+    for (const TabOrderRow& row : rows)
+        Check(row);
+    // The link with the focus, as the keyboard shows it.
+    CWnd& links = *LinkPage(Show<CDialogChild>(15));
+    ASSERT_EQ(::GetFocus(), links.GetDlgItem(kLink)->GetSafeHwnd());
+    EXPECT_FALSE(Shoot(links, CDlgSuseNetMgr::IDD, "link-focused").empty());
 }
 
 }  // namespace
