@@ -66,7 +66,11 @@ TEST_F(AnalysisTabOrder, EveryKindTabsInTheOrderItShowsAndReachesEveryControl)
         camera = model.FindTreeItem(&page->Tree(), kAnalysedCamera, kImageOn);
     ASSERT_NE(camera, nullptr);
     ASSERT_EQ(uidrive::Click(tree, pagetest::TreeItemPoint(page->Tree(), camera)), tree);
-    ASSERT_TRUE(Settle([this] { return page->SelectedCamera() == kAnalysedCamera && page->RecordReceived(); }));
+    // The camera's drawing and its analysis server's address came: every row of the page shows.
+    ASSERT_TRUE(Settle([this] {
+        return page->SelectedCamera() == kAnalysedCamera && page->RecordReceived() &&
+               page->GetDlgItem(Page::kAddress)->IsWindowVisible();
+    }));
     struct Row {
         const char* kind;
         int index;  // in the type box
