@@ -148,9 +148,7 @@ BOOL CDlgUpdateNVR::OnInitDialog()
     m_tree.InsertColumn(0, GetLangText(IDS_UPDATE_NVRNAME).c_str(), HDF_LEFT, w / 3);
     m_tree.InsertColumn(1, GetLangText(IDS_NVR_CURVERSION).c_str(), HDF_LEFT, w / 3 - 30);
     m_tree.InsertColumn(2, GetLangText(IDS_UPDATE_UPDATESTATE).c_str(), HDF_LEFT, w / 3 + 30);
-    // Tab reaches the list as the tree inside it, between the folder and the buttons under it.
-    m_tree.ModifyStyleEx(0, WS_EX_CONTROLPARENT);
-    m_tree.GetTreeCtrl().ModifyStyle(0, TVS_CHECKBOXES | TVS_SHOWSELALWAYS | WS_TABSTOP);
+    m_tree.GetTreeCtrl().ModifyStyle(0, TVS_CHECKBOXES | TVS_SHOWSELALWAYS);
     CRivozorMan::Instance().AttachTreeSmallImages(&m_tree.GetTreeCtrl());
 
     FillList();

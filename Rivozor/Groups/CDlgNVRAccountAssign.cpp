@@ -31,15 +31,15 @@ enum : int {
 };
 
 const DialogItem kItems[] = {
-    {kApply, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {10, 404, 90, 430}},
-    {kUnused, WC_BUTTONW, BS_PUSHBUTTON, {100, 404, 180, 430}, true},
-    {kFast, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, {380, 184, 560, 204}},
-    {kMotion, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, {380, 154, 560, 174}},
-    {kPlayback, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, {380, 124, 560, 144}},
+    {kTree, WC_STATICW, SS_NOTIFY, {10, 10, 370, 394}},
+    {kLive, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, {380, 34, 560, 54}},
     {kControl, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, {380, 64, 560, 84}},
     {kRealTime, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, {380, 94, 560, 114}},
-    {kLive, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, {380, 34, 560, 54}},
-    {kTree, WC_STATICW, SS_NOTIFY, {10, 10, 370, 394}},
+    {kPlayback, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, {380, 124, 560, 144}},
+    {kMotion, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, {380, 154, 560, 174}},
+    {kFast, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, {380, 184, 560, 204}},
+    {kApply, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {10, 404, 90, 430}},
+    {kUnused, WC_BUTTONW, BS_PUSHBUTTON, {100, 404, 180, 430}, true},
 };
 const DialogTemplateRegistration kRegistration{{CDlgNVRAccountAssign::IDD, WS_CHILD, 0, {570, 440}, L"", kItems}};
 

@@ -2,6 +2,8 @@
 // focus on its first stop, and the stops come in the order the host and its page show them and
 // reach every control that takes input.
 #include "CDialogChild.h"
+#include "CDlgNVRAccountAssign.h"
+#include "CDlgNVRAccountSet.h"
 #include "CDlgNVRNTPSet.h"
 #include "CDlgNVRNetWorkMgr.h"
 #include "CDlgNVRNetworkSet.h"
@@ -10,6 +12,7 @@
 #include "CDlgUpdateNVR.h"
 #include "ConfigPageFixture.h"
 #include "FirmwareImage.h"
+#include "TLib/Base64.h"
 #include "TabOrder.h"
 #include "TempFolder.h"
 #include "UserInput.h"
@@ -36,6 +39,10 @@ struct TabOrderRow {
     std::function<CWnd*(CDialogChild&)> opened = {};
     // Controls drawn on statics that take input: a link.
     std::vector<int> also = {};
+    // What the user chose on the page before tabbing.
+    std::function<void(CDialogChild&)> prepare = {};
+    // Trees inside statics (a tree with columns), which the round must reach too.
+    std::function<std::vector<HWND>(CDialogChild&)> inside = {};
 };
 
 class ConfigTabOrder : public pagetest::ConfigPage {
@@ -43,6 +50,11 @@ protected:
     void SetUp() override
     {
         nvr.variant = variant;
+        nvrsim::SimAccount user;
+        user.name = "user";
+        user.password = Base64EncodeString("pw_user");
+        state.settings.accounts[20] = user;
+        state.settings.nextAccountId = 21;
         ConfigPage::SetUp();
     }
 
@@ -57,6 +69,10 @@ protected:
             Drain();
         }
         const HWND focus = ::GetFocus();
+        if (row.prepare) {
+            row.prepare(page);
+            Drain();
+        }
         // The round is read from the host's first stop, its home button (none on the home page).
         const HWND home = host->GetDlgItem(kHomeButton)->GetSafeHwnd();
         const std::vector<HWND> round = pagetest::StartingAt(pagetest::TabRound(), home);
@@ -68,6 +84,8 @@ protected:
                                  << ::GetDlgCtrlID(*first);
         EXPECT_EQ(pagetest::ReadingOrderFaults(round), std::vector<std::string>{});
         EXPECT_EQ(pagetest::MissedControls(host->GetSafeHwnd(), round, row.also), std::vector<int>{});
+        for (HWND tree : row.inside ? row.inside(page) : std::vector<HWND>{})
+            EXPECT_NE(std::find(round.begin(), round.end(), tree), round.end()) << "tree " << ::GetDlgCtrlID(::GetParent(tree));
     }
 
     // 1: an NVR whose network settings the client's own pages change.
@@ -78,6 +96,39 @@ CWnd* InterfacesPage(CDialogChild& page) { return dynamic_cast<CDlgNVRNetWorkMgr
 CWnd* TimePage(CDialogChild& page) { return dynamic_cast<CDlgNVRNetWorkMgr&>(page).TimePage(); }
 CWnd* RoutesPage(CDialogChild& page) { return dynamic_cast<CDlgNVRNetWorkMgr&>(page).RoutePage(); }
 CWnd* LinkPage(CDialogChild& page) { return dynamic_cast<CDlgNVRNetWorkMgr&>(page).LinkPage(); }
+
+// The item of the tree whose data is this, or null.
+HTREEITEM ItemWithData(CTreeCtrl& tree, HTREEITEM first, DWORD_PTR data)
+{
+    for (HTREEITEM item = first; item != nullptr; item = tree.GetNextSiblingItem(item)) {
+        if (tree.GetItemData(item) == data)
+            return item;
+        if (const HTREEITEM below = ItemWithData(tree, tree.GetChildItem(item), data))
+            return below;
+    }
+    return nullptr;
+}
+
+void ClickItem(CTreeCtrl& tree, DWORD_PTR data)
+{
+    const HTREEITEM item = ItemWithData(tree, tree.GetRootItem(), data);
+    ASSERT_NE(item, nullptr) << data;
+    tree.EnsureVisible(item);
+    ASSERT_EQ(uidrive::Click(tree.GetSafeHwnd(), pagetest::TreeItemPoint(tree, item)), tree.GetSafeHwnd());
+}
+
+// An account chosen, then a camera in its rights tree: the right boxes take input.
+void ChooseAccountAndCamera(CDialogChild& page)
+{
+    auto& accounts = dynamic_cast<CDlgNVRAccountSet&>(page);
+    ClickItem(accounts.Tree(), 20);
+    ClickItem(accounts.Rights().Tree().GetTreeCtrl(), 1001);
+}
+
+std::vector<HWND> RightsTree(CDialogChild& page)
+{
+    return {dynamic_cast<CDlgNVRAccountSet&>(page).Rights().Tree().GetTreeCtrl().GetSafeHwnd()};
+}
 
 void ServesDirectoryAndOwnWebPort(nvrsim::SimNvrState& held)
 {
@@ -97,6 +148,7 @@ TEST_F(ConfigTabOrder, EveryPageTabsInTheOrderItShowsAndReachesEveryControl)
         {"NVR settings with the directory server and a web port of its own", 12, 0, ServesDirectoryAndOwnWebPort},
         {"disks", 17},
         {"video analysis", 5},
+        {"account rights", 10, 0, {}, {}, {}, ChooseAccountAndCamera, RightsTree},
     };
     for (const TabOrderRow& row : rows)
         Check(row);
