@@ -113,7 +113,6 @@ void ClickItem(CTreeCtrl& tree, DWORD_PTR data)
 {
     const HTREEITEM item = ItemWithData(tree, tree.GetRootItem(), data);
     ASSERT_NE(item, nullptr) << data;
-    tree.EnsureVisible(item);
     ASSERT_EQ(uidrive::Click(tree.GetSafeHwnd(), pagetest::TreeItemPoint(tree, item)), tree.GetSafeHwnd());
 }
 
@@ -141,14 +140,15 @@ TEST_F(ConfigTabOrder, EveryPageTabsInTheOrderItShowsAndReachesEveryControl)
     const TabOrderRow rows[] = {
         {"home", 18},
         {"NVR settings", 12},
-        {"network interfaces", 15, 0, {}, InterfacesPage},
-        {"time", 15, 1331, {}, TimePage},
-        {"routes", 15, 1332, {}, RoutesPage},
+        {.page = "network interfaces", .type = 15, .opened = InterfacesPage},
+        {.page = "time", .type = 15, .tab = 1331, .opened = TimePage},
+        {.page = "routes", .type = 15, .tab = 1332, .opened = RoutesPage},
         {"system information", 16},
-        {"NVR settings with the directory server and a web port of its own", 12, 0, ServesDirectoryAndOwnWebPort},
+        {.page = "NVR settings with the directory server and a web port of its own", .type = 12,
+         .nvrHolds = ServesDirectoryAndOwnWebPort},
         {"disks", 17},
         {"video analysis", 5},
-        {"account rights", 10, 0, {}, {}, {}, ChooseAccountAndCamera, RightsTree},
+        {.page = "account rights", .type = 10, .prepare = ChooseAccountAndCamera, .inside = RightsTree},
     };
     for (const TabOrderRow& row : rows)
         Check(row);
@@ -206,8 +206,8 @@ TEST_F(ConfigTabOrderOfLinkedNvr, TheLinkPageAndTheDiskPathsAreReached)
 {
     constexpr int kLink = 1443;
     const TabOrderRow rows[] = {
-        {"network", 15, 0, {}, LinkPage, {kLink}},
-        {"routes", 15, 1332, {}, LinkPage, {kLink}},
+        {.page = "network", .type = 15, .opened = LinkPage, .also = {kLink}},
+        {.page = "routes", .type = 15, .tab = 1332, .opened = LinkPage, .also = {kLink}},
         {"disks with record paths", 17},
     };
     for (const TabOrderRow& row : rows)
