@@ -77,11 +77,16 @@ protected:
         const HWND home = host->GetDlgItem(kHomeButton)->GetSafeHwnd();
         const std::vector<HWND> round = pagetest::StartingAt(pagetest::TabRound(), home);
         ASSERT_FALSE(round.empty());
+        // The page's first stop is the one Tab reaches it by, from a stop outside it.
         const HWND opened = row.opened ? row.opened(page)->GetSafeHwnd() : page.GetSafeHwnd();
-        const auto first = std::find_if(round.begin(), round.end(), [opened](HWND stop) { return ::IsChild(opened, stop); });
-        ASSERT_NE(first, round.end());
-        EXPECT_EQ(focus, *first) << "the focus is on " << ::GetDlgCtrlID(focus) << ", the first stop is "
-                                 << ::GetDlgCtrlID(*first);
+        const auto inPage = [opened](HWND stop) { return ::IsChild(opened, stop) != FALSE; };
+        HWND first = nullptr;
+        for (size_t i = 0; i < round.size() && first == nullptr; ++i)
+            if (inPage(round[i]) && !inPage(round[(i + round.size() - 1) % round.size()]))
+                first = round[i];
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(focus, first) << "the focus is on " << ::GetDlgCtrlID(focus) << ", the first stop is "
+                                << ::GetDlgCtrlID(first);
         EXPECT_EQ(pagetest::ReadingOrderFaults(round), std::vector<std::string>{});
         EXPECT_EQ(pagetest::MissedControls(host->GetSafeHwnd(), round, row.also), std::vector<int>{});
         for (HWND tree : row.inside ? row.inside(page) : std::vector<HWND>{})
