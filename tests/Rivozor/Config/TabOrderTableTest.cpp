@@ -218,9 +218,15 @@ TEST_F(ConfigTabOrderOfLinkedNvr, TheLinkPageAndTheDiskPathsAreReached)
     for (const TabOrderRow& row : rows)
         Check(row);
     // The link with the focus, as the keyboard shows it.
-    CWnd& links = *LinkPage(Show<CDialogChild>(15));
-    ASSERT_EQ(::GetFocus(), links.GetDlgItem(kLink)->GetSafeHwnd());
-    EXPECT_FALSE(Shoot(links, CDlgSuseNetMgr::IDD, "link-focused").empty());
+    for (const pagetest::Language language : pagetest::kBothLanguages) {
+        MakeHost(language);
+        CWnd& links = *LinkPage(Show<CDialogChild>(15));
+        // Tab and back: the keyboard in use, its cues shown.
+        uidrive::PressKey(uidrive::Key::tab);
+        uidrive::PressKey(uidrive::Key::tab, uidrive::kShift);
+        ASSERT_EQ(::GetFocus(), links.GetDlgItem(kLink)->GetSafeHwnd());
+        EXPECT_FALSE(Shoot(links, CDlgSuseNetMgr::IDD, "link-focused").empty());
+    }
 }
 
 }  // namespace
