@@ -35,11 +35,18 @@ BEGIN_MESSAGE_MAP(CColumnTreeCtrl, CStatic)
     ON_MESSAGE(WM_HSCROLL, &CColumnTreeCtrl::OnHScroll)
     ON_MESSAGE(WM_SETTINGCHANGE, &CColumnTreeCtrl::OnSettingChange)
     ON_WM_ENABLE()
+    ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
 BOOL CColumnTreeCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
     return CStatic::Create(L"", style, rect, parent, id);
+}
+
+void CColumnTreeCtrl::OnSetFocus(CWnd*)
+{
+    if (m_tree.GetSafeHwnd() != nullptr)
+        m_tree.SetFocus();
 }
 
 void CColumnTreeCtrl::PreSubclassWindow()
@@ -64,6 +71,9 @@ void CColumnTreeCtrl::Initialize()
         return;
     CRect client;
     GetClientRect(&client);
+    // A tab stop in its dialog's order, as any tree of a dialog; the focus it takes goes on to
+    // the tree inside.
+    ModifyStyle(0, WS_TABSTOP);
     m_tree.Create(WS_CHILD | WS_VISIBLE | TVS_NOHSCROLL | TVS_NOTOOLTIPS, CRect(0, 0, 0, 0), this, kTreeId);
     m_header.Create(WS_CHILD | WS_VISIBLE | HDS_FULLDRAG | HDS_BUTTONS, client, this, kHeaderId);
     m_headerFiller.Create(WS_CHILD, CRect(0, 0, 0, 0), this, kFillerId);

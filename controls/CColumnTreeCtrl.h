@@ -42,6 +42,7 @@ protected:
     afx_msg LRESULT OnHScroll(WPARAM wparam, LPARAM lparam);
     afx_msg LRESULT OnSettingChange(WPARAM wparam, LPARAM lparam);
     afx_msg void OnEnable(BOOL enable);
+    afx_msg void OnSetFocus(CWnd* previous);
     DECLARE_MESSAGE_MAP()
 
 private:

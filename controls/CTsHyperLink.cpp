@@ -1,8 +1,10 @@
 #include "CTsHyperLink.h"
 
+#include "FocusFrame.h"
 #include "gdi/dc.h"
 #include "platform/windows/registered_messages.h"
 #include "ui/cursors.h"
+#include "ui/keyboard_cues.h"
 #include "ui/shell.h"
 
 const UINT WM_TSHYPERLINK_CLICKED = ::RegisterWindowMessageW(L"WM_TSHYPERLINK_CLICKED");
@@ -14,6 +16,10 @@ BEGIN_MESSAGE_MAP(CTsHyperLink, CStatic)
     ON_WM_MOUSEMOVE()
     ON_WM_TIMER()
     ON_WM_ERASEBKGND()
+    ON_MESSAGE(WM_GETDLGCODE, &CTsHyperLink::OnGetDlgCode)
+    ON_WM_KEYDOWN()
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
 CTsHyperLink::CTsHyperLink() = default;
@@ -194,11 +200,43 @@ HBRUSH CTsHyperLink::CtlColor(CDC* dc, UINT)
 {
     dc->SetTextColor(CurrentTextColor());
     dc->SetBkMode(TRANSPARENT);
+    if (::GetFocus() == m_hWnd && platform::ui::ShowsFocusCues(m_hWnd)) {
+        // The frame goes on the background before the text: the brush handed back would
+        // paint over it.
+        RECT client{0, 0, 0, 0};
+        GetClientRect(&client);
+        if (m_backgroundBrush != nullptr)
+            ::FillRect(dc->GetSafeHdc(), &client, m_backgroundBrush);
+        DrawFocusFrame(dc->GetSafeHdc(), client, CurrentTextColor());
+        return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
+    }
     if (m_backgroundBrush != nullptr) {
         dc->SetBkColor(m_backgroundColor);
         return m_backgroundBrush;
     }
     return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
+}
+
+LRESULT CTsHyperLink::OnGetDlgCode(WPARAM key, LPARAM)
+{
+    // Enter is the link's to follow, not the dialog's default button's.
+    return DLGC_STATIC | (key == VK_RETURN ? DLGC_WANTMESSAGE : 0);
+}
+
+void CTsHyperLink::OnKeyDown(UINT key, UINT, UINT)
+{
+    if (key == VK_RETURN || key == VK_SPACE)
+        OnClicked();
+}
+
+void CTsHyperLink::OnSetFocus(CWnd*)
+{
+    Invalidate(TRUE);
+}
+
+void CTsHyperLink::OnKillFocus(CWnd*)
+{
+    Invalidate(TRUE);
 }
 
 BOOL CTsHyperLink::OnSetCursor(CWnd*, UINT, UINT)

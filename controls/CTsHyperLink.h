@@ -11,7 +11,8 @@ extern const UINT WM_TSHYPERLINK_CLICKED;
 
 // A static turned into a web link: link colours, an underline while the pointer is over it, the
 // hand cursor, the address as its tooltip, a window fitted to its text, and a click that opens
-// the address in the desktop's browser.
+// the address in the desktop's browser. With the focus (a tab stop where its dialog makes it
+// one) it shows the focus frame once the keyboard is in use, and Enter or Space opens it too.
 class CTsHyperLink : public CStatic {
 public:
     static constexpr UINT_PTR kHoverTimer = 100;
@@ -42,6 +43,10 @@ protected:
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg BOOL OnEraseBkgnd(CDC* dc);
+    afx_msg LRESULT OnGetDlgCode(WPARAM key, LPARAM message);
+    afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    afx_msg void OnSetFocus(CWnd* previous);
+    afx_msg void OnKillFocus(CWnd* next);
 
     DECLARE_MESSAGE_MAP()
 

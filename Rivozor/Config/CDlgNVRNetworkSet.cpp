@@ -8,9 +8,11 @@
 #include "TLib/IPv4Text.h"
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
+#include "ui/tab_order.h"
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,16 +39,18 @@ enum : int {
 };
 
 constexpr DWORD kAddressEdit = ES_AUTOHSCROLL | WS_TABSTOP;
+// Read-only, and still reached by Tab to be read and copied.
+constexpr DWORD kShownEdit = ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP;
 
-#define PORT_ITEMS(ids, x)                                                              \
-    {ids.label, WC_STATICW, SS_LEFT, {x, 10, x + 360, 32}},                             \
-    {ids.addressLabel, WC_STATICW, SS_LEFT, {x, 42, x + 140, 64}},                      \
-    {ids.address, WC_EDITW, kAddressEdit, {x + 150, 42, x + 350, 64}},                  \
-    {ids.maskLabel, WC_STATICW, SS_LEFT, {x, 72, x + 140, 94}},                         \
-    {ids.mask, WC_EDITW, kAddressEdit, {x + 150, 72, x + 350, 94}},                     \
-    {ids.macLabel, WC_STATICW, SS_LEFT, {x, 102, x + 140, 124}},                        \
-    {ids.mac, WC_EDITW, ES_AUTOHSCROLL | ES_READONLY, {x + 150, 102, x + 350, 124}},    \
-    {ids.linkLabel, WC_STATICW, SS_LEFT, {x, 132, x + 140, 154}},                       \
+#define PORT_ITEMS(ids, x)                                                                     \
+    {ids.label, WC_STATICW, SS_LEFT, {x, 10, x + 360, 32}},                                    \
+    {ids.addressLabel, WC_STATICW, SS_LEFT, {x, 42, x + 140, 64}},                             \
+    {ids.address, WC_EDITW, kAddressEdit, {x + 150, 42, x + 350, 64}},                         \
+    {ids.maskLabel, WC_STATICW, SS_LEFT, {x, 72, x + 140, 94}},                                \
+    {ids.mask, WC_EDITW, kAddressEdit, {x + 150, 72, x + 350, 94}},                            \
+    {ids.macLabel, WC_STATICW, SS_LEFT, {x, 102, x + 140, 124}},                               \
+    {ids.mac, WC_EDITW, kShownEdit, {x + 150, 102, x + 350, 124}},                            \
+    {ids.linkLabel, WC_STATICW, SS_LEFT, {x, 132, x + 140, 154}},                              \
     {ids.link, WC_STATICW, SS_LEFT, {x + 150, 132, x + 350, 154}}
 
 const DialogItem kItems[] = {
@@ -146,6 +150,9 @@ BOOL CDlgNVRNetworkSet::OnInitDialog()
 
 void CDlgNVRNetworkSet::Refresh()
 {
+    // Shown afresh (not refreshed from its own button or Apply), the page takes the focus while
+    // its fields wait for the NVR: the first field takes it once they can.
+    m_enterWhenFilled = !::IsChild(GetSafeHwnd(), ::GetFocus());
     for (PortControls& c : m_portControls) {
         for (CTsEditBase* edit : {&c.address, &c.mask, &c.mac}) {
             edit->EnableWindow(FALSE);
@@ -202,6 +209,11 @@ void CDlgNVRNetworkSet::FillControls()
             c->link.SetText(GetLangText(up ? IDS_NETWORK_CONNECT : IDS_NETWORK_DISCONNECT), 0);
             c->link.Invalidate();
         }
+    }
+    if (std::exchange(m_enterWhenFilled, false) && ::GetFocus() == m_refresh.GetSafeHwnd()) {
+        const std::vector<HWND> stops = platform::ui::TabStopsOf(GetSafeHwnd());
+        if (!stops.empty())
+            ::SetFocus(stops.front());
     }
 }
 

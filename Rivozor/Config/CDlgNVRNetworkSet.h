@@ -47,6 +47,7 @@ private:
     void ShowBalloon(CWnd* ctrl, const std::wstring& text) { ShowCtrlBalloon(ctrl, text, true, 0); }
 
     uint16_t m_pendingId = 0;
+    bool m_enterWhenFilled = false;
     uint32_t m_portCount = 0;
     std::array<Port, 2> m_ports{};
     uint32_t m_gateway = 0;

@@ -16,7 +16,7 @@ enum : int {
 
 const DialogItem kItems[] = {
     {kNotice, WC_STATICW, SS_LEFT, {20, 20, 820, 42}, true},
-    {kLink, WC_STATICW, SS_LEFT | SS_NOTIFY, {20, 60, 820, 82}},
+    {kLink, WC_STATICW, SS_LEFT | SS_NOTIFY | WS_TABSTOP, {20, 60, 820, 82}},
 };
 const DialogTemplateRegistration kRegistration{{CDlgSuseNetMgr::IDD, WS_CHILD, 0, {840, 370}, L"", kItems}};
 

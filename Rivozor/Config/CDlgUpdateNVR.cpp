@@ -37,10 +37,10 @@ enum : int {
 };
 
 const DialogItem kItems[] = {
-    {kClose, WC_BUTTONW, BS_PUSHBUTTON, {532, 5, 552, 25}},
+    {kClose, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {532, 5, 552, 25}},
     {kInfo, WC_STATICW, SS_LEFT, {20, 40, 540, 62}},
     {kFolderLabel, WC_STATICW, SS_LEFT, {20, 72, 120, 96}},
-    {kFolder, WC_EDITW, ES_AUTOHSCROLL | ES_READONLY, {125, 72, 435, 96}},
+    {kFolder, WC_EDITW, ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP, {125, 72, 435, 96}},
     {kBrowse, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {445, 71, 540, 97}},
     {kTree, WC_STATICW, SS_NOTIFY, {20, 106, 540, 336}, false, L"", WS_EX_CLIENTEDGE},
     {kTickAll, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {20, 350, 115, 376}},
@@ -154,7 +154,24 @@ BOOL CDlgUpdateNVR::OnInitDialog()
     FillList();
     EnableImageControls(false);
     SetTimer(kStallTimer, kStallPeriodMs, nullptr);
-    return TRUE;
+    // The folder choice, the first step, has the focus rather than the caption's close button.
+    m_browse.SetFocus();
+    return FALSE;
+}
+
+BOOL CDlgUpdateNVR::PreTranslateMessage(MSG* message)
+{
+    // Space ticks the row under the tree's caret as a click on its box does: an NVR not logged
+    // in asks for its password first and stays unticked without it.
+    CTreeCtrl& tree = m_tree.GetTreeCtrl();
+    if (message != nullptr && message->message == WM_KEYDOWN && message->wParam == VK_SPACE &&
+        message->hwnd == tree.GetSafeHwnd()) {
+        const HTREEITEM row = tree.GetSelectedItem();
+        const auto* intra = row != nullptr ? reinterpret_cast<CNVRCmdIntra*>(tree.GetItemData(row)) : nullptr;
+        if (intra != nullptr && !tree.GetCheck(row) && !intra->IsLoggedIn() && !EnsureLoggedIn(row))
+            return TRUE;
+    }
+    return CDialogPopup::PreTranslateMessage(message);
 }
 
 void CDlgUpdateNVR::FillList()

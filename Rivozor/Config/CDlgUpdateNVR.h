@@ -45,6 +45,7 @@ public:
     ~CDlgUpdateNVR() override;
 
     BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* message) override;
     void OnCommandReply() override;
     void OnUpdateNVRImageInfo(CNVRCmdIntra* intra) override;
     void OnIntraRemove(CNVRCmdIntra* intra) override;

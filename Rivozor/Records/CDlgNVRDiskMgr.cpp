@@ -13,6 +13,7 @@
 #include "SystemCodecs.h"
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
+#include "ui/tab_order.h"
 
 #include <algorithm>
 
@@ -212,6 +213,11 @@ void CDlgNVRDiskMgr::FillDiskList(bool last)
     }
     if (last && DiskVariantHasOperations(variant))
         AddButtonRow();
+    // Opened before its rows came, the page had no stop to take the focus, which stayed on a
+    // control of the page shown before.
+    const HWND focus = ::GetFocus();
+    if (last && (focus == nullptr || !::IsWindowVisible(focus)))
+        platform::ui::EnterPage(GetSafeHwnd());
 }
 
 void CDlgNVRDiskMgr::AddButtonRow()

@@ -523,7 +523,10 @@ HWND SetFocus(HWND window)
         SendMessageW(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
     if (window != nullptr && focus_window == window) {
         SendMessageW(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
-        if (WindowWidget* widget = WidgetOf(window))
+        // A window may pass the focus on as it takes it (to the control inside it): the toolkit's
+        // focus goes where the focus now is, not back to the window.
+        WindowWidget* widget = focus_window == window ? WidgetOf(window) : nullptr;
+        if (widget != nullptr)
             widget->setFocus(Qt::OtherFocusReason);
     }
     return old;

@@ -1,4 +1,5 @@
 #include "CTsHyperLink.h"
+#include "UserInput.h"
 
 #include "platform/files/spawn.h"
 #include "platform/time/clock.h"
@@ -18,8 +19,8 @@ constexpr int kWithText = 10;
 constexpr int kWithoutText = 11;
 
 const DialogItem kItems[] = {
-    {kWithText, WC_STATICW, SS_LEFT, {10, 10, 300, 30}, false, L"Web management"},
-    {kWithoutText, WC_STATICW, SS_LEFT, {10, 40, 300, 60}},
+    {kWithText, WC_STATICW, SS_LEFT | WS_TABSTOP, {10, 10, 300, 30}, false, L"Web management"},
+    {kWithoutText, WC_STATICW, SS_LEFT | WS_TABSTOP, {10, 40, 300, 60}},
 };
 const DialogTemplateRegistration kRegistration{{kDialogId, WS_POPUP, 0, {320, 80}, L"Links", kItems}};
 
@@ -161,3 +162,18 @@ TEST_F(HyperLink, TheHandShowsOverTheLink)
     EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_HAND));
 }
 
+
+// With the focus, Enter and Space follow the link as a click does; Enter is not the dialog's.
+TEST_F(HyperLink, EnterAndSpaceOnTheFocusedLinkOpenIt)
+{
+    ASSERT_EQ(uidrive::Click(dialog.GetSafeHwnd(), POINT{315, 75}), dialog.GetSafeHwnd());
+    for (int press = 0; press < 3 && ::GetFocus() != dialog.bare.GetSafeHwnd(); ++press)
+        uidrive::PressKey(uidrive::Key::tab);
+    ASSERT_EQ(::GetFocus(), dialog.bare.GetSafeHwnd());
+    uidrive::PressKey(uidrive::Key::enter);
+    uidrive::PressKey(uidrive::Key::space);
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0], (std::vector<std::string>{"xdg-open", "https://127.0.0.1:2004"}));
+    EXPECT_EQ(starts[1], starts[0]);
+    EXPECT_TRUE(dialog.bare.IsVisited());
+}

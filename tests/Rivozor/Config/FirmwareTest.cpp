@@ -347,11 +347,17 @@ TEST_F(FirmwareUpdate, TickingAnNvrNotLoggedInAsksItsPassword)
     uidrive::Click(tree.GetSafeHwnd(), box);
     EXPECT_EQ(asked, std::vector<CNVRCmdIntra*>{locked});
     EXPECT_FALSE(tree.GetCheck(window->RowOf(locked)));
+    // Space on the row, as the keyboard ticks it: the same question, the same refusal.
+    uidrive::Click(tree.GetSafeHwnd(), pagetest::TreeItemPoint(tree, window->RowOf(locked)));
+    ASSERT_EQ(tree.GetSelectedItem(), window->RowOf(locked));
+    uidrive::PressKey(uidrive::Key::space);
+    EXPECT_EQ(asked, (std::vector<CNVRCmdIntra*>{locked, locked}));
+    EXPECT_FALSE(tree.GetCheck(window->RowOf(locked)));
     // A logged-in NVR's box ticks without a question.
     uidrive::Click(tree.GetSafeHwnd(), CheckBoxOf(tree, window->RowOf(active)));
     EXPECT_TRUE(tree.GetCheck(window->RowOf(active)));
     Click(*window, 1432);
-    EXPECT_EQ(asked, (std::vector<CNVRCmdIntra*>{locked, locked}));
+    EXPECT_EQ(asked, (std::vector<CNVRCmdIntra*>{locked, locked, locked}));
     EXPECT_FALSE(tree.GetCheck(window->RowOf(locked)));
     EXPECT_TRUE(tree.GetCheck(window->RowOf(active)));
     // The operator types the right password this time.
@@ -360,7 +366,7 @@ TEST_F(FirmwareUpdate, TickingAnNvrNotLoggedInAsksItsPassword)
         return intra->Login(otherState.adminPassword) && Settle([&] { return intra->IsLoggedIn(); });
     });
     Click(*window, 1432);
-    EXPECT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked.size(), 4u);
     EXPECT_TRUE(tree.GetCheck(window->RowOf(locked)));
     CloseWindow();
     hub.Stop();
