@@ -282,10 +282,6 @@ BOOL CDlgSelectNVR::PreTranslateMessage(MSG* message)
         m_tree.SendMessage(WM_KEYDOWN, message->wParam, message->lParam);
         return TRUE;
     }
-    // Escape is for the window the list is shown in, which the start window ends and the NVR
-    // list hides as their close buttons do: the page, which has nothing to cancel, lets it pass.
-    if (message->message == WM_KEYDOWN && message->wParam == VK_ESCAPE)
-        return FALSE;
     return CDialogChild::PreTranslateMessage(message);
 }
 

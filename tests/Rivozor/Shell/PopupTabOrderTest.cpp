@@ -74,7 +74,7 @@ TEST_F(PopupTabOrder, TheShellsWindowsOpenOnTheirListAndTabInTheOrderTheyShow)
         std::function<std::unique_ptr<CDialogPopup>()> open;
         int first;
         int opened_on;
-        bool escape_closes;  // the NVR list stays: only its back button hides it
+        bool escape_closes;  // a key in the list's page closes nothing: the windows go by their buttons
     };
     const Row rows[] = {
         {"start window",
@@ -84,7 +84,7 @@ TEST_F(PopupTabOrder, TheShellsWindowsOpenOnTheirListAndTabInTheOrderTheyShow)
              EXPECT_TRUE(startup->Create(CDlgStartup::IDD, nullptr));
              return startup;
          },
-         kClose, kSelectionTree, true},
+         kClose, kSelectionTree, false},
         {"NVR list",
          [] {
              auto list = std::make_unique<CDlgNVRList>(nullptr);
