@@ -42,15 +42,15 @@ constexpr DWORD kAddressEdit = ES_AUTOHSCROLL | WS_TABSTOP;
 // Read-only, and still reached by Tab to be read and copied.
 constexpr DWORD kShownEdit = ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP;
 
-#define PORT_ITEMS(ids, x)                                                                     \
-    {ids.label, WC_STATICW, SS_LEFT, {x, 10, x + 360, 32}},                                    \
-    {ids.addressLabel, WC_STATICW, SS_LEFT, {x, 42, x + 140, 64}},                             \
-    {ids.address, WC_EDITW, kAddressEdit, {x + 150, 42, x + 350, 64}},                         \
-    {ids.maskLabel, WC_STATICW, SS_LEFT, {x, 72, x + 140, 94}},                                \
-    {ids.mask, WC_EDITW, kAddressEdit, {x + 150, 72, x + 350, 94}},                            \
-    {ids.macLabel, WC_STATICW, SS_LEFT, {x, 102, x + 140, 124}},                               \
-    {ids.mac, WC_EDITW, kShownEdit, {x + 150, 102, x + 350, 124}},                            \
-    {ids.linkLabel, WC_STATICW, SS_LEFT, {x, 132, x + 140, 154}},                              \
+#define PORT_ITEMS(ids, x)                                             \
+    {ids.label, WC_STATICW, SS_LEFT, {x, 10, x + 360, 32}},            \
+    {ids.addressLabel, WC_STATICW, SS_LEFT, {x, 42, x + 140, 64}},     \
+    {ids.address, WC_EDITW, kAddressEdit, {x + 150, 42, x + 350, 64}}, \
+    {ids.maskLabel, WC_STATICW, SS_LEFT, {x, 72, x + 140, 94}},        \
+    {ids.mask, WC_EDITW, kAddressEdit, {x + 150, 72, x + 350, 94}},    \
+    {ids.macLabel, WC_STATICW, SS_LEFT, {x, 102, x + 140, 124}},       \
+    {ids.mac, WC_EDITW, kShownEdit, {x + 150, 102, x + 350, 124}},     \
+    {ids.linkLabel, WC_STATICW, SS_LEFT, {x, 132, x + 140, 154}},      \
     {ids.link, WC_STATICW, SS_LEFT, {x + 150, 132, x + 350, 154}}
 
 const DialogItem kItems[] = {
