@@ -167,8 +167,7 @@ BOOL CDlgUpdateNVR::PreTranslateMessage(MSG* message)
     if (message != nullptr && message->message == WM_KEYDOWN && message->wParam == VK_SPACE &&
         message->hwnd == tree.GetSafeHwnd()) {
         const HTREEITEM row = tree.GetSelectedItem();
-        const auto* intra = row != nullptr ? reinterpret_cast<CNVRCmdIntra*>(tree.GetItemData(row)) : nullptr;
-        if (intra != nullptr && !tree.GetCheck(row) && !intra->IsLoggedIn() && !EnsureLoggedIn(row))
+        if (row != nullptr && RefusesTick(row))
             return TRUE;
     }
     return CDialogPopup::PreTranslateMessage(message);
@@ -271,6 +270,13 @@ bool CDlgUpdateNVR::EnsureLoggedIn(HTREEITEM row)
     return true;
 }
 
+bool CDlgUpdateNVR::RefusesTick(HTREEITEM row)
+{
+    CTreeCtrl& tree = m_tree.GetTreeCtrl();
+    const auto* intra = reinterpret_cast<CNVRCmdIntra*>(tree.GetItemData(row));
+    return !tree.GetCheck(row) && intra != nullptr && !intra->IsLoggedIn() && !EnsureLoggedIn(row);
+}
+
 void CDlgUpdateNVR::OnTickAll()
 {
     CTreeCtrl& tree = m_tree.GetTreeCtrl();
@@ -300,10 +306,7 @@ void CDlgUpdateNVR::OnTreeClick(NMHDR*, LRESULT* result)
     tree.ScreenToClient(&point);
     UINT flags = 0;
     const HTREEITEM row = tree.HitTest(point, &flags);
-    if (row == nullptr || (flags & TVHT_ONITEMSTATEICON) == 0 || tree.GetCheck(row))
-        return;
-    const auto* intra = reinterpret_cast<CNVRCmdIntra*>(tree.GetItemData(row));
-    if (intra != nullptr && !intra->IsLoggedIn() && !EnsureLoggedIn(row))
+    if (row != nullptr && (flags & TVHT_ONITEMSTATEICON) != 0 && RefusesTick(row))
         *result = 1;
 }
 

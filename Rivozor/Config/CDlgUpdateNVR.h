@@ -82,6 +82,8 @@ private:
     void EnableImageControls(bool enable);
     void EnableStartControls(bool enable);
     bool EnsureLoggedIn(HTREEITEM row);
+    // A tick of the unticked row, by its box or Space, waits on the NVR's password: true when refused.
+    bool RefusesTick(HTREEITEM row);
     void StartNVR(CNVRCmdIntra* intra);
     void SendBlock(CNVRCmdIntra* intra);
     void SendWrite(CNVRCmdIntra* intra);
