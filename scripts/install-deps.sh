@@ -11,7 +11,7 @@ packages=(
   libcurl4-openssl-dev libxlsxwriter-dev libminizip-dev
   python3-openpyxl
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev lld
+  clang libclang-rt-dev lld llvm
   iproute2 tzdata fonts-dejavu-core fonts-noto-cjk
   xvfb x11-utils
   openbox xdotool wmctrl weston qt6-wayland
