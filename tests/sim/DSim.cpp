@@ -3,7 +3,7 @@
 #include "SimBytes.h"
 
 #include <mbedtls/des.h>
-#include <mbedtls/md5.h>
+#include <mbedtls/md.h>
 
 #include <cstdio>
 
@@ -51,7 +51,8 @@ std::string Base64(const std::vector<uint8_t>& bytes)
 std::string PasswordKeyText(const std::string& password)
 {
     std::array<uint8_t, 16> digest{};
-    mbedtls_md5_ret(reinterpret_cast<const unsigned char*>(password.data()), password.size(), digest.data());
+    mbedtls_md(mbedtls_md_info_from_type(MBEDTLS_MD_MD5),
+               reinterpret_cast<const unsigned char*>(password.data()), password.size(), digest.data());
     std::string text;
     char hex[3];
     for (const uint8_t b : digest) {

@@ -1,7 +1,7 @@
 #include "SimNvr.h"
 
 #include <cstdio>
-#include <mbedtls/md5.h>
+#include <mbedtls/md.h>
 
 #include <algorithm>
 #include <random>
@@ -204,7 +204,8 @@ SimNvr::Reply SimNvr::CheckResponse(SimSession& session, const std::vector<uint8
     std::string input = "admin" + state_.adminPassword;
     input.append(session.challenge.begin(), session.challenge.end());
     std::vector<uint8_t> expected(16);
-    mbedtls_md5_ret(reinterpret_cast<const unsigned char*>(input.data()), input.size(), expected.data());
+    mbedtls_md(mbedtls_md_info_from_type(MBEDTLS_MD_MD5),
+               reinterpret_cast<const unsigned char*>(input.data()), input.size(), expected.data());
     const bool ok = session.challenged && digest == expected;
     session.challenged = false;  // a challenge answers once
     session.loggedIn = ok;

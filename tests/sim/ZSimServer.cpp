@@ -4,7 +4,7 @@
 #include "SimDial.h"
 #include "ZSimMedia.h"
 
-#include <mbedtls/md5.h>
+#include <mbedtls/md.h>
 
 #include <algorithm>
 #include <cctype>
@@ -121,7 +121,8 @@ std::array<uint8_t, 16> Digest(const std::string& user, const std::string& passw
     std::string input = Lower(user).substr(0, 32) + password.substr(0, 32);
     input.append(reinterpret_cast<const char*>(challenge.data()), challenge.size());
     std::array<uint8_t, 16> digest{};
-    mbedtls_md5_ret(reinterpret_cast<const unsigned char*>(input.data()), input.size(), digest.data());
+    mbedtls_md(mbedtls_md_info_from_type(MBEDTLS_MD_MD5),
+               reinterpret_cast<const unsigned char*>(input.data()), input.size(), digest.data());
     return digest;
 }
 
