@@ -104,7 +104,8 @@ std::string ReadRivozorSetting(const std::string& name, const std::string& fallb
 {
     Settings& settings = TheSettings();
     std::lock_guard lock(settings.mutex);
-    const std::map<std::string, Setting>& values = ValuesLocked(settings, PathLocked(settings));
+    const std::string path = PathLocked(settings);
+    const std::map<std::string, Setting>& values = ValuesLocked(settings, path);
     const auto found = values.find(name);
     return found == values.end() || found->second.value.empty() ? fallback : found->second.value;
 }

@@ -14,6 +14,7 @@
 #include "platform/windows/event_loop.h"
 #include "ui/file_dialogs.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
