@@ -24,11 +24,15 @@ struct Sent {
 class RecordingParent : public CWnd {
 public:
     std::vector<Sent> sent;
+    // A notification lives in its sender's frame only while it is sent: it is kept by value.
+    std::vector<vudovideo::VideoNotify> notified;
     LRESULT WindowProc(UINT message, WPARAM wparam, LPARAM lparam) override
     {
         if (message == WM_NOTIFY || (message >= WM_KEYDOWN && message <= WM_SYSCOMMAND) ||
             (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL))
             sent.push_back({message, wparam, lparam});
+        if (message == WM_NOTIFY)
+            notified.push_back(*reinterpret_cast<const vudovideo::VideoNotify*>(lparam));
         return CWnd::WindowProc(message, wparam, lparam);
     }
 };
@@ -116,7 +120,8 @@ TEST(Facade, NotificationsReachTheParentAsItsOwnMessages)
     SendMessageW(video, WM_LBUTTONDOWN, 0, (7 << 16) | 5);
     ASSERT_EQ(lib.parent.sent.size(), 1u);
     ASSERT_EQ(lib.parent.sent[0].message, static_cast<UINT>(WM_NOTIFY));
-    const auto notify = *reinterpret_cast<const vudovideo::VideoNotify*>(lib.parent.sent[0].lparam);
+    ASSERT_EQ(lib.parent.notified.size(), 1u);
+    const vudovideo::VideoNotify notify = lib.parent.notified[0];
     EXPECT_EQ(notify.code, static_cast<UINT>(WM_LBUTTONDOWN));
     EXPECT_EQ(notify.value1, 5);
     EXPECT_EQ(notify.value2, 7);
