@@ -137,6 +137,9 @@ TEST(DebianTables, TheShippedTablesLoadAndChineseNamesEveryRegionCountryAndCity)
         }
     }
     EXPECT_FALSE(zh.Search("\xE4\xB8\xAD\xE5\x9B\xBD").empty());  // searched by its Chinese name
+    // tzdata's releases spell the apostrophe of a name either way.
+    for (const char* name : {"C\xC3\xB4te d'Ivoire", "C\xC3\xB4te d\xE2\x80\x99Ivoire"})
+        EXPECT_EQ(zh.Translate(name), "\xE7\xA7\x91\xE7\x89\xB9\xE8\xBF\xAA\xE7\x93\xA6") << name;
 }
 
 }  // namespace
