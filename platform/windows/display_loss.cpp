@@ -1,5 +1,6 @@
 #include "platform/windows/display_loss.h"
 
+#include "platform/files/runtime_folder.h"
 #include "platform/windows/toolkit_start.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 #include <utility>
@@ -29,7 +29,6 @@ QtMessageHandler handler_before_watch = nullptr;
 std::function<void()>* current_on_lost = nullptr;
 std::atomic_flag loss_reported;
 std::atomic_flag loss_ending;
-std::atomic_flag loss_exiting;
 std::atomic_flag loss_handed_over;
 
 // The toolkit's words for a broken connection, said just before it ends the process: the X11
@@ -62,13 +61,15 @@ bool OnUiThreadNow()
     return app != nullptr && app->thread() == QThread::currentThread();
 }
 
+// The process's exit handlers do not run: the toolkit's would tear down what it made for the
+// display it has lost and crash there (the UI thread's storage ends an OpenGL context already
+// gone). Of the program's own, what outlives the process is done here.
 [[noreturn]] void ExitForLoss()
 {
     TellDisplayLost();
-    // Told again while the process's exit runs: exit may not be entered twice.
-    if (loss_exiting.test_and_set())
-        std::_Exit(1);
-    std::exit(1);
+    RemovePrivateRuntimeFolder();
+    std::fflush(nullptr);
+    _exit(1);
 }
 
 // On the UI thread. The end may lead the toolkit back here (a window's end that reads the

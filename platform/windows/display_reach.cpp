@@ -127,11 +127,10 @@ void WatchToolkitStart(QtMsgType type, const QMessageLogContext& context, const 
     // The toolkit's notes that it passes over a platform it could not start.
     if (!tried.empty() && type != QtFatalMsg && category == "qt.qpa.plugin")
         return;
+    // The toolkit's objects are half made: no exit handler may tear them down.
     if (!tried.empty() && type == QtFatalMsg && message.contains(QLatin1String("no Qt platform plugin"))) {
         unreachable_report(tried);
-        if (ToolkitStarting())
-            EndToolkitStart();
-        std::exit(1);
+        EndToolkitStart();
     }
     if (ToolkitStarting()) {
         if (type != QtFatalMsg) {

@@ -32,8 +32,8 @@ Displays DisplaysToTry(int argc, const char* const* argv);
 void NameCompositorByPath(int argc, const char* const* argv);
 
 // From here on, a display that is named but does not answer (a DISPLAY whose server is gone)
-// calls report with what was tried, then ends the process with status 1, in place of the
-// toolkit's abort. While the toolkit starts (ToolkitStartGuard) what it says is held back, and
+// calls report with what was tried, then ends the process with status 1 as EndToolkitStart does
+// (no exit handler runs), in place of the toolkit's abort. While the toolkit starts (ToolkitStartGuard) what it says is held back, and
 // its fatal message with the display found gone ends the run as a lost display does, without
 // a word of the toolkit's; a start that ends otherwise says what was held back first. Other
 // failures of the toolkit's start stay its own.

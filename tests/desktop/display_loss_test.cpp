@@ -70,6 +70,24 @@ TEST_P(DisplayLossWords, OnlyTheReportTellsTheEnd)
         testing::ExitedWithCode(1), testing::StrEq(row.told));
 }
 
+// The toolkit's exit handlers would tear down what it made for the display it has lost, and
+// crash there: the run ends without any exit handler.
+TEST(DisplayLossEnd, RunsNoExitHandler)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_NE(Connection(), nullptr) << "runs on X (on-desktop.sh)";
+    EXPECT_EXIT(
+        {
+            platform::EndWhenDisplayLost("lost");
+            std::atexit([] { std::fputs("an exit handler ran\n", stderr); });
+            BreakConnection(Connection());
+            QTimer::singleShot(10000, [] { std::_Exit(3); });
+            QGuiApplication::exec();
+            std::_Exit(2);
+        },
+        testing::ExitedWithCode(1), testing::StrEq("lost\n"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, DisplayLossWords,
     testing::Values(
