@@ -180,7 +180,11 @@ ToolkitStartGuard::~ToolkitStartGuard()
 
 bool ToolkitStarting() { return starting; }
 
-bool DisplayFoundGone() { return FoundGoneWithin(seen_there ? 0 : kWaitForEndMs); }
+// The compositor's end may show on the program's connection only once it is asked there.
+bool DisplayFoundGone()
+{
+    return compositor.GoneBeforeAnswer(kWaitForEndMs) || FoundGoneWithin(seen_there ? 0 : kWaitForEndMs);
+}
 
 bool CompositorFoundGone()
 {

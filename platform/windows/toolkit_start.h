@@ -29,7 +29,8 @@ bool ToolkitStarting();
 
 // Whether the display the toolkit starts on is found gone on the program's own connection to it,
 // waiting up to two seconds for a server's end to show there (its connections close one by
-// one); once found there, later calls do not wait. False without such a connection.
+// one); once found there, later calls do not wait. A Wayland compositor is asked for an answer
+// there first: its end shown before its answer tells it gone. False without such a connection.
 // Async-signal-safe.
 bool DisplayFoundGone();
 

@@ -70,19 +70,43 @@ int ListenAsDisplay()
     return server;
 }
 
-// The toolkit's start ended as END says, the server's end of the guard's connection closed
-// before (as a server's end closes it) or held.
-[[noreturn]] void StartAndEnd(End end, bool display_gone)
+// The compositor's side of the program's connection, on a thread of its own: it answers the
+// first ANSWERED requests there as a compositor answers a sync (the callback's done, then the
+// display's delete_id for it), and closes the connection at the next, as an ended compositor's
+// connection closes after the toolkit has met the end on its own.
+void ServeAsCompositor(int server, int answered)
+{
+    std::thread([server, answered] {
+        const int client = accept(server, nullptr, nullptr);
+        std::uint32_t sync[3];
+        for (int i = 0; i < answered && recv(client, sync, sizeof sync, MSG_WAITALL) == sizeof sync; ++i) {
+            const std::uint32_t answer[] = {sync[2], 12u << 16, 1, 1, (12u << 16) | 1, sync[2]};
+            send(client, answer, sizeof answer, MSG_NOSIGNAL);
+        }
+        recv(client, sync, sizeof sync, MSG_WAITALL);
+        close(client);
+    }).detach();
+}
+
+// The display's server as the toolkit's start ends: gone (its end of the guard's connection
+// closed, as a server's end closes it), there (held), or gone with its end shown on the guard's
+// connection only once that is used.
+enum class Server { Gone, There, GoneWhenAsked };
+
+// The toolkit's start ended as END says, its display's server as DISPLAY says.
+[[noreturn]] void StartAndEnd(End end, Server display)
 {
     const int server = ListenAsDisplay();
+    if (display == Server::GoneWhenAsked)
+        ServeAsCompositor(server, 0);
     platform::EndWhenDisplayUnreachable(&ReportNoDisplay);
     platform::EndWhenDisplayLost("lost");
     const platform::ToolkitStartGuard start(3, kArgv);
-    const int client = accept(server, nullptr, nullptr);
+    const int client = display == Server::GoneWhenAsked ? 0 : accept(server, nullptr, nullptr);
     if (client < 0)
         std::_Exit(4);
     qWarning("said while starting");
-    if (display_gone)
+    if (display == Server::Gone)
         close(client);
     switch (end) {
     case End::Fault:
@@ -106,7 +130,14 @@ protected:
 
 TEST_P(ToolkitStartEnd, WithTheDisplayGoneTellsTheLossAlone)
 {
-    EXPECT_EXIT(StartAndEnd(GetParam(), true), testing::ExitedWithCode(1), StrEq("lost\n"));
+    EXPECT_EXIT(StartAndEnd(GetParam(), Server::Gone), testing::ExitedWithCode(1), StrEq("lost\n"));
+}
+
+// A compositor that ends in the toolkit's start may leave it without a shell to load, and its
+// fatal message comes before the end shows on the program's connection.
+TEST_P(ToolkitStartEnd, WithTheCompositorGoneWhenAskedTellsTheLossAlone)
+{
+    EXPECT_EXIT(StartAndEnd(GetParam(), Server::GoneWhenAsked), testing::ExitedWithCode(1), StrEq("lost\n"));
 }
 
 TEST_P(ToolkitStartEnd, WithTheDisplayThereStaysACrash)
@@ -115,36 +146,18 @@ TEST_P(ToolkitStartEnd, WithTheDisplayThereStaysACrash)
 #if RIVOZOR_ADDRESS_SANITIZED
     // The sanitizer's handler, the one before the guard's, tells the fault and exits.
     if (end == End::Fault) {
-        EXPECT_EXIT(StartAndEnd(end, false), testing::ExitedWithCode(1),
+        EXPECT_EXIT(StartAndEnd(end, Server::There), testing::ExitedWithCode(1),
                     AllOf(HasSubstr("said while starting"), HasSubstr("AddressSanitizer: SEGV"), Not(HasSubstr("lost"))));
         return;
     }
 #endif
     const int signal = end == End::Fault ? SIGSEGV : SIGABRT;
-    EXPECT_EXIT(StartAndEnd(end, false), [signal](int status) { return KilledBy(status, signal); },
+    EXPECT_EXIT(StartAndEnd(end, Server::There), [signal](int status) { return KilledBy(status, signal); },
                 AllOf(HasSubstr("said while starting"), Not(HasSubstr("lost"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, ToolkitStartEnd, testing::Values(End::Fault, End::Abort, End::FatalMessage),
                          [](const testing::TestParamInfo<End>& info) { return std::string(NameOf(info.param)); });
-
-// The compositor's side of the program's connection, on a thread of its own: it answers the
-// first ANSWERED requests there as a compositor answers a sync (the callback's done, then the
-// display's delete_id for it), and closes the connection at the next, as an ended compositor's
-// connection closes after the toolkit has met the end on its own.
-void ServeAsCompositor(int server, int answered)
-{
-    std::thread([server, answered] {
-        const int client = accept(server, nullptr, nullptr);
-        std::uint32_t sync[3];
-        for (int i = 0; i < answered && recv(client, sync, sizeof sync, MSG_WAITALL) == sizeof sync; ++i) {
-            const std::uint32_t answer[] = {sync[2], 12u << 16, 1, 1, (12u << 16) | 1, sync[2]};
-            send(client, answer, sizeof answer, MSG_NOSIGNAL);
-        }
-        recv(client, sync, sizeof sync, MSG_WAITALL);
-        close(client);
-    }).detach();
-}
 
 struct Said {
     const char* name;
