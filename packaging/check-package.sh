@@ -159,11 +159,14 @@ for soname in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p');
   [ -n "${paths[$soname]}" ] || fail "ldd finds no $soname"
 done
 # One search of dpkg's database for them all, each as ldd names it and with /usr and without.
+# A path that a package diverts (Debian 13's libc6 diverts its dynamic linker's) is also told
+# as "diversion by PACKAGE from: PATH", which names no owner.
 owners=$(for path in "${paths[@]}"; do printf '%s\n' "$path" "${path#/usr}" "/usr$path"; done |
   xargs dpkg -S 2>/dev/null || true)
 for soname in "${!paths[@]}"; do
   path=${paths[$soname]}
-  owner=$(awk -F': ' -v a="$path" -v b="${path#/usr}" -v c="/usr$path" '$2 == a || $2 == b || $2 == c {print $1; exit}' <<<"$owners")
+  owner=$(awk -F': ' -v a="$path" -v b="${path#/usr}" -v c="/usr$path" \
+    '$1 !~ /^diversion by / && ($2 == a || $2 == b || $2 == c) {print $1; exit}' <<<"$owners")
   [ -n "$owner" ] || fail "no package holds $soname ($path)"
   package=${owner%%:*}
   tr ',' '\n' <<<"$depends" | awk '{print $1}' | grep -Fxq "$package" ||
