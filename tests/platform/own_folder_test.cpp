@@ -96,8 +96,9 @@ TEST_F(OwnFolder, IsMadeWhenAbsentAndUsedOnlyWhenItIsTheUsersAlone)
         EXPECT_EQ(made.path, row.problem ? "" : path);
         // What is in the way, for what the user can do about it.
         EXPECT_EQ(made.fault, row.problem ? platform::OwnFolderFault::InTheWay : platform::OwnFolderFault::None);
-        if (row.problem)
+        if (row.problem) {
             EXPECT_EQ(made.found.st_mode & 07777, Mode(path));
+        }
         EXPECT_EQ(platform::FindOwnFolder(path).problem, row.problem);
         if (row.mode_after != 0) {
             EXPECT_EQ(Mode(path), row.mode_after) << "a folder found is not changed";

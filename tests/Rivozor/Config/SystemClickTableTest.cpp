@@ -235,9 +235,10 @@ TEST_F(SystemClickTable, ABackupThatCannotBeSavedIsToldByItsNameAndWhy)
             }
             EXPECT_EQ(folder.read("backup.dat"), earlier);
             EXPECT_EQ(Names(folder.path()), before);
-            if (!balloons.shown.empty())
+            if (!balloons.shown.empty()) {
                 EXPECT_FALSE(ShootBalloon(balloons.shown.back(), CDlgNVRSysDnyInfo::IDD, std::string("backup-") + row.name)
                                  .empty());
+            }
             disk.Lift();
             ASSERT_EQ(::chmod(folder.path().c_str(), 0700), 0);
             std::filesystem::remove(folder.path("backup.dat"));

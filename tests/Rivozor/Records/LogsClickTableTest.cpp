@@ -582,8 +582,9 @@ TEST_F(LogExportEarlierFile, AFileThatCannotBeSavedIsToldByItsNameAndWhy)
                                }}});
                 }
                 EXPECT_EQ(Changes(before), std::vector<std::string>{});
-                if (workbook && !messages.shown.empty())
+                if (workbook && !messages.shown.empty()) {
                     EXPECT_FALSE(ShootMessage(messages.shown.back(), std::string("log-export-") + row.name).empty());
+                }
                 disk.Lift();
                 fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
                 for (const auto& [name, bytes] : kEarlier)
@@ -682,8 +683,9 @@ TEST_F(LogExportEarlierFile, ATemporaryFolderThatCannotHoldTheWorkbookIsToldByNa
             for (const auto& entry : fs::directory_iterator(temporary))
                 left.insert(entry.path().filename().string());
             EXPECT_EQ(left, inTemporary);
-            if (!messages.shown.empty())
+            if (!messages.shown.empty()) {
                 EXPECT_FALSE(ShootMessage(messages.shown.back(), std::string("log-export-temporary-") + row.name).empty());
+            }
             disk.Lift();
             fs::permissions(temporary, fs::perms::owner_all);
             fs::remove_all(temporary);
