@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev libxcb1-dev libx11-dev
   libtinyxml-dev libmbedtls-dev libjpeg62-turbo-dev
   libavcodec-dev libavutil-dev libswscale-dev
-  libcurl4-openssl-dev libxlsxwriter-dev libminizip-dev
+  libcurl4-openssl-dev libxlsxwriter-dev libminizip-dev zlib1g-dev
   python3-openpyxl
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev lld llvm
