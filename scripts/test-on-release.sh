@@ -88,7 +88,7 @@ took=$((SECONDS - test_started))
 failed=$(sed -n '/The following tests FAILED:/,/^Errors while running CTest/p' "$log" |
   sed -En 's/^[[:space:]]*[0-9]+ - (.*) \([^()]+\)([[:space:]].*)?$/\1/p')
 failed+=$(sed -n 's/^fuzz \(.*\): FAILED$/\n\1 (fuzz)/p' "$log")
-summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1)
+summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1 || true)
 
 echo
 echo "test-on-release: $name, commit $commit"
