@@ -186,6 +186,11 @@ desktop_start_wayland() {
   # The socket by its whole path: a program may move its runtime folder.
   export XDG_RUNTIME_DIR=$desktop_folder WAYLAND_DISPLAY=$desktop_folder/wayland-desktop QT_QPA_PLATFORM=wayland
   unset DISPLAY
+  # The toolkit's Wayland platform starts Mesa's EGL driver, which allocates a block once and
+  # holds it in its own data: unloaded at the end, the driver leaves the leak check a block held
+  # by nothing, allocated in frames of no module, where the fast unwinder stops. The full one
+  # reaches the toolkit's frames, which tests/lsan.supp passes over.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0
   # --debug: a test reads which windows are shown from the scene graph (desktop_wayland_shown).
   weston --backend=headless-backend.so --socket=wayland-desktop --idle-time=0 --debug >"$desktop_folder/weston.log" 2>&1 &
   desktop_wm_pid=$!
