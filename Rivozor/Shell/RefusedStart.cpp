@@ -4,6 +4,7 @@
 #include "LangKeys.h"
 #include "LangText.h"
 #include "platform/files/accounts.h"
+#include "platform/files/path_names.h"
 #include "platform/text/codepage.h"
 
 #include <cerrno>
@@ -60,8 +61,7 @@ std::string TemporaryFolderOf(const StartRefusal& refusal)
 {
     if (refusal.place == StartRefusal::Place::ToolkitFolder)
         return refusal.folder;
-    const std::string::size_type slash = refusal.folder.rfind('/');
-    return slash == 0 || slash == std::string::npos ? "/" : refusal.folder.substr(0, slash);
+    return platform::HolderOf(refusal.folder);
 }
 
 std::string LineAdvice(const StartRefusal& refusal)

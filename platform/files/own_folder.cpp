@@ -1,8 +1,11 @@
 #include "platform/files/own_folder.h"
 
+#include "platform/files/path_names.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,18 +40,18 @@ std::optional<std::string> NotOwn(const struct stat& status, const Accounts& acc
 // itself what is checked, not what it leads to.
 SafePath InSafeHolder(const std::string& path, const Accounts& accounts)
 {
-    std::string::size_type end = path.size();
-    while (end > 1 && path[end - 1] == '/')
-        --end;
-    const std::string::size_type slash = path.rfind('/', end - 1);
-    if (path.empty() || slash == std::string::npos)
+    std::string_view named = path;
+    while (named.size() > 1 && named.back() == '/')
+        named.remove_suffix(1);
+    const std::size_t name_at = LastNameAt(named);
+    if (name_at == 0)
         return ResolveSafeFolder(path, accounts);
-    SafePath holder = ResolveSafeFolder(slash == 0 ? "/" : path.substr(0, slash), accounts);
+    SafePath holder = ResolveSafeFolder(HolderOf(named), accounts);
     if (holder.problem)
         return holder;
     if (holder.path != "/")
         holder.path += '/';
-    holder.path.append(path, slash + 1, end - slash - 1);
+    holder.path += named.substr(name_at);
     return holder;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// A runtime folder (XDG_RUNTIME_DIR) of the process's own, for runs without a session: tests
-// and the lab driver. The toolkit complains on every start when the variable is unset, and
-// runs that share a folder share its lock files.
+// A runtime folder (XDG_RUNTIME_DIR) of the process's own, for the toolkit where no session's
+// folder serves: the program's start when the session's is missing or passed over, the box of
+// a start refused before the toolkit started, and runs without a session (tests, the lab
+// driver). The toolkit complains on every start when the variable is unset, and runs that
+// share a folder share its lock files.
 
 #include "platform/files/temporary_folder.h"
 

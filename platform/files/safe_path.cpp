@@ -1,6 +1,7 @@
 #include "platform/files/safe_path.h"
 
 #include "platform/files/link_text.h"
+#include "platform/files/path_names.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -54,25 +55,11 @@ std::optional<std::string> Unsafe(const std::string& folder, const struct stat& 
     return std::nullopt;
 }
 
-// The names of a path, the first last, as a stack of what is left to follow.
+// The names of a path, the first last, put on the stack of what is left to follow.
 void PushNames(const std::string& path, std::vector<std::string>& left)
 {
-    std::string::size_type end = path.size();
-    while (end > 0) {
-        const std::string::size_type slash = path.rfind('/', end - 1);
-        const std::string::size_type begin = slash == std::string::npos ? 0 : slash + 1;
-        if (end > begin)
-            left.push_back(path.substr(begin, end - begin));
-        if (slash == std::string::npos)
-            break;
-        end = slash;
-    }
-}
-
-std::string Parent(const std::string& folder)
-{
-    const std::string::size_type slash = folder.rfind('/');
-    return slash == 0 ? "/" : folder.substr(0, slash);
+    const std::vector<std::string> names = NamesOf(path);
+    left.insert(left.end(), names.rbegin(), names.rend());
 }
 
 }  // namespace
@@ -97,7 +84,7 @@ SafePath ResolveSafeFolder(const std::string& path, const Accounts& accounts)
             continue;
         if (name == "..") {
             // A folder above one checked, checked already.
-            at = Parent(at);
+            at = HolderOf(at);
             continue;
         }
         const std::string next = (at == "/" ? at : at + "/") + name;
