@@ -16,6 +16,7 @@
 #include <limits>
 #include <optional>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -55,6 +56,33 @@ std::optional<pid_t> ProcessInLock(int lock)
                                                                      : std::nullopt;
 }
 
+// What another user may have put at the lock's or the socket's name while their folder was
+// open: only the user's own lock file is locked and believed, and only a socket of the user's
+// is listened at or asked (a regular file of the user's there is a stale one, replaced). What
+// else of the user's is at the socket's name, the running copy and a second start tell.
+std::optional<StartRefusal> InTheWayOfLock()
+{
+    const struct {
+        StartRefusal::Place place;
+        std::string path;
+        mode_t type;
+    } kept[] = {
+        {StartRefusal::Place::LockFile, RunningGuard::LockPath(), S_IFREG},
+        {StartRefusal::Place::Socket, RunningGuard::SocketPath(), S_IFSOCK},
+    };
+    for (const auto& [place, path, type] : kept) {
+        struct stat found {};
+        if (::lstat(path.c_str(), &found) != 0)
+            continue;
+        if (place == StartRefusal::Place::Socket && found.st_uid == ::geteuid())
+            continue;
+        if (std::optional<platform::NotOwn> not_own = platform::NotUsersOwn(found, type))
+            return StartRefusal{place, path, std::move(not_own->why), platform::OwnFolderFault::InTheWay, found,
+                                ::geteuid(), not_own->owner_unknown};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string RunningGuard::LockPath() { return LockFolder() + "/rivozor-" + UserNumber() + ".lock"; }
@@ -75,15 +103,18 @@ std::optional<StartRefusal> RunningGuard::UseRuntimeFolder(int argc, const char*
             // The toolkit too uses the folder as it was checked, not a path through links.
             ::setenv("XDG_RUNTIME_DIR", own.path.c_str(), 1);
             KeptLockFolder() = own.path;
-            return std::nullopt;
+            return InTheWayOfLock();
         }
     }
     platform::NameCompositorByPath(argc, argv);
     const std::string folder = platform::TemporaryFolder() + "/rivozor-" + UserNumber();
     const platform::OwnFolderPath own = platform::MakeOwnFolder(folder);
     if (own.problem)
-        return StartRefusal{StartRefusal::Place::LockFolder, folder, *own.problem, own.fault, own.found, ::geteuid()};
+        return StartRefusal{StartRefusal::Place::LockFolder, folder, *own.problem, own.fault, own.found, ::geteuid(),
+                            own.owner_unknown};
     KeptLockFolder() = own.path;
+    if (std::optional<StartRefusal> in_the_way = InTheWayOfLock())
+        return in_the_way;
     if (const std::optional<std::string> problem = platform::UsePrivateRuntimeFolder())
         return StartRefusal{StartRefusal::Place::ToolkitFolder, platform::TemporaryFolder(), *problem,
                             platform::OwnFolderFault::System, {}, ::geteuid()};
@@ -134,6 +165,14 @@ void RunningGuard::CreateRunningMutex()
     m_lock = ::open(LockPath().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (m_lock < 0)
         return;
+    // Another user's file, or what is no file, is neither locked nor written, nor is a process
+    // number in it believed: as a lock that cannot be made.
+    struct stat opened {};
+    if (::fstat(m_lock, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) {
+        ::close(m_lock);
+        m_lock = -1;
+        return;
+    }
     if (::flock(m_lock, LOCK_EX | LOCK_NB) == 0) {
         // Who holds it, for a second start to name.
         const std::string pid = std::to_string(::getpid()) + "\n";

@@ -2,6 +2,8 @@
 # Starts refused before anything starts, on a real X desktop, row by row, with a session's runtime
 # folder open to others (mode 0755), which the program passes over:
 #   open lock folder   the lock's folder in the temporary folder open to others
+#   planted lock       the lock's folder the user's alone, with another user's lock in it (put there
+#                      while the folder was open to others), which is named, not used
 #   full               the temporary folder full (16 inodes, an earlier run's lock folder in it),
 #                      so that no runtime folder for the toolkit can be made there
 # Each says why and what to do in one line on standard error and in a box, with no word of the
@@ -62,6 +64,21 @@ END
 refused "open lock folder" "rivozor: cannot keep the running-copy lock in $lock_folder: its mode is 0755, not 0700: close it to others (chmod 700 $lock_folder) or remove it, and start Rivozor again"
 [ "$(stat -c %a "$lock_folder")" = 755 ] || desktop_fail "the lock's folder was changed"
 rmdir "$lock_folder"
+
+# planted lock
+lock=$lock_folder/rivozor-$uid.lock
+mkdir -m 700 "$lock_folder" && printf '4242\n' >"$lock" && chown 65534 "$lock" && chmod 666 "$lock"
+cat >"$desktop_folder/start.sh" <<END
+"$program" & echo \$! >"$desktop_folder/pid"
+wait \$!
+status=\$?
+ls -A "$TMPDIR" | grep -v "^rivozor-$uid\\\$" >"$desktop_folder/left"
+ls -A "$lock_folder" | grep -v "^rivozor-$uid.lock\\\$" >>"$desktop_folder/left"
+exit \$status
+END
+refused "planted lock" "rivozor: cannot use the running-copy lock $lock: it belongs to user 65534: remove it and start Rivozor again"
+[ "$(cat "$lock")" = 4242 ] || desktop_fail "the planted lock was written: $(cat "$lock")"
+rm -r "$lock_folder"
 
 # full: the temporary folder a file system of its own in the run's mount namespace.
 cat >"$desktop_folder/start.sh" <<END
