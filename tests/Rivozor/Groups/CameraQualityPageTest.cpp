@@ -17,6 +17,8 @@
 #include "textkeys/LangKeys.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -88,6 +90,16 @@ protected:
         HTREEITEM item = id == 0 ? page->Tree().GetRootItem() : FindData(page->Tree(), id, true);
         ASSERT_NE(item, nullptr) << id;
         page->Tree().SelectItem(item);
+        Drain();
+    }
+
+    // A press on the camera's item in the tree, which takes the focus; its configuration arrives.
+    void ClickCamera(uint32_t id)
+    {
+        const HTREEITEM item = FindData(page->Tree(), id, true);
+        ASSERT_NE(item, nullptr) << id;
+        const HWND tree = page->Tree().GetSafeHwnd();
+        ASSERT_EQ(uidrive::Click(tree, pagetest::TreeItemPoint(page->Tree(), item)), tree);
         Drain();
     }
 
@@ -435,25 +447,40 @@ TEST_F(CameraQualityPage, PhotographsInBothLanguages)
     }
 }
 
-// From the camera tree round the page by Tab: the tree, each box and button shows that it has
-// the focus.
-TEST_F(CameraQualityPage, TabShowsTheFocusOnTheTreeAndEveryButtonAndBox)
+// From the camera tree round the page by Tab: each slider, box and button shows that it has the
+// focus.
+TEST_F(CameraQualityPage, TabShowsTheFocusOnEveryStopFromTheTree)
 {
+    struct Row {
+        const char* layout;
+        uint32_t camera;
+        uint8_t split;
+        std::vector<int> stops;  // after the tree, in order; the edits and combo boxes left out
+    };
+    const Row rows[] = {
+        {"streams", kPlain, 0x00, {1170, 1176, 1240, 1156, 1157, 1134, 1133}},
+    };
     for (const pagetest::Language language : pagetest::kBothLanguages) {
-        page.Drop();
-        UseLanguage(language);
-        MakePage();
-        Select(kPlain);
-        const HWND tree = page->Tree().GetSafeHwnd();
-        ASSERT_EQ(uidrive::Click(tree), tree);
-        Drain();
-        int shot = 0;
-        const auto stops = uidrive::TabRound(20, [&](HWND) {
-            EXPECT_FALSE(Shoot(*page, CDlgNVRCameraCommonSet::IDD, "focus" + std::to_string(++shot)).empty());
-        });
-        EXPECT_GE(stops.size(), 3u);  // the boxes and buttons under the streams
-        for (const uidrive::FocusStop& stop : stops)
-            EXPECT_TRUE(stop.shows_focus) << ::GetDlgCtrlID(stop.control);
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.layout);
+            page.Drop();
+            UseLanguage(language);
+            hub.NVRAbility.Capabilities = 0x01;
+            state.settings.cameraConfig[row.camera].split = row.split;
+            MakePage();
+            ClickCamera(row.camera);
+            int shot = 0;
+            const auto stops = uidrive::FocusCueRound(20, [&](HWND) {
+                const std::string shown = std::string(row.layout) + "-focus" + std::to_string(++shot);
+                EXPECT_FALSE(Shoot(*page, CDlgNVRCameraCommonSet::IDD, shown).empty());
+            });
+            std::vector<int> ids;
+            for (const uidrive::FocusStop& stop : stops) {
+                ids.push_back(::GetDlgCtrlID(stop.control));
+                EXPECT_TRUE(stop.shows_focus) << ::GetDlgCtrlID(stop.control);
+            }
+            EXPECT_EQ(ids, row.stops);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "TabOrder.h"
 
+#include "FocusRound.h"
 #include "UserInput.h"
 #include "ui/commctrl.h"
 #include "ui/window_ops.h"
@@ -62,28 +63,6 @@ void CollectInputs(HWND parent, const std::vector<int>& also, std::vector<HWND>&
 
 }  // namespace
 
-std::vector<HWND> TabRound(unsigned limit)
-{
-    // A page without stops leaves the focus where it was, on a control now hidden: Tab goes on
-    // from there.
-    if (::GetFocus() != nullptr && !::IsWindowVisible(::GetFocus()))
-        uidrive::PressKey(uidrive::Key::tab);
-    const HWND start = ::GetFocus();
-    if (start == nullptr)
-        return {};
-    std::vector<HWND> stops{start};
-    for (unsigned press = 0; press < limit; ++press) {
-        uidrive::PressKey(uidrive::Key::tab);
-        const HWND focus = ::GetFocus();
-        if (focus == start)
-            return stops;
-        if (focus == nullptr)
-            return {};
-        stops.push_back(focus);
-    }
-    return {};
-}
-
 std::vector<HWND> StartingAt(const std::vector<HWND>& round, HWND first)
 {
     std::vector<HWND> turned = round;
@@ -123,7 +102,7 @@ void ExpectClickedRoundFollowsLayout(HWND window, int first, const std::vector<i
 {
     ASSERT_EQ(uidrive::Click(window, POINT{2, 2}), window);
     uidrive::PressKey(uidrive::Key::tab);
-    std::vector<HWND> round = TabRound();
+    std::vector<HWND> round = uidrive::TabRound();
     if (first != 0)
         round = StartingAt(round, ::GetDlgItem(window, first));
     ASSERT_FALSE(round.empty());

@@ -9,11 +9,8 @@
 
 namespace pagetest {
 
-// Presses Tab from the control that has the focus until the focus comes round to it again;
-// the stops met, that control first. Empty when nothing has the focus or Tab did not come round
-// within `limit` presses.
-std::vector<HWND> TabRound(unsigned limit = 80);
-// The round begun at `first` (one of its stops), as a user going round from there meets it.
+// The round (uidrive::TabRound) begun at `first` (one of its stops), as a user going round
+// from there meets it.
 std::vector<HWND> StartingAt(const std::vector<HWND>& round, HWND first);
 
 // One line per step of the round that goes against the reading order: back up the page

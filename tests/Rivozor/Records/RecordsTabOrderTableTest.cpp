@@ -7,13 +7,12 @@
 #include "ClickTable.h"
 #include "PageFixture.h"
 #include "PageHolder.h"
+#include "PageRound.h"
 #include "PageTools.h"
 #include "TabOrder.h"
 #include "UserInput.h"
 
 #include <functional>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -34,15 +33,7 @@ public:
     template <class Page>
     void CheckPage(int type, const std::function<void(Page&)>& prepare)
     {
-        pagetest::PageHolder<Page> page;
-        page.Make(hub, type);
-        Drain();
-        if (prepare) {
-            prepare(*page);
-            Drain();
-        }
-        pagetest::ExpectClickedRoundFollowsLayout(page->GetSafeHwnd());
-        page.Drop();
+        pagetest::CheckPageRound<Page>(hub, type, [this] { Drain(); }, prepare);
     }
 };
 
