@@ -1,5 +1,6 @@
 // The checks every tab-order table makes of a round, on windows whose rounds they must fault: a
-// round that runs across two columns by turns.
+// round that runs across two columns by turns, and rounds that stop on a group of radio buttons
+// more than once or off its choice.
 #include "FocusRound.h"
 #include "TabOrder.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 constexpr UINT kByTurnsId = 9221;
 constexpr UINT kByColumnsId = 9222;
+constexpr UINT kRadiosId = 9223;
 
 enum : int {
     kLeftTop = 1601,
@@ -21,6 +23,10 @@ enum : int {
     kLeftBottom = 1603,
     kRightTop = 1604,
     kRightBottom = 1605,
+    kSlow = 1611,
+    kMedium = 1612,
+    kFast = 1613,
+    kOk = 1614,
 };
 
 constexpr DWORD kButton = BS_PUSHBUTTON | WS_TABSTOP;
@@ -40,6 +46,14 @@ const DialogItem kByColumns[] = {kLeftTopItem, kLeftMiddleItem, kLeftBottomItem,
 const DialogTemplateRegistration kByTurnsRegistration{{kByTurnsId, WS_POPUP, 0, {320, 130}, L"Turns", kByTurns}};
 const DialogTemplateRegistration kByColumnsRegistration{
     {kByColumnsId, WS_POPUP, 0, {320, 130}, L"Columns", kByColumns}};
+
+const DialogItem kRadios[] = {
+    {kSlow, WC_BUTTONW, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, {10, 10, 90, 30}, false, L"Slow"},
+    {kMedium, WC_BUTTONW, BS_AUTORADIOBUTTON | WS_TABSTOP, {100, 10, 180, 30}, false, L"Medium"},
+    {kFast, WC_BUTTONW, BS_AUTORADIOBUTTON | WS_TABSTOP, {190, 10, 270, 30}, false, L"Fast"},
+    {kOk, WC_BUTTONW, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, {10, 40, 90, 64}, false, L"OK"},
+};
+const DialogTemplateRegistration kRadiosRegistration{{kRadiosId, WS_POPUP, 0, {280, 80}, L"Radios", kRadios}};
 
 // The ids that the lines name first: the stops found at fault.
 std::vector<int> FaultedIds(const std::vector<std::string>& faults)
@@ -72,6 +86,44 @@ TEST(TabOrderChecks, ARoundAcrossTwoColumnsByTurnsGoesAgainstTheReadingOrder)
         EXPECT_EQ(FaultedIds(pagetest::ReadingOrderFaults(round)), row.faulted);
         window.DestroyWindow();
     }
+}
+
+TEST(TabOrderChecks, ARadioGroupIsOneStopOnItsChoice)
+{
+    struct BeginWithMedium : CDialog {
+        BeginWithMedium() : CDialog(kRadiosId) {}
+        BOOL OnInitDialog() override
+        {
+            CDialog::OnInitDialog();
+            ::SendMessageW(::GetDlgItem(m_hWnd, kMedium), BM_SETCHECK, BST_CHECKED, 0);
+            return TRUE;
+        }
+    } window;
+    ASSERT_TRUE(window.Create(kRadiosId));
+    window.ShowWindow(SW_SHOW);
+    const auto item = [&window](int id) { return ::GetDlgItem(window.GetSafeHwnd(), id); };
+    struct Row {
+        const char* round;
+        std::vector<HWND> stops;
+        std::vector<int> faulted;
+    };
+    const Row rows[] = {
+        {"on the choice", {item(kMedium), item(kOk)}, {}},
+        {"off the choice", {item(kSlow), item(kOk)}, {kSlow}},
+        {"twice", {item(kMedium), item(kFast), item(kOk)}, {kFast}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.round);
+        EXPECT_EQ(FaultedIds(pagetest::RadioGroupFaults(row.stops)), row.faulted);
+    }
+    // The round Tab takes: the group once, on its choice, which reaches its other buttons too.
+    ASSERT_EQ(::GetDlgCtrlID(::GetFocus()), kMedium);
+    const std::vector<HWND> round = uidrive::TabRound();
+    EXPECT_EQ(round, (std::vector<HWND>{item(kMedium), item(kOk)}));
+    EXPECT_EQ(pagetest::RadioGroupFaults(round), std::vector<std::string>{});
+    EXPECT_EQ(pagetest::MissedControls(window.GetSafeHwnd(), round), std::vector<int>{});
+    EXPECT_EQ(pagetest::MissedControls(window.GetSafeHwnd(), {item(kOk)}), (std::vector<int>{kSlow, kMedium, kFast}));
+    window.DestroyWindow();
 }
 
 }  // namespace

@@ -90,6 +90,7 @@ protected:
                                 << ::GetDlgCtrlID(first);
         EXPECT_EQ(pagetest::ReadingOrderFaults(round), std::vector<std::string>{});
         EXPECT_EQ(pagetest::MissedControls(host->GetSafeHwnd(), round, row.also), std::vector<int>{});
+        EXPECT_EQ(pagetest::RadioGroupFaults(round), std::vector<std::string>{});
         for (HWND tree : row.inside ? row.inside(page) : std::vector<HWND>{})
             EXPECT_NE(std::find(round.begin(), round.end(), tree), round.end()) << "tree " << ::GetDlgCtrlID(::GetParent(tree));
     }

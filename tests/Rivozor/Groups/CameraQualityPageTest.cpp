@@ -11,11 +11,13 @@
 #include "LangText.h"
 #include "PageFixture.h"
 #include "PageHolder.h"
+#include "TabOrder.h"
 #include "TreeItems.h"
 #include "UserInput.h"
 #include "VideoParamTables.h"
 #include "textkeys/LangKeys.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -448,7 +450,7 @@ TEST_F(CameraQualityPage, PhotographsInBothLanguages)
 }
 
 // From the camera tree round the page by Tab: each slider, box and button shows that it has the
-// focus.
+// focus, and so do the sources of a camera in stream mode 2, one stop on the source chosen.
 TEST_F(CameraQualityPage, TabShowsTheFocusOnEveryStopFromTheTree)
 {
     struct Row {
@@ -459,6 +461,7 @@ TEST_F(CameraQualityPage, TabShowsTheFocusOnEveryStopFromTheTree)
     };
     const Row rows[] = {
         {"streams", kPlain, 0x00, {1170, 1176, 1240, 1156, 1157, 1134, 1133}},
+        {"sources", kOnvif, 0x12, {1466, 1176, 1240, 1157, 1134, 1133}},
     };
     for (const pagetest::Language language : pagetest::kBothLanguages) {
         for (const Row& row : rows) {
@@ -482,6 +485,44 @@ TEST_F(CameraQualityPage, TabShowsTheFocusOnEveryStopFromTheTree)
             EXPECT_EQ(ids, row.stops);
         }
     }
+}
+
+// The sources of a camera in stream mode 2 are one stop: Tab lands on the source the NVR holds,
+// the arrows choose along them as a click does, round the ends, the next Tab leaves them, and
+// apply writes the source chosen in the mode byte.
+TEST_F(CameraQualityPage, ArrowsChooseTheSourceThatApplyWrites)
+{
+    hub.NVRAbility.Capabilities = 0x01;
+    state.settings.cameraConfig[kOnvif].split = 0x12;  // stream mode 2, source 1
+    Activate();
+    ClickCamera(kOnvif);
+    ASSERT_TRUE(page->Loaded());
+    const std::vector<HWND> sources{page->SourceRadio(0).GetSafeHwnd(), page->SourceRadio(1).GetSafeHwnd(),
+                                    page->SourceRadio(2).GetSafeHwnd()};
+    ASSERT_EQ(pagetest::TabInto(sources), sources[1]);
+    struct Step {
+        uidrive::Key key;
+        int chosen;
+    };
+    const Step steps[] = {{uidrive::Key::right, 2}, {uidrive::Key::down, 0}, {uidrive::Key::left, 2},
+                          {uidrive::Key::up, 1}, {uidrive::Key::right, 2}};
+    for (const Step& step : steps) {
+        uidrive::PressKey(step.key);
+        EXPECT_EQ(::GetFocus(), sources[static_cast<size_t>(step.chosen)]);
+        for (int source = 0; source < 3; ++source)
+            EXPECT_EQ(page->SourceRadio(source).GetCheck() == BST_CHECKED, source == step.chosen) << source;
+    }
+    uidrive::PressKey(uidrive::Key::tab);
+    EXPECT_EQ(std::count(sources.begin(), sources.end(), ::GetFocus()), 0);
+    const HWND apply = page->ApplyButton().GetSafeHwnd();
+    ASSERT_EQ(pagetest::TabInto({apply}), apply);
+    uidrive::PressKey(uidrive::Key::space);
+    Drain();
+    const std::vector<Written> written = ReadWrite(nvr.lastPayloads[60]);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].id, kOnvif);
+    EXPECT_EQ(written[0].flags, 0x12);  // no media-server setting in stream mode 2
+    EXPECT_EQ(written[0].mode, 0x20);   // source 2
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 namespace {
 
 constexpr uint32_t kCamera = 1001;
+constexpr uint32_t kSourcesCamera = 1000;
 // The bit-rate sliders are drawn on statics.
 const std::vector<int> kSliders{1170, 1176, 1240};
 
@@ -68,6 +69,9 @@ TEST_F(GroupsTabOrder, EveryPageTabsInTheOrderItShowsAndReachesEveryControl)
         {"change groups", [](GroupsTabOrder& t) { t.CheckRound<CDlgGrpMgrModify>(3, {}, nullptr); }},
         {"camera quality",
          [&](GroupsTabOrder& t) { t.CheckRound<CDlgNVRCameraCommonSet>(4, kSliders, select_camera(kCamera)); }},
+        // Its sources in place of the media-server settings: one choice, one stop.
+        {"camera quality of a camera in stream mode 2",
+         [&](GroupsTabOrder& t) { t.CheckRound<CDlgNVRCameraCommonSet>(4, kSliders, select_camera(kSourcesCamera)); }},
         {"add account", [](GroupsTabOrder& t) { t.CheckRound<CDlgNVRAccountSet>(9, {}, nullptr); }},
         {"change account", [&](GroupsTabOrder& t) { t.CheckRound<CDlgNVRAccountSet>(11, {}, select_account); }},
         {"group editor",

@@ -72,6 +72,16 @@ TEST_F(RecordsTabOrder, EveryPageTabsInTheOrderItShowsAndReachesEveryControl)
     };
     const Row rows[] = {
         {"record settings", [this] { CheckPage<CDlgNVRCameraRecordSet>(7, SelectCamera); }},
+        // Always, on events: the modes and the triggers open, the schedule button closed.
+        {"record settings, always on events",
+         [this] {
+             nvrsim::SimPolicy& stored = state.cameras[kCamera].policy;
+             const nvrsim::SimPolicy kept = stored;
+             stored.mode = 1;
+             stored.flags = 0x02;
+             CheckPage<CDlgNVRCameraRecordSet>(7, SelectCamera);
+             stored = kept;
+         }},
         {"schedule popup", schedulePopup},
         {"holidays", [this] { CheckPage<CDlgNVRHolidaySet>(14, nullptr); }},
         {"record details", [this] { CheckPage<CDlgRecordDetail>(8, nullptr); }},
