@@ -1,9 +1,11 @@
 #include "ui/radio_group.h"
 
+#include "ui/ui_window.h"
 #include "ui/window_ops.h"
 #include "platform/windows/window.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace platform::ui {
 
@@ -39,6 +41,11 @@ std::vector<HWND> GroupOf(HWND control)
 
 bool IsRadioButton(HWND control)
 {
+    // Only a button is asked: the question lays out a control that waits for the dialog's first
+    // one (an edit centring its line), and Tab's walk must not be that first question.
+    const UiWindow* state = FindUiWindow(control);
+    if (state == nullptr || state->kind != WindowKind::button)
+        return false;
     return (SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) != 0;
 }
 

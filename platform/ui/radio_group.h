@@ -12,8 +12,8 @@ namespace platform::ui {
 
 // The siblings of `control`'s group in the order they were made, `control` among them.
 std::vector<HWND> GroupOf(HWND control);
-// Whether the control tells the dialog it is a radio button (a skinned one drawn by its owner
-// says so too).
+// Whether the control is a button that tells the dialog it is a radio button (a skinned one
+// drawn by its owner says so too).
 bool IsRadioButton(HWND control);
 // The radio buttons of the group of `radio`, in their order.
 std::vector<HWND> RadioGroupOf(HWND radio);
