@@ -4,6 +4,7 @@
 #include "ui/keyboard_cues.h"
 #include "ui/commctrl.h"
 #include "ui/popup_place.h"
+#include "ui/radio_group.h"
 #include "ui/stacking.h"
 #include "ui/tab_order.h"
 
@@ -45,6 +46,19 @@ void FocusTabStop(HWND stop)
     ::SetFocus(stop);
     if (::IsWindow(stop) && (::SendMessageW(stop, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
         ::SendMessageW(stop, EM_SETSEL, 0, -1);
+}
+
+// The arrows on a radio button choose the next of its group, as a click on it does: an
+// automatic one checks itself and the page hears of it as of a click.
+BOOL ChooseInRadioGroup(HWND radio, bool back)
+{
+    const HWND next = platform::ui::NextRadio(radio, back);
+    if (next == nullptr)
+        return TRUE;
+    ::SetFocus(next);
+    if (::IsWindow(next))
+        ::SendMessageW(next, BM_CLICK, 0, 0);
+    return TRUE;
 }
 
 }  // namespace
@@ -280,8 +294,13 @@ BOOL CDialog::HandleDialogKey(const MSG& message)
         ::SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&copy)));
     if (wants & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))
         return FALSE;
-    if (arrow)
-        return (wants & DLGC_WANTARROWS) ? FALSE : HandleTabRowKey(key, false);
+    if (arrow) {
+        if (wants & DLGC_WANTARROWS)
+            return FALSE;
+        if (wants & DLGC_RADIOBUTTON)
+            return ChooseInRadioGroup(message.hwnd, key == VK_LEFT || key == VK_UP);
+        return HandleTabRowKey(key, false);
+    }
     if (key == VK_TAB) {
         if (GetKeyState(VK_CONTROL) < 0)
             return HandleTabRowKey(key, true);
