@@ -72,14 +72,17 @@ TEST(UnsavedFile, AReasonMetInTheTemporaryFolderNamesIt)
     }
 }
 
-// A name is data: a line end or a terminal's escape in it breaks no line and orders nothing.
+// A name is data: a line end or a terminal's escape in it breaks no line and orders nothing, and
+// a right-to-left override turns nothing around; so is the temporary folder's.
 TEST(UnsavedFile, ANamesControlCharactersAreShownAsMarks)
 {
     testing::internal::CaptureStderr();
-    const std::wstring text = TellUnsavedFile(IDS_FILE_NOT_SAVED, "/tmp/a\nb\x1b[31m.txt", ENOSPC);
+    const std::wstring text = TellUnsavedFile(IDS_FILE_NOT_SAVED, "/tmp/a\nb\x1b[31m\u202Etxt.exe", ENOSPC, "/t\x1b]0;x\x07");
     const std::string told = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(text, L"The file could not be saved:\n/tmp/a?b?[31m.txt\n" + GetLangText(IDS_SAVE_NO_SPACE));
-    EXPECT_EQ(told, std::string("rivozor: cannot save /tmp/a?b?[31m.txt: ") + std::strerror(ENOSPC) + "\n");
+    EXPECT_EQ(text, L"The file could not be saved:\n/tmp/a?b?[31m\\u202Etxt.exe\n"
+                    L"There is no space left in the temporary folder /t?]0;x?.");
+    EXPECT_EQ(told, std::string("rivozor: cannot save /tmp/a?b?[31m\\u202Etxt.exe: in the temporary folder /t?]0;x?: ") +
+                        std::strerror(ENOSPC) + "\n");
 }
 
 // A session under LANG=C saving into a folder named in Chinese: the box and the line show the
