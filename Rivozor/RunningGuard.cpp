@@ -82,11 +82,14 @@ std::optional<StartRefusal> RunningGuard::UseRuntimeFolder(int argc, const char*
     const std::string folder = platform::TemporaryFolder() + "/rivozor-" + UserNumber();
     const platform::OwnFolderPath own = platform::MakeOwnFolder(folder);
     if (own.problem)
-        return StartRefusal{StartRefusal::Place::LockFolder, folder, *own.problem, own.fault, own.found, ::geteuid()};
+        return StartRefusal{StartRefusal::Place::LockFolder, folder, *own.problem, own.fault, own.found, ::geteuid(),
+                            own.error};
     KeptLockFolder() = own.path;
-    if (const std::optional<std::string> problem = platform::UsePrivateRuntimeFolder())
+    if (const std::optional<std::string> problem = platform::UsePrivateRuntimeFolder()) {
+        const int error = errno;
         return StartRefusal{StartRefusal::Place::ToolkitFolder, platform::TemporaryFolder(), *problem,
-                            platform::OwnFolderFault::System, {}, ::geteuid()};
+                            platform::OwnFolderFault::System, {}, ::geteuid(), error};
+    }
     return std::nullopt;
 }
 

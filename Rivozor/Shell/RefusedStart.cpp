@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <cwchar>
 #include <iterator>
 #include <string>
@@ -28,11 +27,10 @@ enum class Advice {
     Close,               // the user's folder closed to others
 };
 
-// The system's words for a full disk (or a full share of it), as the folder's making gave them.
+// A full disk, or a full share of it, as the folder's making found it.
 bool Full(const StartRefusal& refusal)
 {
-    return refusal.fault == Fault::System &&
-           (refusal.why == std::strerror(ENOSPC) || refusal.why == std::strerror(EDQUOT));
+    return refusal.fault == Fault::System && (refusal.error == ENOSPC || refusal.error == EDQUOT);
 }
 
 // Only its owner or root may remove what is in the way: the folder that holds it is another's

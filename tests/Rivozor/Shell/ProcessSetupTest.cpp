@@ -17,6 +17,7 @@
 #include "silent_socket.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -913,16 +914,23 @@ const RefusedCase kRefused[] = {
          kOwnTmpdirEn,
      kLockZh + L"它上级的某个文件夹可被其他用户修改，他们可以用自己的文件夹替换它。\n" + kOwnTmpdirZh},
     {"not-permitted",
-     {Place::LockFolder, "/tmp/rivozor-1000", "Permission denied", Fault::System, {}, 1000},
+     {Place::LockFolder, "/tmp/rivozor-1000", "Permission denied", Fault::System, {}, 1000, EACCES},
      kLockLine + "Permission denied: " + kOwnTmpdir + " that only you can change",
      kLockEn + L"The system says: Permission denied\n" + kOwnTmpdirEn,
      kLockZh + L"系统提示：Permission denied\n" + kOwnTmpdirZh},
     {"lock-folder-full",
-     {Place::LockFolder, "/tmp/rivozor-1000", "No space left on device", Fault::System, {}, 1000},
+     {Place::LockFolder, "/tmp/rivozor-1000", "No space left on device", Fault::System, {}, 1000, ENOSPC},
      kLockLine + "No space left on device: make room on the disk of /tmp, or " + kOwnTmpdir + " on another disk",
      kLockEn + kMakeRoomEn, kLockZh + kMakeRoomZh},
+    // A full disk is known by its number, in whatever words the system gives it.
+    {"quota-full-in-other-words",
+     {Place::LockFolder, "/tmp/rivozor-1000", "Disk quota exceeded (in the system's language)", Fault::System, {}, 1000,
+      EDQUOT},
+     kLockLine + "Disk quota exceeded (in the system's language): make room on the disk of /tmp, or " + kOwnTmpdir +
+         " on another disk",
+     kLockEn + kMakeRoomEn, kLockZh + kMakeRoomZh},
     {"toolkit-folder-full",
-     {Place::ToolkitFolder, "/tmp", "No space left on device", Fault::System, {}, 1000},
+     {Place::ToolkitFolder, "/tmp", "No space left on device", Fault::System, {}, 1000, ENOSPC},
      "rivozor: cannot make a runtime folder for the toolkit in /tmp: No space left on device: make room on the disk "
      "of /tmp, or " + kOwnTmpdir + " on another disk",
      L"Rivozor cannot start: it cannot make a folder for its windows' files in:\n/tmp\n" + kMakeRoomEn,
