@@ -6,6 +6,7 @@
 #include "TabPages.h"
 #include "platform/files/own_folder.h"
 #include "platform/files/runtime_folder.h"
+#include "platform/files/shown_name.h"
 #include "platform/files/temporary_folder.h"
 #include "platform/windows/display_reach.h"
 
@@ -112,7 +113,7 @@ RunningGuard::RunningGuard(std::function<void()> on_show_request)
         m_showRequests = std::make_unique<platform::ShowRequestListener>(SocketPath(), std::move(on_show_request));
         if (!m_showRequests->Listening())
             std::fprintf(stderr, "rivozor: a second start cannot reach this copy: cannot listen at %s: %s\n",
-                         SocketPath().c_str(), m_showRequests->Problem().c_str());
+                         platform::ShownName(SocketPath()).c_str(), m_showRequests->Problem().c_str());
     }
     ProcessInit();
 }

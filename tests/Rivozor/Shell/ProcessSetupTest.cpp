@@ -11,6 +11,7 @@
 #include "platform/files/file_problems.h"
 #include "platform/files/files.h"
 #include "platform/files/own_folder.h"
+#include "platform/files/shell_word.h"
 #include "platform/windows/event_loop.h"
 #include "platform/windows/show_requests.h"
 #include "c_locale.h"
@@ -989,7 +990,8 @@ TEST_F(RunningCopy, ARefusedStartTellsWhatIsFoundAndWhatToDo)
          // Root may remove what is anybody's.
          "remove it and start Rivozor again"},
         {"open to others", [&] { ASSERT_EQ(::mkdir(lock_folder.c_str(), 0755), 0); ::chmod(lock_folder.c_str(), 0755); },
-         "close it to others (chmod 700 " + lock_folder.string() + ") or remove it, and start Rivozor again"},
+         "close it to others (chmod 700 " + platform::ShellWord(lock_folder.string()) +
+             ") or remove it, and start Rivozor again"},
         {"a folder above open to all", [&] { fs::permissions(folder_ / "tmp", fs::perms(0777), fs::perm_options::replace); },
          "start Rivozor with TMPDIR set to a folder of your own that only you can change"},
     };
