@@ -100,8 +100,11 @@ bool RunningGuard::UseRuntimeFolderForBox()
     // the toolkit finds there what it looks for in a start (a folder, and no more).
     if (KeptLockFolder())
         return ::setenv("XDG_RUNTIME_DIR", KeptLockFolder()->c_str(), 1) == 0;
-    // Where the temporary folder is not safe, or full, /tmp may be.
-    return !platform::UsePrivateRuntimeFolder() || !platform::UsePrivateRuntimeFolder("/tmp");
+    // Where the temporary folder is not safe, or full, /tmp may be; where that is full too, the
+    // shared memory's folder, which no disk fills: the toolkit looks for a runtime folder in every
+    // start, and without one would make its own in /tmp, or say it cannot.
+    return !platform::UsePrivateRuntimeFolder() || !platform::UsePrivateRuntimeFolder("/tmp") ||
+           !platform::UsePrivateRuntimeFolder("/dev/shm");
 }
 
 RunningGuard::RunningGuard(std::function<void()> on_show_request)
