@@ -7,7 +7,7 @@
 // last go on in another worksheet, which begins with the header row again. Texts are UTF-8;
 // paths are file-system bytes.
 
-#include "MemoryWorkbook.h"
+#include "StagedWorkbook.h"
 #include "platform/files/replacing_file.h"
 
 #include <cstdio>
@@ -85,7 +85,7 @@ private:
     };
 
     platform::ReplacingFile output_;
-    MemoryWorkbook workbook_;
+    StagedWorkbook workbook_;
     std::vector<HeaderCell> header_;
     int rowCount_ = 0;
     int error_ = 0;

@@ -1,11 +1,12 @@
 #pragma once
-// A workbook that the spreadsheet library assembles in memory and the program writes out: the
-// one write to the chosen file is then the program's own, whose failure has the system's
-// reason, and the disk saved to needs room for the file alone. The library writes each
-// worksheet's rows, as they come, to a file of the temporary folder, and assembles each part of
-// the workbook in another there before it packs it; each is out of the folder's listing as soon
-// as it is made, so that nothing is left there, a kill included. Its memory stays small however
-// many rows there are.
+// The log export's workbook, staged before the one write to the chosen file, which is then the
+// program's own (its failure has the system's reason) and needs room on that disk for the file
+// alone. The spreadsheet library writes each worksheet's rows, as they come, to a file of the
+// temporary folder, assembles each part of the workbook in another there, and packs the parts
+// into a memory file; each file of the temporary folder is out of its listing as soon as it is
+// made, so that nothing is left there, a kill included. The packed workbook is checked whole,
+// every part and every row, before it is written out. Its memory stays small however many rows
+// there are; the temporary folder holds the rows' text until the workbook is packed.
 
 #include <cstdio>
 #include <string>
@@ -14,12 +15,12 @@
 struct lxw_workbook;
 struct lxw_worksheet;
 
-class MemoryWorkbook {
+class StagedWorkbook {
 public:
-    MemoryWorkbook() = default;
-    ~MemoryWorkbook() { Drop(); }
-    MemoryWorkbook(const MemoryWorkbook&) = delete;
-    MemoryWorkbook& operator=(const MemoryWorkbook&) = delete;
+    StagedWorkbook() = default;
+    ~StagedWorkbook() { Drop(); }
+    StagedWorkbook(const StagedWorkbook&) = delete;
+    StagedWorkbook& operator=(const StagedWorkbook&) = delete;
 
     // A workbook without worksheets; false when none can be made here.
     bool Open();

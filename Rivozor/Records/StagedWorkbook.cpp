@@ -1,4 +1,4 @@
-#include "MemoryWorkbook.h"
+#include "StagedWorkbook.h"
 
 #include "platform/files/temporary_folder.h"
 
@@ -169,7 +169,7 @@ int ErrorOf(lxw_error error)
 
 }  // namespace
 
-bool MemoryWorkbook::Open()
+bool StagedWorkbook::Open()
 {
     Drop();
     memory_ = memfd_create("rivozor-workbook", MFD_CLOEXEC);
@@ -207,7 +207,7 @@ bool MemoryWorkbook::Open()
     return true;
 }
 
-bool MemoryWorkbook::AddSheet()
+bool StagedWorkbook::AddSheet()
 {
     errno = 0;
     lxw_worksheet* sheet = workbook_ != nullptr ? workbook_add_worksheet(workbook_, nullptr) : nullptr;
@@ -224,7 +224,7 @@ bool MemoryWorkbook::AddSheet()
     return true;
 }
 
-bool MemoryWorkbook::Write(int row, int column, const std::string& text)
+bool StagedWorkbook::Write(int row, int column, const std::string& text)
 {
     if (sheet_ == nullptr || row < 0 || column < 0) {
         errno = sheet_ == nullptr ? EBADF : ERANGE;
@@ -245,7 +245,7 @@ bool MemoryWorkbook::Write(int row, int column, const std::string& text)
     return true;
 }
 
-bool MemoryWorkbook::SetWidth(int column, int width)
+bool StagedWorkbook::SetWidth(int column, int width)
 {
     if (sheet_ == nullptr) {
         errno = EBADF;
@@ -257,7 +257,7 @@ bool MemoryWorkbook::SetWidth(int column, int width)
     return set == LXW_NO_ERROR;
 }
 
-bool MemoryWorkbook::WriteTo(std::FILE* out)
+bool StagedWorkbook::WriteTo(std::FILE* out)
 {
     if (workbook_ == nullptr) {
         errno = EBADF;
@@ -292,7 +292,7 @@ bool MemoryWorkbook::WriteTo(std::FILE* out)
     return error == 0;
 }
 
-void MemoryWorkbook::Drop()
+void StagedWorkbook::Drop()
 {
     // libxlsxwriter writes only on close: an unclosed workbook is freed unwritten.
     if (workbook_ != nullptr)
