@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -155,6 +156,17 @@ bool Copy(int from, std::FILE* out)
     return true;
 }
 
+// The library writes a worksheet's rows to its file of the temporary folder as a new row begins,
+// and does not check the writes: a write that failed marks the file, and the rows it held are
+// gone. The errno of that failure, as the call that met it left it (errno cleared before); 0
+// while every row is kept.
+int RowsLost(std::FILE* rows)
+{
+    if (rows == nullptr || !std::ferror(rows))
+        return 0;
+    return errno != 0 ? errno : EIO;
+}
+
 // errno for what the library refuses of a cell or a worksheet.
 int ErrorOf(lxw_error error)
 {
@@ -230,10 +242,16 @@ bool StagedWorkbook::Write(int row, int column, const std::string& text)
         errno = sheet_ == nullptr ? EBADF : ERANGE;
         return false;
     }
+    errno = 0;
     const lxw_error written = worksheet_write_string(sheet_, static_cast<lxw_row_t>(row),
                                                      static_cast<lxw_col_t>(column), text.c_str(), nullptr);
     if (written != LXW_NO_ERROR) {
         errno = ErrorOf(written);
+        return false;
+    }
+    if (const int error = RowsLost(sheet_->optimize_tmpfile)) {
+        failedFolder_ = parts_;
+        errno = error;
         return false;
     }
     // An empty text makes no cell.

@@ -30,14 +30,17 @@ public:
     bool AddSheet();
     int SheetCount() const { return static_cast<int>(rows_.size()); }
     // Text at row and column (from 0) of the last worksheet, its rows in order; false, errno
-    // telling why, when the library refuses it.
+    // telling why, when the library refuses it, or when the rows written so far could not all
+    // be kept in the temporary folder (FailedFolder then names it): a full folder is known at
+    // the first rows it cannot take, not when the workbook is packed.
     bool Write(int row, int column, const std::string& text);
     bool SetWidth(int column, int width);
     // Assembles the workbook and writes it to out, whose error mark tells a write that failed;
     // the workbook is gone after. False, errno telling why, when it could not be assembled whole:
     // FailedFolder then names the folder at fault.
     bool WriteTo(std::FILE* out);
-    // The temporary folder, when what failed there ended the last WriteTo; empty otherwise.
+    // The temporary folder, when what failed there ended the last Open, AddSheet, Write or
+    // WriteTo; empty otherwise.
     const std::string& FailedFolder() const { return failedFolder_; }
     // Drops the workbook unwritten.
     void Drop();
