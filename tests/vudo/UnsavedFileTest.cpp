@@ -46,7 +46,8 @@ TEST(UnsavedFile, EachReasonInItsWordsTheNameWhole)
 }
 
 // What failed in the temporary folder where the file was assembled names that folder in the
-// reason, since it is that folder's disk that wants room, or that folder that refuses it.
+// reason, since it is that folder's disk that wants room, or that folder that refuses it; the
+// reasons a user meets are in plain words, as the file's own are.
 TEST(UnsavedFile, AReasonMetInTheTemporaryFolderNamesIt)
 {
     const std::string longFolder = "/home/u/" + std::string(60, 't');
@@ -56,7 +57,9 @@ TEST(UnsavedFile, AReasonMetInTheTemporaryFolderNamesIt)
         std::wstring reason;
     } rows[] = {
         {ENOSPC, "/var/tmp", L"There is no space left in the temporary folder /var/tmp."},
-        {EACCES, "/var/tmp", L"The temporary folder /var/tmp cannot be used: " + Widened(std::strerror(EACCES))},
+        {EACCES, "/var/tmp", L"Permission denied: you may not write to the temporary folder /var/tmp."},
+        {EROFS, "/var/tmp", L"The temporary folder /var/tmp is on a read-only disk."},
+        {EIO, "/var/tmp", L"The temporary folder /var/tmp cannot be used: " + Widened(std::strerror(EIO))},
         // The folder shares its line with the reason.
         {EDQUOT, longFolder, L"There is no space left in the temporary folder " +
                                  platform::ShownNameText(longFolder, 48) + L"."},

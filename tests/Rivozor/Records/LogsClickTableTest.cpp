@@ -643,7 +643,7 @@ TEST_F(LogExportEarlierFile, ATemporaryFolderThatCannotHoldTheWorkbookIsToldByNa
         std::function<std::wstring()> reason;  // in the language of the moment
     } rows[] = {
         {"full", true, [&] { return pagetest::TemporaryFolderFull(temporary.string()); }},
-        {"locked", false, [&] { return pagetest::TemporaryFolderRefused(temporary.string(), EACCES); }},
+        {"locked", false, [&] { return pagetest::TemporaryFolderLocked(temporary.string()); }},
     };
     for (const pagetest::Language language : pagetest::kBothLanguages) {
         ReopenIn(language);
