@@ -5,6 +5,7 @@
 #include "gdi/gdi_objects.h"
 #include "gdi/pens.h"
 #include "gdi/qt_fonts.h"
+#include "gdi/text_fit.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -102,6 +103,42 @@ std::vector<Line> LayOut(const QString& text, const QFont& font, UINT format, in
     return lines;
 }
 
+// The pixels that a line drawn at `baseline` covers at least half: what a reader sees of its
+// glyphs. The font's bounding boxes round outwards, and a fringe of faint pixels beside a
+// letter is no part of it.
+QRect InkOf(const QString& line, const QFont& font, QPoint baseline)
+{
+    const QRect box = QFontMetrics(font).tightBoundingRect(line).adjusted(-2, -2, 2, 2);
+    if (box.isEmpty())
+        return {};
+    QImage scratch(box.size(), QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    QPainter painter(&scratch);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(-box.topLeft(), line);
+    painter.end();
+    QRect ink;
+    for (int y = 0; y < scratch.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int x = 0; x < scratch.width(); ++x) {
+            if (qAlpha(row[x]) >= 128)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink.translated(box.topLeft() + baseline);
+}
+
+// `whole` is the line as given; `drawn` what was drawn of it, its glyphs' bounds `ink`.
+void NoteIfCut(const QString& whole, const QString& drawn, const QRect& ink, const QRect& bounds)
+{
+    const bool elided = drawn != whole;
+    if (!elided && (ink.isEmpty() || bounds.contains(ink)))
+        return;
+    const auto to_rect = [](const QRect& r) { return RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1}; };
+    platform::detail::NoteCutText(whole.toStdWString(), to_rect(bounds), to_rect(ink), elided);
+}
+
 }  // namespace
 
 COLORREF SetTextColor(HDC dc, COLORREF colour)
@@ -182,10 +219,11 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format)
         if (!(format & DT_NOCLIP))
             painter.setClipRect(QRect(rect->left, rect->top, box_width, rect->bottom - rect->top));
         const QColor colour = platform::ToQColor(object->text_colour);
+        const bool elided = (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) != 0;
         for (size_t i = 0; i < lines.size(); ++i) {
             QString line = lines[i].text;
             int width = lines[i].width;
-            if ((format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) && width > box_width) {
+            if (elided && width > box_width) {
                 line = metrics.elidedText(line, Qt::ElideRight, box_width);
                 width = metrics.horizontalAdvance(line);
             }
@@ -198,7 +236,12 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format)
             if (object->bk_mode == OPAQUE)
                 painter.fillRect(QRect(left, y, width, line_height), platform::ToQColor(object->bk_colour));
             painter.setPen(colour);
-            painter.drawText(QPoint(left, y + metrics.ascent()), line);
+            const QPoint baseline(left, y + metrics.ascent());
+            painter.drawText(baseline, line);
+            if (lines.size() == 1 && platform::detail::WatchingCutTexts()) {
+                const QRect box(rect->left, rect->top, box_width, rect->bottom - rect->top);
+                NoteIfCut(lines[i].text, line, InkOf(line, font, baseline), (format & DT_NOCLIP) ? surface->rect() : box);
+            }
         }
     }
     return (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)) ? top - rect->top + line_height : height;
