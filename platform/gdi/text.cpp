@@ -129,6 +129,27 @@ QRect InkOf(const QString& line, const QFont& font, QPoint baseline)
     return ink.translated(box.topLeft() + baseline);
 }
 
+// The stand-in faces' lines are taller than those of the faces the layouts were drawn for, and
+// a line placed by its face's ascent can leave its rectangle while its glyphs would fit (CJK
+// glyphs drawn by another family than a Latin face may reach above its ascent too). A single
+// line is therefore kept inside by the reach of its glyphs above and below the baseline, moved
+// no further than that takes: the reach of its own glyphs and the face's capitals and
+// descenders, so that lines side by side keep one baseline, else of its own glyphs alone; a
+// line whose glyphs cannot fit stays put.
+int BaselineInside(int baseline, const QFont& font, const QString& line, int top, int bottom)
+{
+    const auto fits = [&](const QRect& reach) { return !reach.isEmpty() && reach.height() <= bottom - top; };
+    const QFontMetrics metrics(font);
+    const QRect own = metrics.tightBoundingRect(line);
+    QRect reach = own.united(metrics.tightBoundingRect(QStringLiteral("Hg")));
+    if (!fits(reach))
+        reach = own;
+    // The bounding boxes round outwards: where they leave no room the glyphs drawn may still fit.
+    if (!fits(reach))
+        reach = InkOf(line, font, QPoint(0, 0));
+    return fits(reach) ? std::clamp(baseline, top - reach.top(), bottom - reach.bottom() - 1) : baseline;
+}
+
 // `whole` is the line as given; `drawn` what was drawn of it, its glyphs' bounds `ink`.
 void NoteIfCut(const QString& whole, const QString& drawn, const QRect& ink, const QRect& bounds)
 {
@@ -232,7 +253,9 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format)
                 left = rect->left + (box_width - width) / 2;
             else if (format & DT_RIGHT)
                 left = rect->right - width;
-            const int y = top + static_cast<int>(i) * line_height;
+            int y = top + static_cast<int>(i) * line_height;
+            if (lines.size() == 1 && !(format & DT_NOCLIP))
+                y = BaselineInside(y + metrics.ascent(), font, line, rect->top, rect->bottom) - metrics.ascent();
             if (object->bk_mode == OPAQUE)
                 painter.fillRect(QRect(left, y, width, line_height), platform::ToQColor(object->bk_colour));
             painter.setPen(colour);

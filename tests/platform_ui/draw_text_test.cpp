@@ -1,12 +1,14 @@
 #include "gdi/CDC.h"
 #include "gdi/dc.h"
 #include "gdi/fonts.h"
+#include "gdi/qt_fonts.h"
 #include "gdi/qt_gdi.h"
 #include "gdi/text.h"
 #include "gdi/text_fit.h"
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
 
 #include <cwchar>
@@ -153,6 +155,30 @@ TEST_F(DrawTextTest, TheWatchNotesSingleLinesWhoseGlyphsLeaveTheirRectangle)
     RECT rect{10, 10, 11, 11};
     DrawTextW(dc, L"Wg", -1, &rect, DT_SINGLELINE);
     EXPECT_TRUE(platform::TakeCutTexts().empty()) << "noted with the watch off";
+    DeleteDC(dc);
+}
+
+// The stand-in faces' lines are taller than the rectangles drawn for the faces they stand in
+// for: a line whose glyphs fit is placed so that they all show, descenders too.
+TEST_F(DrawTextTest, ALineTallerThanItsRectangleShowsTheGlyphsThatFit)
+{
+    const QFont* font = platform::QtFontOf(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+    ASSERT_NE(font, nullptr);
+    const int reach = QFontMetrics(*font).tightBoundingRect(QStringLiteral("Hg Recordings NVR settings")).height();
+    ASSERT_LT(reach, line_) << "the face's line leaves no room to show the fault";
+    QImage surface(200, 60, QImage::Format_ARGB32_Premultiplied);
+    HDC dc = platform::CreateImageDC(&surface);
+    platform::WatchCutTexts(true);
+    for (const UINT format : {DT_SINGLELINE | DT_TOP, DT_SINGLELINE | DT_VCENTER, DT_SINGLELINE | DT_BOTTOM, 0u}) {
+        for (const wchar_t* text : {L"Hg", L"Recordings", L"NVR settings"}) {
+            RECT rect{10, 10, 190, 10 + reach};
+            DrawTextW(dc, text, -1, &rect, format);
+            for (const platform::CutText& cut : platform::TakeCutTexts())
+                ADD_FAILURE() << "format " << format << ": glyphs from " << cut.ink.top << " to " << cut.ink.bottom
+                              << " in " << cut.rect.top << " to " << cut.rect.bottom;
+        }
+    }
+    platform::WatchCutTexts(false);
     DeleteDC(dc);
 }
 
