@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -39,6 +40,9 @@ const FaceKind kKinds[] = {
     {{"courier new", "courier", "consolas", "lucida console", "monospace"}, {"DejaVu Sans Mono", "Liberation Mono"}},
 };
 const std::initializer_list<const char*> kSansSerif = {"DejaVu Sans", "Liberation Sans", "Noto Sans CJK SC"};
+// The family of the CJK characters a Latin family lacks. Left to the font configuration, they
+// would take the first CJK family it lists, whose forms may be Japanese ones.
+const char* const kCjkPartner = "Noto Sans CJK SC";
 
 // The font database needs the toolkit's application object; without one no family is known.
 bool HaveDatabase() { return QGuiApplication::instance() != nullptr; }
@@ -91,6 +95,17 @@ std::wstring FontFamilyAmong(const std::wstring& face, const std::function<bool(
             return Wide(candidate);
     }
     return {};
+}
+
+std::vector<std::wstring> FontFamiliesFor(const std::wstring& face)
+{
+    std::vector<std::wstring> families{FontFamilyFor(face)};
+    const std::wstring partner = Wide(kCjkPartner);
+    if (QString::fromStdWString(families.front()).contains(QStringLiteral("CJK"), Qt::CaseInsensitive) ||
+        !Installed(partner))
+        return families;
+    families.push_back(partner);
+    return families;
 }
 
 std::wstring FontFamilyFor(const std::wstring& face)

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 constexpr LONG FW_DONTCARE = 0;
 constexpr LONG FW_NORMAL = 400;
@@ -56,6 +57,11 @@ bool FontFamilyExists(const std::wstring& face);
 
 // The installed family that draws a font asked for with this face.
 std::wstring FontFamilyFor(const std::wstring& face);
+
+// The families a font asked for with this face draws with, in order: that family, and for a
+// family without CJK characters Noto Sans CJK SC where installed, so that a Chinese text keeps
+// the simplified Chinese forms.
+std::vector<std::wstring> FontFamiliesFor(const std::wstring& face);
 
 // The family chosen for a face among those `installed` finds: the face, its metric twin, or
 // the first of its kind's families; empty when none is.

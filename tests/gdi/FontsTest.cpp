@@ -1,6 +1,10 @@
 #include "gdi/CFont.h"
 #include "gdi/qt_fonts.h"
 
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,6 +90,28 @@ TEST(Fonts, CalibriIsThereWhereCarlitoIs)
     const QFont* qt = platform::QtFontOf(font);
     ASSERT_NE(qt, nullptr);
     EXPECT_EQ(qt->family(), QString("Carlito"));
+}
+
+// The font configuration's first CJK family may draw Japanese forms: a Chinese text in a Latin
+// face is drawn in the simplified Chinese family, as in the CJK faces.
+TEST(Fonts, ChineseInALatinFaceKeepsTheSimplifiedChineseForms)
+{
+    if (!platform::FontFamilyExists(L"Noto Sans CJK SC"))
+        GTEST_SKIP() << "Noto Sans CJK SC is not installed (Debian's fonts-noto-cjk)";
+    for (const wchar_t* face : {L"DejaVu Sans", L"Times New Roman", L"Calibri", L"Arial Unicode MS"}) {
+        const LOGFONTW asked = Description(face, -14, 0);
+        CFont font;
+        ASSERT_TRUE(font.CreateFontIndirect(&asked));
+        const QFont* qt = platform::QtFontOf(font);
+        ASSERT_NE(qt, nullptr);
+        QTextLayout layout(QString::fromUtf8("\xe5\xba\x94\xe7\x94\xa8"), *qt);  // "apply"
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        ASSERT_EQ(runs.size(), 1);
+        EXPECT_EQ(runs.front().rawFont().familyName(), QString("Noto Sans CJK SC")) << qt->family().toStdString();
+    }
 }
 
 TEST(Fonts, PointFontsKeepWhatWasAsked)
