@@ -69,6 +69,7 @@
 #include "MessageBoxes.h"
 #include "LivePicture.h"
 #include "UserInput.h"
+#include "gdi/fonts.h"
 #include "platform/files/files.h"
 #include "platform/files/runtime_folder.h"
 #include "platform/files/temporary_folder.h"
@@ -280,10 +281,29 @@ constexpr SubPageVisit kCameraAddPages[] = {
     {CDlgNVRCameraAdd::kSubPageOnvifStatic, "camera-add-onvif-static"},
 };
 
+// The windows' rectangles were drawn for the program's faces: in other families than those
+// made to their metrics a text may not fit, which tells nothing of the program.
+bool FacesToCheckCutsIn()
+{
+    static const bool there = [] {
+        const bool all = platform::FontFamilyExists(L"Carlito") && platform::FontFamilyExists(L"Liberation Serif");
+        if (!all)
+            std::printf("labdriver: Carlito or Liberation Serif is not installed (fonts-crosextra-carlito, "
+                        "fonts-liberation2): the pictures are not checked for cut texts\n");
+        return all;
+    }();
+    return there;
+}
+
 // Every text the user cannot read whole in a picture is a fault, told with the picture's name.
 void Picture(const std::string& name, const std::function<bool(const std::string&)>& save)
 {
     bool saved = false;
+    if (!FacesToCheckCutsIn()) {
+        if (!save(PngPath(name)))
+            Fail(("the picture " + name + " was not written").c_str());
+        return;
+    }
     for (const std::string& cut : uidrive::CutTextsWhile([&] { saved = save(PngPath(name)); })) {
         cut_texts.insert(cut);
         Fail(("a text cut in the picture " + name + ": " + cut).c_str());
