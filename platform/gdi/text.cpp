@@ -262,8 +262,10 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format)
             const QPoint baseline(left, y + metrics.ascent());
             painter.drawText(baseline, line);
             if (lines.size() == 1 && platform::detail::WatchingCutTexts()) {
-                const QRect box(rect->left, rect->top, box_width, rect->bottom - rect->top);
-                NoteIfCut(lines[i].text, line, InkOf(line, font, baseline), (format & DT_NOCLIP) ? surface->rect() : box);
+                QRect bounds(rect->left, rect->top, box_width, rect->bottom - rect->top);
+                if (format & DT_NOCLIP)
+                    bounds = surface->rect();
+                NoteIfCut(lines[i].text, line, InkOf(line, font, baseline), bounds);
             }
         }
     }
