@@ -3,6 +3,7 @@
 #include "ui/CWinApp.h"
 #include "ui/keyboard_cues.h"
 #include "ui/commctrl.h"
+#include "ui/dialog_font.h"
 #include "ui/popup_place.h"
 #include "ui/radio_group.h"
 #include "ui/stacking.h"
@@ -96,11 +97,17 @@ BOOL CDialog::CreateFromTemplate(HWND parent, bool modal)
                   nullptr))
         return FALSE;
     if (description != nullptr) {
+        HFONT font = platform::ui::DialogFont();
+        if (font != nullptr)
+            SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         for (const DialogItem& item : description->items) {
             const DWORD item_style = (item.style & ~WS_VISIBLE) | WS_CHILD | (item.hidden ? 0 : WS_VISIBLE);
-            CreateWindowExW(item.ex_style, item.kind, item.text, item_style, item.rect.left, item.rect.top,
-                            item.rect.right - item.rect.left, item.rect.bottom - item.rect.top, m_hWnd,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(item.id)), nullptr, nullptr);
+            HWND control = CreateWindowExW(item.ex_style, item.kind, item.text, item_style, item.rect.left,
+                                           item.rect.top, item.rect.right - item.rect.left,
+                                           item.rect.bottom - item.rect.top, m_hWnd,
+                                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(item.id)), nullptr, nullptr);
+            if (control != nullptr && font != nullptr)
+                ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         }
     }
     HWND first = nullptr;
