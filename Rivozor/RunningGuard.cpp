@@ -6,6 +6,7 @@
 #include "TabPages.h"
 #include "platform/files/own_folder.h"
 #include "platform/files/runtime_folder.h"
+#include "platform/files/shown_name.h"
 #include "platform/files/temporary_folder.h"
 #include "platform/windows/display_reach.h"
 
@@ -78,7 +79,7 @@ std::optional<StartRefusal> InTheWayOfLock()
             continue;
         if (std::optional<platform::NotOwn> not_own = platform::NotUsersOwn(found, type))
             return StartRefusal{place, path, std::move(not_own->why), platform::OwnFolderFault::InTheWay, found,
-                                ::geteuid(), not_own->owner_unknown};
+                                ::geteuid(), 0, not_own->owner_unknown};
     }
     return std::nullopt;
 }
@@ -111,13 +112,15 @@ std::optional<StartRefusal> RunningGuard::UseRuntimeFolder(int argc, const char*
     const platform::OwnFolderPath own = platform::MakeOwnFolder(folder);
     if (own.problem)
         return StartRefusal{StartRefusal::Place::LockFolder, folder, *own.problem, own.fault, own.found, ::geteuid(),
-                            own.owner_unknown};
+                            own.error, own.owner_unknown};
     KeptLockFolder() = own.path;
     if (std::optional<StartRefusal> in_the_way = InTheWayOfLock())
         return in_the_way;
-    if (const std::optional<std::string> problem = platform::UsePrivateRuntimeFolder())
+    if (const std::optional<std::string> problem = platform::UsePrivateRuntimeFolder()) {
+        const int error = errno;
         return StartRefusal{StartRefusal::Place::ToolkitFolder, platform::TemporaryFolder(), *problem,
-                            platform::OwnFolderFault::System, {}, ::geteuid()};
+                            platform::OwnFolderFault::System, {}, ::geteuid(), error};
+    }
     return std::nullopt;
 }
 
@@ -127,8 +130,11 @@ bool RunningGuard::UseRuntimeFolderForBox()
     // the toolkit finds there what it looks for in a start (a folder, and no more).
     if (KeptLockFolder())
         return ::setenv("XDG_RUNTIME_DIR", KeptLockFolder()->c_str(), 1) == 0;
-    // Where the temporary folder is not safe, or full, /tmp may be.
-    return !platform::UsePrivateRuntimeFolder() || !platform::UsePrivateRuntimeFolder("/tmp");
+    // Where the temporary folder is not safe, or full, /tmp may be; where that is full too, the
+    // shared memory's folder, which no disk fills: the toolkit looks for a runtime folder in every
+    // start, and without one would make its own in /tmp, or say it cannot.
+    return !platform::UsePrivateRuntimeFolder() || !platform::UsePrivateRuntimeFolder("/tmp") ||
+           !platform::UsePrivateRuntimeFolder("/dev/shm");
 }
 
 RunningGuard::RunningGuard(std::function<void()> on_show_request)
@@ -140,7 +146,7 @@ RunningGuard::RunningGuard(std::function<void()> on_show_request)
         m_showRequests = std::make_unique<platform::ShowRequestListener>(SocketPath(), std::move(on_show_request));
         if (!m_showRequests->Listening())
             std::fprintf(stderr, "rivozor: a second start cannot reach this copy: cannot listen at %s: %s\n",
-                         SocketPath().c_str(), m_showRequests->Problem().c_str());
+                         platform::ShownName(SocketPath()).c_str(), m_showRequests->Problem().c_str());
     }
     ProcessInit();
 }

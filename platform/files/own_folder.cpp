@@ -60,11 +60,20 @@ OwnFolderPath FailedAbove(SafePath found)
     return failed;
 }
 
+// The system refused, errno telling why.
+OwnFolderPath SystemFailed()
+{
+    const int error = errno;
+    OwnFolderPath failed = Failed(OwnFolderFault::System, std::strerror(error));
+    failed.error = error;
+    return failed;
+}
+
 OwnFolderPath Checked(SafePath found, const Accounts& accounts)
 {
     struct stat status {};
     if (::lstat(found.path.c_str(), &status) != 0)
-        return Failed(OwnFolderFault::System, std::strerror(errno));
+        return SystemFailed();
     std::optional<NotOwn> not_own = NotUsersOwn(status, S_IFDIR, accounts);
     if (!not_own && (status.st_mode & 07777) != kOwnMode) {
         char mode[8];
@@ -113,9 +122,9 @@ OwnFolderPath MakeOwnFolder(const std::string& path, const Accounts& accounts)
     // The mode made is narrowed by the umask, never widened: set whole on a folder made here.
     if (::mkdir(found.path.c_str(), kOwnMode) == 0) {
         if (::chmod(found.path.c_str(), kOwnMode) != 0)
-            return Failed(OwnFolderFault::System, std::strerror(errno));
+            return SystemFailed();
     } else if (errno != EEXIST) {
-        return Failed(OwnFolderFault::System, std::strerror(errno));
+        return SystemFailed();
     }
     return Checked(std::move(found), accounts);
 }

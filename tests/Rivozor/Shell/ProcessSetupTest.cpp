@@ -11,12 +11,14 @@
 #include "platform/files/file_problems.h"
 #include "platform/files/files.h"
 #include "platform/files/own_folder.h"
+#include "platform/files/shell_word.h"
 #include "platform/windows/event_loop.h"
 #include "platform/windows/show_requests.h"
 #include "c_locale.h"
 #include "silent_socket.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -915,12 +917,12 @@ const RefusedCase kRefused[] = {
          kOwnTmpdirEn,
      kLockZh + L"它上级的某个文件夹可被其他用户修改，他们可以用自己的文件夹替换它。\n" + kOwnTmpdirZh},
     {"not-permitted",
-     {Place::LockFolder, "/tmp/rivozor-1000", "Permission denied", Fault::System, {}, 1000},
+     {Place::LockFolder, "/tmp/rivozor-1000", "Permission denied", Fault::System, {}, 1000, EACCES},
      kLockLine + "Permission denied: " + kOwnTmpdir + " that only you can change",
      kLockEn + L"The system says: Permission denied\n" + kOwnTmpdirEn,
      kLockZh + L"系统提示：Permission denied\n" + kOwnTmpdirZh},
     {"lock-folder-full",
-     {Place::LockFolder, "/tmp/rivozor-1000", "No space left on device", Fault::System, {}, 1000},
+     {Place::LockFolder, "/tmp/rivozor-1000", "No space left on device", Fault::System, {}, 1000, ENOSPC},
      kLockLine + "No space left on device: make room on the disk of /tmp, or " + kOwnTmpdir + " on another disk",
      kLockEn + kMakeRoomEn, kLockZh + kMakeRoomZh},
     {"open-to-all",
@@ -934,7 +936,7 @@ const RefusedCase kRefused[] = {
     {"outside-user",
      {Place::LockFolder, "/tmp/rivozor-1000",
       "it belongs to a user outside this user namespace, who cannot be known inside it", Fault::InTheWay,
-      Found(S_IFDIR | 0700, 65534), 1000, true},
+      Found(S_IFDIR | 0700, 65534), 1000, 0, true},
      kLockLine + "it belongs to a user outside this user namespace, who cannot be known inside it: ask the "
                  "administrator to remove it, or " + kOwnTmpdir,
      kLockEn + L"It belongs to a user outside this user namespace, who cannot be known inside it.\nAsk the "
@@ -944,7 +946,7 @@ const RefusedCase kRefused[] = {
      {Place::LockFolder, "/home/me/tmp/rivozor-1000",
       "the folder /home above it belongs to a user outside this user namespace, who cannot be known inside it and "
       "could put a folder of theirs in its place",
-      Fault::Above, {}, 1000, true},
+      Fault::Above, {}, 1000, 0, true},
      "rivozor: cannot keep the running-copy lock in /home/me/tmp/rivozor-1000: the folder /home above it belongs to "
      "a user outside this user namespace, who cannot be known inside it and could put a folder of theirs in its "
      "place: start Rivozor with TMPDIR unset, or set to a folder of your own in /tmp",
@@ -978,8 +980,15 @@ const RefusedCase kRefused[] = {
      L"/tmp/rivozor-1000/rivozor-1000.socket\nIt belongs to user 1001.\nRemove it and start Rivozor again.",
      L"Rivozor 无法启动：无法使用再次启动时用来联系它的套接字：\n/tmp/rivozor-1000/rivozor-1000.socket\n它属于用户 1001。\n"
      L"请删除它，然后重新启动 Rivozor。"},
+    // A full disk is known by its number, in whatever words the system gives it.
+    {"quota-full-in-other-words",
+     {Place::LockFolder, "/tmp/rivozor-1000", "Disk quota exceeded (in the system's language)", Fault::System, {}, 1000,
+      EDQUOT},
+     kLockLine + "Disk quota exceeded (in the system's language): make room on the disk of /tmp, or " + kOwnTmpdir +
+         " on another disk",
+     kLockEn + kMakeRoomEn, kLockZh + kMakeRoomZh},
     {"toolkit-folder-full",
-     {Place::ToolkitFolder, "/tmp", "No space left on device", Fault::System, {}, 1000},
+     {Place::ToolkitFolder, "/tmp", "No space left on device", Fault::System, {}, 1000, ENOSPC},
      "rivozor: cannot make a runtime folder for the toolkit in /tmp: No space left on device: make room on the disk "
      "of /tmp, or " + kOwnTmpdir + " on another disk",
      L"Rivozor cannot start: it cannot make a folder for its windows' files in:\n/tmp\n" + kMakeRoomEn,
@@ -1038,7 +1047,8 @@ TEST_F(RunningCopy, ARefusedStartTellsWhatIsFoundAndWhatToDo)
          // Root may remove what is anybody's.
          "remove it and start Rivozor again"},
         {"open to others", [&] { ASSERT_EQ(::mkdir(lock_folder.c_str(), 0755), 0); ::chmod(lock_folder.c_str(), 0755); },
-         "close it to others (chmod 700 " + lock_folder.string() + ") or remove it, and start Rivozor again"},
+         "close it to others (chmod 700 " + platform::ShellWord(lock_folder.string()) +
+             ") or remove it, and start Rivozor again"},
         // Another user may have put a lock of theirs in it, which closing it would keep.
         {"open to all", [&] { ASSERT_EQ(::mkdir(lock_folder.c_str(), 0777), 0); ::chmod(lock_folder.c_str(), 0777); },
          "remove it with all it holds, as another user may have put something in it, and start Rivozor again"},
