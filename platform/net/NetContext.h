@@ -23,7 +23,7 @@ struct TcpEnd {
     sockaddr_in local{};
     sockaddr_in peer{};      // a connection's
     uint64_t sent = 0;       // messages a connection took to send
-    uint64_t delivered = 0;  // messages it handed to its sink
+    uint64_t delivered = 0;  // messages it read whole and passed to its sink (if it had one)
 };
 
 // Base of every object the library hands out; the thread's context knows the living ones.

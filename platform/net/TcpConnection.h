@@ -73,7 +73,7 @@ private:
     uint64_t stall_timer_ = 0;
     bool send_kept_ = false;  // kept by a NetSendTogether, to leave when it ends
     uint64_t sent_ = 0;       // messages taken to send
-    uint64_t delivered_ = 0;  // messages handed to the sink
+    uint64_t delivered_ = 0;  // messages read whole and passed to the sink, if any
     QObjectPtr<QSocketNotifier> read_notifier_;
     QObjectPtr<QSocketNotifier> write_notifier_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
