@@ -6,6 +6,7 @@
 #include "TabPages.h"
 #include "platform/files/own_folder.h"
 #include "platform/files/runtime_folder.h"
+#include "platform/files/shown_name.h"
 #include "platform/files/temporary_folder.h"
 #include "platform/windows/display_reach.h"
 
@@ -82,11 +83,14 @@ std::optional<StartRefusal> RunningGuard::UseRuntimeFolder(int argc, const char*
     const std::string folder = platform::TemporaryFolder() + "/rivozor-" + UserNumber();
     const platform::OwnFolderPath own = platform::MakeOwnFolder(folder);
     if (own.problem)
-        return StartRefusal{StartRefusal::Place::LockFolder, folder, *own.problem, own.fault, own.found, ::geteuid()};
+        return StartRefusal{StartRefusal::Place::LockFolder, folder, *own.problem, own.fault, own.found, ::geteuid(),
+                            own.error};
     KeptLockFolder() = own.path;
-    if (const std::optional<std::string> problem = platform::UsePrivateRuntimeFolder())
+    if (const std::optional<std::string> problem = platform::UsePrivateRuntimeFolder()) {
+        const int error = errno;
         return StartRefusal{StartRefusal::Place::ToolkitFolder, platform::TemporaryFolder(), *problem,
-                            platform::OwnFolderFault::System, {}, ::geteuid()};
+                            platform::OwnFolderFault::System, {}, ::geteuid(), error};
+    }
     return std::nullopt;
 }
 
@@ -96,8 +100,11 @@ bool RunningGuard::UseRuntimeFolderForBox()
     // the toolkit finds there what it looks for in a start (a folder, and no more).
     if (KeptLockFolder())
         return ::setenv("XDG_RUNTIME_DIR", KeptLockFolder()->c_str(), 1) == 0;
-    // Where the temporary folder is not safe, or full, /tmp may be.
-    return !platform::UsePrivateRuntimeFolder() || !platform::UsePrivateRuntimeFolder("/tmp");
+    // Where the temporary folder is not safe, or full, /tmp may be; where that is full too, the
+    // shared memory's folder, which no disk fills: the toolkit looks for a runtime folder in every
+    // start, and without one would make its own in /tmp, or say it cannot.
+    return !platform::UsePrivateRuntimeFolder() || !platform::UsePrivateRuntimeFolder("/tmp") ||
+           !platform::UsePrivateRuntimeFolder("/dev/shm");
 }
 
 RunningGuard::RunningGuard(std::function<void()> on_show_request)
@@ -109,7 +116,7 @@ RunningGuard::RunningGuard(std::function<void()> on_show_request)
         m_showRequests = std::make_unique<platform::ShowRequestListener>(SocketPath(), std::move(on_show_request));
         if (!m_showRequests->Listening())
             std::fprintf(stderr, "rivozor: a second start cannot reach this copy: cannot listen at %s: %s\n",
-                         SocketPath().c_str(), m_showRequests->Problem().c_str());
+                         platform::ShownName(SocketPath()).c_str(), m_showRequests->Problem().c_str());
     }
     ProcessInit();
 }

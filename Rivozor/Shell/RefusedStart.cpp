@@ -4,11 +4,11 @@
 #include "LangKeys.h"
 #include "LangText.h"
 #include "platform/files/accounts.h"
-#include "platform/text/codepage.h"
+#include "platform/files/shell_word.h"
+#include "platform/files/shown_name.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <cwchar>
 #include <iterator>
 #include <string>
@@ -17,6 +17,12 @@
 namespace {
 
 using Fault = platform::OwnFolderFault;
+
+// Characters on a line of the box's path: as many of the widest (CJK) fit a box on a screen 800
+// pixels wide. Three such lines under the head, and the reason under them, are the five lines a
+// box holds above what to do.
+constexpr size_t kPathLine = 48;
+constexpr size_t kPathLines = 3;
 
 // What the user can do: the same advice, worded for the line and for the box.
 enum class Advice {
@@ -28,11 +34,16 @@ enum class Advice {
     Close,               // the user's folder closed to others
 };
 
-// The system's words for a full disk (or a full share of it), as the folder's making gave them.
+// A full disk, or a full share of it, as the folder's making found it.
 bool Full(const StartRefusal& refusal)
 {
-    return refusal.fault == Fault::System &&
-           (refusal.why == std::strerror(ENOSPC) || refusal.why == std::strerror(EDQUOT));
+    return refusal.fault == Fault::System && (refusal.error == ENOSPC || refusal.error == EDQUOT);
+}
+
+// A command offered to paste: the path one word of the shell, whatever it holds.
+std::string Command(const std::string& command, const std::string& path)
+{
+    return command + " " + platform::ShellWord(path);
 }
 
 // Only its owner or root may remove what is in the way: the folder that holds it is another's
@@ -80,7 +91,7 @@ std::string LineAdvice(const StartRefusal& refusal)
         return "ask user " + std::to_string(refusal.found.st_uid) + " or the administrator to remove it, or " +
                own_folder;
     case Advice::Close:
-        return "close it to others (chmod 700 " + refusal.folder + ") or remove it, and start Rivozor again";
+        return "close it to others (" + Command("chmod 700", refusal.folder) + ") or remove it, and start Rivozor again";
     }
     return {};
 }
@@ -110,7 +121,7 @@ std::wstring BoxWhy(const StartRefusal& refusal)
         break;
     case Fault::None:
     case Fault::System:
-        return ReplaceLangArg1(GetLangText(IDS_START_WHY_SYSTEM), platform::DecodeCodePage(CP_UTF8, refusal.why));
+        return ReplaceLangArg1(GetLangText(IDS_START_WHY_SYSTEM), platform::ShownNameText(refusal.why));
     }
     const struct stat& found = refusal.found;
     if (S_ISLNK(found.st_mode))
@@ -131,7 +142,9 @@ std::string RefusedStartLine(const StartRefusal& refusal)
     const std::string what = refusal.place == StartRefusal::Place::LockFolder
                                  ? "cannot keep the running-copy lock in "
                                  : "cannot make a runtime folder for the toolkit in ";
-    return "rivozor: " + what + refusal.folder + ": " + refusal.why + ": " + LineAdvice(refusal);
+    // The folders named, in the advice and in the reason too, are shown as every name is: a
+    // command's word is already shown as itself.
+    return platform::ShownName("rivozor: " + what + refusal.folder + ": " + refusal.why + ": " + LineAdvice(refusal));
 }
 
 void SayRefusedStart(const StartRefusal& refusal)
@@ -147,9 +160,10 @@ void ShowRefusedStart(const StartRefusal& refusal)
         return;
     const std::wstring& head =
         refusal.place == StartRefusal::Place::LockFolder ? IDS_START_LOCK_FOLDER : IDS_START_TOOLKIT_FOLDER;
-    // On a line of its own, as the user may have to find it; a desktop's file names are UTF-8
-    // whatever the locale. What to do closes the box whole, however the lines above it wrap.
-    const std::vector<std::wstring> lines = {GetLangText(head), platform::DecodeCodePage(CP_UTF8, refusal.folder),
-                                             BoxWhy(refusal)};
+    // On lines of its own, as the user may have to find it, broken where a box of the smallest
+    // screen holds each line whole; a path longer than a few such lines is shortened in its
+    // middle. Why and what to do follow it whole.
+    const std::vector<std::wstring> lines = {
+        GetLangText(head), platform::ShownNameLines(refusal.folder, kPathLine, kPathLines), BoxWhy(refusal)};
     host->ShowLinesMessage(nullptr, lines, [](size_t) { return std::wstring(); }, 0, BoxAdvice(refusal));
 }

@@ -22,6 +22,7 @@ struct StartRefusal {
     platform::OwnFolderFault fault = platform::OwnFolderFault::System;
     struct stat found {};  // InTheWay: what is at the folder's name
     uid_t user = 0;        // who starts: what they may remove themselves
+    int error = 0;         // System: the system's number for why (ENOSPC: the disk is full)
 };
 
 // The line for standard error, with "rivozor: " and without its end.

@@ -60,11 +60,20 @@ OwnFolderPath Failed(OwnFolderFault fault, std::optional<std::string> problem)
     return failed;
 }
 
+// The system refused, errno telling why.
+OwnFolderPath SystemFailed()
+{
+    const int error = errno;
+    OwnFolderPath failed = Failed(OwnFolderFault::System, std::strerror(error));
+    failed.error = error;
+    return failed;
+}
+
 OwnFolderPath Checked(SafePath found, const Accounts& accounts)
 {
     struct stat status {};
     if (::lstat(found.path.c_str(), &status) != 0)
-        return Failed(OwnFolderFault::System, std::strerror(errno));
+        return SystemFailed();
     if (std::optional<std::string> problem = NotOwn(status, accounts)) {
         OwnFolderPath failed = Failed(OwnFolderFault::InTheWay, std::move(problem));
         failed.found = status;
@@ -91,9 +100,9 @@ OwnFolderPath MakeOwnFolder(const std::string& path, const Accounts& accounts)
     // The mode made is narrowed by the umask, never widened: set whole on a folder made here.
     if (::mkdir(found.path.c_str(), kOwnMode) == 0) {
         if (::chmod(found.path.c_str(), kOwnMode) != 0)
-            return Failed(OwnFolderFault::System, std::strerror(errno));
+            return SystemFailed();
     } else if (errno != EEXIST) {
-        return Failed(OwnFolderFault::System, std::strerror(errno));
+        return SystemFailed();
     }
     return Checked(std::move(found), accounts);
 }

@@ -23,6 +23,7 @@ enum class OwnFolderFault {
 struct OwnFolderPath : SafePath {
     OwnFolderFault fault = OwnFolderFault::None;
     struct stat found {};  // what is at its name, for InTheWay
+    int error = 0;         // the system's number for the problem, for System (ENOSPC: a full disk)
 };
 
 // Whether path is a folder of this user's alone: itself a folder (not a link to one), owned by

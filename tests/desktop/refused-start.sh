@@ -4,6 +4,9 @@
 #   open lock folder   the lock's folder in the temporary folder open to others
 #   full               the temporary folder full (16 inodes, an earlier run's lock folder in it),
 #                      so that no runtime folder for the toolkit can be made there
+#   full /tmp          /tmp full (TMPDIR unset) with no earlier lock folder: neither the lock's
+#                      folder nor one for the toolkit can be made there, and the box's toolkit
+#                      has its runtime folder in the shared memory's folder (/dev/shm)
 # Each says why and what to do in one line on standard error and in a box, with no word of the
 # toolkit's; OK pressed, it ends with status 1. Nothing is made in the runtime folder passed over,
 # nor in the lock's folder, and no runtime folder of the program's is left. Each run is in a
@@ -75,4 +78,25 @@ ls -A "$lock_folder" >"$desktop_folder/left"
 exit \$status
 END
 refused full "rivozor: cannot make a runtime folder for the toolkit in $TMPDIR: No space left on device: make room on the disk of $TMPDIR, or start Rivozor with TMPDIR set to a folder of your own on another disk"
+
+# full /tmp: a file system of its own over /tmp in the run's mount namespace, which hides this
+# test's folder there (its files are reached through descriptors opened before) and the X
+# server's socket (put back in its place); /dev/shm a file system of its own too, to see that
+# nothing is left there.
+cat >"$desktop_folder/start.sh" <<END
+exec 5>"$desktop_folder/pid" 6>"$desktop_folder/left" 7</tmp/.X11-unix
+mount -t tmpfs -o mode=1777,nr_inodes=16 rivozor-full /tmp && mkdir /tmp/.X11-unix &&
+  mount --bind --no-canonicalize /proc/self/fd/7 /tmp/.X11-unix && mount -t tmpfs -o mode=1777 rivozor-shm /dev/shm ||
+  exit 99
+exec 7<&-
+filled=0
+while { true >"/tmp/filler-\$filled"; } 2>/dev/null; do filled=\$((filled + 1)); done
+env -u TMPDIR "$program" & echo \$! >&5
+wait \$!
+status=\$?
+ls -A /tmp | grep -v -e '^filler-' -e '^\.X11-unix\$' >&6
+ls -A /dev/shm >&6
+exit \$status
+END
+refused "full tmp" "rivozor: cannot keep the running-copy lock in /tmp/rivozor-$uid: No space left on device: make room on the disk of /tmp, or start Rivozor with TMPDIR set to a folder of your own on another disk"
 echo "refused-start: passed"

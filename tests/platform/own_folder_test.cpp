@@ -278,6 +278,11 @@ TEST_F(OwnFolder, ThatCannotBeMadeSaysWhy)
     EXPECT_EQ(below_missing.fault, platform::OwnFolderFault::Above) << "a folder above that cannot be followed";
     EXPECT_EQ(platform::FindOwnFolder("").problem, "its path is not absolute");
     EXPECT_EQ(platform::FindOwnFolder("relative/rivozor-0").problem, "its path is not absolute");
+    // The system's refusal carries its number, by which a full disk is told whatever its words.
+    const platform::OwnFolderPath refused = platform::MakeOwnFolder((shared / std::string(300, 'a')).string());
+    EXPECT_EQ(refused.fault, platform::OwnFolderFault::System);
+    EXPECT_EQ(refused.problem, std::string(std::strerror(ENAMETOOLONG)));
+    EXPECT_EQ(refused.error, ENAMETOOLONG);
 }
 
 }  // namespace

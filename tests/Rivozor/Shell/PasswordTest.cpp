@@ -195,7 +195,7 @@ TEST_P(PasswordTest, TabShowsTheFocusOnEveryButton)
     auto popup = Open(intra, false);
     ASSERT_EQ(::GetFocus(), popup->PasswordEdit().GetSafeHwnd());
     int shot = 0;
-    const auto stops = uidrive::TabRound(8, [&](HWND) { Shot(popup->GetSafeHwnd(), "155-focus" + std::to_string(++shot)); });
+    const auto stops = uidrive::FocusCueRound(8, [&](HWND) { Shot(popup->GetSafeHwnd(), "155-focus" + std::to_string(++shot)); });
     ASSERT_EQ(stops.size(), 4u);  // "Forgot the password?", OK, Cancel, the caption's close button
     for (const uidrive::FocusStop& stop : stops)
         EXPECT_TRUE(stop.shows_focus) << ::GetDlgCtrlID(stop.control);

@@ -11,12 +11,14 @@
 #include "platform/files/file_problems.h"
 #include "platform/files/files.h"
 #include "platform/files/own_folder.h"
+#include "platform/files/shell_word.h"
 #include "platform/windows/event_loop.h"
 #include "platform/windows/show_requests.h"
 #include "c_locale.h"
 #include "silent_socket.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -913,16 +915,23 @@ const RefusedCase kRefused[] = {
          kOwnTmpdirEn,
      kLockZh + L"它上级的某个文件夹可被其他用户修改，他们可以用自己的文件夹替换它。\n" + kOwnTmpdirZh},
     {"not-permitted",
-     {Place::LockFolder, "/tmp/rivozor-1000", "Permission denied", Fault::System, {}, 1000},
+     {Place::LockFolder, "/tmp/rivozor-1000", "Permission denied", Fault::System, {}, 1000, EACCES},
      kLockLine + "Permission denied: " + kOwnTmpdir + " that only you can change",
      kLockEn + L"The system says: Permission denied\n" + kOwnTmpdirEn,
      kLockZh + L"系统提示：Permission denied\n" + kOwnTmpdirZh},
     {"lock-folder-full",
-     {Place::LockFolder, "/tmp/rivozor-1000", "No space left on device", Fault::System, {}, 1000},
+     {Place::LockFolder, "/tmp/rivozor-1000", "No space left on device", Fault::System, {}, 1000, ENOSPC},
      kLockLine + "No space left on device: make room on the disk of /tmp, or " + kOwnTmpdir + " on another disk",
      kLockEn + kMakeRoomEn, kLockZh + kMakeRoomZh},
+    // A full disk is known by its number, in whatever words the system gives it.
+    {"quota-full-in-other-words",
+     {Place::LockFolder, "/tmp/rivozor-1000", "Disk quota exceeded (in the system's language)", Fault::System, {}, 1000,
+      EDQUOT},
+     kLockLine + "Disk quota exceeded (in the system's language): make room on the disk of /tmp, or " + kOwnTmpdir +
+         " on another disk",
+     kLockEn + kMakeRoomEn, kLockZh + kMakeRoomZh},
     {"toolkit-folder-full",
-     {Place::ToolkitFolder, "/tmp", "No space left on device", Fault::System, {}, 1000},
+     {Place::ToolkitFolder, "/tmp", "No space left on device", Fault::System, {}, 1000, ENOSPC},
      "rivozor: cannot make a runtime folder for the toolkit in /tmp: No space left on device: make room on the disk "
      "of /tmp, or " + kOwnTmpdir + " on another disk",
      L"Rivozor cannot start: it cannot make a folder for its windows' files in:\n/tmp\n" + kMakeRoomEn,
@@ -981,7 +990,8 @@ TEST_F(RunningCopy, ARefusedStartTellsWhatIsFoundAndWhatToDo)
          // Root may remove what is anybody's.
          "remove it and start Rivozor again"},
         {"open to others", [&] { ASSERT_EQ(::mkdir(lock_folder.c_str(), 0755), 0); ::chmod(lock_folder.c_str(), 0755); },
-         "close it to others (chmod 700 " + lock_folder.string() + ") or remove it, and start Rivozor again"},
+         "close it to others (chmod 700 " + platform::ShellWord(lock_folder.string()) +
+             ") or remove it, and start Rivozor again"},
         {"a folder above open to all", [&] { fs::permissions(folder_ / "tmp", fs::perms(0777), fs::perm_options::replace); },
          "start Rivozor with TMPDIR set to a folder of your own that only you can change"},
     };
