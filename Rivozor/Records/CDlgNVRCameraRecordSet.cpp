@@ -179,7 +179,10 @@ void CDlgNVRCameraRecordSet::OnSetActive()
             ShowWindow(SW_HIDE);
         }
     }
-    SetPolicyForm(0);
+    // The form goes with the policy it came in: while a camera's policy stays on the page, so do
+    // its pre- and post-record seconds, and an apply writes them as they are shown.
+    if (!m_cameraSelected)
+        SetPolicyForm(0);
 }
 
 void CDlgNVRCameraRecordSet::OnUpdateCameraList(uint32_t flags)

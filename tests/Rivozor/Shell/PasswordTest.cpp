@@ -6,7 +6,6 @@
 #include "LangText.h"
 #include "ShellFixture.h"
 #include "platform/time/clock.h"
-#include "platform/windows/event_loop.h"
 #include "textkeys/LangKeys.h"
 
 namespace shelltest {
@@ -121,7 +120,7 @@ TEST_P(PasswordTest, DeviceCodeStepClosesOnlyAfterTheSystemInformation)
     nvr.faults.truncateCode = 51;
     LogIn(*popup, L"admin");
     ASSERT_TRUE(Wait([&] { return intra->IsLoggedIn(); }));
-    platform::ProcessEvents(100);
+    Rest();
     EXPECT_TRUE(popup->IsWindowVisible());
     EXPECT_TRUE(intra->GetDeviceCode().empty());
     nvr.faults = {};
@@ -138,7 +137,7 @@ TEST_P(PasswordTest, ConnectionClosedDuringTheLoginIsAFailure)
     auto popup = Open(intra, false);
     nvr.faults.noAnswer = true;
     LogIn(*popup, L"admin");
-    platform::ProcessEvents(50);
+    Rest();
     const size_t before = balloons.texts.size();
     server->DropLinks();
     ASSERT_TRUE(Wait([&] { return balloons.texts.size() > before; }));
@@ -164,7 +163,7 @@ TEST_P(PasswordTest, UnansweredLoginIsToldWhenGivenUpAndCanBeTriedAgain)
         LogIn(*popup, L"admin");
         ASSERT_TRUE(Wait([&] { return intra->GetLoginTransaction() != 0 && nvr.requests.back() == c.silentRequest; }));
         clock.Advance(179999);
-        platform::ProcessEvents(20);
+        Rest();
         EXPECT_EQ(balloons.texts.size(), before);
         clock.Advance(1);
         ASSERT_TRUE(Wait([&] { return balloons.texts.size() > before; }));
