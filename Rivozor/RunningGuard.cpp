@@ -6,6 +6,7 @@
 #include "TabPages.h"
 #include "platform/files/own_folder.h"
 #include "platform/files/runtime_folder.h"
+#include "platform/files/shown_name.h"
 #include "platform/files/temporary_folder.h"
 #include "platform/windows/display_reach.h"
 
@@ -16,6 +17,7 @@
 #include <limits>
 #include <optional>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -55,6 +57,33 @@ std::optional<pid_t> ProcessInLock(int lock)
                                                                      : std::nullopt;
 }
 
+// What another user may have put at the lock's or the socket's name while their folder was
+// open: only the user's own lock file is locked and believed, and only a socket of the user's
+// is listened at or asked (a regular file of the user's there is a stale one, replaced). What
+// else of the user's is at the socket's name, the running copy and a second start tell.
+std::optional<StartRefusal> InTheWayOfLock()
+{
+    const struct {
+        StartRefusal::Place place;
+        std::string path;
+        mode_t type;
+    } kept[] = {
+        {StartRefusal::Place::LockFile, RunningGuard::LockPath(), S_IFREG},
+        {StartRefusal::Place::Socket, RunningGuard::SocketPath(), S_IFSOCK},
+    };
+    for (const auto& [place, path, type] : kept) {
+        struct stat found {};
+        if (::lstat(path.c_str(), &found) != 0)
+            continue;
+        if (place == StartRefusal::Place::Socket && found.st_uid == ::geteuid())
+            continue;
+        if (std::optional<platform::NotOwn> not_own = platform::NotUsersOwn(found, type))
+            return StartRefusal{place, path, std::move(not_own->why), platform::OwnFolderFault::InTheWay, found,
+                                ::geteuid(), 0, not_own->owner_unknown};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string RunningGuard::LockPath() { return LockFolder() + "/rivozor-" + UserNumber() + ".lock"; }
@@ -75,18 +104,23 @@ std::optional<StartRefusal> RunningGuard::UseRuntimeFolder(int argc, const char*
             // The toolkit too uses the folder as it was checked, not a path through links.
             ::setenv("XDG_RUNTIME_DIR", own.path.c_str(), 1);
             KeptLockFolder() = own.path;
-            return std::nullopt;
+            return InTheWayOfLock();
         }
     }
     platform::NameCompositorByPath(argc, argv);
     const std::string folder = platform::TemporaryFolder() + "/rivozor-" + UserNumber();
     const platform::OwnFolderPath own = platform::MakeOwnFolder(folder);
     if (own.problem)
-        return StartRefusal{StartRefusal::Place::LockFolder, folder, *own.problem, own.fault, own.found, ::geteuid()};
+        return StartRefusal{StartRefusal::Place::LockFolder, folder, *own.problem, own.fault, own.found, ::geteuid(),
+                            own.error, own.owner_unknown};
     KeptLockFolder() = own.path;
-    if (const std::optional<std::string> problem = platform::UsePrivateRuntimeFolder())
+    if (std::optional<StartRefusal> in_the_way = InTheWayOfLock())
+        return in_the_way;
+    if (const std::optional<std::string> problem = platform::UsePrivateRuntimeFolder()) {
+        const int error = errno;
         return StartRefusal{StartRefusal::Place::ToolkitFolder, platform::TemporaryFolder(), *problem,
-                            platform::OwnFolderFault::System, {}, ::geteuid()};
+                            platform::OwnFolderFault::System, {}, ::geteuid(), error};
+    }
     return std::nullopt;
 }
 
@@ -96,8 +130,11 @@ bool RunningGuard::UseRuntimeFolderForBox()
     // the toolkit finds there what it looks for in a start (a folder, and no more).
     if (KeptLockFolder())
         return ::setenv("XDG_RUNTIME_DIR", KeptLockFolder()->c_str(), 1) == 0;
-    // Where the temporary folder is not safe, or full, /tmp may be.
-    return !platform::UsePrivateRuntimeFolder() || !platform::UsePrivateRuntimeFolder("/tmp");
+    // Where the temporary folder is not safe, or full, /tmp may be; where that is full too, the
+    // shared memory's folder, which no disk fills: the toolkit looks for a runtime folder in every
+    // start, and without one would make its own in /tmp, or say it cannot.
+    return !platform::UsePrivateRuntimeFolder() || !platform::UsePrivateRuntimeFolder("/tmp") ||
+           !platform::UsePrivateRuntimeFolder("/dev/shm");
 }
 
 RunningGuard::RunningGuard(std::function<void()> on_show_request)
@@ -109,7 +146,7 @@ RunningGuard::RunningGuard(std::function<void()> on_show_request)
         m_showRequests = std::make_unique<platform::ShowRequestListener>(SocketPath(), std::move(on_show_request));
         if (!m_showRequests->Listening())
             std::fprintf(stderr, "rivozor: a second start cannot reach this copy: cannot listen at %s: %s\n",
-                         SocketPath().c_str(), m_showRequests->Problem().c_str());
+                         platform::ShownName(SocketPath()).c_str(), m_showRequests->Problem().c_str());
     }
     ProcessInit();
 }
@@ -134,6 +171,14 @@ void RunningGuard::CreateRunningMutex()
     m_lock = ::open(LockPath().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (m_lock < 0)
         return;
+    // Another user's file, or what is no file, is neither locked nor written, nor is a process
+    // number in it believed: as a lock that cannot be made.
+    struct stat opened {};
+    if (::fstat(m_lock, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) {
+        ::close(m_lock);
+        m_lock = -1;
+        return;
+    }
     if (::flock(m_lock, LOCK_EX | LOCK_NB) == 0) {
         // Who holds it, for a second start to name.
         const std::string pid = std::to_string(::getpid()) + "\n";

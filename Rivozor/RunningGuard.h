@@ -31,7 +31,8 @@ public:
 
     // The lock file: one per user, in the user's runtime folder when it is the user's alone,
     // else in a folder of the user's own in the temporary folder (see UseRuntimeFolder).
-    // A lock that cannot be taken because the file cannot be made counts as the first copy.
+    // A lock that cannot be taken because the file cannot be made, or that is not the user's own
+    // regular file as opened, counts as the first copy.
     static std::string LockPath();
     // Where the running copy listens for a second one's request to show itself: beside the lock.
     static std::string SocketPath();
@@ -44,7 +45,10 @@ public:
     // be made first, and locked, by another user; so a folder found there that is not the user's
     // alone is not used, nor one below a folder another user could change (where they could swap
     // it for one of theirs after its check), and the start is refused, naming the folder and what
-    // is wrong. Folders are used as their paths resolved when checked.
+    // is wrong. Folders are used as their paths resolved when checked. In the folder found, a lock
+    // file that is not the user's own regular file, or a socket's name that is another user's,
+    // refuses the start too, naming it: another user may have put it there while the folder was
+    // open to them.
     // A session's runtime folder that is missing, that the toolkit cannot use or that is below
     // such a folder is replaced with a private one for the toolkit, so that it neither warns of it
     // nor makes anything there; the lock does not go there, as a private folder would give every

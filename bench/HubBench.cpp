@@ -1,8 +1,10 @@
-// The hub's costs a user could feel: filling a camera tree of 1000 to 32 000 cameras in 50 groups
-// (a user sees no pause below 100 ms at 1000; the fill is linear when the time per camera stays
-// flat across the counts), a broadcast to 1000 sinks, and building the camera model from a
-// decoded list of 1000 and of 10 000 cameras (the decode itself is BM_CameraListDecode of
-// nvrlink_bench); the model's fill is linear when the second takes at most 12 times the first.
+// The hub's costs a user could feel: filling a camera tree of 1000 to 32 000 cameras in 50 groups,
+// a tree's first fill and its refill apart (a user sees no pause below 100 ms at 1000; the fill
+// is linear when the time per camera stays flat across the counts, and the bench ends by
+// printing a camera's time at 32 000 against at 1000), a broadcast to 1000 sinks, and building
+// the camera model from a decoded list of 1000 and of 10 000 cameras (the decode itself is
+// BM_CameraListDecode of nvrlink_bench); the model's fill is linear when the second takes at most
+// 12 times the first.
 // Runs offscreen, with the English language file (Lang/Rivozor beside the bench's program
 // folder) loaded as the program loads it at start: the tree's texts and tooltips are looked up
 // where the program finds them, not in the built-in table beneath every language file.
@@ -12,7 +14,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <list>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "ApplySelectionReply.h"
@@ -21,6 +26,7 @@
 #include "CToolTipTreeCtrl.h"
 #include "CameraCodecs.h"
 #include "FileSystem.h"
+#include "Median.h"
 #include "PayloadWriter.h"
 #include "framework_startup.h"
 #include "platform/windows/application.h"
@@ -47,19 +53,78 @@ void Fill(CNVRCameraList& model, uint32_t cameras)
     }
 }
 
-void BM_FillCamTree(benchmark::State& state)
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Each fill's time by kind and camera count. A fill is timed in this thread's CPU time, as the
+// model's build below: a loaded machine's waits for a core are not the fill's.
+std::map<std::pair<std::string, int64_t>, std::vector<double>> g_fills;
+
+void TimeFill(benchmark::State& state, const std::string& kind, CNVRCameraList& model, CToolTipTreeCtrl& tree)
+{
+    const double start = ThreadSeconds();
+    model.FillCamTree(&tree, kTreeOnline);
+    const double seconds = ThreadSeconds() - start;
+    state.SetIterationTime(seconds);
+    g_fills[{kind, state.range(0)}].push_back(seconds);
+}
+
+void MakeTree(CWnd& host, CToolTipTreeCtrl& tree)
+{
+    tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT, CRect(0, 0, 300, 600), &host, 1);
+}
+
+// A tree filled for the first time, as a page's tree when the page is first shown.
+void BM_FillCamTreeFirst(benchmark::State& state)
+{
+    CWnd host;
+    host.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 600, nullptr, nullptr);
+    const auto cameras = static_cast<uint32_t>(state.range(0));
+    CNVRCameraList model;
+    Fill(model, cameras);
+    for (auto _ : state) {
+        CToolTipTreeCtrl tree;
+        MakeTree(host, tree);
+        TimeFill(state, "first fill", model, tree);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * cameras));
+}
+
+// The same tree filled again, as a shown page's tree when the camera list changes.
+void BM_FillCamTreeRefill(benchmark::State& state)
 {
     CWnd host;
     host.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 600, nullptr, nullptr);
     CToolTipTreeCtrl tree;
-    tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT, CRect(0, 0, 300, 600), &host, 1);
+    MakeTree(host, tree);
     const auto cameras = static_cast<uint32_t>(state.range(0));
     CNVRCameraList model;
     Fill(model, cameras);
+    model.FillCamTree(&tree, kTreeOnline);
     for (auto _ : state)
-        model.FillCamTree(&tree, kTreeOnline);
+        TimeFill(state, "refill", model, tree);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * cameras));
-    state.SetComplexityN(state.range(0));
+}
+
+// The figure the fill benches are there for: a camera's time at 32 000 against at 1000, from
+// the median fill of each, so that a fill slowed by the machine's other work moves it little.
+void PrintFillRatios()
+{
+    for (const char* kind : {"first fill", "refill"}) {
+        const auto small = g_fills.find({kind, 1000});
+        const auto large = g_fills.find({kind, 32000});
+        if (small == g_fills.end() || large == g_fills.end())
+            continue;
+        const double per_small = bench::Median(small->second) / 1000 * 1e6;
+        const double per_large = bench::Median(large->second) / 32000 * 1e6;
+        std::printf("Camera tree %s: %.2f us a camera at 1000 (median of %zu), %.2f us at 32000 (median of %zu): "
+                    "%.2fx\n",
+                    kind, per_small, small->second.size(), per_large, large->second.size(), per_large / per_small);
+    }
 }
 
 struct Sink : CNVRActiveSink {
@@ -100,13 +165,6 @@ std::vector<uint8_t> CameraListPayload(uint32_t cameras)
     return bytes;
 }
 
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
 size_t CamerasIn(const NVRGroupRecord& group)
 {
     size_t count = group.Cameras.size();
@@ -145,13 +203,15 @@ void BM_CameraModelFromList(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * cameras));
 }
 
-BENCHMARK(BM_FillCamTree)
-    ->Apply([](benchmark::internal::Benchmark* b) {
-        for (int cameras = 1000; cameras <= 32000; cameras *= 2)
-            b->Arg(cameras);
-    })
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond);
+// At least 3 s of fills a size, so that the 32 000 size too is filled several times.
+void FillSizes(benchmark::internal::Benchmark* b)
+{
+    for (int cameras = 1000; cameras <= 32000; cameras *= 2)
+        b->Arg(cameras);
+    b->MinTime(3.0)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_FillCamTreeFirst)->Apply(FillSizes);
+BENCHMARK(BM_FillCamTreeRefill)->Apply(FillSizes);
 BENCHMARK(BM_BroadcastToSinks)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CameraModelFromList)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -170,6 +230,7 @@ int main(int argc, char** argv)
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    PrintFillRatios();
     benchmark::Shutdown();
     return 0;
 }

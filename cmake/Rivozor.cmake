@@ -144,12 +144,15 @@ endfunction()
 set(RIVOZOR_OWN_HOME ${PROJECT_SOURCE_DIR}/tests/harness/own-home.sh)
 
 # rivozor_gtest(name SOURCES ... DEPS ... [WINDOWS] [TIMEOUT s] [LABELS ...] [RESOURCE_LOCK ...]
-#               [STORED_CHOICE filter]):
+#               [STORED_CHOICE filter] [DELAYED filter]):
 # one GoogleTest binary, its tests discovered when ctest runs; WINDOWS gives it a QApplication.
 # STORED_CHOICE names (a GoogleTest filter) the tests that store or read the language choice
-# kept in the binary's folder: ctest runs them one at a time.
+# kept in the binary's folder: ctest runs them one at a time. DELAYED names page tests that run
+# once more, as the one test <name>.delayed (label delayed), against a test NVR whose every reply
+# comes 100 ms late (a slow NVR, a loaded machine): a wait that does not wait for what it checks
+# fails there.
 function(rivozor_gtest name)
-  cmake_parse_arguments(ARG "WINDOWS" "TIMEOUT;STORED_CHOICE" "SOURCES;DEPS;LABELS;RESOURCE_LOCK" ${ARGN})
+  cmake_parse_arguments(ARG "WINDOWS" "TIMEOUT;STORED_CHOICE;DELAYED" "SOURCES;DEPS;LABELS;RESOURCE_LOCK" ${ARGN})
   set(harness rivozor_test_harness)
   if(ARG_WINDOWS)
     set(harness rivozor_test_harness_windows)
@@ -162,8 +165,8 @@ function(rivozor_gtest name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${harness} GTest::gmock)
   rivozor_precompiled(${name} TESTS)
   rivozor_batching(${name})
-  set(props TIMEOUT ${ARG_TIMEOUT}
-      ENVIRONMENT "LC_ALL=C.UTF-8;QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  set(environment "LC_ALL=C.UTF-8;QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  set(props TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()
@@ -177,6 +180,14 @@ function(rivozor_gtest name)
       PROPERTIES ${props} RESOURCE_LOCK ${name}_stored_choice)
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  endif()
+  if(ARG_DELAYED)
+    add_test(NAME ${name}.delayed COMMAND ${name} --gtest_filter=${ARG_DELAYED})
+    set_tests_properties(${name}.delayed PROPERTIES TIMEOUT 600 LABELS delayed)
+    set_property(TEST ${name}.delayed PROPERTY ENVIRONMENT ${environment} NVRSIM_REPLY_DELAY_MS=100)
+    if(ARG_STORED_CHOICE)
+      set_property(TEST ${name}.delayed PROPERTY RESOURCE_LOCK ${name}_stored_choice)
+    endif()
   endif()
 endfunction()
 

@@ -86,11 +86,12 @@ Finds the network video recorders (NVRs) of the local network by itself, logs
 in to one, and reads and changes its configuration: cameras and groups,
 accounts, recording schedules, disks, logs, network, time, firmware and
 backup.")
-# The libraries the program links, as dpkg-shlibdeps finds them, and tzdata, whose tables the
-# program reads; the opener of exported folders and the CJK fonts of the Chinese texts are
-# recommended.
+# The libraries the program links, as dpkg-shlibdeps finds them, tzdata, whose tables the
+# program reads, and the families made to the metrics of the faces it names, in which its texts
+# take the room its layouts give them; the opener of exported folders and the CJK fonts of the
+# Chinese texts are recommended.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS tzdata)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "tzdata, fonts-crosextra-carlito, fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-noto-cjk")
 # The settings under /etc are configuration files; the maintainer scripts carry a site's edits
 # of the versions that kept them in the program folder over to /etc and remove them on purge.

@@ -43,8 +43,10 @@ BalloonMargins BalloonMarginsFor(int cy)
     return BalloonMargins{std::clamp(tenth, 4, 10), std::clamp(tenth, 4, 8)};
 }
 
-BalloonGeometry LayoutBalloonOnMonitor(int cx, int cy, POINT anchor, const MonitorArea& monitor,
-                                       BalloonMargins margins, int icon_width)
+namespace {
+
+BalloonGeometry LayoutOnMonitor(int cx, int cy, POINT anchor, const MonitorArea& monitor, BalloonMargins margins,
+                                int icon_width, bool tail_at_bottom)
 {
     BalloonGeometry g{};
     const int f = TailOffset(cx);
@@ -73,9 +75,7 @@ BalloonGeometry LayoutBalloonOnMonitor(int cx, int cy, POINT anchor, const Monit
             w.right -= shift;
         }
     }
-    // Each monitor's own middle decides, so a monitor stacked above or below the primary one
-    // places balloons as the primary does.
-    g.tail_at_bottom = anchor.y >= monitor.top + monitor.height / 2;
+    g.tail_at_bottom = tail_at_bottom;
     if (near_left)
         FinishLayout(g, cx, cy, anchor, margins, icon_width, cx - f, kTail);
     else
@@ -83,7 +83,7 @@ BalloonGeometry LayoutBalloonOnMonitor(int cx, int cy, POINT anchor, const Monit
     return g;
 }
 
-BalloonGeometry LayoutBalloonFree(int cx, int cy, POINT anchor, BalloonMargins margins, int icon_width)
+BalloonGeometry LayoutFree(int cx, int cy, POINT anchor, BalloonMargins margins, int icon_width, bool tail_at_bottom)
 {
     BalloonGeometry g{};
     const int f = TailOffset(cx);
@@ -96,8 +96,45 @@ BalloonGeometry LayoutBalloonFree(int cx, int cy, POINT anchor, BalloonMargins m
         w.left = anchor.x - f;
         w.right = w.left + cx;
     }
-    g.tail_at_bottom = cy < anchor.y;
+    g.tail_at_bottom = tail_at_bottom;
     const LONG tip_x = anchor.x - w.left;
     FinishLayout(g, cx, cy, anchor, margins, icon_width, tip_x, near_left ? kTail : -kTail);
     return g;
+}
+
+// The middle of the control's edge on the balloon's side.
+POINT EdgeTip(const RECT& control, bool tail_at_bottom)
+{
+    return POINT{(control.left + control.right) / 2, tail_at_bottom ? control.top : control.bottom};
+}
+
+LONG MiddleY(const RECT& control) { return (control.top + control.bottom) / 2; }
+
+} // namespace
+
+// Each monitor's own middle decides, so a monitor stacked above or below the primary one
+// places balloons as the primary does.
+BalloonGeometry LayoutBalloonOnMonitor(int cx, int cy, POINT anchor, const MonitorArea& monitor,
+                                       BalloonMargins margins, int icon_width)
+{
+    return LayoutOnMonitor(cx, cy, anchor, monitor, margins, icon_width,
+                           anchor.y >= monitor.top + monitor.height / 2);
+}
+
+BalloonGeometry LayoutBalloonFree(int cx, int cy, POINT anchor, BalloonMargins margins, int icon_width)
+{
+    return LayoutFree(cx, cy, anchor, margins, icon_width, cy < anchor.y);
+}
+
+BalloonGeometry LayoutBalloonAtControlOnMonitor(int cx, int cy, const RECT& control, const MonitorArea& monitor,
+                                                BalloonMargins margins, int icon_width)
+{
+    const bool above = MiddleY(control) >= monitor.top + monitor.height / 2;
+    return LayoutOnMonitor(cx, cy, EdgeTip(control, above), monitor, margins, icon_width, above);
+}
+
+BalloonGeometry LayoutBalloonAtControlFree(int cx, int cy, const RECT& control, BalloonMargins margins, int icon_width)
+{
+    const bool above = cy < control.top;
+    return LayoutFree(cx, cy, EdgeTip(control, above), margins, icon_width, above);
 }

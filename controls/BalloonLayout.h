@@ -35,3 +35,9 @@ BalloonGeometry LayoutBalloonOnMonitor(int cx, int cy, POINT anchor, const Monit
                                        BalloonMargins margins, int icon_width);
 // Without a monitor: above the anchor when there is room above it, else below.
 BalloonGeometry LayoutBalloonFree(int cx, int cy, POINT anchor, BalloonMargins margins, int icon_width);
+// Pointing at a control (screen): its middle decides the side as an anchor does, and the tail's
+// tip sits on the middle of the control's edge on that side, so that neither the tail nor the
+// body covers what the control shows. Without a monitor: above when the control has room above it.
+BalloonGeometry LayoutBalloonAtControlOnMonitor(int cx, int cy, const RECT& control, const MonitorArea& monitor,
+                                                BalloonMargins margins, int icon_width);
+BalloonGeometry LayoutBalloonAtControlFree(int cx, int cy, const RECT& control, BalloonMargins margins, int icon_width);

@@ -6,6 +6,7 @@
 
 #include "gdi/regions.h"
 #include "platform/windows/screens.h"
+#include "ui/CRect.h"
 #include "ui/paint.h"
 
 namespace {
@@ -50,12 +51,15 @@ bool CBalloonTipW::EnsureOwner()
 
 void CBalloonTipW::LayoutBalloon(int cx, int cy, int x, int y, HBITMAP icon)
 {
-    m_geometry = LayoutBalloonFree(cx, cy, POINT{x, y}, m_margins, IconWidth(icon));
+    m_geometry = ::IsRectEmpty(&m_target) ? LayoutBalloonFree(cx, cy, POINT{x, y}, m_margins, IconWidth(icon))
+                                          : LayoutBalloonAtControlFree(cx, cy, m_target, m_margins, IconWidth(icon));
 }
 
 void CBalloonTipW::LayoutBalloonOnMonitor(int cx, int cy, int x, int y, HBITMAP icon)
 {
-    m_geometry = ::LayoutBalloonOnMonitor(cx, cy, POINT{x, y}, m_monitor, m_margins, IconWidth(icon));
+    m_geometry = ::IsRectEmpty(&m_target)
+                     ? ::LayoutBalloonOnMonitor(cx, cy, POINT{x, y}, m_monitor, m_margins, IconWidth(icon))
+                     : LayoutBalloonAtControlOnMonitor(cx, cy, m_target, m_monitor, m_margins, IconWidth(icon));
 }
 
 void CBalloonTipW::ShowBalloon(POINT anchor, int cx, int cy, const std::wstring& text, HFONT font, HBITMAP icon,

@@ -30,6 +30,9 @@ protected:
 
     // Between showing and the window's creation: the margins of this balloon.
     void SetMargins(BalloonMargins margins) { m_margins = margins; }
+    // Before showing: the control (screen) whose edge the tail points at instead of the anchor,
+    // empty for the anchor itself.
+    void SetTarget(const RECT& target) { m_target = target; }
     // The text rectangle, which the second-text balloon splits.
     RECT& TextRect() { return m_geometry.text; }
     const std::wstring& Text() const { return m_text; }
@@ -51,6 +54,7 @@ private:
     MonitorArea m_monitor{0, 0, 0, 0};
     BalloonMargins m_margins{4, 4};
     BalloonGeometry m_geometry{};
+    RECT m_target{0, 0, 0, 0};
     std::wstring m_text;
     HFONT m_font = nullptr;
     HBITMAP m_icon = nullptr;

@@ -87,9 +87,11 @@ CExBalloonTipW* CExBalloonTipW::ShowGlobalBalloon(int x, int y, const std::wstri
 
 void CExBalloonTipW::ShowGlobalBalloon(const vudo::BalloonContent& content)
 {
+    SetTarget(content.target);
     ShowGlobalBalloon(content.anchor.x, content.anchor.y, content.title, content.text, content.title_font,
                       content.text_font, content.icon, content.timeout_ms, content.width, content.height,
                       content.layout != 0 ? TRUE : FALSE);
+    SetTarget(RECT{0, 0, 0, 0});
 }
 
 void CExBalloonTipW::DrawContent(CDC* dc)

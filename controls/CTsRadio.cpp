@@ -4,6 +4,7 @@
 
 BEGIN_MESSAGE_MAP(CTsRadio, CTsButtonBasic)
     ON_CONTROL_REFLECT_EX(BN_CLICKED, &CTsRadio::OnClicked)
+    ON_MESSAGE(BM_GETCHECK, &CTsRadio::OnGetCheckMessage)
 END_MESSAGE_MAP()
 
 void CTsRadio::SetCheck(int checked)
@@ -14,6 +15,12 @@ void CTsRadio::SetCheck(int checked)
     m_checked = value;
     if (IsValidWindow(this))
         InvalidateRect(nullptr, FALSE);
+}
+
+// The dialog asks it by message which radio of a group is chosen, where Tab lands.
+LRESULT CTsRadio::OnGetCheckMessage(WPARAM, LPARAM)
+{
+    return m_checked;
 }
 
 BOOL CTsRadio::OnClicked()

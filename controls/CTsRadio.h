@@ -13,6 +13,7 @@ public:
 protected:
     void DrawItem(LPDRAWITEMSTRUCT item) override;
     afx_msg BOOL OnClicked();
+    afx_msg LRESULT OnGetCheckMessage(WPARAM, LPARAM);
 
     DECLARE_MESSAGE_MAP()
 

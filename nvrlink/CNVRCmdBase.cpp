@@ -13,3 +13,5 @@ uint16_t CNVRCmdBase::SendCmd(uint32_t commandID, const void* request, NVRSendMo
 bool CNVRCmdBase::ReceiveData(const uint8_t* bytes, uint32_t length) { return proxy_->ReceiveData(bytes, length); }
 
 CNVRCmdBaseSink* CNVRCmdBase::SetSink(CNVRCmdBaseSink* sink) { return proxy_->SetSink(sink); }
+
+std::vector<std::pair<uint16_t, uint16_t>> CNVRCmdBase::GetPendingRequests() const { return proxy_->Pending(); }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "NVRRecord.h"
 #include "NVRSendMode.h"
@@ -50,6 +52,8 @@ public:
     bool ReceiveData(const uint8_t* bytes, uint32_t length);
     // Returns the previous sink.
     CNVRCmdBaseSink* SetSink(CNVRCmdBaseSink* sink);
+    // The requests waiting for their replies: (transaction number, command), by number.
+    std::vector<std::pair<uint16_t, uint16_t>> GetPendingRequests() const;
 
     uint8_t GetDeviceVariant() const { return deviceVariant_; }
     void SetDeviceVariant(uint8_t variant) { deviceVariant_ = variant; }

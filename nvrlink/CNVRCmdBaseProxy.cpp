@@ -87,6 +87,12 @@ uint16_t CNVRCmdBaseProxy::SendCmd(uint16_t commandID, const void* request, NVRS
     return header.TransactionID;
 }
 
+std::vector<std::pair<uint16_t, uint16_t>> CNVRCmdBaseProxy::Pending() const {
+    std::vector<std::pair<uint16_t, uint16_t>> pending;
+    for (const auto& [id, entry] : pending_) pending.emplace_back(id, entry.CommandID);
+    return pending;
+}
+
 std::vector<std::pair<PendingCommand, const char*>> CNVRCmdBaseProxy::TakeGivenUp(uint16_t resent) {
     const uint32_t now = GetTickCount();
     std::vector<std::pair<PendingCommand, const char*>> givenUp;

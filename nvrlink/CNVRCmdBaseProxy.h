@@ -31,6 +31,8 @@ public:
     CNVRCmdBaseSink* SetSink(CNVRCmdBaseSink* sink);
     uint16_t SendCmd(uint16_t commandID, const void* request, NVRSendMode mode);
     bool ReceiveData(const uint8_t* bytes, uint32_t length);
+    // (transaction number, command) of each request waiting for its reply.
+    std::vector<std::pair<uint16_t, uint16_t>> Pending() const;
     void on_timer(uint32_t id) override;
 
 private:

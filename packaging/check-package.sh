@@ -150,7 +150,7 @@ for folder in "$source" "$second" "$scratch"; do
 done
 
 # Every library the program names is in a package the Depends line names, and so are the
-# time-zone tables the program folder links to.
+# time-zone tables the program folder links to and the families that stand in for its faces.
 resolved=$(ldd "$program")
 declare -A paths
 for soname in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
@@ -172,7 +172,9 @@ for soname in "${!paths[@]}"; do
   tr ',' '\n' <<<"$depends" | awk '{print $1}' | grep -Fxq "$package" ||
     fail "Depends names no $package (for $soname): $depends"
 done
-tr ',' '\n' <<<"$depends" | awk '{print $1}' | grep -Fxq tzdata || fail "Depends names no tzdata: $depends"
+for package in tzdata fonts-crosextra-carlito fonts-liberation2; do
+  tr ',' '\n' <<<"$depends" | awk '{print $1}' | grep -Fxq "$package" || fail "Depends names no $package: $depends"
+done
 for table in zone.tab iso3166.tab; do
   link=usr/lib/rivozor/Rivozor/NVRTimeZones/DefSrvSysVersion/$table
   [ -L "$root/$link" ] || fail "$link is not a link"

@@ -12,7 +12,7 @@ packages=(
   python3-openpyxl
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev lld llvm
-  iproute2 tzdata fonts-dejavu-core fonts-noto-cjk
+  iproute2 tzdata fonts-dejavu-core fonts-noto-cjk fonts-crosextra-carlito fonts-liberation2
   xvfb x11-utils
   openbox xdotool wmctrl weston qt6-wayland
   desktop-file-utils dpkg-dev lintian

@@ -354,7 +354,16 @@ void CDialogBase::ShowCtrlBalloon(CWnd* ctrl, const std::wstring& text, bool foc
 {
     if (focus && HasWindow(ctrl))
         ctrl->SetFocus();
-    const RECT rect = GetWndScreenRect(ctrl);
-    ShowBalloonAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, text,
-                  timeout_ms == 0 ? kDefaultBalloonMs : timeout_ms);
+    ShowBalloonAtControl(GetSafeHwnd(), GetWndScreenRect(ctrl), text, timeout_ms == 0 ? kDefaultBalloonMs : timeout_ms);
+}
+
+LRESULT CDialogBase::WindowProc(UINT message, WPARAM wparam, LPARAM lparam)
+{
+    // A balloon speaks of what its window shows: it goes with that window, and when another
+    // page or popup takes the user's eye.
+    if (message == WM_SHOWWINDOW && wparam != FALSE)
+        CloseBalloonForPage(GetSafeHwnd());
+    else if (message == WM_SHOWWINDOW || message == WM_DESTROY)
+        CloseBalloonOf(GetSafeHwnd());
+    return CDialog::WindowProc(message, wparam, lparam);
 }

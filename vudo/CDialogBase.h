@@ -77,13 +77,15 @@ public:
     // Message boxes owned by this dialog.
     int ShowMessage(const std::wstring& text, int flags);
     int ShowMessageTitled(const std::wstring& text, const std::wstring& title, int flags);
-    // A balloon at the centre of the control; time-out 0 means 2000 ms.
+    // A balloon at the control, its tail on the control's edge; time-out 0 means 2000 ms. It
+    // closes when this window is hidden or another page or popup opens.
     void ShowCtrlBalloon(CWnd* ctrl, const std::wstring& text, bool focus, unsigned timeout_ms);
 
     CTsWTipCtrl& GetTooltip() { return m_tooltip; }
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
+    LRESULT WindowProc(UINT message, WPARAM wparam, LPARAM lparam) override;
     virtual void DrawBackground(CDC* dc);
 
 private:

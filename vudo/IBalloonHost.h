@@ -18,6 +18,9 @@ struct BalloonContent {
     int width;   // 0 with height 0: sized to the content
     int height;
     int layout;
+    // Screen pixels: the control the balloon speaks of, around the anchor, whose edge facing the
+    // balloon takes the tail's tip so that the tail covers nothing of it; empty: the anchor alone.
+    RECT target;
 };
 
 // The process's single balloon window; the custom controls provide it.

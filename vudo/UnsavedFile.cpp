@@ -31,15 +31,21 @@ std::wstring Reason(int error)
     }
 }
 
-// The reason, met in the temporary folder where the file was assembled: that folder's disk
-// wants room, or the folder refuses it. The folder shares the reason's line, so it is
-// shortened sooner than the file's name.
+// The reason, met in the temporary folder where the file was assembled, worded as the file's
+// own: that folder's disk wants room, or the folder refuses it. The folder shares the reason's
+// line, so it is shortened sooner than the file's name.
 std::wstring TemporaryFolderReason(int error, const std::string& folder)
 {
     const std::wstring shown = platform::ShownNameText(folder, kLongestShownFolder);
-    if (error == ENOSPC || error == EDQUOT)
-        return FormatLangText(IDS_SAVE_TEMPORARY_NO_SPACE, shown);
-    return FormatLangText2(IDS_SAVE_TEMPORARY_REFUSED, shown, platform::DecodeCodePage(CP_ACP, std::strerror(error)));
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: return FormatLangText(IDS_SAVE_TEMPORARY_NO_SPACE, shown);
+    case EACCES:
+    case EPERM: return FormatLangText(IDS_SAVE_TEMPORARY_NOT_PERMITTED, shown);
+    case EROFS: return FormatLangText(IDS_SAVE_TEMPORARY_READ_ONLY, shown);
+    default:
+        return FormatLangText2(IDS_SAVE_TEMPORARY_REFUSED, shown, platform::DecodeCodePage(CP_ACP, std::strerror(error)));
+    }
 }
 
 }  // namespace

@@ -3,13 +3,16 @@
 #include "FileOpen.h"
 #include "LangChoice.h"
 
+#include "FontDefinitions.h"
 #include "control_manager.h"
 #include "font_manager.h"
+#include "gdi/CFont.h"
 #include "gdi/fonts.h"
 #include "language_manager.h"
 #include "picture_manager.h"
 #include "platform/files/file_problems.h"
 #include "textkeys/LangKeyTable.h"
+#include "ui/dialog_font.h"
 
 #include <filesystem>
 
@@ -124,6 +127,12 @@ started_languages start_framework(const std::wstring& program_folder, int langua
     if (!platform::FontFamilyExists(face))
         face = kWideFace;
     get_font_manager().set_face_name(face.c_str());
+    // The dialogs' texts are the normal text font's: a control no set-up gives a font of its
+    // own draws as the labels beside it do.
+    platform::ui::SetDialogFontSource([] {
+        CFont* font = get_font_manager().get_font(Font_Normal_Text::kId);
+        return font != nullptr ? static_cast<HFONT>(font->GetSafeHandle()) : nullptr;
+    });
 
     get_picture_manager().set_folder(program_folder + L"\\RivozorSkin");
     get_control_manager().load(program_folder + L"\\RivozorCfg\\RivozorCfg.xml");
@@ -132,6 +141,7 @@ started_languages start_framework(const std::wstring& program_folder, int langua
 
 void reset_framework()
 {
+    platform::ui::SetDialogFontSource({});
     get_control_manager().load(L"");
     get_picture_manager().set_folder(L"");
     get_font_manager().get_font(kReleaseAllFonts);

@@ -23,8 +23,9 @@ started_languages start_languages(const std::wstring& program_folder, int langua
 // Hands the framework its folders before the first skinned window exists: the language
 // folder "..\Lang\Rivozor" beside the program folder (else "..\Lang" when neither language
 // loads there), the fallback and the chosen language (each else its primary language), the
-// font face (or "Arial Unicode MS" when that face is not installed), the picture folder
-// "RivozorSkin" and the skin layout "RivozorCfg\RivozorCfg.xml". UI thread, once per process.
+// font face (or "Arial Unicode MS" when that face is not installed), the dialogs' font (the
+// normal text font), the picture folder "RivozorSkin" and the skin layout
+// "RivozorCfg\RivozorCfg.xml". UI thread, once per process.
 started_languages start_framework(const std::wstring& program_folder, int language_id, int fallback_id,
                                   const face_chooser& face_for);
 

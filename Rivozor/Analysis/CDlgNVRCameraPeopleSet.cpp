@@ -28,21 +28,22 @@ constexpr DWORD kButton = BS_PUSHBUTTON | WS_TABSTOP;
 constexpr DWORD kCombo = CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | WS_VSCROLL | WS_TABSTOP;
 
 // The controls of every kind share the column right of the picture; only the selected kind's
-// are shown.
+// are shown. Each pair of radios is one choice, one stop: a group from its first to the control
+// after it.
 const DialogItem kItems[] = {
     {Page::kTreeLabel, WC_STATICW, SS_LEFT, {10, 6, 300, 28}},
     {Page::kTree, WC_TREEVIEWW, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_TABSTOP, {10, 30, 300, 430}},
-    {Page::kAnalysisOn, WC_BUTTONW, kRadio, {320, 10, 460, 32}},
+    {Page::kAnalysisOn, WC_BUTTONW, kRadio | WS_GROUP, {320, 10, 460, 32}},
     {Page::kAnalysisOff, WC_BUTTONW, kRadio, {470, 10, 610, 32}},
-    {Page::kApplySwitch, WC_BUTTONW, kButton, {790, 8, 870, 34}},
+    {Page::kApplySwitch, WC_BUTTONW, kButton | WS_GROUP, {790, 8, 870, 34}},
     {Page::kAddressLabel, WC_STATICW, SS_LEFT, {320, 42, 480, 64}},
     {Page::kAddress, WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, {485, 42, 635, 64}},
     {Page::kApplyAddress, WC_BUTTONW, kButton, {790, 40, 870, 66}},
     {Page::kTypeLabel, WC_STATICW, SS_LEFT, {320, 74, 480, 96}},
     {Page::kType, WC_COMBOBOXW, kCombo, {485, 74, 765, 96}},
-    {Page::kDrawOn, WC_BUTTONW, kRadio, {320, 106, 420, 128}},
+    {Page::kDrawOn, WC_BUTTONW, kRadio | WS_GROUP, {320, 106, 420, 128}},
     {Page::kDrawOff, WC_BUTTONW, kRadio, {420, 106, 550, 128}},
-    {Page::kClear, WC_BUTTONW, kButton, {560, 104, 695, 130}},
+    {Page::kClear, WC_BUTTONW, kButton | WS_GROUP, {560, 104, 695, 130}},
     {Page::kUndo, WC_BUTTONW, kButton, {700, 104, 780, 130}},
     {Page::kApplyDrawing, WC_BUTTONW, kButton, {790, 104, 870, 130}},
     {Page::kPeopleQuad, WC_BUTTONW, kCheck, {695, 140, 875, 162}},
@@ -55,9 +56,9 @@ const DialogItem kItems[] = {
     {Page::kHotElement, WC_COMBOBOXW, kCombo, {695, 252, 870, 274}},
     {Page::kFaceScale, WC_BUTTONW, kCheck, {695, 140, 875, 162}},
     {Page::kFaceElement, WC_COMBOBOXW, kCombo, {695, 252, 870, 274}},
-    {Page::kInvadeLines, WC_BUTTONW, kRadio, {695, 140, 875, 162}},
+    {Page::kInvadeLines, WC_BUTTONW, kRadio | WS_GROUP, {695, 140, 875, 162}},
     {Page::kInvadeRegions, WC_BUTTONW, kRadio, {695, 166, 875, 188}},
-    {Page::kInvadeScale, WC_BUTTONW, kCheck, {695, 192, 875, 214}},
+    {Page::kInvadeScale, WC_BUTTONW, kCheck | WS_GROUP, {695, 192, 875, 214}},
     {Page::kInvadeLineElement, WC_COMBOBOXW, kCombo, {695, 252, 870, 274}},
     {Page::kInvadeRegionElement, WC_COMBOBOXW, kCombo, {695, 252, 870, 274}},
     {Page::kLostQuad, WC_BUTTONW, kCheck, {695, 140, 875, 162}},

@@ -18,7 +18,8 @@ enum : int { kRefresh = 1289 };
 const DialogTemplateRegistration kRegistration{
     {CDlgNVRCameraAddOnvifSearch::IDD, WS_CHILD, 0, {559, 316}, L"", CamAddListPage::ListingItems()}};
 
-const CamAddColumn kColumns[] = {{&IDS_INDEX, -50}, {&IDS_NAME, -10}, {&IDS_IP, -10}, {&IDS_URL, 80}, {&IDS_OLD_GROUP, -10}};
+// The address column shows the widest address (255.255.255.255) whole, the group column its head.
+const CamAddColumn kColumns[] = {{&IDS_INDEX, -50}, {&IDS_NAME, -10}, {&IDS_IP, 10}, {&IDS_URL, 60}, {&IDS_OLD_GROUP, -10}};
 
 std::string Bytes(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
 std::string Text(const CameraText& text) { return text.Text != nullptr ? Bytes(text.Text, text.Length) : std::string(); }

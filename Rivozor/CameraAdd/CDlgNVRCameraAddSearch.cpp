@@ -19,7 +19,8 @@ enum : int { kRefetch = 1289, kList = 1159 };
 const DialogTemplateRegistration kRegistration{
     {CDlgNVRCameraAddSearch::IDD, WS_CHILD, 0, {559, 316}, L"", CamAddListPage::ListingItems()}};
 
-const CamAddColumn kColumns[] = {{&IDS_INDEX, -50}, {&IDS_NAME, -10}, {&IDS_IP, -10}, {&IDS_SERIAL, 80}, {&IDS_OLD_GROUP, -10}};
+// The address column shows the widest address (255.255.255.255) whole, the group column its head.
+const CamAddColumn kColumns[] = {{&IDS_INDEX, -50}, {&IDS_NAME, -10}, {&IDS_IP, 10}, {&IDS_SERIAL, 60}, {&IDS_OLD_GROUP, -10}};
 
 int CompareTexts(const std::string& x, const std::string& y)
 {

@@ -61,12 +61,13 @@ enum : int {
 constexpr DWORD kCombo = CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | WS_VSCROLL | WS_TABSTOP;
 
 // In the order of the page: its streams top to bottom, each row left to right, the buttons
-// after the settings they apply, then the camera tree at the right. Creation gives Tab its order.
+// after the settings they apply, then the camera tree at the right. Creation gives Tab its order;
+// the three sources are one choice, one stop.
 const DialogItem kItems[] = {
-    {kSource0, WC_BUTTONW, BS_AUTORADIOBUTTON | WS_TABSTOP, {20, 34, 190, 54}, true},
+    {kSource0, WC_BUTTONW, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, {20, 34, 190, 54}, true},
     {kSource1, WC_BUTTONW, BS_AUTORADIOBUTTON | WS_TABSTOP, {200, 34, 370, 54}, true},
     {kSource2, WC_BUTTONW, BS_AUTORADIOBUTTON | WS_TABSTOP, {380, 34, 560, 54}, true},
-    {kServerCaption, WC_STATICW, SS_LEFT, {10, 6, 560, 28}},
+    {kServerCaption, WC_STATICW, SS_LEFT | WS_GROUP, {10, 6, 560, 28}},
     {kServerRes, WC_STATICW, SS_LEFT, {20, 34, 120, 56}},
     {kServerResolution, WC_COMBOBOXW, kCombo, {124, 34, 244, 234}},
     {kServerFps, WC_STATICW, SS_LEFT, {260, 34, 360, 56}},

@@ -154,6 +154,12 @@ void CDlgLogExport::OnCommandReply()
         return;
     }
     WriteRecords(page);
+    // The rows still to come could not be saved either: the export ends as soon as it cannot
+    // be saved whole (its temporary folder full), not after every page was asked for.
+    if (!m_writer.CanSave()) {
+        Finish(IDCANCEL);
+        return;
+    }
     if (reply.SegmentIndex != reply.SegmentTotal)
         return;
     m_transactionID = 0;
@@ -166,7 +172,7 @@ void CDlgLogExport::OnCommandReply()
 }
 
 // A cell the workbook refuses is kept by the writer, whose save then fails, said as the export
-// ends.
+// ends after the page.
 void CDlgLogExport::WriteRecords(const QueryLogReply& reply)
 {
     m_totalRecords = reply.Total;

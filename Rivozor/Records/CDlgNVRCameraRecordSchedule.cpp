@@ -7,16 +7,18 @@ namespace {
 
 using Dlg = CDlgNVRCameraRecordSchedule;
 
+// The three modes are one choice, one stop, made one after another as a group; the event's
+// triggers, which the chosen mode opens, come after it.
 const DialogItem kItems[] = {
     {Dlg::kClose, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {832, 5, 852, 25}},
     {Dlg::kGrid, WC_STATICW, SS_LEFT | WS_TABSTOP, {10, 40, 650, 440}},
-    {Dlg::kNormal, WC_BUTTONW, BS_AUTORADIOBUTTON | WS_TABSTOP, {665, 50, 850, 72}},
+    {Dlg::kNormal, WC_BUTTONW, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, {665, 50, 850, 72}},
     {Dlg::kEvent, WC_BUTTONW, BS_AUTORADIOBUTTON | WS_TABSTOP, {665, 80, 850, 102}},
-    {Dlg::kZone1, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, {685, 110, 850, 132}},
+    {Dlg::kNone, WC_BUTTONW, BS_AUTORADIOBUTTON | WS_TABSTOP, {665, 218, 850, 240}},
+    {Dlg::kZone1, WC_BUTTONW, BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP, {685, 110, 850, 132}},
     {Dlg::kZone2, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, {685, 136, 850, 158}},
     {Dlg::kZone3, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, {685, 162, 850, 184}},
     {Dlg::kDigitalInput, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, {685, 188, 850, 210}},
-    {Dlg::kNone, WC_BUTTONW, BS_AUTORADIOBUTTON | WS_TABSTOP, {665, 218, 850, 240}},
     {Dlg::kOk, WC_BUTTONW, BS_DEFPUSHBUTTON | WS_TABSTOP, {665, 414, 745, 440}},
     {Dlg::kCancel, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {765, 414, 845, 440}},
 };

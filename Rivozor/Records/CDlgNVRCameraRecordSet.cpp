@@ -28,26 +28,29 @@ constexpr DWORD kCheck = BS_AUTOCHECKBOX | WS_TABSTOP;
 constexpr DWORD kButton = BS_PUSHBUTTON | WS_TABSTOP;
 constexpr DWORD kCombo = CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | WS_VSCROLL | WS_TABSTOP;
 
+// Each set of radios is one choice, one stop: start or stop; always or by schedule, made one
+// after the other as a group; and under always, continuous or on events. The controls a choice
+// opens come after its group.
 const DialogItem kItems[] = {
     {Page::kTreeLabel, WC_STATICW, SS_LEFT, {10, 6, 300, 28}},
     {Page::kTree, WC_TREEVIEWW, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_TABSTOP, {10, 30, 300, 430}},
-    {Page::kStart, WC_BUTTONW, kRadio, {320, 10, 440, 32}},
+    {Page::kStart, WC_BUTTONW, kRadio | WS_GROUP, {320, 10, 440, 32}},
     {Page::kStop, WC_BUTTONW, kRadio, {450, 10, 570, 32}},
-    {Page::kApplyControl, WC_BUTTONW, kButton, {700, 8, 780, 34}},
+    {Page::kApplyControl, WC_BUTTONW, kButton | WS_GROUP, {700, 8, 780, 34}},
     {Page::kApplyControlTo, WC_BUTTONW, kButton, {790, 8, 870, 34}},
     {Page::kDaysLabel, WC_STATICW, SS_LEFT, {320, 52, 420, 74}},
     {Page::kDays, WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, {425, 52, 545, 74}},
     {Page::kCycle, WC_BUTTONW, kCheck, {560, 52, 760, 74}},
     {Page::kAudio, WC_BUTTONW, kCheck, {320, 84, 560, 106}},
-    {Page::kAlways, WC_BUTTONW, kRadio, {320, 116, 560, 138}},
-    {Page::kNormal, WC_BUTTONW, kRadio, {345, 142, 560, 164}},
+    {Page::kAlways, WC_BUTTONW, kRadio | WS_GROUP, {320, 116, 560, 138}},
+    {Page::kSchedule, WC_BUTTONW, kRadio, {320, 304, 480, 326}},
+    {Page::kNormal, WC_BUTTONW, kRadio | WS_GROUP, {345, 142, 560, 164}},
     {Page::kEvent, WC_BUTTONW, kRadio, {345, 168, 560, 190}},
-    {Page::kZone1, WC_BUTTONW, kCheck, {370, 194, 560, 216}},
+    {Page::kZone1, WC_BUTTONW, kCheck | WS_GROUP, {370, 194, 560, 216}},
     {Page::kZone2, WC_BUTTONW, kCheck, {370, 220, 560, 242}},
     {Page::kZone3, WC_BUTTONW, kCheck, {370, 246, 560, 268}},
     {Page::kDigitalInput, WC_BUTTONW, kCheck, {370, 272, 560, 294}},
     {Page::kNote, WC_STATICW, SS_LEFT, {570, 194, 870, 294}},
-    {Page::kSchedule, WC_BUTTONW, kRadio, {320, 304, 480, 326}},
     {Page::kScheduleButton, WC_BUTTONW, kButton, {490, 302, 570, 328}},
     {Page::kPreLabel, WC_STATICW, SS_LEFT, {320, 340, 440, 362}, true},
     {Page::kPre, WC_COMBOBOXW, kCombo, {445, 340, 545, 362}, true},
@@ -176,7 +179,10 @@ void CDlgNVRCameraRecordSet::OnSetActive()
             ShowWindow(SW_HIDE);
         }
     }
-    SetPolicyForm(0);
+    // The form goes with the policy it came in: while a camera's policy stays on the page, so do
+    // its pre- and post-record seconds, and an apply writes them as they are shown.
+    if (!m_cameraSelected)
+        SetPolicyForm(0);
 }
 
 void CDlgNVRCameraRecordSet::OnUpdateCameraList(uint32_t flags)

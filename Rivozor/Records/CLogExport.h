@@ -7,7 +7,7 @@
 // last go on in another worksheet, which begins with the header row again. Texts are UTF-8;
 // paths are file-system bytes.
 
-#include "MemoryWorkbook.h"
+#include "StagedWorkbook.h"
 #include "platform/files/replacing_file.h"
 
 #include <cstdio>
@@ -36,9 +36,11 @@ public:
     int SetHeaderCell(int column, const std::string& text, int width);
     int AddRow(int row, const std::string& text);
     // False when the workbook refuses the cell (a text longer than a cell holds, a row before
-    // the last one written): the export can no longer be saved whole, and SaveExcel fails, Error
-    // telling why.
+    // the last one written, rows its temporary folder could not keep): the export can no longer
+    // be saved whole, and SaveExcel fails, Error telling why.
     bool SetCell(int row, int column, const std::string& text);
+    // False from the first cell refused on: no row written after it makes the export savable.
+    bool CanSave() const { return refused_ == 0; }
     int GetRowCount() const { return rowCount_; }
     // Writes the workbook and puts it in place of the path it was opened with; false, the
     // earlier file left as it was, when that fails, Error telling why.
@@ -85,7 +87,7 @@ private:
     };
 
     platform::ReplacingFile output_;
-    MemoryWorkbook workbook_;
+    StagedWorkbook workbook_;
     std::vector<HeaderCell> header_;
     int rowCount_ = 0;
     int error_ = 0;

@@ -36,16 +36,6 @@ std::string FolderOf(const std::string& path) { return path.substr(0, path.find_
 // its reason stays whole beside it.
 constexpr size_t kLongestShownName = 80;
 
-// A control character drawn as it is ends the text (a NUL) or draws nothing that says it is
-// there: a damaged file's bytes in a reason are shown as the replacement character.
-std::wstring Visible(std::wstring text)
-{
-    for (wchar_t& c : text)
-        if (c < 0x20 || (c >= 0x7F && c < 0xA0))
-            c = L'\uFFFD';
-    return text;
-}
-
 // A line of the box, and how many of the file's faults it stands for: what a count of the
 // lines left out counts.
 struct BoxLine {
@@ -93,7 +83,7 @@ std::wstring Restoring(const std::wstring& key, platform::FileRemedy remedy, con
 {
     std::wstring text = GetLangText(key);
     if (!removed.empty())
-        text += L"\n" + Visible(Command(platform::RemovalCommand(removed)));
+        text += L"\n" + Command(platform::RemovalCommand(removed));
     return text + L"\n" + Command(platform::RemedyCommand(remedy, platform::PackageFrom::File)) + L"\n" +
            GetLangText(IDS_FILE_PROBLEM_APT_SOURCE) + L"\n" +
            Command(platform::RemedyCommand(remedy, platform::PackageFrom::AptSource));
@@ -133,7 +123,9 @@ std::vector<BoxLine> LinesOf(const platform::FileProblem& problem)
     size_t start = 0;
     while (true) {
         const size_t end = utf8.find('\n', start);
-        lines.push_back({Visible(platform::DecodeCodePage(CP_UTF8, utf8.substr(start, end - start))), 1});
+        // A damaged file's bytes are shown as a name's are: a control character drawn as it is
+        // ends the text (a NUL) or draws nothing that says it is there.
+        lines.push_back({platform::ShownNameText(utf8.substr(start, end - start)), 1});
         if (end == std::string::npos)
             break;
         start = end + 1;

@@ -3,12 +3,12 @@
 #include "IMessageBoxHost.h"
 #include "LangKeys.h"
 #include "LangText.h"
-#include "platform/files/accounts.h"
-#include "platform/text/codepage.h"
+#include "platform/files/path_names.h"
+#include "platform/files/shell_word.h"
+#include "platform/files/shown_name.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <cwchar>
 #include <iterator>
 #include <string>
@@ -18,6 +18,12 @@ namespace {
 
 using Fault = platform::OwnFolderFault;
 
+// Characters on a line of the box's path: as many of the widest (CJK) fit a box on a screen 800
+// pixels wide. Three such lines under the head, and the reason under them, are the five lines a
+// box holds above what to do.
+constexpr size_t kPathLine = 48;
+constexpr size_t kPathLines = 3;
+
 // What the user can do: the same advice, worded for the line and for the box.
 enum class Advice {
     OwnTemporaryFolder,  // another temporary folder, of the user's own
@@ -26,13 +32,20 @@ enum class Advice {
     AskAdministrator,    // removed by root, or another temporary folder
     AskOwner,            // removed by its owner or root, or another temporary folder
     Close,               // the user's folder closed to others
+    RemoveOpen,          // the user's folder, which others could write, removed with what they put in it
+    TmpdirInTmp,         // TMPDIR unset, or a folder of the user's own in /tmp
 };
 
-// The system's words for a full disk (or a full share of it), as the folder's making gave them.
+// A full disk, or a full share of it, as the folder's making found it.
 bool Full(const StartRefusal& refusal)
 {
-    return refusal.fault == Fault::System &&
-           (refusal.why == std::strerror(ENOSPC) || refusal.why == std::strerror(EDQUOT));
+    return refusal.fault == Fault::System && (refusal.error == ENOSPC || refusal.error == EDQUOT);
+}
+
+// A command offered to paste: the path one word of the shell, whatever it holds.
+std::string Command(const std::string& command, const std::string& path)
+{
+    return command + " " + platform::ShellWord(path);
 }
 
 // Only its owner or root may remove what is in the way: the folder that holds it is another's
@@ -41,15 +54,22 @@ Advice AdviceFor(const StartRefusal& refusal)
 {
     if (Full(refusal))
         return Advice::MakeRoom;
+    // Inside a user namespace only the system's own folders on the way to /tmp are taken for
+    // root's when their owner is unmapped.
+    if (refusal.fault == Fault::Above && refusal.owner_unknown)
+        return Advice::TmpdirInTmp;
     if (refusal.fault != Fault::InTheWay)
         return Advice::OwnTemporaryFolder;
+    // In a folder of the user's alone, whoever put it there.
+    if (refusal.place == StartRefusal::Place::LockFile || refusal.place == StartRefusal::Place::Socket)
+        return Advice::Remove;
     const uid_t owner = refusal.found.st_uid;
     // Inside a user namespace that maps only the user, everyone else shows as one number: no one
     // to ask by it.
-    if (owner != refusal.user && owner == platform::SystemAccounts().UnmappedOwner())
+    if (refusal.owner_unknown)
         return Advice::AskAdministrator;
     if (owner == refusal.user && S_ISDIR(refusal.found.st_mode))
-        return Advice::Close;
+        return (refusal.found.st_mode & (S_IWGRP | S_IWOTH)) != 0 ? Advice::RemoveOpen : Advice::Close;
     if (owner == refusal.user || refusal.user == 0)
         return Advice::Remove;
     return owner == 0 ? Advice::AskAdministrator : Advice::AskOwner;
@@ -60,8 +80,7 @@ std::string TemporaryFolderOf(const StartRefusal& refusal)
 {
     if (refusal.place == StartRefusal::Place::ToolkitFolder)
         return refusal.folder;
-    const std::string::size_type slash = refusal.folder.rfind('/');
-    return slash == 0 || slash == std::string::npos ? "/" : refusal.folder.substr(0, slash);
+    return platform::HolderOf(refusal.folder);
 }
 
 std::string LineAdvice(const StartRefusal& refusal)
@@ -80,7 +99,11 @@ std::string LineAdvice(const StartRefusal& refusal)
         return "ask user " + std::to_string(refusal.found.st_uid) + " or the administrator to remove it, or " +
                own_folder;
     case Advice::Close:
-        return "close it to others (chmod 700 " + refusal.folder + ") or remove it, and start Rivozor again";
+        return "close it to others (" + Command("chmod 700", refusal.folder) + ") or remove it, and start Rivozor again";
+    case Advice::RemoveOpen:
+        return "remove it with all it holds, as another user may have put something in it, and start Rivozor again";
+    case Advice::TmpdirInTmp:
+        return "start Rivozor with TMPDIR unset, or set to a folder of your own in /tmp";
     }
     return {};
 }
@@ -95,8 +118,27 @@ std::wstring BoxAdvice(const StartRefusal& refusal)
     case Advice::AskOwner:
         return ReplaceLangArg1(GetLangText(IDS_START_DO_ASK_USER), std::to_wstring(refusal.found.st_uid));
     case Advice::Close: return GetLangText(IDS_START_DO_CLOSE);
+    case Advice::RemoveOpen: return GetLangText(IDS_START_DO_REMOVE_OPEN);
+    case Advice::TmpdirInTmp: return GetLangText(IDS_START_DO_TMPDIR_IN_TMP);
     }
     return {};
+}
+
+// What the place holds when all is well, and the words for a file of another kind there.
+struct Kept {
+    mode_t type;
+    const std::wstring& other_kind;
+};
+
+Kept KeptAt(StartRefusal::Place place)
+{
+    switch (place) {
+    case StartRefusal::Place::LockFile: return {S_IFREG, IDS_START_WHY_NOT_FILE};
+    case StartRefusal::Place::Socket: return {S_IFSOCK, IDS_START_WHY_NOT_SOCKET};
+    case StartRefusal::Place::LockFolder:
+    case StartRefusal::Place::ToolkitFolder: break;
+    }
+    return {S_IFDIR, IDS_START_WHY_NOT_FOLDER};
 }
 
 std::wstring BoxWhy(const StartRefusal& refusal)
@@ -105,18 +147,20 @@ std::wstring BoxWhy(const StartRefusal& refusal)
         return GetLangText(IDS_START_WHY_FULL);
     switch (refusal.fault) {
     case Fault::Above:
-        return GetLangText(IDS_START_WHY_ABOVE);
+        return GetLangText(refusal.owner_unknown ? IDS_START_WHY_ABOVE_OUTSIDE : IDS_START_WHY_ABOVE);
     case Fault::InTheWay:
         break;
     case Fault::None:
     case Fault::System:
-        return ReplaceLangArg1(GetLangText(IDS_START_WHY_SYSTEM), platform::DecodeCodePage(CP_UTF8, refusal.why));
+        return ReplaceLangArg1(GetLangText(IDS_START_WHY_SYSTEM), platform::ShownNameText(refusal.why));
     }
     const struct stat& found = refusal.found;
     if (S_ISLNK(found.st_mode))
         return GetLangText(IDS_START_WHY_LINK);
-    if (!S_ISDIR(found.st_mode))
-        return GetLangText(IDS_START_WHY_NOT_FOLDER);
+    if (const Kept kept = KeptAt(refusal.place); (found.st_mode & S_IFMT) != kept.type)
+        return GetLangText(kept.other_kind);
+    if (found.st_uid != refusal.user && refusal.owner_unknown)
+        return GetLangText(IDS_START_WHY_OUTSIDE_USER);
     if (found.st_uid != refusal.user)
         return ReplaceLangArg1(GetLangText(IDS_START_WHY_OTHER_USER), std::to_wstring(found.st_uid));
     wchar_t mode[8];
@@ -124,14 +168,37 @@ std::wstring BoxWhy(const StartRefusal& refusal)
     return ReplaceLangArg1(GetLangText(IDS_START_WHY_MODE), mode);
 }
 
+// What cannot be done, up to the path.
+std::string LineHead(StartRefusal::Place place)
+{
+    switch (place) {
+    case StartRefusal::Place::LockFolder: return "cannot keep the running-copy lock in ";
+    case StartRefusal::Place::ToolkitFolder: return "cannot make a runtime folder for the toolkit in ";
+    case StartRefusal::Place::LockFile: return "cannot use the running-copy lock ";
+    case StartRefusal::Place::Socket: return "cannot use the socket for a second start ";
+    }
+    return {};
+}
+
+const std::wstring& BoxHead(StartRefusal::Place place)
+{
+    switch (place) {
+    case StartRefusal::Place::LockFolder: return IDS_START_LOCK_FOLDER;
+    case StartRefusal::Place::ToolkitFolder: return IDS_START_TOOLKIT_FOLDER;
+    case StartRefusal::Place::LockFile: return IDS_START_LOCK_FILE;
+    case StartRefusal::Place::Socket: return IDS_START_SOCKET;
+    }
+    return IDS_START_LOCK_FOLDER;
+}
+
 }  // namespace
 
 std::string RefusedStartLine(const StartRefusal& refusal)
 {
-    const std::string what = refusal.place == StartRefusal::Place::LockFolder
-                                 ? "cannot keep the running-copy lock in "
-                                 : "cannot make a runtime folder for the toolkit in ";
-    return "rivozor: " + what + refusal.folder + ": " + refusal.why + ": " + LineAdvice(refusal);
+    const std::string what = LineHead(refusal.place);
+    // The folders named, in the advice and in the reason too, are shown as every name is: a
+    // command's word is already shown as itself.
+    return platform::ShownName("rivozor: " + what + refusal.folder + ": " + refusal.why + ": " + LineAdvice(refusal));
 }
 
 void SayRefusedStart(const StartRefusal& refusal)
@@ -145,11 +212,11 @@ void ShowRefusedStart(const StartRefusal& refusal)
     vudo::IMessageBoxHost* host = vudo::GetMessageBoxHost();
     if (host == nullptr)
         return;
-    const std::wstring& head =
-        refusal.place == StartRefusal::Place::LockFolder ? IDS_START_LOCK_FOLDER : IDS_START_TOOLKIT_FOLDER;
-    // On a line of its own, as the user may have to find it; a desktop's file names are UTF-8
-    // whatever the locale. What to do closes the box whole, however the lines above it wrap.
-    const std::vector<std::wstring> lines = {GetLangText(head), platform::DecodeCodePage(CP_UTF8, refusal.folder),
-                                             BoxWhy(refusal)};
+    const std::wstring& head = BoxHead(refusal.place);
+    // On lines of its own, as the user may have to find it, broken where a box of the smallest
+    // screen holds each line whole; a path longer than a few such lines is shortened in its
+    // middle. Why and what to do follow it whole.
+    const std::vector<std::wstring> lines = {
+        GetLangText(head), platform::ShownNameLines(refusal.folder, kPathLine, kPathLines), BoxWhy(refusal)};
     host->ShowLinesMessage(nullptr, lines, [](size_t) { return std::wstring(); }, 0, BoxAdvice(refusal));
 }

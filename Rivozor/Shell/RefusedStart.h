@@ -1,9 +1,10 @@
 #pragma once
-// A start refused before the toolkit starts, for want of a folder of the user's alone: the
-// running-copy lock's, or one for the toolkit's own files. A start from the menu shows nothing
-// unless told in a box; a start from a terminal may have no display at all. So it is told in one
-// line on standard error first, then, where a display answers, in a box in the run's language
-// (which needs the process set-up); both say why and what the user can do about it.
+// A start refused before the toolkit starts, for want of a folder of the user's alone (the
+// running-copy lock's, or one for the toolkit's own files), or of the user's own lock file and
+// socket in it. A start from the menu shows nothing unless told in a box; a start from a
+// terminal may have no display at all. So it is told in one line on standard error first, then,
+// where a display answers, in a box in the run's language (which needs the process set-up);
+// both say why and what the user can do about it.
 
 #include "platform/files/own_folder.h"
 
@@ -15,6 +16,8 @@ struct StartRefusal {
     enum class Place {
         LockFolder,     // folder: the lock's, rivozor-<uid> in the temporary folder
         ToolkitFolder,  // folder: the temporary folder, where a runtime folder for the toolkit is made
+        LockFile,       // folder: the lock file in the lock's folder
+        Socket,         // folder: the socket beside the lock, where a second start asks the first
     };
     Place place = Place::LockFolder;
     std::string folder;
@@ -22,6 +25,9 @@ struct StartRefusal {
     platform::OwnFolderFault fault = platform::OwnFolderFault::System;
     struct stat found {};  // InTheWay: what is at the folder's name
     uid_t user = 0;        // who starts: what they may remove themselves
+    int error = 0;         // System: the system's number for why (ENOSPC: the disk is full)
+    // The owner at fault is one that this user namespace does not map: nobody to name or ask.
+    bool owner_unknown = false;
 };
 
 // The line for standard error, with "rivozor: " and without its end.

@@ -14,8 +14,10 @@ public:
     virtual ~Accounts() = default;
     // Nothing where no record has the user.
     virtual std::optional<std::string> UserName(uid_t user) const = 0;
-    // The names the group's record lists; nothing where no record has the group.
-    virtual std::optional<std::vector<std::string>> GroupMembers(gid_t group) const = 0;
+    // The names each record that carries the group's number lists, one list a record: the group
+    // file may give one number to more than one name, and the kernel lets in the members of
+    // every one. None where no record has the number.
+    virtual std::vector<std::vector<std::string>> GroupMembers(gid_t group) const = 0;
     // Every user whose record has the group as the user's own (primary) group.
     virtual std::vector<uid_t> UsersOfPrimaryGroup(gid_t group) const = 0;
     // The owner that a file of an unmapped user (root's, among others) shows here; nothing where

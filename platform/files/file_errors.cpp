@@ -1,6 +1,7 @@
 #include "platform/files/file_errors.h"
 
 #include "platform/files/path_bytes.h"
+#include "platform/files/path_names.h"
 #include "platform/core/last_error.h"
 
 #include <sys/stat.h>
@@ -37,12 +38,10 @@ void SetLastErrorFromErrno(int error)
 
 DWORD MissingPathError(const std::string& native_path)
 {
-    const auto slash = native_path.rfind('/');
-    if (slash == std::string::npos)
+    if (LastNameAt(native_path) == 0)
         return ERROR_FILE_NOT_FOUND;
     struct stat st {};
-    const std::string folder = slash == 0 ? "/" : native_path.substr(0, slash);
-    return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+    return stat(HolderOf(native_path).c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
 }
 
 std::string NarrowPath(LPCWSTR path)

@@ -1,10 +1,10 @@
 #include "platform/files/file_problems.h"
 
 #include "platform/files/per_user_files.h"
+#include "platform/files/shell_word.h"
 #include "platform/files/shown_name.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -118,30 +118,6 @@ Named ReadPath(const std::string& path)
     if (!error)
         target = std::filesystem::weakly_canonical(target, error);
     return error ? Named{normal, {}} : Named{target.string(), normal};
-}
-
-// A damaged file's bytes are no orders for the terminal that shows standard error.
-std::string Printable(std::string text)
-{
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = '?';
-    return text;
-}
-
-// A path as one word of the shell, quoted only where a character would end or change it.
-std::string ShellWord(const std::string& path)
-{
-    const bool plain = !path.empty() && std::all_of(path.begin(), path.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               (c != '\0' && std::strchr("/._-+,:=@%", c) != nullptr);
-    });
-    if (plain)
-        return path;
-    std::string quoted = "'";
-    for (const char c : path)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
 }
 
 std::string Counted(size_t more)
@@ -286,7 +262,7 @@ void Tell(const Named& file, const FileFaults& faults)
             lines.push_back(remedy);
         const std::string name =
             link.empty() ? PrintedName(file.path) : PrintedName(link) + " (a link to " + PrintedName(file.path) + ")";
-        std::fprintf(stderr, "rivozor: cannot use %s: %s%s\n", name.c_str(), Printable(Joined(lines, "; ")).c_str(),
+        std::fprintf(stderr, "rivozor: cannot use %s: %s%s\n", name.c_str(), ShownName(Joined(lines, "; ")).c_str(),
                      joins);
         if (!log.sink) {
             log.undelivered.push_back(problem);
@@ -360,7 +336,7 @@ std::string RemedyWords(FileRemedy remedy, const std::string& path)
     case FileRemedy::None: return {};
     case FileRemedy::OwnCopy: return "it is your own copy, read in place of the program's file: remove it to use the program's own";
     case FileRemedy::Reinstall: return restore("");
-    case FileRemedy::RestoreSetting: return restore("remove it with " + Printable(RemovalCommand({path})) + ", then ");
+    case FileRemedy::RestoreSetting: return restore("remove it with " + RemovalCommand({path}) + ", then ");
     case FileRemedy::Rebuild: return "it belongs to a build tree: build the program again to restore it";
     }
     return {};

@@ -2,6 +2,7 @@
 
 #include "platform/files/file_errors.h"
 #include "platform/files/path_bytes.h"
+#include "platform/files/path_names.h"
 #include "platform/core/last_error.h"
 
 #include <dirent.h>
@@ -90,9 +91,8 @@ bool Matches(const char* pattern, const char* name)
 bool List(const std::string& pattern_text, std::vector<FoundEntry>& entries)
 {
     const std::string pattern = platform::NativePath(pattern_text);
-    const auto slash = pattern.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : pattern.substr(0, slash);
-    const std::string spec = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+    const std::string folder = platform::HolderOf(pattern);
+    const std::string spec = pattern.substr(platform::LastNameAt(pattern));
     if (spec.empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return false;

@@ -2,6 +2,7 @@
 
 #include "platform/files/file_errors.h"
 #include "platform/files/path_bytes.h"
+#include "platform/files/path_names.h"
 #include "platform/files/per_user_files.h"
 #include "platform/core/last_error.h"
 
@@ -35,7 +36,7 @@ std::string ExecutablePath()
     std::lock_guard lock(g_pathMutex);
     if (g_program_folder.empty())
         return path;
-    const std::string name = path.substr(path.rfind('/') + 1);
+    const std::string name = path.substr(platform::LastNameAt(path));
     std::string folder = g_program_folder;
     if (folder.back() != '/')
         folder += '/';

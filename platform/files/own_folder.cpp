@@ -1,8 +1,11 @@
 #include "platform/files/own_folder.h"
 
+#include "platform/files/path_names.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,43 +15,32 @@ namespace {
 
 constexpr mode_t kOwnMode = 0700;
 
-// Why the status of a path is not that of a folder of this user's alone; nothing when it is.
-std::optional<std::string> NotOwn(const struct stat& status, const Accounts& accounts)
+// What a file that is not of this type is, for a line.
+std::string NotOfType(mode_t type)
 {
-    if (S_ISLNK(status.st_mode))
-        return "it is a symbolic link";
-    if (!S_ISDIR(status.st_mode))
-        return "it is not a folder";
-    if (status.st_uid != ::geteuid()) {
-        // The number shown for every user this user namespace does not map is nobody's to name.
-        if (status.st_uid == accounts.UnmappedOwner())
-            return std::string("it belongs to a user outside this user namespace");
-        return "it belongs to user " + std::to_string(status.st_uid);
+    switch (type) {
+    case S_IFDIR: return "it is not a folder";
+    case S_IFSOCK: return "it is not a socket";
+    default: return "it is not a regular file";
     }
-    if ((status.st_mode & 07777) != kOwnMode) {
-        char mode[8];
-        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
-        return std::string("its mode is ") + mode + ", not 0700";
-    }
-    return std::nullopt;
 }
 
 // The folder's path as its safe holder resolves, with its own name kept: a link there is
 // itself what is checked, not what it leads to.
 SafePath InSafeHolder(const std::string& path, const Accounts& accounts)
 {
-    std::string::size_type end = path.size();
-    while (end > 1 && path[end - 1] == '/')
-        --end;
-    const std::string::size_type slash = path.rfind('/', end - 1);
-    if (path.empty() || slash == std::string::npos)
+    std::string_view named = path;
+    while (named.size() > 1 && named.back() == '/')
+        named.remove_suffix(1);
+    const std::size_t name_at = LastNameAt(named);
+    if (name_at == 0)
         return ResolveSafeFolder(path, accounts);
-    SafePath holder = ResolveSafeFolder(slash == 0 ? "/" : path.substr(0, slash), accounts);
+    SafePath holder = ResolveSafeFolder(HolderOf(named), accounts);
     if (holder.problem)
         return holder;
     if (holder.path != "/")
         holder.path += '/';
-    holder.path.append(path, slash + 1, end - slash - 1);
+    holder.path += named.substr(name_at);
     return holder;
 }
 
@@ -60,13 +52,37 @@ OwnFolderPath Failed(OwnFolderFault fault, std::optional<std::string> problem)
     return failed;
 }
 
+// A folder above it not safe, or not followed: why, as the folders' check found it.
+OwnFolderPath FailedAbove(SafePath found)
+{
+    OwnFolderPath failed = Failed(OwnFolderFault::Above, std::move(found.problem));
+    failed.owner_unknown = found.owner_unknown;
+    return failed;
+}
+
+// The system refused, errno telling why.
+OwnFolderPath SystemFailed()
+{
+    const int error = errno;
+    OwnFolderPath failed = Failed(OwnFolderFault::System, std::strerror(error));
+    failed.error = error;
+    return failed;
+}
+
 OwnFolderPath Checked(SafePath found, const Accounts& accounts)
 {
     struct stat status {};
     if (::lstat(found.path.c_str(), &status) != 0)
-        return Failed(OwnFolderFault::System, std::strerror(errno));
-    if (std::optional<std::string> problem = NotOwn(status, accounts)) {
-        OwnFolderPath failed = Failed(OwnFolderFault::InTheWay, std::move(problem));
+        return SystemFailed();
+    std::optional<NotOwn> not_own = NotUsersOwn(status, S_IFDIR, accounts);
+    if (!not_own && (status.st_mode & 07777) != kOwnMode) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
+        not_own = NotOwn{std::string("its mode is ") + mode + ", not 0700"};
+    }
+    if (not_own) {
+        OwnFolderPath failed = Failed(OwnFolderFault::InTheWay, std::move(not_own->why));
+        failed.owner_unknown = not_own->owner_unknown;
         failed.found = status;
         return failed;
     }
@@ -77,23 +93,38 @@ OwnFolderPath Checked(SafePath found, const Accounts& accounts)
 
 }  // namespace
 
+std::optional<NotOwn> NotUsersOwn(const struct stat& found, mode_t type, const Accounts& accounts)
+{
+    if (S_ISLNK(found.st_mode))
+        return NotOwn{"it is a symbolic link"};
+    if ((found.st_mode & S_IFMT) != type)
+        return NotOwn{NotOfType(type)};
+    if (found.st_uid != ::geteuid()) {
+        // The number shown for every user this user namespace does not map is nobody's to name.
+        if (found.st_uid == accounts.UnmappedOwner())
+            return NotOwn{"it belongs to a user outside this user namespace, who cannot be known inside it", true};
+        return NotOwn{"it belongs to user " + std::to_string(found.st_uid)};
+    }
+    return std::nullopt;
+}
+
 OwnFolderPath FindOwnFolder(const std::string& path, const Accounts& accounts)
 {
     SafePath found = InSafeHolder(path, accounts);
-    return found.problem ? Failed(OwnFolderFault::Above, std::move(found.problem)) : Checked(std::move(found), accounts);
+    return found.problem ? FailedAbove(std::move(found)) : Checked(std::move(found), accounts);
 }
 
 OwnFolderPath MakeOwnFolder(const std::string& path, const Accounts& accounts)
 {
     SafePath found = InSafeHolder(path, accounts);
     if (found.problem)
-        return Failed(OwnFolderFault::Above, std::move(found.problem));
+        return FailedAbove(std::move(found));
     // The mode made is narrowed by the umask, never widened: set whole on a folder made here.
     if (::mkdir(found.path.c_str(), kOwnMode) == 0) {
         if (::chmod(found.path.c_str(), kOwnMode) != 0)
-            return Failed(OwnFolderFault::System, std::strerror(errno));
+            return SystemFailed();
     } else if (errno != EEXIST) {
-        return Failed(OwnFolderFault::System, std::strerror(errno));
+        return SystemFailed();
     }
     return Checked(std::move(found), accounts);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/files/safe_path.h"
 
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 
@@ -23,7 +24,17 @@ enum class OwnFolderFault {
 struct OwnFolderPath : SafePath {
     OwnFolderFault fault = OwnFolderFault::None;
     struct stat found {};  // what is at its name, for InTheWay
+    int error = 0;         // the system's number for the problem, for System (ENOSPC: a full disk)
 };
+
+// Why what was found at a path is not a file of this user's of the type (S_IFDIR, S_IFREG,
+// S_IFSOCK), in a few words for a line; nothing when it is. What a folder of the user's alone
+// holds is checked so too: another user may have put it there while the folder was open.
+struct NotOwn {
+    std::string why;
+    bool owner_unknown = false;  // its owner is one that this user namespace does not map
+};
+std::optional<NotOwn> NotUsersOwn(const struct stat& found, mode_t type, const Accounts& accounts = SystemAccounts());
 
 // Whether path is a folder of this user's alone: itself a folder (not a link to one), owned by
 // the process's effective user, mode 0700, with every folder above it, as the path resolves,

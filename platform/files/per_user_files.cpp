@@ -1,5 +1,6 @@
 #include "platform/files/per_user_files.h"
 #include "platform/files/path_status.h"
+#include "platform/files/path_names.h"
 
 #include "platform/files/files.h"
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <string_view>
 
 namespace {
 
@@ -36,10 +38,10 @@ ProgramPlace Learn()
     char executable[4096];
     const DWORD n = GetModuleFileNameA(nullptr, executable, sizeof executable);
     const std::string path(executable, n < sizeof executable ? n : 0);
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos || slash == 0)
+    // A program at the root has no folder to keep apart.
+    if (platform::LastNameAt(path) < 2)
         return place;
-    place.folder = std::filesystem::path(path.substr(0, slash)).lexically_normal().string();
+    place.folder = std::filesystem::path(platform::HolderOf(path)).lexically_normal().string();
     if (place.folder.back() != '/')
         place.folder += '/';
     // The install rules mark an installed folder, which nobody writes at run time, root
@@ -89,7 +91,7 @@ std::string HomeFolder()
 
 bool IsPattern(const std::string& path)
 {
-    return path.find_first_of("*?", path.rfind('/') + 1) != std::string::npos;
+    return path.find_first_of("*?", platform::LastNameAt(path)) != std::string::npos;
 }
 
 }  // namespace
@@ -113,7 +115,7 @@ ProgramTree TheProgramTree()
     const ProgramPlace place = Place();
     if (place.folder.size() < 2)
         return {};
-    const std::string above = std::filesystem::path(place.folder.substr(0, place.folder.size() - 1)).parent_path().string();
+    const std::string above = platform::HolderOf(std::string_view(place.folder).substr(0, place.folder.size() - 1));
     return {above == "/" ? above : above + "/", place.installed};
 }
 

@@ -1,6 +1,7 @@
 #include "replacing_file.h"
 
 #include "platform/files/link_text.h"
+#include "platform/files/path_names.h"
 
 #include <atomic>
 #include <cerrno>
@@ -20,13 +21,6 @@ std::atomic<bool> unnamed_files{true};
 
 constexpr int kTries = 16;
 
-// The folder a path's file is in, as open and pathconf take it.
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
-}
-
 // Unique among this process's writes by the count and the process id, and among processes
 // that share an id (other pid namespaces over one folder) by the random part; a name taken
 // anyway is refused and another is tried. It begins with the final name, which tells a user
@@ -42,9 +36,8 @@ std::string TemporaryName(const std::string& final_path)
     const int suffix_size =
         std::snprintf(suffix, sizeof suffix, ".tmp-%" PRIxMAX "-%" PRIx32 "-%08" PRIx32,
                       static_cast<std::intmax_t>(getpid()), count.fetch_add(1), random);
-    const std::string folder = FolderOf(final_path);
-    const std::size_t name_at = final_path.rfind('/') + 1;  // 0 without a folder
-    const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::size_t name_at = LastNameAt(final_path);
+    const long longest = ::pathconf(HolderOf(final_path).c_str(), _PC_NAME_MAX);
     const std::size_t room = static_cast<std::size_t>(longest > 0 ? longest : NAME_MAX) - static_cast<std::size_t>(suffix_size);
     std::size_t kept = final_path.size() - name_at;
     if (kept > room) {
@@ -71,7 +64,7 @@ bool FollowLinks(std::string& path)
     for (int links = 0; links <= kMostLinks; ++links) {
         if (!ReadLinkText(path, next))
             return errno == EINVAL || errno == ENOENT;  // no link, or nothing there
-        path = next.starts_with('/') ? next : path.substr(0, path.rfind('/') + 1) + next;
+        path = next.starts_with('/') ? next : path.substr(0, LastNameAt(path)) + next;
     }
     errno = ELOOP;
     return false;
@@ -137,7 +130,7 @@ std::FILE* ReplacingFile::open(const std::string& native_path, Readers readers)
     int descriptor = -1;
     std::string temporary;
     if (unnamed_files) {
-        descriptor = ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        descriptor = ::open(HolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
         if (descriptor < 0 && !MakesNoUnnamedFile(errno))
             return nullptr;
         // Without /proc, and without root's right to link a descriptor itself, it could be

@@ -75,6 +75,14 @@ void EmptyFolder(int fd, int depth)
 
 void RemoveAtExit() { RemovePrivateRuntimeFolder(); }
 
+// The system's words for error, with errno left as the number.
+std::string SystemProblem(int error)
+{
+    std::string why = std::strerror(error);
+    errno = error;
+    return why;
+}
+
 }  // namespace
 
 std::optional<std::string> UsePrivateRuntimeFolder(const std::string& holder)
@@ -84,14 +92,16 @@ std::optional<std::string> UsePrivateRuntimeFolder(const std::string& holder)
         return std::nullopt;
     }
     const SafePath place = ResolveSafeFolder(holder);
-    if (place.problem)
+    if (place.problem) {
+        errno = 0;
         return place.problem;
+    }
     std::string pattern = place.path + (place.path == "/" ? "" : "/") + "rivozor-runtime-XXXXXX";
     if (pattern.size() >= sizeof folder)
-        return std::strerror(ENAMETOOLONG);
+        return SystemProblem(ENAMETOOLONG);
     // mkdtemp makes the folder with mode 0700, as the toolkit wants a runtime folder.
     if (mkdtemp(pattern.data()) == nullptr)
-        return std::strerror(errno);
+        return SystemProblem(errno);
     std::memcpy(folder, pattern.c_str(), pattern.size() + 1);
     setenv("XDG_RUNTIME_DIR", folder, 1);
     std::atexit(&RemoveAtExit);

@@ -1,10 +1,14 @@
 #include "platform/files/safe_path.h"
 
+#include "platform/files/access_list.h"
 #include "platform/files/link_text.h"
+#include "platform/files/path_names.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -14,65 +18,92 @@ namespace platform {
 namespace {
 
 // Whether only this user is in the group: as in the group of the user's own that each user has
-// on many systems (its record lists nobody or only the user, and it is no other user's primary
-// group). A group nobody is in may be a program's, whose set-group-id runs write for it.
+// on many systems (every record of its number lists nobody or only the user, and it is no other
+// user's primary group). A group nobody is in may be a program's, whose set-group-id runs write
+// for it.
 bool UsersAlone(gid_t group, const Accounts& accounts)
 {
     const uid_t user = ::geteuid();
-    const std::optional<std::vector<std::string>> members = accounts.GroupMembers(group);
+    const std::vector<std::vector<std::string>> records = accounts.GroupMembers(group);
     const std::optional<std::string> name = accounts.UserName(user);
-    if (!members || !name || std::ranges::any_of(*members, [&](const std::string& member) { return member != *name; }))
+    if (records.empty() || !name)
         return false;
+    bool listed = false;
+    for (const std::vector<std::string>& members : records) {
+        if (std::ranges::any_of(members, [&](const std::string& member) { return member != *name; }))
+            return false;
+        listed = listed || !members.empty();
+    }
     const std::vector<uid_t> primary = accounts.UsersOfPrimaryGroup(group);
     if (std::ranges::any_of(primary, [&](uid_t of) { return of != user; }))
         return false;
-    return !members->empty() || !primary.empty();
+    return listed || !primary.empty();
+}
+
+// The folders on the way to the system's temporary folder, which no user owns on any sane
+// system: inside a user namespace, where root's show the owner of every unmapped user, these
+// alone are taken for root's.
+constexpr std::string_view kSystemFolders[] = {"/", "/tmp", "/var", "/var/tmp"};
+
+SafePath Refused(std::string problem, bool owner_unknown = false)
+{
+    SafePath refused;
+    refused.problem = std::move(problem);
+    refused.owner_unknown = owner_unknown;
+    return refused;
+}
+
+// Whether a user other than root and this one may write the folder through its group bits: a
+// member of its group, or one whom its access list names or puts in a group it names.
+std::optional<bool> OthersWriteThroughGroup(const std::string& folder, const struct stat& status,
+                                            const Accounts& accounts)
+{
+    const std::optional<GroupWriters> writers = WritersThroughGroup(folder, status);
+    if (!writers)
+        return std::nullopt;
+    const uid_t user = ::geteuid();
+    return (writers->owning_group && !UsersAlone(status.st_gid, accounts)) ||
+           std::ranges::any_of(writers->users, [&](uid_t named) { return named != user && named != 0; }) ||
+           std::ranges::any_of(writers->groups, [&](gid_t named) { return !UsersAlone(named, accounts); });
 }
 
 // Why others could put something else in the place of what the folder holds; nothing when only
 // root and this user can. A file of any owner that this user namespace does not map shows one
-// number (/ shows it where the namespace maps only the user); nobody inside can make a file of
-// that owner, so it is judged as root's, though a folder of another user outside shows the same
-// number: nothing inside tells them apart.
-std::optional<std::string> Unsafe(const std::string& folder, const struct stat& status, const Accounts& accounts,
-                                  std::optional<uid_t> unmapped)
+// number, root's among them, and nothing inside tells them apart: a folder of that owner is
+// taken for root's only where it is one of the system's own.
+std::optional<SafePath> Unsafe(const std::string& folder, const struct stat& status, const Accounts& accounts,
+                               std::optional<uid_t> unmapped)
 {
     const std::string named = "the folder " + folder + " above it ";
+    const bool system_folder = std::ranges::find(kSystemFolders, folder) != std::end(kSystemFolders);
+    if (status.st_uid == unmapped && !system_folder)
+        return Refused(named + "belongs to a user outside this user namespace, who cannot be known inside it and "
+                               "could put a folder of theirs in its place",
+                       true);
     const uid_t owner = status.st_uid == unmapped ? 0 : status.st_uid;
     if (owner != 0 && owner != ::geteuid())
-        return named + "belongs to user " + std::to_string(owner) + ", who could put a folder of theirs in its place";
-    const bool others_write = (status.st_mode & S_IWOTH) != 0 ||
-                              ((status.st_mode & S_IWGRP) != 0 && !UsersAlone(status.st_gid, accounts));
-    if (!others_write)
+        return Refused(named + "belongs to user " + std::to_string(owner) +
+                       ", who could put a folder of theirs in its place");
+    const std::optional<bool> group_writes = OthersWriteThroughGroup(folder, status, accounts);
+    if (!group_writes)
+        return Refused(named + "has an access list that cannot be read (" + std::strerror(errno) +
+                       "), so who else may write it is not known");
+    if ((status.st_mode & S_IWOTH) == 0 && !*group_writes)
         return std::nullopt;
     if ((status.st_mode & S_ISVTX) == 0)
-        return named +
-               "may be written by others and has no sticky bit, so another user could put a folder of theirs in its place";
+        return Refused(named + "may be written by others and has no sticky bit, so another user could put a folder "
+                               "of theirs in its place");
     if (owner != 0)
-        return named + "may be written by others and belongs to user " + std::to_string(owner) +
-               ": a folder others may write is trusted only as root's, with the sticky bit";
+        return Refused(named + "may be written by others and belongs to user " + std::to_string(owner) +
+                       ": a folder others may write is trusted only as root's, with the sticky bit");
     return std::nullopt;
 }
 
-// The names of a path, the first last, as a stack of what is left to follow.
+// The names of a path, the first last, put on the stack of what is left to follow.
 void PushNames(const std::string& path, std::vector<std::string>& left)
 {
-    std::string::size_type end = path.size();
-    while (end > 0) {
-        const std::string::size_type slash = path.rfind('/', end - 1);
-        const std::string::size_type begin = slash == std::string::npos ? 0 : slash + 1;
-        if (end > begin)
-            left.push_back(path.substr(begin, end - begin));
-        if (slash == std::string::npos)
-            break;
-        end = slash;
-    }
-}
-
-std::string Parent(const std::string& folder)
-{
-    const std::string::size_type slash = folder.rfind('/');
-    return slash == 0 ? "/" : folder.substr(0, slash);
+    const std::vector<std::string> names = NamesOf(path);
+    left.insert(left.end(), names.rbegin(), names.rend());
 }
 
 }  // namespace
@@ -86,8 +117,8 @@ SafePath ResolveSafeFolder(const std::string& path, const Accounts& accounts)
     struct stat status {};
     if (::lstat(at.c_str(), &status) != 0)
         return {{}, std::strerror(errno)};
-    if (std::optional<std::string> unsafe = Unsafe(at, status, accounts, unmapped))
-        return {{}, std::move(unsafe)};
+    if (std::optional<SafePath> unsafe = Unsafe(at, status, accounts, unmapped))
+        return std::move(*unsafe);
     std::vector<std::string> left;
     PushNames(path, left);
     for (int links = 0; !left.empty();) {
@@ -97,7 +128,7 @@ SafePath ResolveSafeFolder(const std::string& path, const Accounts& accounts)
             continue;
         if (name == "..") {
             // A folder above one checked, checked already.
-            at = Parent(at);
+            at = HolderOf(at);
             continue;
         }
         const std::string next = (at == "/" ? at : at + "/") + name;
@@ -119,8 +150,8 @@ SafePath ResolveSafeFolder(const std::string& path, const Accounts& accounts)
         }
         if (!S_ISDIR(status.st_mode))
             return {{}, std::strerror(ENOTDIR)};
-        if (std::optional<std::string> unsafe = Unsafe(next, status, accounts, unmapped))
-            return {{}, std::move(unsafe)};
+        if (std::optional<SafePath> unsafe = Unsafe(next, status, accounts, unmapped))
+            return std::move(*unsafe);
         at = next;
     }
     return {at, std::nullopt};

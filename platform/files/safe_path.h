@@ -4,7 +4,10 @@
 // a folder or a link of theirs in the place of the next one, between any check of a path and
 // its use; so every folder from the root down must be root's or this user's, and closed to
 // others unless it is root's with the sticky bit (as /tmp is), where only an entry's owner may
-// move it. A group that holds only this user is not others.
+// move it. A group that holds only this user is not others; an access list's named users and
+// groups are judged as a group is. Inside a user namespace, the owner shown for every user it
+// does not map is taken for root only on the system's own folders on the way to its temporary
+// folder (/, /tmp, /var, /var/tmp): anywhere else it may be another user.
 
 #include "platform/files/accounts.h"
 
@@ -20,6 +23,9 @@ struct SafePath {
     std::string path;
     // Why not, in a few words for a line, naming the folder at fault.
     std::optional<std::string> problem;
+    // The problem is an owner that this user namespace does not map: nobody inside can tell
+    // who it is.
+    bool owner_unknown = false;
 };
 
 // Follows an absolute path from the root one name at a time, each link as it leads, and finds

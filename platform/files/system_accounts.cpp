@@ -45,6 +45,21 @@ bool Mapped(uid_t user)
     return false;
 }
 
+std::vector<std::string> Members(const struct group& record)
+{
+    std::vector<std::string> members;
+    for (char** member = record.gr_mem; member != nullptr && *member != nullptr; ++member)
+        members.emplace_back(*member);
+    return members;
+}
+
+// A walk through every record of a kind has one position for the whole process.
+std::mutex& Walking()
+{
+    static std::mutex walking;
+    return walking;
+}
+
 class SystemRecords final : public Accounts {
 public:
     std::optional<std::string> UserName(uid_t user) const override
@@ -56,23 +71,28 @@ public:
         return std::string(found->pw_name);
     }
 
-    std::optional<std::vector<std::string>> GroupMembers(gid_t group) const override
+    std::vector<std::vector<std::string>> GroupMembers(gid_t group) const override
     {
+        // The lookup by number stops at the first record; the walk reads every record, but only
+        // those a source lists in a walk (a directory may list none). A record both find is
+        // there twice, which changes nothing of who is in the group.
+        std::vector<std::vector<std::string>> records;
         std::vector<char> buffer;
-        const std::optional<struct group> found = FindRecord<struct group>(group, ::getgrgid_r, buffer);
-        if (!found)
-            return std::nullopt;
-        std::vector<std::string> members;
-        for (char** member = found->gr_mem; member != nullptr && *member != nullptr; ++member)
-            members.emplace_back(*member);
-        return members;
+        if (const std::optional<struct group> found = FindRecord<struct group>(group, ::getgrgid_r, buffer))
+            records.push_back(Members(*found));
+        const std::lock_guard<std::mutex> lock(Walking());
+        ::setgrent();
+        while (const struct group* record = ::getgrent()) {
+            if (record->gr_gid == group)
+                records.push_back(Members(*record));
+        }
+        ::endgrent();
+        return records;
     }
 
     std::vector<uid_t> UsersOfPrimaryGroup(gid_t group) const override
     {
-        // The walk through every record has one position for the whole process.
-        static std::mutex walking;
-        const std::lock_guard<std::mutex> lock(walking);
+        const std::lock_guard<std::mutex> lock(Walking());
         std::vector<uid_t> users;
         ::setpwent();
         while (const passwd* record = ::getpwent()) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -14,7 +15,21 @@ struct FaceKind {
     std::initializer_list<const char*> installed;   // families that serve them, best first
 };
 
-// Faces the program names, by the kind of family that stands in for them here.
+// Families drawn to the same widths and heights as a face the program names: a text set in
+// one takes the room it took in the other.
+struct MetricTwin {
+    const char* face;  // lower case
+    const char* family;
+};
+const MetricTwin kTwins[] = {
+    {"calibri", "Carlito"},
+    {"arial", "Liberation Sans"},
+    {"times new roman", "Liberation Serif"},
+    {"courier new", "Liberation Mono"},
+};
+
+// Faces the program names, by the kind of family that stands in for them here where they have
+// no twin.
 const FaceKind kKinds[] = {
     {{"simsun", "nsimsun", "\xe5\xae\x8b\xe4\xbd\x93", "mingliu", "pmingliu", "ms mincho", "batang"},
      {"Noto Serif CJK SC", "Noto Sans CJK SC", "DejaVu Serif"}},
@@ -25,13 +40,28 @@ const FaceKind kKinds[] = {
     {{"courier new", "courier", "consolas", "lucida console", "monospace"}, {"DejaVu Sans Mono", "Liberation Mono"}},
 };
 const std::initializer_list<const char*> kSansSerif = {"DejaVu Sans", "Liberation Sans", "Noto Sans CJK SC"};
+// The family of the CJK characters a Latin family lacks. Left to the font configuration, they
+// would take the first CJK family it lists, whose forms may be Japanese ones.
+const char* const kCjkPartner = "Noto Sans CJK SC";
 
 // The font database needs the toolkit's application object; without one no family is known.
 bool HaveDatabase() { return QGuiApplication::instance() != nullptr; }
 
-bool Installed(const QString& family)
+bool Installed(const std::wstring& family)
 {
-    return HaveDatabase() && QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+    return HaveDatabase() &&
+           QFontDatabase::families().contains(QString::fromStdWString(family), Qt::CaseInsensitive);
+}
+
+std::wstring Wide(const char* utf8) { return QString::fromUtf8(utf8).toStdWString(); }
+
+const char* TwinOf(const QByteArray& key)
+{
+    for (const MetricTwin& twin : kTwins) {
+        if (key == twin.face)
+            return twin.family;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -40,15 +70,19 @@ namespace platform {
 
 bool FontFamilyExists(const std::wstring& face)
 {
-    return !face.empty() && Installed(QString::fromStdWString(face));
+    if (face.empty())
+        return false;
+    const char* twin = TwinOf(QString::fromStdWString(face).toLower().toUtf8());
+    return Installed(face) || (twin != nullptr && Installed(Wide(twin)));
 }
 
-std::wstring FontFamilyFor(const std::wstring& face)
+std::wstring FontFamilyAmong(const std::wstring& face, const std::function<bool(const std::wstring&)>& installed)
 {
-    const QString asked = QString::fromStdWString(face);
-    if (!HaveDatabase() || Installed(asked))
+    if (installed(face))
         return face;
-    const QByteArray key = asked.toLower().toUtf8();
+    const QByteArray key = QString::fromStdWString(face).toLower().toUtf8();
+    if (const char* twin = TwinOf(key); twin != nullptr && installed(Wide(twin)))
+        return Wide(twin);
     std::initializer_list<const char*> candidates = kSansSerif;
     for (const FaceKind& kind : kKinds) {
         for (const char* known : kind.faces) {
@@ -57,10 +91,29 @@ std::wstring FontFamilyFor(const std::wstring& face)
         }
     }
     for (const char* candidate : candidates) {
-        if (Installed(QString::fromUtf8(candidate)))
-            return QString::fromUtf8(candidate).toStdWString();
+        if (installed(Wide(candidate)))
+            return Wide(candidate);
     }
-    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().toStdWString();
+    return {};
+}
+
+std::vector<std::wstring> FontFamiliesFor(const std::wstring& face)
+{
+    std::vector<std::wstring> families{FontFamilyFor(face)};
+    const std::wstring partner = Wide(kCjkPartner);
+    if (QString::fromStdWString(families.front()).contains(QStringLiteral("CJK"), Qt::CaseInsensitive) ||
+        !Installed(partner))
+        return families;
+    families.push_back(partner);
+    return families;
+}
+
+std::wstring FontFamilyFor(const std::wstring& face)
+{
+    if (!HaveDatabase())
+        return face;
+    const std::wstring family = FontFamilyAmong(face, &Installed);
+    return family.empty() ? QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().toStdWString() : family;
 }
 
 }  // namespace platform

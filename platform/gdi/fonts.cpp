@@ -1,6 +1,7 @@
 #include "qt_fonts.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstring>
@@ -34,7 +35,11 @@ QFont::Weight QtWeight(LONG weight)
 
 QFont MakeQtFont(const LOGFONTW& description)
 {
-    QFont font(QString::fromStdWString(platform::FontFamilyFor(description.lfFaceName)));
+    QStringList families;
+    for (const std::wstring& family : platform::FontFamiliesFor(description.lfFaceName))
+        families.push_back(QString::fromStdWString(family));
+    QFont font;
+    font.setFamilies(families);
     if (description.lfHeight < 0)
         font.setPixelSize(-description.lfHeight);
     else if (description.lfHeight > 0)

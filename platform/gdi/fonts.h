@@ -1,12 +1,16 @@
 #pragma once
 // Logical fonts: a LOGFONTW describes the font asked for, an HFONT is the font made from it.
 // Faces are matched against the families the system's font configuration knows; a face
-// that is not installed is served by the nearest installed family of its kind (serif,
-// sans-serif, CJK), while the font keeps the face name, size and weight as asked.
+// that is not installed is served by a family made to its metrics where one is installed
+// (Carlito for Calibri, Liberation Sans, Serif and Mono for Arial, Times New Roman and Courier
+// New), else by the nearest installed family of its kind (serif, sans-serif, CJK), while the
+// font keeps the face name, size and weight as asked.
 
 #include "gdi_handles.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 constexpr LONG FW_DONTCARE = 0;
 constexpr LONG FW_NORMAL = 400;
@@ -47,10 +51,20 @@ namespace platform {
 // The screen's logical resolution that point sizes are converted with.
 constexpr int kLogPixelsY = 96;
 
-// True when the system has a font family of exactly that name (letter case ignored).
+// True when the system has a font family of exactly that name (letter case ignored), or a
+// family made to its metrics.
 bool FontFamilyExists(const std::wstring& face);
 
 // The installed family that draws a font asked for with this face.
 std::wstring FontFamilyFor(const std::wstring& face);
+
+// The families a font asked for with this face draws with, in order: that family, and for a
+// family without CJK characters Noto Sans CJK SC where installed, so that a Chinese text keeps
+// the simplified Chinese forms.
+std::vector<std::wstring> FontFamiliesFor(const std::wstring& face);
+
+// The family chosen for a face among those `installed` finds: the face, its metric twin, or
+// the first of its kind's families; empty when none is.
+std::wstring FontFamilyAmong(const std::wstring& face, const std::function<bool(const std::wstring&)>& installed);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "gdi/gdi_objects.h"
 #include "gdi/pens.h"
 #include "gdi/qt_fonts.h"
+#include "gdi/text_fit.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -102,6 +103,63 @@ std::vector<Line> LayOut(const QString& text, const QFont& font, UINT format, in
     return lines;
 }
 
+// The pixels that a line drawn at `baseline` covers at least half: what a reader sees of its
+// glyphs. The font's bounding boxes round outwards, and a fringe of faint pixels beside a
+// letter is no part of it.
+QRect InkOf(const QString& line, const QFont& font, QPoint baseline)
+{
+    const QRect box = QFontMetrics(font).tightBoundingRect(line).adjusted(-2, -2, 2, 2);
+    if (box.isEmpty())
+        return {};
+    QImage scratch(box.size(), QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    QPainter painter(&scratch);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(-box.topLeft(), line);
+    painter.end();
+    QRect ink;
+    for (int y = 0; y < scratch.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int x = 0; x < scratch.width(); ++x) {
+            if (qAlpha(row[x]) >= 128)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink.translated(box.topLeft() + baseline);
+}
+
+// The stand-in faces' lines are taller than those of the faces the layouts were drawn for, and
+// a line placed by its face's ascent can leave its rectangle while its glyphs would fit (CJK
+// glyphs drawn by another family than a Latin face may reach above its ascent too). A single
+// line is therefore kept inside by the reach of its glyphs above and below the baseline, moved
+// no further than that takes: the reach of its own glyphs and the face's capitals and
+// descenders, so that lines side by side keep one baseline, else of its own glyphs alone; a
+// line whose glyphs cannot fit stays put.
+int BaselineInside(int baseline, const QFont& font, const QString& line, int top, int bottom)
+{
+    const auto fits = [&](const QRect& reach) { return !reach.isEmpty() && reach.height() <= bottom - top; };
+    const QFontMetrics metrics(font);
+    const QRect own = metrics.tightBoundingRect(line);
+    QRect reach = own.united(metrics.tightBoundingRect(QStringLiteral("Hg")));
+    if (!fits(reach))
+        reach = own;
+    // The bounding boxes round outwards: where they leave no room the glyphs drawn may still fit.
+    if (!fits(reach))
+        reach = InkOf(line, font, QPoint(0, 0));
+    return fits(reach) ? std::clamp(baseline, top - reach.top(), bottom - reach.bottom() - 1) : baseline;
+}
+
+// `whole` is the line as given; `drawn` what was drawn of it, its glyphs' bounds `ink`.
+void NoteIfCut(const QString& whole, const QString& drawn, const QRect& ink, const QRect& bounds)
+{
+    const bool elided = drawn != whole;
+    if (!elided && (ink.isEmpty() || bounds.contains(ink)))
+        return;
+    const auto to_rect = [](const QRect& r) { return RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1}; };
+    platform::detail::NoteCutText(whole.toStdWString(), to_rect(bounds), to_rect(ink), elided);
+}
+
 }  // namespace
 
 COLORREF SetTextColor(HDC dc, COLORREF colour)
@@ -182,10 +240,11 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format)
         if (!(format & DT_NOCLIP))
             painter.setClipRect(QRect(rect->left, rect->top, box_width, rect->bottom - rect->top));
         const QColor colour = platform::ToQColor(object->text_colour);
+        const bool elided = (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) != 0;
         for (size_t i = 0; i < lines.size(); ++i) {
             QString line = lines[i].text;
             int width = lines[i].width;
-            if ((format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) && width > box_width) {
+            if (elided && width > box_width) {
                 line = metrics.elidedText(line, Qt::ElideRight, box_width);
                 width = metrics.horizontalAdvance(line);
             }
@@ -194,11 +253,20 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format)
                 left = rect->left + (box_width - width) / 2;
             else if (format & DT_RIGHT)
                 left = rect->right - width;
-            const int y = top + static_cast<int>(i) * line_height;
+            int y = top + static_cast<int>(i) * line_height;
+            if (lines.size() == 1 && !(format & DT_NOCLIP))
+                y = BaselineInside(y + metrics.ascent(), font, line, rect->top, rect->bottom) - metrics.ascent();
             if (object->bk_mode == OPAQUE)
                 painter.fillRect(QRect(left, y, width, line_height), platform::ToQColor(object->bk_colour));
             painter.setPen(colour);
-            painter.drawText(QPoint(left, y + metrics.ascent()), line);
+            const QPoint baseline(left, y + metrics.ascent());
+            painter.drawText(baseline, line);
+            if (lines.size() == 1 && platform::detail::WatchingCutTexts()) {
+                QRect bounds(rect->left, rect->top, box_width, rect->bottom - rect->top);
+                if (format & DT_NOCLIP)
+                    bounds = surface->rect();
+                NoteIfCut(lines[i].text, line, InkOf(line, font, baseline), bounds);
+            }
         }
     }
     return (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)) ? top - rect->top + line_height : height;

@@ -5,7 +5,8 @@
 //
 // DrawText breaks lines at word boundaries with DT_WORDBREAK (a word wider than the rectangle
 // stays whole and is clipped) and at line feeds unless DT_SINGLELINE; DT_VCENTER and DT_BOTTOM
-// apply to single lines only. With DT_CALCRECT nothing is drawn: the rectangle's right and
+// apply to single lines only. A single line whose face's line is taller than the rectangle
+// keeps its glyphs inside it where they fit (unless DT_NOCLIP), descenders included. With DT_CALCRECT nothing is drawn: the rectangle's right and
 // bottom are set to fit the text (a wrapped block keeps at most the rectangle's width, and
 // takes the widest line's width when that is narrower). Without DT_NOPREFIX, "&&" draws "&"
 // and a single "&" is dropped. Returns the height of the text.

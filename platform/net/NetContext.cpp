@@ -42,6 +42,17 @@ void NetContext::TrackDoomed(QObject* object)
     doomed_.emplace_back(object);
 }
 
+std::vector<TcpEnd> NetContext::TcpEnds() const
+{
+    std::vector<TcpEnd> ends;
+    for (const NetObject* object : live_) {
+        TcpEnd end = object->End();
+        if (end.kind != TcpEnd::Kind::kNone)
+            ends.push_back(end);
+    }
+    return ends;
+}
+
 void NetContext::Post(std::weak_ptr<int> alive, std::function<void()> call)
 {
     QMetaObject::invokeMethod(

@@ -5,12 +5,26 @@
 
 #include <QPointer>
 
+#include <netinet/in.h>
+
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_set>
 #include <vector>
 
 namespace platform::net {
+
+// What a TCP object of this thread tells of itself, for the count of messages on their way
+// between two ends that both live here (LocalTraffic.h).
+struct TcpEnd {
+    enum class Kind { kNone, kConnection, kListener };
+    Kind kind = Kind::kNone;
+    sockaddr_in local{};
+    sockaddr_in peer{};      // a connection's
+    uint64_t sent = 0;       // messages a connection took to send
+    uint64_t delivered = 0;  // messages it read whole and passed to its sink (if it had one)
+};
 
 // Base of every object the library hands out; the thread's context knows the living ones.
 class NetObject {
@@ -21,6 +35,8 @@ public:
     NetObject& operator=(const NetObject&) = delete;
     // Stops the object for good without any callback: sockets closed, timers cancelled.
     virtual void Shutdown() = 0;
+    // A connected TCP connection or a listening acceptor; kNone for anything else.
+    virtual TcpEnd End() const { return {}; }
 };
 
 class NetContext {
@@ -51,6 +67,12 @@ public:
     // Keeps track of a QObject handed to the event loop to free, so that the last Fini frees
     // it should the loop not run again.
     void TrackDoomed(QObject* object);
+
+    // The TCP ends of the living objects, and a count of the messages sent and delivered on
+    // this thread, which grows whenever traffic moves.
+    std::vector<TcpEnd> TcpEnds() const;
+    void CountMoved() { ++moved_; }
+    uint64_t Moved() const { return moved_; }
 
     // Marks a callback of this thread as running while it lives.
     class Dispatch {
@@ -83,6 +105,7 @@ private:
     std::vector<std::pair<std::weak_ptr<int>, std::function<void()>>> sends_;
     std::unordered_set<NetObject*> live_;
     std::vector<QPointer<QObject>> doomed_;
+    uint64_t moved_ = 0;
 };
 
 // A QObject is disconnected and handed to the event loop to free: it may be the one whose

@@ -60,6 +60,16 @@ uint16_t TcpAcceptor::Listen(uint16_t port, int)
     return ntohs(address.sin_port);
 }
 
+TcpEnd TcpAcceptor::End() const
+{
+    TcpEnd end;
+    socklen_t size = sizeof end.local;
+    if (fd_ < 0 || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&end.local), &size) != 0)
+        return {};
+    end.kind = TcpEnd::Kind::kListener;
+    return end;
+}
+
 int TcpAcceptor::Close()
 {
     notifier_.reset();

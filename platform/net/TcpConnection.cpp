@@ -205,6 +205,8 @@ int TcpConnection::Queue(bool media, const uint8_t* data, int length)
     out_.insert(out_.end(), header, header + 4);
     if (length > 0)
         out_.insert(out_.end(), data, data + length);
+    ++sent_;
+    context_.CountMoved();
     // Sent at once, unless sent together with the messages that follow.
     if (send_kept_)
         return 0;
@@ -336,6 +338,8 @@ void TcpConnection::OnStallDue()
 
 void TcpConnection::Deliver(bool media, const std::vector<uint8_t>& body)
 {
+    ++delivered_;
+    context_.CountMoved();
     if (!sink_)
         return;
     static const uint8_t empty = 0;
@@ -373,6 +377,20 @@ int TcpConnection::SetOption(uint32_t code, const void* value)
 int TcpConnection::GetOption(uint32_t code, void* out)
 {
     return options_.Get(code, out, has_peer_ ? &peer_ : nullptr);
+}
+
+TcpEnd TcpConnection::End() const
+{
+    TcpEnd end;
+    socklen_t size = sizeof end.local;
+    if (state_ != State::kConnected || fd_ < 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&end.local), &size) != 0)
+        return {};
+    end.kind = TcpEnd::Kind::kConnection;
+    end.peer = peer_;
+    end.sent = sent_;
+    end.delivered = delivered_;
+    return end;
 }
 
 int TcpConnection::GetType()

@@ -36,6 +36,7 @@ public:
     int GetType() override;
 
     void Shutdown() override;
+    TcpEnd End() const override;
 
 private:
     enum class State { kIdle, kConnecting, kConnected, kClosed };
@@ -71,6 +72,8 @@ private:
     uint64_t last_byte_ms_ = 0;
     uint64_t stall_timer_ = 0;
     bool send_kept_ = false;  // kept by a NetSendTogether, to leave when it ends
+    uint64_t sent_ = 0;       // messages taken to send
+    uint64_t delivered_ = 0;  // messages read whole and passed to the sink, if any
     QObjectPtr<QSocketNotifier> read_notifier_;
     QObjectPtr<QSocketNotifier> write_notifier_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -3,7 +3,9 @@
 #include "ui/CWinApp.h"
 #include "ui/keyboard_cues.h"
 #include "ui/commctrl.h"
+#include "ui/dialog_font.h"
 #include "ui/popup_place.h"
+#include "ui/radio_group.h"
 #include "ui/stacking.h"
 #include "ui/tab_order.h"
 
@@ -47,6 +49,19 @@ void FocusTabStop(HWND stop)
         ::SendMessageW(stop, EM_SETSEL, 0, -1);
 }
 
+// The arrows on a radio button choose the next of its group, as a click on it does: an
+// automatic one checks itself and the page hears of it as of a click.
+BOOL ChooseInRadioGroup(HWND radio, bool back)
+{
+    const HWND next = platform::ui::NextRadio(radio, back);
+    if (next == nullptr)
+        return TRUE;
+    ::SetFocus(next);
+    if (::IsWindow(next))
+        ::SendMessageW(next, BM_CLICK, 0, 0);
+    return TRUE;
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
@@ -82,11 +97,17 @@ BOOL CDialog::CreateFromTemplate(HWND parent, bool modal)
                   nullptr))
         return FALSE;
     if (description != nullptr) {
+        HFONT font = platform::ui::DialogFont();
+        if (font != nullptr)
+            SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         for (const DialogItem& item : description->items) {
             const DWORD item_style = (item.style & ~WS_VISIBLE) | WS_CHILD | (item.hidden ? 0 : WS_VISIBLE);
-            CreateWindowExW(item.ex_style, item.kind, item.text, item_style, item.rect.left, item.rect.top,
-                            item.rect.right - item.rect.left, item.rect.bottom - item.rect.top, m_hWnd,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(item.id)), nullptr, nullptr);
+            HWND control = CreateWindowExW(item.ex_style, item.kind, item.text, item_style, item.rect.left,
+                                           item.rect.top, item.rect.right - item.rect.left,
+                                           item.rect.bottom - item.rect.top, m_hWnd,
+                                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(item.id)), nullptr, nullptr);
+            if (control != nullptr && font != nullptr)
+                ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         }
     }
     HWND first = nullptr;
@@ -280,8 +301,13 @@ BOOL CDialog::HandleDialogKey(const MSG& message)
         ::SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&copy)));
     if (wants & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))
         return FALSE;
-    if (arrow)
-        return (wants & DLGC_WANTARROWS) ? FALSE : HandleTabRowKey(key, false);
+    if (arrow) {
+        if (wants & DLGC_WANTARROWS)
+            return FALSE;
+        if (wants & DLGC_RADIOBUTTON)
+            return ChooseInRadioGroup(message.hwnd, key == VK_LEFT || key == VK_UP);
+        return HandleTabRowKey(key, false);
+    }
     if (key == VK_TAB) {
         if (GetKeyState(VK_CONTROL) < 0)
             return HandleTabRowKey(key, true);

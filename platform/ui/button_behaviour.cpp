@@ -7,12 +7,11 @@
 #include "ui/default_button.h"
 #include "ui/keyboard_cues.h"
 #include "ui/paint.h"
+#include "ui/radio_group.h"
 #include "ui/ui_window.h"
 #include "ui/window_ops.h"
-#include "platform/windows/window_registry.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace platform::ui {
 
@@ -161,30 +160,14 @@ private:
             Notify(window, BN_CLICKED);
     }
 
-    // Checks this radio button and clears the other automatic radio buttons of its group
-    // (the siblings between two WS_GROUP controls).
+    // Checks this radio button and clears the other automatic radio buttons of its group.
     static void CheckInGroup(HWND window)
     {
-        HWND parent = GetParent(window);
-        std::vector<HWND> siblings;
-        {
-            auto& registry = detail::WindowRegistry::Instance();
-            auto lock = registry.Lock();
-            siblings = registry.ChildrenOf(parent);
-        }
-        const auto self = std::find(siblings.begin(), siblings.end(), window);
-        if (self == siblings.end())
-            return;
-        auto first = self;
-        while (first != siblings.begin() && !(GetWindowLongW(*first, GWL_STYLE) & WS_GROUP))
-            --first;
-        for (auto it = first; it != siblings.end(); ++it) {
-            if (it != first && (GetWindowLongW(*it, GWL_STYLE) & WS_GROUP))
-                break;
-            const UiWindow* state = FindUiWindow(*it);
-            if (state == nullptr || state->kind != WindowKind::button || Type(*it) != BS_AUTORADIOBUTTON)
+        for (HWND sibling : GroupOf(window)) {
+            const UiWindow* state = FindUiWindow(sibling);
+            if (state == nullptr || state->kind != WindowKind::button || Type(sibling) != BS_AUTORADIOBUTTON)
                 continue;
-            SendMessageW(*it, BM_SETCHECK, *it == window ? BST_CHECKED : BST_UNCHECKED, 0);
+            SendMessageW(sibling, BM_SETCHECK, sibling == window ? BST_CHECKED : BST_UNCHECKED, 0);
         }
     }
 

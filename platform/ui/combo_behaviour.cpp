@@ -542,6 +542,17 @@ void ComboBehaviour::Key(UINT key)
 
 void ComboBehaviour::DrawItem(HDC dc, int index, RECT rect, UINT state, HWND painted_for)
 {
+    // The owner draws in the DC as handed over: with the combo box's font, as its labels are.
+    const UiWindow* owner = FindUiWindow(window_);
+    const HGDIOBJ old_font = owner != nullptr && owner->font != nullptr ? SelectObject(dc, owner->font) : nullptr;
+    DrawItemWithFont(dc, index, rect, state);
+    if (old_font != nullptr)
+        SelectObject(dc, old_font);
+    (void)painted_for;
+}
+
+void ComboBehaviour::DrawItemWithFont(HDC dc, int index, RECT rect, UINT state)
+{
     if (OwnerDrawn()) {
         DRAWITEMSTRUCT item{};
         item.CtlType = ODT_COMBOBOX;
@@ -564,13 +575,10 @@ void ComboBehaviour::DrawItem(HDC dc, int index, RECT rect, UINT state, HWND pai
     cdc.SetTextColor(GetSysColor(!IsWindowEnabled(window_) ? COLOR_GRAYTEXT
                                  : selected                 ? COLOR_HIGHLIGHTTEXT
                                                             : COLOR_WINDOWTEXT));
-    if (const UiWindow* owner = FindUiWindow(window_); owner != nullptr && owner->font != nullptr)
-        cdc.SelectObject(static_cast<HGDIOBJ>(owner->font));
     RECT text = rect;
     text.left += 2;
     if (index >= 0 && index < static_cast<int>(items_.size()))
         cdc.DrawText(items_[static_cast<size_t>(index)].text, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    (void)painted_for;
 }
 
 void ComboBehaviour::Paint()

@@ -42,6 +42,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // DrawItem with the combo box's font selected into the DC.
+    void DrawItemWithFont(HDC dc, int index, RECT rect, UINT state);
     struct Item {
         std::wstring text;
         ULONG_PTR data = 0;

@@ -1,5 +1,6 @@
 #include "ui/tab_order.h"
 
+#include "ui/radio_group.h"
 #include "ui/window_ops.h"
 #include "platform/windows/window.h"
 
@@ -83,6 +84,27 @@ bool IsStop(HWND window)
     return (StyleOf(window) & WS_TABSTOP) && ShownAndEnabled(window) && !IsControlParent(window);
 }
 
+// The first radio button of `radio`'s group that is a stop: where the group stands in Tab's
+// order, whichever of its buttons is chosen. Null when none of them is a stop.
+HWND GroupPlace(HWND radio)
+{
+    for (HWND button : RadioGroupOf(radio))
+        if (IsStop(button))
+            return button;
+    return nullptr;
+}
+
+// The control Tab focuses at this window of the walk, or null: a stop of its own, or a group of
+// radio buttons once, at its place, on the button chosen.
+HWND StopAt(HWND window)
+{
+    if (!IsStop(window))
+        return nullptr;
+    if (!IsRadioButton(window))
+        return window;
+    return GroupPlace(window) == window ? ChosenRadio(window) : nullptr;
+}
+
 HWND TopLevelOf(HWND window)
 {
     while (window != nullptr && (StyleOf(window) & WS_CHILD) && GetParent(window) != nullptr)
@@ -104,8 +126,11 @@ std::vector<HWND> TabStopsOf(HWND root)
 {
     std::vector<HWND> order;
     Walk(root, order);
-    std::erase_if(order, [](HWND window) { return !IsStop(window); });
-    return order;
+    std::vector<HWND> stops;
+    for (HWND window : order)
+        if (HWND stop = StopAt(window))
+            stops.push_back(stop);
+    return stops;
 }
 
 HWND NextTabStop(HWND root, HWND from, bool back)
@@ -115,6 +140,10 @@ HWND NextTabStop(HWND root, HWND from, bool back)
     const auto count = static_cast<std::ptrdiff_t>(order.size());
     if (count == 0)
         return nullptr;
+    // A radio button goes on from where its group stands, so that the next Tab leaves the group.
+    if (from != nullptr && IsRadioButton(from))
+        if (HWND place = GroupPlace(from))
+            from = place;
     // The focus may sit in a part of a control (a combo box's edit): it counts as the control.
     std::ptrdiff_t at = -1;
     for (HWND w = from; w != nullptr && w != root && at < 0; w = (StyleOf(w) & WS_CHILD) ? GetParent(w) : nullptr) {
@@ -126,8 +155,8 @@ HWND NextTabStop(HWND root, HWND from, bool back)
         at = back ? 0 : count - 1;
     for (std::ptrdiff_t step = 1; step <= count; ++step) {
         const std::ptrdiff_t index = ((at + (back ? -step : step)) % count + count) % count;
-        if (IsStop(order[static_cast<size_t>(index)]))
-            return order[static_cast<size_t>(index)];
+        if (HWND stop = StopAt(order[static_cast<size_t>(index)]))
+            return stop;
     }
     return nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/core/dispatch_guard.h"
 #include "gdi/qt_gdi.h"
+#include "gdi/text_fit.h"
 #include "ui/CWnd.h"
 #include "ui/cursors.h"
 #include "ui/paint.h"
@@ -184,6 +185,7 @@ void WindowWidget::paintEvent(QPaintEvent*)
     UiWindow* state = FindUiWindow(window_);
     if (state == nullptr || state->paint_dc != nullptr)
         return;
+    const platform::TextPainterScope text_painter(window_);
     QPainter painter(this);
     if (state->has_shape)
         painter.setClipRegion(state->shape);

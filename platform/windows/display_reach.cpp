@@ -1,5 +1,6 @@
 #include "platform/windows/display_reach.h"
 
+#include "platform/files/shown_name.h"
 #include "platform/windows/toolkit_start.h"
 
 #include <QByteArray>
@@ -93,15 +94,6 @@ void Pass(QtMsgType type, const QMessageLogContext& context, const QString& mess
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
-// Outside input bound for a terminal.
-std::string Printable(std::string text)
-{
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = '?';
-    return text;
-}
-
 void NoteTried(const std::string& what)
 {
     tried += (tried.empty() ? "" : "; ") + what;
@@ -115,13 +107,13 @@ void WatchToolkitStart(QtMsgType type, const QMessageLogContext& context, const 
     static const QLatin1String kNoX("could not connect to display");
     const std::string_view category = context.category != nullptr ? context.category : "";
     if (type == QtWarningMsg && category == "qt.qpa.xcb" && message.startsWith(kNoX)) {
-        const std::string name = Printable(message.mid(kNoX.size()).trimmed().toStdString());
+        const std::string name = ShownName(message.mid(kNoX.size()).trimmed().toStdString());
         NoteTried(name.empty() ? "DISPLAY is unset" : "no X server answers at DISPLAY " + name);
         return;
     }
     if (type == QtCriticalMsg && message.startsWith(QLatin1String("Failed to create wl_display"))) {
         const char* name = std::getenv("WAYLAND_DISPLAY");
-        NoteTried("no Wayland compositor answers at WAYLAND_DISPLAY " + Printable(name != nullptr ? name : ""));
+        NoteTried("no Wayland compositor answers at WAYLAND_DISPLAY " + ShownName(name != nullptr ? name : ""));
         return;
     }
     // The toolkit's notes that it passes over a platform it could not start.

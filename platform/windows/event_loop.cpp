@@ -41,4 +41,10 @@ void PostToUiThread(std::function<void()> task)
         QCoreApplication::instance(), [task = std::move(task)] { detail::RunGuarded(task); }, Qt::QueuedConnection);
 }
 
+void RunAfterRealTime(uint32_t ms, std::function<void()> task)
+{
+    QTimer::singleShot(std::chrono::milliseconds(ms), Qt::PreciseTimer,
+                       [task = std::move(task)] { detail::RunGuarded(task); });
+}
+
 }  // namespace platform

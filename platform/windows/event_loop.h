@@ -17,4 +17,8 @@ bool ProcessEventsUntil(const std::function<bool()>& done, uint32_t timeout_ms);
 // the order posted.
 void PostToUiThread(std::function<void()> task);
 
+// Runs `task` on the calling thread's event loop once `ms` of real time have passed: never on
+// the project's clock, which tests drive by hand. For a test's peer that is slow in fact.
+void RunAfterRealTime(uint32_t ms, std::function<void()> task);
+
 }  // namespace platform

@@ -87,3 +87,35 @@ TEST(BalloonLayout, WithoutAMonitorGoesBelowWhenThereIsNoRoomAbove)
     EXPECT_EQ(room.window.bottom, 300);
     EXPECT_EQ(room.tail[1].x, room.tail[0].x);
 }
+
+// A balloon at a control points at the control's edge on its own side, whichever side its middle
+// chooses, and covers none of it, so that a short button's text stays whole under the tail.
+TEST(BalloonLayout, AtAControlTheTipSitsOnTheEdgeFacingTheBalloon)
+{
+    const BalloonMargins m = BalloonMarginsFor(47);
+    struct Case {
+        RECT control;
+        bool above;
+    };
+    const Case cases[] = {
+        {{760, 900, 840, 922}, true},    // lower half
+        {{760, 100, 840, 122}, false},   // upper half
+        {{760, 530, 840, 560}, true},    // across the middle, its middle below it
+        {{760, 520, 840, 550}, false},   // across the middle, its middle above it
+        {{5, 700, 45, 722}, true},       // at the monitor's left edge
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control.top);
+        const BalloonGeometry g = LayoutBalloonAtControlOnMonitor(220, 47, c.control, kScreen, m, 0);
+        EXPECT_EQ(g.tail_at_bottom, c.above);
+        EXPECT_EQ(g.window.left + g.tail[0].x, (c.control.left + c.control.right) / 2);
+        EXPECT_EQ(g.window.top + g.tail[0].y, c.above ? c.control.top : c.control.bottom);
+        EXPECT_TRUE(c.above ? g.window.bottom <= c.control.top : g.window.top >= c.control.bottom);
+    }
+    const BalloonGeometry room = LayoutBalloonAtControlFree(220, 47, RECT{300, 200, 380, 222}, m, 0);
+    EXPECT_TRUE(room.tail_at_bottom);
+    EXPECT_EQ(room.window.bottom, 200);
+    const BalloonGeometry none = LayoutBalloonAtControlFree(220, 47, RECT{300, 20, 380, 42}, m, 0);
+    EXPECT_FALSE(none.tail_at_bottom);
+    EXPECT_EQ(none.window.top, 42);
+}

@@ -87,8 +87,13 @@ TEST_F(Balloons, ShownAtAControlWithOrWithoutFocus)
     const RECT at = dialog.GetWndScreenRect(edit);
     RECT shown{0, 0, 0, 0};
     balloon.GetWindowRect(&shown);
+    // In the screen's upper half it opens below the control, the tail's tip on its lower edge:
+    // nothing of the balloon covers what the control shows.
+    EXPECT_FALSE(balloon.GetGeometry().tail_at_bottom);
     EXPECT_EQ(shown.left + balloon.GetGeometry().tail[0].x, (at.left + at.right) / 2);
-    EXPECT_EQ(shown.top + balloon.GetGeometry().tail[0].y, (at.top + at.bottom) / 2);
+    EXPECT_EQ(shown.top + balloon.GetGeometry().tail[0].y, at.bottom);
+    RECT overlap{0, 0, 0, 0};
+    EXPECT_FALSE(::IntersectRect(&overlap, &shown, &at)) << overlap.top << ".." << overlap.bottom;
 
     dialog.ShowCtrlBalloon(edit, L"Invalid address", true, 0);
     EXPECT_EQ(CWnd::GetFocus(), edit);

@@ -2,6 +2,7 @@
 // work begins, Tab goes round in the order it shows its controls and reaches every one that takes
 // input, Enter presses the default button, Escape cancels, and Space or Enter on a focused
 // button presses it.
+#include "FocusRound.h"
 #include "PopupFixture.h"
 #include "TabOrder.h"
 #include "UserInput.h"
@@ -190,7 +191,7 @@ TEST_P(PopupKeys, WaitBoxCancelIsReachedByKeys)
         ASSERT_NE(box, nullptr);
         const HWND cancel = ::GetDlgItem(box->GetSafeHwnd(), CDlgWaiting::kCancel);
         EXPECT_EQ(::GetFocus(), cancel);
-        const std::vector<HWND> round = pagetest::TabRound();
+        const std::vector<HWND> round = uidrive::TabRound();
         EXPECT_EQ(round, std::vector<HWND>{cancel});
         EXPECT_EQ(pagetest::MissedControls(box->GetSafeHwnd(), round), std::vector<int>{});
         uidrive::PressKey(uidrive::Key::escape);

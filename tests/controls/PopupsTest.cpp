@@ -270,7 +270,7 @@ TEST(LanguagePicker, TabShowsTheFocusOnEachButton)
         CDlgSelLang picker(nullptr);
         WhileModal([&](CDialogPopup& popup) {
             int shot = 0;
-            const auto stops = uidrive::TabRound(
+            const auto stops = uidrive::FocusCueRound(
                 6, [&](HWND) { program.Photograph(popup.GetSafeHwnd(), 199, "focus" + std::to_string(++shot)); });
             EXPECT_EQ(stops.size(), 3u);  // OK, Cancel, the close button
             for (const uidrive::FocusStop& stop : stops)

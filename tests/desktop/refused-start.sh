@@ -2,8 +2,13 @@
 # Starts refused before anything starts, on a real X desktop, row by row, with a session's runtime
 # folder open to others (mode 0755), which the program passes over:
 #   open lock folder   the lock's folder in the temporary folder open to others
+#   planted lock       the lock's folder the user's alone, with another user's lock in it (put there
+#                      while the folder was open to others), which is named, not used
 #   full               the temporary folder full (16 inodes, an earlier run's lock folder in it),
 #                      so that no runtime folder for the toolkit can be made there
+#   full /tmp          /tmp full (TMPDIR unset) with no earlier lock folder: neither the lock's
+#                      folder nor one for the toolkit can be made there, and the box's toolkit
+#                      has its runtime folder in the shared memory's folder (/dev/shm)
 # Each says why and what to do in one line on standard error and in a box, with no word of the
 # toolkit's; OK pressed, it ends with status 1. Nothing is made in the runtime folder passed over,
 # nor in the lock's folder, and no runtime folder of the program's is left. Each run is in a
@@ -63,6 +68,21 @@ refused "open lock folder" "rivozor: cannot keep the running-copy lock in $lock_
 [ "$(stat -c %a "$lock_folder")" = 755 ] || desktop_fail "the lock's folder was changed"
 rmdir "$lock_folder"
 
+# planted lock
+lock=$lock_folder/rivozor-$uid.lock
+mkdir -m 700 "$lock_folder" && printf '4242\n' >"$lock" && chown 65534 "$lock" && chmod 666 "$lock"
+cat >"$desktop_folder/start.sh" <<END
+"$program" & echo \$! >"$desktop_folder/pid"
+wait \$!
+status=\$?
+ls -A "$TMPDIR" | grep -v "^rivozor-$uid\\\$" >"$desktop_folder/left"
+ls -A "$lock_folder" | grep -v "^rivozor-$uid.lock\\\$" >>"$desktop_folder/left"
+exit \$status
+END
+refused "planted lock" "rivozor: cannot use the running-copy lock $lock: it belongs to user 65534: remove it and start Rivozor again"
+[ "$(cat "$lock")" = 4242 ] || desktop_fail "the planted lock was written: $(cat "$lock")"
+rm -r "$lock_folder"
+
 # full: the temporary folder a file system of its own in the run's mount namespace.
 cat >"$desktop_folder/start.sh" <<END
 mount -t tmpfs -o mode=0755,nr_inodes=16 rivozor-full "$TMPDIR" && mkdir -m 700 "$lock_folder" || exit 99
@@ -75,4 +95,25 @@ ls -A "$lock_folder" >"$desktop_folder/left"
 exit \$status
 END
 refused full "rivozor: cannot make a runtime folder for the toolkit in $TMPDIR: No space left on device: make room on the disk of $TMPDIR, or start Rivozor with TMPDIR set to a folder of your own on another disk"
+
+# full /tmp: a file system of its own over /tmp in the run's mount namespace, which hides this
+# test's folder there (its files are reached through descriptors opened before) and the X
+# server's socket (put back in its place); /dev/shm a file system of its own too, to see that
+# nothing is left there.
+cat >"$desktop_folder/start.sh" <<END
+exec 5>"$desktop_folder/pid" 6>"$desktop_folder/left" 7</tmp/.X11-unix
+mount -t tmpfs -o mode=1777,nr_inodes=16 rivozor-full /tmp && mkdir /tmp/.X11-unix &&
+  mount --bind --no-canonicalize /proc/self/fd/7 /tmp/.X11-unix && mount -t tmpfs -o mode=1777 rivozor-shm /dev/shm ||
+  exit 99
+exec 7<&-
+filled=0
+while { true >"/tmp/filler-\$filled"; } 2>/dev/null; do filled=\$((filled + 1)); done
+env -u TMPDIR "$program" & echo \$! >&5
+wait \$!
+status=\$?
+ls -A /tmp | grep -v -e '^filler-' -e '^\.X11-unix\$' >&6
+ls -A /dev/shm >&6
+exit \$status
+END
+refused "full tmp" "rivozor: cannot keep the running-copy lock in /tmp/rivozor-$uid: No space left on device: make room on the disk of /tmp, or start Rivozor with TMPDIR set to a folder of your own on another disk"
 echo "refused-start: passed"

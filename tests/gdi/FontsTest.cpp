@@ -1,11 +1,16 @@
 #include "gdi/CFont.h"
 #include "gdi/qt_fonts.h"
 
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,6 +40,78 @@ TEST(Fonts, EveryFaceIsServedByAnInstalledFamily)
         EXPECT_TRUE(platform::FontFamilyExists(family)) << std::wstring(face).size() << " -> " << family.size();
     }
     EXPECT_EQ(platform::FontFamilyFor(L"DejaVu Serif"), L"DejaVu Serif");
+}
+
+// A face the program names is served by the family made to its metrics where that is
+// installed, else by today's family of its kind.
+TEST(Fonts, MetricTwinsServeTheirFacesFirst)
+{
+    const std::vector<std::wstring> with_twins{L"Carlito", L"Liberation Sans", L"Liberation Serif",
+                                               L"Liberation Mono", L"DejaVu Sans", L"DejaVu Serif",
+                                               L"DejaVu Sans Mono", L"Noto Sans CJK SC"};
+    const std::vector<std::wstring> without{L"DejaVu Sans", L"DejaVu Serif", L"DejaVu Sans Mono", L"Noto Sans CJK SC"};
+    struct Case {
+        const wchar_t* face;
+        const wchar_t* with_twins;
+        const wchar_t* without;
+    };
+    const Case cases[] = {
+        {L"Calibri", L"Carlito", L"DejaVu Sans"},
+        {L"calibri", L"Carlito", L"DejaVu Sans"},
+        {L"Arial", L"Liberation Sans", L"DejaVu Sans"},
+        {L"Times New Roman", L"Liberation Serif", L"DejaVu Serif"},
+        {L"Courier New", L"Liberation Mono", L"DejaVu Sans Mono"},
+        {L"Arial Unicode MS", L"Noto Sans CJK SC", L"Noto Sans CJK SC"},
+        {L"DejaVu Serif", L"DejaVu Serif", L"DejaVu Serif"},
+    };
+    const auto among = [](const std::vector<std::wstring>& installed) {
+        return [&installed](const std::wstring& family) {
+            return std::find(installed.begin(), installed.end(), family) != installed.end();
+        };
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::FontFamilyAmong(c.face, among(with_twins)), c.with_twins);
+        EXPECT_EQ(platform::FontFamilyAmong(c.face, among(without)), c.without);
+    }
+    EXPECT_EQ(platform::FontFamilyAmong(L"Calibri", among({})), L"");
+}
+
+// Where Carlito is installed the program's English face counts as installed, and its fonts
+// take Calibri's room.
+TEST(Fonts, CalibriIsThereWhereCarlitoIs)
+{
+    if (!platform::FontFamilyExists(L"Carlito"))
+        GTEST_SKIP() << "Carlito is not installed (Debian's fonts-crosextra-carlito)";
+    EXPECT_TRUE(platform::FontFamilyExists(L"Calibri"));
+    EXPECT_EQ(platform::FontFamilyFor(L"Calibri"), L"Carlito");
+    const LOGFONTW asked = Description(L"Calibri", -16, 700);
+    CFont font;
+    ASSERT_TRUE(font.CreateFontIndirect(&asked));
+    const QFont* qt = platform::QtFontOf(font);
+    ASSERT_NE(qt, nullptr);
+    EXPECT_EQ(qt->family(), QString("Carlito"));
+}
+
+// The font configuration's first CJK family may draw Japanese forms: a Chinese text in a Latin
+// face is drawn in the simplified Chinese family, as in the CJK faces.
+TEST(Fonts, ChineseInALatinFaceKeepsTheSimplifiedChineseForms)
+{
+    if (!platform::FontFamilyExists(L"Noto Sans CJK SC"))
+        GTEST_SKIP() << "Noto Sans CJK SC is not installed (Debian's fonts-noto-cjk)";
+    for (const wchar_t* face : {L"DejaVu Sans", L"Times New Roman", L"Calibri", L"Arial Unicode MS"}) {
+        const LOGFONTW asked = Description(face, -14, 0);
+        CFont font;
+        ASSERT_TRUE(font.CreateFontIndirect(&asked));
+        const QFont* qt = platform::QtFontOf(font);
+        ASSERT_NE(qt, nullptr);
+        QTextLayout layout(QString::fromUtf8("\xe5\xba\x94\xe7\x94\xa8"), *qt);  // "apply"
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        ASSERT_EQ(runs.size(), 1);
+        EXPECT_EQ(runs.front().rawFont().familyName(), QString("Noto Sans CJK SC")) << qt->family().toStdString();
+    }
 }
 
 TEST(Fonts, PointFontsKeepWhatWasAsked)

@@ -9,6 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+// The leak checker reads its options before main, and the test properties' environment does not
+// reach the discovered tests: the leaks of the libraries' own (Qt's font fallback, fontconfig),
+// listed in tests/lsan.supp, are passed over by default, whatever the caller's environment.
+extern "C" const char* __lsan_default_options()
+{
+    return "suppressions=" RIVOZOR_LSAN_SUPPRESSIONS ":print_suppressions=0";
+}
+
 int main(int argc, char** argv)
 {
     // Tests run under one fixed UTF-8 locale, without a display (the desktop tests on the X

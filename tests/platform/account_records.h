@@ -17,8 +17,13 @@ public:
         std::string name;
         gid_t primary;
     };
+    // A group file's record: one number may be on more than one.
+    struct Group {
+        gid_t number;
+        std::vector<std::string> members;
+    };
     std::map<uid_t, User> users;
-    std::map<gid_t, std::vector<std::string>> groups;
+    std::vector<Group> groups;
     std::optional<uid_t> unmapped;
 
     std::optional<std::string> UserName(uid_t user) const override
@@ -26,10 +31,14 @@ public:
         const auto found = users.find(user);
         return found == users.end() ? std::nullopt : std::optional<std::string>(found->second.name);
     }
-    std::optional<std::vector<std::string>> GroupMembers(gid_t group) const override
+    std::vector<std::vector<std::string>> GroupMembers(gid_t group) const override
     {
-        const auto found = groups.find(group);
-        return found == groups.end() ? std::nullopt : std::optional<std::vector<std::string>>(found->second);
+        std::vector<std::vector<std::string>> records;
+        for (const Group& record : groups) {
+            if (record.number == group)
+                records.push_back(record.members);
+        }
+        return records;
     }
     std::vector<uid_t> UsersOfPrimaryGroup(gid_t group) const override
     {

@@ -168,19 +168,21 @@ TEST(RemovalCommand, EachPathIsOneWordOfTheShell)
          "sudo rm /etc/rivozor/DServer/a.xml /etc/rivozor/DServer/b.xml"},
         {{"/etc/rivozor/a b*.ini"}, "sudo rm '/etc/rivozor/a b*.ini'"},
         {{"/etc/rivozor/it's;$(x).ini"}, "sudo rm '/etc/rivozor/it'\\''s;$(x).ini'"},
+        {{"/etc/rivozor/a\x1b]0;x\x07.ini"}, "sudo rm \"$(printf -- '/etc/rivozor/a\\033]0;x\\007.ini')\""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::RemovalCommand(c.paths), c.command);
 }
 
-// A damaged file's bytes reach the terminal as no orders and are not cut at a zero byte.
+// A damaged file's bytes reach the terminal as no orders and are not cut at a zero byte; a stray
+// byte and a right-to-left override are shown as a name's are.
 TEST_F(FileProblems, StandardErrorGetsNoControlCharacters)
 {
     testing::internal::CaptureStderr();
     platform::ReportFileProblem((folder_ / "etc/Rivozor.ini").string(),
-                                std::string("line 1: \x1b]0;title\x07 and \0 after", 30));
+                                std::string("line 1: \x1b]0;title\x07 and \0 after \xff\xe2\x80\xae.", 36));
     const std::string printed = testing::internal::GetCapturedStderr();
-    EXPECT_NE(printed.find("line 1: ?]0;title? and ? after\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("line 1: ?]0;title? and ? after \\xFF\\u202E.\n"), std::string::npos) << printed;
 }
 
 // One read of a file of many faults is one line on standard error: its first reasons and a count

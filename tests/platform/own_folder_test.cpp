@@ -111,6 +111,22 @@ TEST_F(OwnFolder, IsMadeWhenAbsentAndUsedOnlyWhenItIsTheUsersAlone)
     ::umask(umask_before);
 }
 
+// Inside a user namespace, another user's folder at its name shows the owner of every user the
+// namespace does not map, root's among them: not a number to name, nor anyone to ask by it.
+TEST_F(OwnFolder, OfAnOwnerTheUserNamespaceDoesNotMapIsNamedByNoNumber)
+{
+    if (!root)
+        GTEST_SKIP() << "giving a folder another owner takes root";
+    ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+    platformtest::Records records;
+    records.unmapped = kNobody;
+    const platform::OwnFolderPath found = platform::FindOwnFolder(path, records);
+    EXPECT_EQ(found.problem, "it belongs to a user outside this user namespace, who cannot be known inside it");
+    EXPECT_EQ(found.fault, platform::OwnFolderFault::InTheWay);
+    EXPECT_TRUE(found.owner_unknown);
+}
+
 // A umask that takes the owner's rights still makes a folder its owner can use.
 TEST_F(OwnFolder, IsMadeWholeWhateverTheUmask)
 {
@@ -279,6 +295,11 @@ TEST_F(OwnFolder, ThatCannotBeMadeSaysWhy)
     EXPECT_EQ(below_missing.fault, platform::OwnFolderFault::Above) << "a folder above that cannot be followed";
     EXPECT_EQ(platform::FindOwnFolder("").problem, "its path is not absolute");
     EXPECT_EQ(platform::FindOwnFolder("relative/rivozor-0").problem, "its path is not absolute");
+    // The system's refusal carries its number, by which a full disk is told whatever its words.
+    const platform::OwnFolderPath refused = platform::MakeOwnFolder((shared / std::string(300, 'a')).string());
+    EXPECT_EQ(refused.fault, platform::OwnFolderFault::System);
+    EXPECT_EQ(refused.problem, std::string(std::strerror(ENAMETOOLONG)));
+    EXPECT_EQ(refused.error, ENAMETOOLONG);
 }
 
 }  // namespace

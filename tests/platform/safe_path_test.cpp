@@ -1,24 +1,32 @@
 // Who may change a folder above the one the program keeps, where the owner and group numbers
-// alone do not tell: a group that may write it, and the owner a user namespace shows for users
-// it does not map. The records of users and groups are the test's own, never the machine's;
-// folders of other owners are made as root makes them (chown).
+// alone do not tell: a group that may write it (and every record of its number), an access list
+// that names others, and the owner a user namespace shows for users it does not map. The records
+// of users and groups are the test's own, never the machine's; folders of other owners are made
+// as root makes them (chown).
 #include "platform/files/own_folder.h"
 #include "platform/files/safe_path.h"
 
+#include "access_list_bytes.h"
 #include "account_records.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <grp.h>
+#include <iterator>
 #include <optional>
 #include <sched.h>
 #include <string>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -31,6 +39,7 @@ namespace fs = std::filesystem;
 constexpr uid_t kPlain = 4300;
 constexpr uid_t kOther = 4301;
 constexpr gid_t kOtherGroup = 4302;
+constexpr gid_t kSecondOwnGroup = 4303;
 constexpr uid_t kOverflow = 65534;
 
 using platformtest::Records;
@@ -40,6 +49,42 @@ std::string WrittenByOthers(const fs::path& folder)
     return "the folder " + folder.string() +
            " above it may be written by others and has no sticky bit, so another user could put a folder of "
            "theirs in its place";
+}
+
+std::string OfAnUnknownOwner(const fs::path& folder)
+{
+    return "the folder " + folder.string() +
+           " above it belongs to a user outside this user namespace, who cannot be known inside it and could put a "
+           "folder of theirs in its place";
+}
+
+// What a forked child (one thread, so that it may enter namespaces of its own) tells, a line a
+// result; "skip WHY" where it could not do what it was for.
+std::vector<std::string> ToldByChild(const std::function<std::string()>& run)
+{
+    int results[2];
+    if (::pipe(results) != 0)
+        return {"skip no pipe"};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(results[0]);
+        const std::string told = run();
+        [[maybe_unused]] const ssize_t written = ::write(results[1], told.data(), told.size());
+        ::_exit(0);
+    }
+    ::close(results[1]);
+    std::string told;
+    char bytes[512];
+    for (ssize_t got; child > 0 && (got = ::read(results[0], bytes, sizeof bytes)) > 0;)
+        told.append(bytes, static_cast<std::size_t>(got));
+    ::close(results[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return {"skip the child did not end well: " + told};
+    std::vector<std::string> lines;
+    for (std::string::size_type begin = 0, end; (end = told.find('\n', begin)) != std::string::npos; begin = end + 1)
+        lines.push_back(told.substr(begin, end - begin));
+    return lines;
 }
 
 class SafePath : public testing::Test {
@@ -83,7 +128,9 @@ protected:
 // folder of theirs in the place of what it holds.
 TEST_F(SafePath, WrittenByItsGroupIsSafeWhereTheGroupHoldsOnlyTheUser)
 {
-    enum class In { Nobody, Primary, Listed };  // how a user is in the folder's group
+    // How a user is in the folder's group: by a record of the group file that gives its number to
+    // a second name too, Second.
+    enum class In { Nobody, Primary, Listed, Second };
     const struct Row {
         const char* name;
         unsigned mode;
@@ -101,6 +148,8 @@ TEST_F(SafePath, WrittenByItsGroupIsSafeWhereTheGroupHoldsOnlyTheUser)
         {"a group listing another user too", 0775, false, true, In::Primary, In::Listed, false},
         {"another user's primary group too", 0775, false, true, In::Primary, In::Primary, false},
         {"another user's primary group, listing the user", 0775, false, true, In::Listed, In::Primary, false},
+        {"a second record of its number, listing another user", 0775, false, true, In::Primary, In::Second, false},
+        {"a second record of its number, listing the user", 0775, false, true, In::Second, In::Nobody, true},
         {"a group nobody is in", 0775, false, true, In::Nobody, In::Nobody, false},
         {"a group with no record", 0775, false, false, In::Nobody, In::Nobody, false},
     };
@@ -114,10 +163,12 @@ TEST_F(SafePath, WrittenByItsGroupIsSafeWhereTheGroupHoldsOnlyTheUser)
         records.users[user] = {"me", row.user_in == In::Primary ? group : kOtherGroup};
         records.users[kOther] = {"other", row.other_in == In::Primary ? group : kOtherGroup};
         if (row.known) {
-            std::vector<std::string>& members = records.groups[group];
+            records.groups.push_back({group, {}});
             for (const auto& [in, name] : {std::pair(row.user_in, "me"), std::pair(row.other_in, "other")}) {
                 if (in == In::Listed)
-                    members.emplace_back(name);
+                    records.groups.front().members.emplace_back(name);
+                if (in == In::Second)
+                    records.groups.push_back({group, {name}});
             }
         }
         if (root) {
@@ -132,11 +183,12 @@ TEST_F(SafePath, WrittenByItsGroupIsSafeWhereTheGroupHoldsOnlyTheUser)
     }
 }
 
-// In a user namespace that maps only some users, a file of any other shows one owner number:
-// / and the temporary folder show it where only the user is mapped. Nobody inside can make a
-// file of that owner, so its folders are judged as root's; outside such a namespace the same
-// number is a user's (nobody's) like any other.
-TEST_F(SafePath, OfTheOwnerShownForUnmappedUsersIsJudgedAsRoots)
+// In a user namespace that maps only some users, a file of any other shows one owner number,
+// root's and other users' alike: nothing inside tells them apart, so a folder of that owner is
+// refused, whatever its mode, unless it is one of the system's own on the way to /tmp (see the
+// namespace below). Outside such a namespace the same number is a user's (nobody's) like any
+// other.
+TEST_F(SafePath, OfTheOwnerShownForUnmappedUsersIsRefusedOutsideTheSystemsOwnFolders)
 {
     if (!root)
         GTEST_SKIP() << "giving a folder another owner takes root";
@@ -145,16 +197,13 @@ TEST_F(SafePath, OfTheOwnerShownForUnmappedUsersIsJudgedAsRoots)
         const char* name;
         unsigned mode;
         bool unmapped;  // the namespace does not map the owner
-        bool safe;
-        bool open;  // else the owner is told
     } rows[] = {
-        {"closed to others", 0755, true, true, false},
-        {"open to all with the sticky bit", 01777, true, true, false},
-        {"written by its group with the sticky bit", 01775, true, true, false},
-        {"open to all without the sticky bit", 0777, true, false, true},
-        {"written by its group without the sticky bit", 0775, true, false, true},
-        {"closed to others, where that number is a user's", 0755, false, false, false},
-        {"open to all with the sticky bit, where that number is a user's", 01777, false, false, false},
+        {"closed to others", 0755, true},
+        {"open to all with the sticky bit", 01777, true},
+        {"written by its group with the sticky bit", 01775, true},
+        {"open to all without the sticky bit", 0777, true},
+        {"closed to others, where that number is a user's", 0755, false},
+        {"open to all with the sticky bit, where that number is a user's", 01777, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -168,83 +217,194 @@ TEST_F(SafePath, OfTheOwnerShownForUnmappedUsersIsJudgedAsRoots)
         ASSERT_TRUE(::setegid(group) == 0 && ::seteuid(user) == 0);
         const platform::SafePath found = platform::ResolveSafeFolder((above / "holder").string(), records);
         ASSERT_TRUE(::seteuid(0) == 0 && ::setegid(0) == 0);
-        std::optional<std::string> expected;
-        if (!row.safe)
-            expected = row.open ? WrittenByOthers(above) : "the folder " + above.string() + owned;
-        EXPECT_EQ(found.problem, expected);
+        EXPECT_EQ(found.problem, row.unmapped ? OfAnUnknownOwner(above) : "the folder " + above.string() + owned);
+        EXPECT_EQ(found.owner_unknown, row.unmapped);
+        EXPECT_EQ(found.path, "");
     }
 }
 
-// The same, as the kernel shows it: in a namespace of its own that maps only the user (as
-// unprivileged sandboxes make), a child makes its folder below / and the temporary folder, which
-// show the unmapped owner, and below folders of a user it does not map.
-TEST_F(SafePath, IsFoundInAUserNamespaceThatMapsOnlyTheUser)
+// The same, as the kernel shows it: a child enters a user namespace of its own that maps only
+// the user (as unprivileged sandboxes make), with the test's folder bound over /tmp in a mount
+// namespace of its own, so that /, /tmp and the folders in it show the unmapped owner as they
+// show it there. / and /tmp are taken for root's: the program starts with TMPDIR unset, or a
+// folder of the user's own in /tmp; a folder of another user, or of root's own that is not the
+// system's, is refused whatever its mode.
+TEST_F(SafePath, InAUserNamespaceOnlyTheSystemsOwnFoldersOfAnUnmappedOwnerAreTakenForRoots)
 {
+    if (!root)
+        GTEST_SKIP() << "binding a folder over /tmp and giving folders other owners take root";
     const struct Row {
-        const char* name;
+        const char* name;  // of a folder in /tmp that holds the user's; nullptr: /tmp itself
         uid_t owner;
         unsigned mode;
         bool safe;
     } rows[] = {
-        {"the user's", user, 0755, true},
-        {"another user's, closed to others", kOther, 0755, true},
-        {"another user's, open to all with the sticky bit", kOther, 01777, true},
+        {nullptr, 0, 01777, true},
+        {"the user's", user, 0700, true},
+        {"another user's, closed to others", kOther, 0755, false},
+        {"another user's, open to all with the sticky bit", kOther, 01777, false},
         {"another user's, open to all without the sticky bit", kOther, 0777, false},
+        {"root's, not the system's", 0, 0755, false},
     };
-    std::vector<const Row*> tried;
     for (const Row& row : rows) {
-        if (root || row.owner == user) {
+        if (row.name != nullptr)
             Above(row.name, row.owner, row.owner == user ? group : kOtherGroup, row.mode);
-            tried.push_back(&row);
-        }
     }
-    int results[2];
-    ASSERT_EQ(::pipe(results), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The child alone goes into the namespace: a process with more than one thread cannot.
-        ::close(results[0]);
-        std::string told;
-        const bool dropped = !root || (::setgroups(0, nullptr) == 0 && ::setresgid(group, group, group) == 0 &&
-                                       ::setresuid(user, user, user) == 0);
-        if (!dropped || ::unshare(CLONE_NEWUSER) != 0) {
-            told = std::string("skip ") + std::strerror(errno) + "\n";
-        } else {
-            std::ofstream("/proc/self/setgroups") << "deny";
-            std::ofstream("/proc/self/uid_map") << user << ' ' << user << " 1";
-            std::ofstream("/proc/self/gid_map") << group << ' ' << group << " 1";
-            struct stat top {};
-            told = "/ shows " + std::to_string(::lstat("/", &top) == 0 ? top.st_uid : 0) + "\n";
-            for (const Row* row : tried) {
-                const std::string own = (shared / row->name / "holder" / "rivozor-own").string();
-                told += platform::MakeOwnFolder(own).problem.value_or("") + "\n";
-            }
+    const auto own = [](const Row& row) {
+        return row.name == nullptr ? std::string("/tmp/rivozor-own") : "/tmp/" + std::string(row.name) + "/holder/rivozor-own";
+    };
+    const std::vector<std::string> told = ToldByChild([&] {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(shared.c_str(), "/tmp", nullptr, MS_BIND, nullptr) != 0)
+            return std::string("skip no mount namespace here: ") + std::strerror(errno) + "\n";
+        // Still dumpable once the user's: its own maps are then its own to write.
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(group, group, group) != 0 ||
+            ::setresuid(user, user, user) != 0 || ::prctl(PR_SET_DUMPABLE, 1) != 0 || ::unshare(CLONE_NEWUSER) != 0)
+            return std::string("skip no user namespace here: ") + std::strerror(errno) + "\n";
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << user << ' ' << user << " 1";
+        std::ofstream("/proc/self/gid_map") << group << ' ' << group << " 1";
+        struct stat top {};
+        std::string lines = "/tmp shows " + std::to_string(::lstat("/tmp", &top) == 0 ? top.st_uid : 0) + " to " +
+                            std::to_string(::geteuid()) + "\n";
+        for (const Row& row : rows) {
+            const platform::OwnFolderPath made = platform::MakeOwnFolder(own(row));
+            lines += made.problem.value_or("") + (made.owner_unknown ? " (unknown)" : "") + "\n";
         }
-        [[maybe_unused]] const ssize_t written = ::write(results[1], told.data(), told.size());
-        ::_exit(0);
-    }
-    ::close(results[1]);
-    std::string told;
-    char bytes[512];
-    for (ssize_t got; (got = ::read(results[0], bytes, sizeof bytes)) > 0;)
-        told.append(bytes, static_cast<std::size_t>(got));
-    ::close(results[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    if (told.starts_with("skip "))
-        GTEST_SKIP() << "no user namespace here: " << told;
-    std::vector<std::string> lines;
-    for (std::string::size_type begin = 0, end; (end = told.find('\n', begin)) != std::string::npos; begin = end + 1)
-        lines.push_back(told.substr(begin, end - begin));
-    ASSERT_EQ(lines.size(), tried.size() + 1) << told;
+        return lines;
+    });
+    ASSERT_FALSE(told.empty());
+    if (told.front().starts_with("skip "))
+        GTEST_SKIP() << told.front();
+    ASSERT_EQ(told.size(), std::size(rows) + 1);
     uid_t overflow = 0;
     std::ifstream("/proc/sys/kernel/overflowuid") >> overflow;
-    EXPECT_EQ(lines[0], "/ shows " + std::to_string(overflow)) << "root is mapped";
-    for (std::size_t at = 0; at < tried.size(); ++at) {
-        SCOPED_TRACE(tried[at]->name);
-        EXPECT_EQ(lines[at + 1], tried[at]->safe ? "" : WrittenByOthers(shared / tried[at]->name));
-        EXPECT_EQ(fs::exists(shared / tried[at]->name / "holder" / "rivozor-own"), tried[at]->safe);
+    EXPECT_EQ(told[0], "/tmp shows " + std::to_string(overflow) + " to " + std::to_string(user)) << "root is unmapped";
+    for (std::size_t at = 0; at < std::size(rows); ++at) {
+        const Row& row = rows[at];
+        SCOPED_TRACE(row.name != nullptr ? row.name : "/tmp itself");
+        EXPECT_EQ(told[at + 1], row.safe ? "" : OfAnUnknownOwner(fs::path("/tmp") / row.name) + " (unknown)");
+        const fs::path made = row.name == nullptr ? shared / "rivozor-own" : shared / row.name / "holder" / "rivozor-own";
+        EXPECT_EQ(fs::exists(made), row.safe);
+    }
+}
+
+// Every record of the group file that carries the folder's group number is read through the
+// system's name service, as the kernel lets in the members of each: a child binds a group file
+// of the test's own over /etc/group (and a user file over /etc/passwd) in a mount namespace of
+// its own, and finds the folder with the user's rights.
+TEST_F(SafePath, EveryRecordOfItsGroupNumberIsReadFromTheSystemsGroupFile)
+{
+    if (!root)
+        GTEST_SKIP() << "binding files of the test's own over /etc takes root";
+    constexpr gid_t kShared = 3301;
+    const fs::path above = Above("above", user, kShared, 0775);
+    const fs::path users = shared / "passwd";
+    const fs::path groups = shared / "group";
+    std::ofstream(users) << "me:x:" << user << ':' << kShared << "::/:/bin/sh\nother:x:" << kOther << ':'
+                         << kOtherGroup << "::/:/bin/sh\n";
+    // A group no machine has, by which the child sees whether the name service reads the file.
+    const std::string probe = "rivozor-probe-group:x:4399:\n";
+    const struct Row {
+        const char* name;
+        std::string records;
+        bool safe;
+    } rows[] = {
+        {"one record, of the user's alone", "me:x:3301:\n", true},
+        {"a second record of its number, listing another user", "me:x:3301:\nshare:x:3301:other\n", false},
+        {"a second record of its number, listing the user", "me:x:3301:\nshare:x:3301:me\n", true},
+    };
+    std::ofstream(groups) << probe;
+    const std::vector<std::string> told = ToldByChild([&] {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(users.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(groups.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0)
+            return std::string("skip no mount namespace here: ") + std::strerror(errno) + "\n";
+        if (::getgrnam("rivozor-probe-group") == nullptr)
+            return std::string("skip the name service does not read /etc/group\n");
+        std::string lines;
+        for (const Row& row : rows) {
+            // Written in place: the file bound over /etc/group is the same.
+            std::ofstream(groups, std::ios::trunc) << probe << row.records;
+            if (::setegid(kShared) != 0 || ::seteuid(user) != 0)
+                return std::string("skip ") + std::strerror(errno) + "\n";
+            lines += platform::ResolveSafeFolder((above / "holder").string()).problem.value_or("") + "\n";
+            if (::seteuid(0) != 0 || ::setegid(0) != 0)
+                return std::string("skip ") + std::strerror(errno) + "\n";
+        }
+        return lines;
+    });
+    ASSERT_FALSE(told.empty());
+    if (told.front().starts_with("skip "))
+        GTEST_SKIP() << told.front();
+    ASSERT_EQ(told.size(), std::size(rows));
+    for (std::size_t at = 0; at < std::size(rows); ++at) {
+        SCOPED_TRACE(rows[at].name);
+        EXPECT_EQ(told[at], rows[at].safe ? "" : WrittenByOthers(above));
+    }
+}
+
+// With an access list, a folder's group bits are the list's mask: a folder of the user's with
+// its own group shows 0775 however many others the list lets write it. Users and groups the
+// list names are judged as its group is; what the mask keeps from writing writes nothing.
+TEST_F(SafePath, WithAnAccessListIsJudgedByWhomTheListLetsWrite)
+{
+    using platformtest::Entry;
+    using Tag = Entry::Tag;
+    const struct Row {
+        const char* name;
+        bool own_group;  // else a group that holds others
+        std::vector<Entry> named;
+        unsigned mask;
+        bool safe;
+    } rows[] = {
+        {"another user who may write", true, {{Tag::User, 7, kOther}}, 7, false},
+        {"another user whom the mask keeps from writing", true, {{Tag::User, 7, kOther}}, 5, true},
+        {"another user who may read", true, {{Tag::User, 5, kOther}}, 5, true},
+        {"the user", true, {{Tag::User, 7, user}}, 7, true},
+        {"a group that holds others, which may write", true, {{Tag::Group, 7, kOtherGroup}}, 7, false},
+        {"a second group of the user's alone, which may write", true, {{Tag::Group, 7, kSecondOwnGroup}}, 7, true},
+        {"readers alone, the folder's group holding others", false, {{Tag::User, 5, kOther}}, 7, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!root && !row.own_group)
+            continue;
+        fs::remove_all(shared / "above");
+        const fs::path above = Above("above", user, row.own_group ? group : kOtherGroup, 0755);
+        std::vector<Entry> entries = {{Tag::Owner, 7}};
+        for (const Entry& entry : row.named) {
+            if (entry.tag == Tag::User)
+                entries.push_back(entry);
+        }
+        entries.push_back({Tag::OwningGroup, 5});
+        for (const Entry& entry : row.named) {
+            if (entry.tag == Tag::Group)
+                entries.push_back(entry);
+        }
+        entries.push_back({Tag::Mask, static_cast<std::uint16_t>(row.mask)});
+        entries.push_back({Tag::Others, 5});
+        const std::string attribute = platformtest::AccessListAttribute(entries);
+        if (::setxattr(above.c_str(), "system.posix_acl_access", attribute.data(), attribute.size(), 0) != 0) {
+            if (errno == EOPNOTSUPP)
+                GTEST_SKIP() << "the file system of " << shared << " keeps no access lists";
+            FAIL() << "the kernel took no list: " << std::strerror(errno);
+        }
+        struct stat status {};
+        ASSERT_EQ(::lstat(above.c_str(), &status), 0);
+        ASSERT_EQ(status.st_mode & 070, row.mask << 3) << "the group bits are the mask";
+        Records records;
+        records.users[user] = {"me", group};
+        records.users[kOther] = {"other", kOtherGroup};
+        records.groups = {{group, {}}, {kSecondOwnGroup, {"me"}}};
+        if (root) {
+            ASSERT_TRUE(::setegid(group) == 0 && ::seteuid(user) == 0);
+        }
+        const platform::SafePath found = platform::ResolveSafeFolder((above / "holder").string(), records);
+        if (root) {
+            ASSERT_TRUE(::seteuid(0) == 0 && ::setegid(0) == 0);
+        }
+        EXPECT_EQ(found.problem, row.safe ? std::nullopt : std::optional<std::string>(WrittenByOthers(above)));
     }
 }
 

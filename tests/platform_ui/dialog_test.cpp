@@ -1,6 +1,11 @@
 #include "ui/CDialog.h"
 
+#include "gdi/dc.h"
+#include "gdi/fonts.h"
+#include "gdi/text.h"
 #include "platform/windows/screens.h"
+#include "ui/CComboBox.h"
+#include "ui/dialog_font.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +89,76 @@ TEST(DialogTest, ModelessDialogMakesItsControlsFromTheTableAndBindsMembersBefore
     EXPECT_EQ(::GetFocus(), ::GetDlgItem(dialog.m_hWnd, kNameId));  // the first tab stop
     dialog.DestroyWindow();
     EXPECT_EQ(dialog.custom.m_hWnd, nullptr);
+}
+
+constexpr UINT kFontDialogId = 9002;
+constexpr int kFontEditId = 1201;
+constexpr int kFontStaticId = 1202;
+constexpr int kFontComboId = 1203;
+const DialogItem kFontItems[] = {
+    {kFontEditId, WC_EDITW, WS_TABSTOP, {10, 10, 150, 30}},
+    {kFontStaticId, WC_STATICW, SS_LEFT, {10, 40, 150, 60}, false, L"label"},
+    {kFontComboId, WC_COMBOBOXW, CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | WS_TABSTOP, {10, 70, 150, 200}},
+};
+const DialogTemplateRegistration kFontRegistration{{kFontDialogId, WS_POPUP, 0, {200, 220}, L"Fonts", kFontItems}};
+
+// Measures the line of the font in the DC it is handed to draw an item in.
+class MeasuringCombo : public CComboBox {
+public:
+    int line = 0;
+    void DrawItem(LPDRAWITEMSTRUCT item) override
+    {
+        SIZE size{};
+        if (GetTextExtentPoint32W(item->hDC, L"Wg", 2, &size))
+            line = size.cy;
+    }
+};
+
+class FontDialog : public CDialog {
+public:
+    FontDialog() : CDialog(kFontDialogId, nullptr) {}
+    MeasuringCombo combo;
+
+protected:
+    void DoDataExchange(CDataExchange* exchange) override { DDX_Control(exchange, kFontComboId, combo); }
+};
+
+int LineOf(HFONT font)
+{
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, L"Wg", 2, &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return size.cy;
+}
+
+// As a dialog manager gives a resource script's font, the dialog and every control it makes start
+// in the dialogs' font, and an owner-drawn combo box's items are drawn in it, as its labels are.
+TEST(DialogTest, EveryControlStartsInTheDialogsFontAndAComboBoxDrawsInIt)
+{
+    LOGFONTW description{};
+    description.lfHeight = -30;
+    HFONT font = CreateFontIndirectW(&description);
+    ASSERT_GT(LineOf(font), LineOf(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
+    platform::ui::SetDialogFontSource([font] { return font; });
+    {
+        FontDialog dialog;
+        ASSERT_TRUE(dialog.Create(kFontDialogId));
+        EXPECT_EQ(dialog.GetFont(), font);
+        for (const int id : {kFontEditId, kFontStaticId, kFontComboId})
+            EXPECT_EQ(dialog.GetDlgItem(id)->GetFont(), font) << id;
+        dialog.combo.SendMessage(WM_PAINT, 0, 0);
+        EXPECT_EQ(dialog.combo.line, LineOf(font));
+        dialog.DestroyWindow();
+    }
+    platform::ui::SetDialogFontSource({});
+    TestDialog without;
+    ASSERT_TRUE(without.Create(kDialogId));
+    EXPECT_EQ(without.GetDlgItem(kNameId)->GetFont(), nullptr) << "no source, no font";
+    without.DestroyWindow();
+    DeleteObject(font);
 }
 
 TEST(DialogTest, OpeningWindowTakesTheFocusOnItsFirstStopUnlessItsSetUpPlacedItOrEndedIt)

@@ -1,12 +1,19 @@
 #include "gdi/CDC.h"
 #include "gdi/dc.h"
 #include "gdi/fonts.h"
+#include "gdi/qt_fonts.h"
+#include "gdi/qt_gdi.h"
 #include "gdi/text.h"
+#include "gdi/text_fit.h"
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QImage>
+
 #include <cwchar>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -102,6 +109,77 @@ TEST_F(DrawTextTest, DrawsInTheTextColourAndCentresASingleLine)
     EXPECT_EQ(memory.GetPixel(0, 0), RGB(255, 255, 255));
     memory.SelectObject(old);
     DeleteObject(bitmap);
+}
+
+// A single line drawn without an ellipsis is noted when its glyphs leave its rectangle (the
+// surface, for DT_NOCLIP), and one shortened by its ellipsis as such; what is measured or
+// wrapped is not.
+TEST_F(DrawTextTest, TheWatchNotesSingleLinesWhoseGlyphsLeaveTheirRectangle)
+{
+    QImage surface(200, 60, QImage::Format_ARGB32_Premultiplied);
+    HDC dc = platform::CreateImageDC(&surface);
+    const int wide = Width(L"Wg") + 8;
+    struct Case {
+        const char* what;
+        const wchar_t* text;
+        RECT rect;
+        UINT format;
+        bool noted;
+    };
+    const Case cases[] = {
+        {"a line in a rectangle of its extent", L"Wg", {10, 10, 10 + wide, 10 + line_}, DT_SINGLELINE, false},
+        {"half the line's height", L"Wg", {10, 10, 10 + wide, 10 + line_ / 2}, DT_SINGLELINE, true},
+        {"a glyph's width", L"Wg", {10, 10, 10 + wide / 4, 10 + line_}, DT_SINGLELINE, true},
+        {"without DT_SINGLELINE", L"Wg", {10, 10, 10 + wide / 4, 10 + line_}, 0, true},
+        {"elided", L"Wg", {10, 10, 10 + wide / 4, 10 + line_}, DT_SINGLELINE | DT_END_ELLIPSIS, true},
+        {"with room for an ellipsis", L"Wg", {10, 10, 10 + wide, 10 + line_}, DT_SINGLELINE | DT_END_ELLIPSIS, false},
+        {"measured", L"Wg", {10, 10, 10 + wide / 4, 10 + line_}, DT_SINGLELINE | DT_CALCRECT, false},
+        {"two lines", L"W\ng", {10, 10, 10 + wide, 10 + line_}, 0, false},
+        {"unclipped on the surface", L"Wg", {10, 10, 11, 11}, DT_SINGLELINE | DT_NOCLIP, false},
+        {"unclipped past the surface", L"Wg", {196, 10, 200, 20}, DT_SINGLELINE | DT_NOCLIP, true},
+        {"blank", L"   ", {10, 10, 11, 11}, DT_SINGLELINE, false},
+    };
+    platform::WatchCutTexts(true);
+    for (const Case& c : cases) {
+        RECT rect = c.rect;
+        DrawTextW(dc, c.text, -1, &rect, c.format);
+        const std::vector<platform::CutText> noted = platform::TakeCutTexts();
+        ASSERT_EQ(noted.size(), c.noted ? 1u : 0u) << c.what;
+        if (c.noted) {
+            EXPECT_EQ(noted[0].text, c.text) << c.what;
+            EXPECT_EQ(noted[0].window, nullptr) << c.what;
+            EXPECT_EQ(noted[0].elided, (c.format & DT_END_ELLIPSIS) != 0) << c.what;
+        }
+    }
+    platform::WatchCutTexts(false);
+    RECT rect{10, 10, 11, 11};
+    DrawTextW(dc, L"Wg", -1, &rect, DT_SINGLELINE);
+    EXPECT_TRUE(platform::TakeCutTexts().empty()) << "noted with the watch off";
+    DeleteDC(dc);
+}
+
+// The stand-in faces' lines are taller than the rectangles drawn for the faces they stand in
+// for: a line whose glyphs fit is placed so that they all show, descenders too.
+TEST_F(DrawTextTest, ALineTallerThanItsRectangleShowsTheGlyphsThatFit)
+{
+    const QFont* font = platform::QtFontOf(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+    ASSERT_NE(font, nullptr);
+    const int reach = QFontMetrics(*font).tightBoundingRect(QStringLiteral("Hg Recordings NVR settings")).height();
+    ASSERT_LT(reach, line_) << "the face's line leaves no room to show the fault";
+    QImage surface(200, 60, QImage::Format_ARGB32_Premultiplied);
+    HDC dc = platform::CreateImageDC(&surface);
+    platform::WatchCutTexts(true);
+    for (const UINT format : {DT_SINGLELINE | DT_TOP, DT_SINGLELINE | DT_VCENTER, DT_SINGLELINE | DT_BOTTOM, 0u}) {
+        for (const wchar_t* text : {L"Hg", L"Recordings", L"NVR settings"}) {
+            RECT rect{10, 10, 190, 10 + reach};
+            DrawTextW(dc, text, -1, &rect, format);
+            for (const platform::CutText& cut : platform::TakeCutTexts())
+                ADD_FAILURE() << "format " << format << ": glyphs from " << cut.ink.top << " to " << cut.ink.bottom
+                              << " in " << cut.rect.top << " to " << cut.rect.bottom;
+        }
+    }
+    platform::WatchCutTexts(false);
+    DeleteDC(dc);
 }
 
 }  // namespace

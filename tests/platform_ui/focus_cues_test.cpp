@@ -77,7 +77,7 @@ TEST_F(FocusCuesTest, TheFocusIsHiddenUntilTheKeyboardIsUsedThenEveryControlShow
     EXPECT_TRUE(uidrive::LooksAsBefore(Item(kRemember), focused_unseen));
 
     std::map<HWND, bool> shown;
-    for (const uidrive::FocusStop& stop : uidrive::TabRound(12))
+    for (const uidrive::FocusStop& stop : uidrive::FocusCueRound(12))
         shown[stop.control] = stop.shows_focus;
     const std::pair<int, const char*> expected[] = {
         {kTree, "tree without a selection"}, {kList, "list"}, {kFast, "radio button"},

@@ -2,6 +2,7 @@
 
 #include "platform/windows/event_loop.h"
 #include <algorithm>
+#include <cstdlib>
 
 namespace nvrsim {
 
@@ -32,8 +33,15 @@ uint16_t SimNvrServer::StartUdp(uint16_t port) {
     return udpPort_;
 }
 
+uint32_t SimNvrServer::ReplyDelayOfEnvironment() {
+    const char* text = std::getenv("NVRSIM_REPLY_DELAY_MS");
+    return text != nullptr ? static_cast<uint32_t>(std::strtoul(text, nullptr, 10)) : 0;
+}
+
 void SimNvrServer::DropLinks() {
     held_.clear();
+    delayed_.clear();
+    delayedPackets_ = 0;
     for (auto& link : links_) link->Close();
     links_.clear();
 }
@@ -50,9 +58,33 @@ void SimNvrServer::RestartIfPending() {
     if (!firmware.restartPending) return;
     // The NVR restarts once its answer is out: every link drops, outside the link's callback.
     firmware.restartPending = false;
+    if (replyDelayMs > 0) {
+        Delay(nullptr, {});
+        return;
+    }
     platform::PostToUiThread([this, alive = std::weak_ptr<bool>(alive_)] {
         if (alive.lock()) DropLinks();
     });
+}
+
+void SimNvrServer::Delay(Link* link, std::vector<Packet> packets) {
+    delayedPackets_ += packets.size();
+    delayed_.push_back({++delayedSequence_, link, std::move(packets)});
+    platform::RunAfterRealTime(replyDelayMs, [this, alive = std::weak_ptr<bool>(alive_), sequence = delayedSequence_] {
+        if (alive.lock()) SendDelayedUpTo(sequence);
+    });
+}
+
+void SimNvrServer::SendDelayedUpTo(uint64_t sequence) {
+    while (!delayed_.empty() && delayed_.front().sequence <= sequence) {
+        Delayed next = std::move(delayed_.front());
+        delayed_.pop_front();
+        delayedPackets_ -= next.packets.size();
+        if (next.link == nullptr)
+            DropLinks();
+        else
+            next.link->SendNow(next.packets);
+    }
 }
 
 void SimNvrServer::ReleaseHeld(bool newestFirst) {
@@ -87,18 +119,25 @@ int SimNvrServer::Link::OnClose(int, INetConnection* connection) {
 }
 
 void SimNvrServer::Link::Send(const std::vector<Packet>& packets) {
+    if (server_.replyDelayMs > 0)
+        server_.Delay(this, packets);
+    else
+        SendNow(packets);
+}
+
+void SimNvrServer::Link::SendNow(const std::vector<Packet>& packets) {
     if (connection_ == nullptr) return;
     for (const Packet& packet : packets) connection_->Send(packet.data(), static_cast<int>(packet.size()));
 }
 
-int SimNvrServer::Link::OnReceive(const uint8_t* data, int length, INetConnection* connection) {
+int SimNvrServer::Link::OnReceive(const uint8_t* data, int length, INetConnection*) {
     ++server_.packetsReceived_;
     std::vector<Packet> replies = server_.nvr_.OnPacket(session_, data, static_cast<size_t>(length));
     if (server_.holdReplies && !replies.empty()) {
         server_.held_.push_back({this, std::move(replies)});
         return 0;
     }
-    for (const Packet& packet : replies) connection->Send(packet.data(), static_cast<int>(packet.size()));
+    if (!replies.empty()) Send(replies);
     server_.RestartIfPending();
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,13 @@ public:
     // them, request by request, in arrival order or newest first (a peer answering out of order).
     bool holdReplies = false;
     void ReleaseHeld(bool newestFirst);
+    // Every packet the NVR sends leaves this many ms of real time after it would have, in the
+    // order sent, and a restart waits for them: an NVR that is slow, or a loaded machine. 0
+    // sends at once. Starts as NVRSIM_REPLY_DELAY_MS in the environment says, else 0.
+    uint32_t replyDelayMs = ReplyDelayOfEnvironment();
+    static uint32_t ReplyDelayOfEnvironment();
+    // Packets waiting for their delay.
+    size_t DelayedPackets() const { return delayedPackets_; }
     uint16_t TcpPort() const { return tcpPort_; }
     uint16_t UdpPort() const { return udpPort_; }
     size_t PacketsReceived() const { return packetsReceived_; }
@@ -48,12 +56,26 @@ private:
     std::vector<Held> held_;
     void RestartIfPending();
 
+    // What waits for the delay: packets for a link, or (no link) the restart's drop of every link.
+    struct Delayed {
+        uint64_t sequence;
+        Link* link;
+        std::vector<Packet> packets;
+    };
+    std::deque<Delayed> delayed_;
+    uint64_t delayedSequence_ = 0;
+    size_t delayedPackets_ = 0;
+    void Delay(Link* link, std::vector<Packet> packets);
+    void SendDelayedUpTo(uint64_t sequence);
+
     class Link : public INetConnectionSink {
     public:
         Link(SimNvrServer& server, INetConnection* connection) : server_(server), connection_(connection) {}
         ~Link() override;
         void Close();
+        // After the server's delay, when it has one.
         void Send(const std::vector<Packet>& packets);
+        void SendNow(const std::vector<Packet>& packets);
         bool LoggedIn() const { return session_.loggedIn; }
         int OnConnect(int, INetConnection*) override { return 0; }
         int OnClose(int reason, INetConnection* connection) override;

@@ -3,6 +3,7 @@
 // ADDRESS must be a loopback (127.x) address: the simulator never listens beyond this machine.
 //   nvrsim --lab NVR...
 // plays several NVRs on addresses of the network lab (see SimLabMain.cpp).
+// NVRSIM_REPLY_DELAY_MS=N in the environment sends every reply N ms late, as a slow NVR would.
 #include <arpa/inet.h>
 
 #include <cstdio>

@@ -18,7 +18,7 @@ TEST(LangKeys, AreTheKeysOfTheDataEachHoldingItsOwnNameInDeclarationOrder)
 {
     const std::vector<KeyRecord> data = ReadKeyData();
     const std::vector<CompiledKey>& keys = CompiledKeys();
-    ASSERT_EQ(data.size(), 803u);
+    ASSERT_EQ(data.size(), 813u);
     ASSERT_EQ(keys.size(), data.size());
     std::set<std::wstring> names;
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -51,8 +51,9 @@ TEST(LangKeys, KeySetRunsThroughTheAreasInTheirOrder)
         {768, IDS_FILE_PROBLEM_APT_SOURCE}, {769, IDS_RUNNING_WAIT},
         {770, IDS_RUNNING_IN_THE_WAY},      {780, IDS_RUNNING_OTHER_USERS_FILE},
         {781, IDS_FILE_NOT_SAVED},          {785, IDS_SAVE_SYSTEM_REASON},
-        {787, IDS_SAVE_TEMPORARY_REFUSED},
-        {788, IDS_START_LOCK_FOLDER},       {802, IDS_START_DO_CLOSE},
+        {787, IDS_SAVE_TEMPORARY_REFUSED},  {789, IDS_SAVE_TEMPORARY_READ_ONLY},
+        {790, IDS_START_LOCK_FOLDER},       {804, IDS_START_DO_CLOSE},
+        {812, IDS_START_DO_TMPDIR_IN_TMP},
     };
     const std::vector<CompiledKey>& keys = CompiledKeys();
     for (const Row& row : rows)

@@ -1,4 +1,5 @@
 #include "Balloon.h"
+#include "CDialogChild.h"
 #include "CDialogPopup.h"
 #include "SkinnedControls.h"
 #include "WindowShot.h"
@@ -11,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -59,9 +61,14 @@ protected:
 
 struct RecordingBalloon : vudo::IBalloonHost {
     void ShowGlobalBalloon(const vudo::BalloonContent& content) override { shown.push_back(content); }
-    void HideGlobalBalloon() override {}
+    void HideGlobalBalloon() override { ++hidden; }
     std::vector<vudo::BalloonContent> shown;
+    int hidden = 0;
 };
+
+constexpr UINT kPageId = 9312;
+const DialogItem kPageItems[] = {{kFocus, WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, {10, 10, 110, 30}}};
+const DialogTemplateRegistration kPageRegistration{{kPageId, WS_CHILD, 0, {120, 40}, L"", kPageItems}};
 
 class SkinPopup : public CDialogPopup {
 public:
@@ -166,7 +173,7 @@ TEST_F(DialogSkin, TransparentChildrenFollowTheRenderedBackground)
     ::DeleteObject(picture);
 }
 
-TEST_F(DialogSkin, BalloonAtTheCentreOfAControl)
+TEST_F(DialogSkin, BalloonAtTheCentreOfAControlPointingAtItsEdge)
 {
     CWnd* edit = popup.GetDlgItem(kFocus);
     CWnd* label = popup.GetDlgItem(kLabel);
@@ -176,10 +183,60 @@ TEST_F(DialogSkin, BalloonAtTheCentreOfAControl)
     const RECT at = popup.GetWndScreenRect(edit);
     EXPECT_EQ(balloon.shown[0].anchor.x, (at.left + at.right) / 2);
     EXPECT_EQ(balloon.shown[0].anchor.y, (at.top + at.bottom) / 2);
+    // The balloon window puts its tail's tip on the control's edge, so it needs the control.
+    EXPECT_EQ(balloon.shown[0].target.left, at.left);
+    EXPECT_EQ(balloon.shown[0].target.top, at.top);
+    EXPECT_EQ(balloon.shown[0].target.right, at.right);
+    EXPECT_EQ(balloon.shown[0].target.bottom, at.bottom);
     EXPECT_EQ(balloon.shown[0].timeout_ms, 2000u);
     EXPECT_NE(CWnd::GetFocus(), edit);
 
     popup.ShowCtrlBalloon(edit, L"Invalid address", true, 500);
     EXPECT_EQ(CWnd::GetFocus(), edit);
     EXPECT_EQ(balloon.shown[1].timeout_ms, 500u);
+}
+
+// A balloon tells of what its window shows: left on the screen after its window went, it points
+// at whatever the next page shows there.
+TEST_F(DialogSkin, ABalloonClosesWithItsWindowAndWhenAnotherPageOrPopupOpens)
+{
+    class Page : public CDialogChild {
+    public:
+        explicit Page(CWnd* parent) : CDialogChild(kPageId, parent) {}
+    };
+    struct Case {
+        const char* what;
+        bool innerShown;  // before the balloon
+        std::function<void(SkinPopup& owner, Page& inner, Page& other)> act;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"its popup hidden", false, [](SkinPopup& owner, Page&, Page&) { owner.ShowWindow(SW_HIDE); }, true},
+        {"its popup destroyed", false, [](SkinPopup& owner, Page&, Page&) { owner.DestroyWindow(); }, true},
+        {"another popup's page shown", false, [](SkinPopup&, Page&, Page& other) { other.ShowWindow(SW_SHOW); }, true},
+        {"a page inside its popup shown", false, [](SkinPopup&, Page& inner, Page&) { inner.ShowWindow(SW_SHOW); }, false},
+        {"a page inside its popup hidden", true, [](SkinPopup&, Page& inner, Page&) { inner.ShowWindow(SW_HIDE); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SkinPopup owner;
+        ASSERT_TRUE(owner.Create(kDialogId, nullptr));
+        owner.ShowWindow(SW_SHOW);
+        Page inner(&owner);
+        ASSERT_TRUE(inner.Create(kPageId, &owner));
+        inner.ShowWindow(c.innerShown ? SW_SHOW : SW_HIDE);
+        Page other(&popup);
+        ASSERT_TRUE(other.Create(kPageId, &popup));
+        const int hidden = balloon.hidden;
+        owner.ShowCtrlBalloon(owner.GetDlgItem(kFocus), L"Applied.", false, 0);
+        c.act(owner, inner, other);
+        EXPECT_EQ(balloon.hidden - hidden, c.closed ? 1 : 0);
+        if (::IsWindow(owner.GetSafeHwnd()))
+            owner.DestroyWindow();
+    }
+    // A balloon at a bare point belongs to no window.
+    ShowBalloonAt(10, 10, L"point", 0);
+    const int hidden = balloon.hidden;
+    popup.ShowWindow(SW_HIDE);
+    EXPECT_EQ(balloon.hidden, hidden);
 }

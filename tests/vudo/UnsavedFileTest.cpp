@@ -46,7 +46,8 @@ TEST(UnsavedFile, EachReasonInItsWordsTheNameWhole)
 }
 
 // What failed in the temporary folder where the file was assembled names that folder in the
-// reason, since it is that folder's disk that wants room, or that folder that refuses it.
+// reason, since it is that folder's disk that wants room, or that folder that refuses it; the
+// reasons a user meets are in plain words, as the file's own are.
 TEST(UnsavedFile, AReasonMetInTheTemporaryFolderNamesIt)
 {
     const std::string longFolder = "/home/u/" + std::string(60, 't');
@@ -56,7 +57,9 @@ TEST(UnsavedFile, AReasonMetInTheTemporaryFolderNamesIt)
         std::wstring reason;
     } rows[] = {
         {ENOSPC, "/var/tmp", L"There is no space left in the temporary folder /var/tmp."},
-        {EACCES, "/var/tmp", L"The temporary folder /var/tmp cannot be used: " + Widened(std::strerror(EACCES))},
+        {EACCES, "/var/tmp", L"Permission denied: you may not write to the temporary folder /var/tmp."},
+        {EROFS, "/var/tmp", L"The temporary folder /var/tmp is on a read-only disk."},
+        {EIO, "/var/tmp", L"The temporary folder /var/tmp cannot be used: " + Widened(std::strerror(EIO))},
         // The folder shares its line with the reason.
         {EDQUOT, longFolder, L"There is no space left in the temporary folder " +
                                  platform::ShownNameText(longFolder, 48) + L"."},
@@ -72,14 +75,17 @@ TEST(UnsavedFile, AReasonMetInTheTemporaryFolderNamesIt)
     }
 }
 
-// A name is data: a line end or a terminal's escape in it breaks no line and orders nothing.
+// A name is data: a line end or a terminal's escape in it breaks no line and orders nothing, and
+// a right-to-left override turns nothing around; so is the temporary folder's.
 TEST(UnsavedFile, ANamesControlCharactersAreShownAsMarks)
 {
     testing::internal::CaptureStderr();
-    const std::wstring text = TellUnsavedFile(IDS_FILE_NOT_SAVED, "/tmp/a\nb\x1b[31m.txt", ENOSPC);
+    const std::wstring text = TellUnsavedFile(IDS_FILE_NOT_SAVED, "/tmp/a\nb\x1b[31m\u202Etxt.exe", ENOSPC, "/t\x1b]0;x\x07");
     const std::string told = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(text, L"The file could not be saved:\n/tmp/a?b?[31m.txt\n" + GetLangText(IDS_SAVE_NO_SPACE));
-    EXPECT_EQ(told, std::string("rivozor: cannot save /tmp/a?b?[31m.txt: ") + std::strerror(ENOSPC) + "\n");
+    EXPECT_EQ(text, L"The file could not be saved:\n/tmp/a?b?[31m\\u202Etxt.exe\n"
+                    L"There is no space left in the temporary folder /t?]0;x?.");
+    EXPECT_EQ(told, std::string("rivozor: cannot save /tmp/a?b?[31m\\u202Etxt.exe: in the temporary folder /t?]0;x?: ") +
+                        std::strerror(ENOSPC) + "\n");
 }
 
 // A session under LANG=C saving into a folder named in Chinese: the box and the line show the

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QImage>
+#include <QSaveFile>
 
 WindowShot::WindowShot(HWND window)
 {
@@ -37,5 +38,8 @@ bool WindowShot::SavePng(const std::string& path) const
             const COLORREF c = At(x, y);
             image.setPixelColor(x, y, QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
         }
-    return image.save(QString::fromStdString(path));
+    // Whole or not at all: two runs of one test (the delayed page tests beside the others) may
+    // write the same picture at once.
+    QSaveFile file(QString::fromStdString(path));
+    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
 }

@@ -60,6 +60,7 @@
 #include "ProcessSetup.h"
 #include "ShellMessage.h"
 #include "TabPages.h"
+#include "CutTexts.h"
 #include "Deadline.h"
 #include "ReadWorkbook.h"
 #include "ScreenPicture.h"
@@ -68,6 +69,7 @@
 #include "MessageBoxes.h"
 #include "LivePicture.h"
 #include "UserInput.h"
+#include "gdi/fonts.h"
 #include "platform/files/files.h"
 #include "platform/files/runtime_folder.h"
 #include "platform/files/temporary_folder.h"
@@ -78,7 +80,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <set>
 #include <typeinfo>
 #include <utility>
 #include <cstdio>
@@ -107,6 +111,8 @@ int failures = 0;
 bool walked = false;
 // The runtime folder made for the client, removed however the walk ends.
 std::string private_runtime_folder;
+// The texts found cut, each once however many pictures show it.
+std::set<std::string> cut_texts;
 // When the program started: the time to every NVR listed counts from here.
 const auto program_start = std::chrono::steady_clock::now();
 
@@ -275,10 +281,40 @@ constexpr SubPageVisit kCameraAddPages[] = {
     {CDlgNVRCameraAdd::kSubPageOnvifStatic, "camera-add-onvif-static"},
 };
 
+// The windows' rectangles were drawn for the program's faces: in other families than those
+// made to their metrics a text may not fit, which tells nothing of the program.
+bool FacesToCheckCutsIn()
+{
+    static const bool there = [] {
+        const bool all = platform::FontFamilyExists(L"Carlito") && platform::FontFamilyExists(L"Liberation Serif");
+        if (!all)
+            std::printf("labdriver: Carlito or Liberation Serif is not installed (fonts-crosextra-carlito, "
+                        "fonts-liberation2): the pictures are not checked for cut texts\n");
+        return all;
+    }();
+    return there;
+}
+
+// Every text the user cannot read whole in a picture is a fault, told with the picture's name.
+void Picture(const std::string& name, const std::function<bool(const std::string&)>& save)
+{
+    bool saved = false;
+    if (!FacesToCheckCutsIn()) {
+        if (!save(PngPath(name)))
+            Fail(("the picture " + name + " was not written").c_str());
+        return;
+    }
+    for (const std::string& cut : uidrive::CutTextsWhile([&] { saved = save(PngPath(name)); })) {
+        cut_texts.insert(cut);
+        Fail(("a text cut in the picture " + name + ": " + cut).c_str());
+    }
+    if (!saved)
+        Fail(("the picture " + name + " was not written").c_str());
+}
+
 void Shoot(CWnd& window, const std::string& name)
 {
-    if (!uidrive::SaveScreenPng(window.GetSafeHwnd(), PngPath(name)))
-        Fail(("the picture " + name + " was not written").c_str());
+    Picture(name, [&](const std::string& path) { return uidrive::SaveScreenPng(window.GetSafeHwnd(), path); });
 }
 
 // A popup nobody expected: photographed, reported, and closed so the walk goes on.
@@ -1040,8 +1076,7 @@ void Drive()
                     intra != nullptr ? Utf8(IPToText(intra->GetIP())) : "?");
     }
     std::fflush(stdout);
-    if (!uidrive::SavePng(startup->GetSafeHwnd(), PngPath("159-nvrs")))
-        Fail("the start window's picture was not written");
+    Picture("159-nvrs", [&](const std::string& path) { return uidrive::SavePng(startup->GetSafeHwnd(), path); });
 
     AddByAddress(startup->Page());
 
@@ -1074,8 +1109,8 @@ void Drive()
         std::printf("labdriver: logged in to %s, serial %s, %u cameras in use; main window \"%s\"\n",
                     Utf8(NVRDisplayText(*hub.ActiveNVR->GetRecord())), hub.NVRAbility.SerialNumber.c_str(),
                     hub.NVRAbility.CamerasInUse, Utf8(main_window->GetWindowText()));
-        if (!uidrive::SavePng(main_window->GetSafeHwnd(), PngPath("102-config")))
-            Fail("the main window's picture was not written");
+        Picture("102-config",
+                [&](const std::string& path) { return uidrive::SavePng(main_window->GetSafeHwnd(), path); });
         if (options.program_folder.empty())
             WalkPages(*main_window);
         else
@@ -1086,6 +1121,7 @@ void Drive()
     for (const std::string& name : boxes)
         names += " " + name;
     std::printf("labdriver: %zu message boxes answered%s%s\n", boxes.size(), boxes.empty() ? "" : ":", names.c_str());
+    std::printf("labdriver: %zu texts cut in the pictures\n", cut_texts.size());
     walked = true;
     std::fflush(stdout);
     PostShellMessage(nullptr, kShellEndProgram);

@@ -41,29 +41,48 @@ bool LooksAsBefore(HWND window, const std::vector<unsigned char>& before)
     return LookOf(window) == before;
 }
 
-std::vector<FocusStop> TabRound(int limit, const std::function<void(HWND)>& focused)
+std::vector<HWND> TabRound(unsigned limit, const std::function<void(HWND)>& focused)
 {
-    std::vector<FocusStop> stops;
-    std::vector<HWND> seen{::GetFocus()};
-    HWND left = nullptr;  // the last stop, whose look with the focus is `with_focus`
-    std::vector<unsigned char> with_focus;
-    for (int press = 0; press < limit; ++press) {
+    const HWND start = ::GetFocus();
+    if (start == nullptr)
+        return {};
+    std::vector<HWND> met{start};
+    for (unsigned press = 0; press < limit; ++press) {
         PressKey(Key::tab);
         const HWND at = ::GetFocus();
-        if (left != nullptr) {
-            stops.push_back({left, at != left && !LooksAsBefore(left, with_focus)});
-            left = nullptr;
-        }
-        if (at == nullptr || std::find(seen.begin(), seen.end(), at) != seen.end())
-            break;
-        seen.push_back(at);
+        if (at == nullptr)
+            return {};
+        const auto again = std::find(met.begin(), met.end(), at);
+        if (again != met.end())
+            return std::vector<HWND>(again, met.end());
+        met.push_back(at);
+        if (focused)
+            focused(at);
+    }
+    return {};
+}
+
+std::vector<FocusStop> FocusCueRound(unsigned limit, const std::function<void(HWND)>& focused)
+{
+    std::vector<FocusStop> stops;
+    HWND left = nullptr;  // the last control reached, whose look with the focus is `with_focus`
+    std::vector<unsigned char> with_focus;
+    // The control before has just lost the focus: does it look as it did with it?
+    const auto judge_left = [&] {
+        if (left != nullptr)
+            stops.push_back({left, ::GetFocus() != left && !LooksAsBefore(left, with_focus)});
+        left = nullptr;
+    };
+    TabRound(limit, [&](HWND at) {
+        judge_left();
         if (ShowsCaret(at))
-            continue;
+            return;
         left = at;
         with_focus = LookOf(at);
         if (focused)
             focused(at);
-    }
+    });
+    judge_left();
     return stops;
 }
 

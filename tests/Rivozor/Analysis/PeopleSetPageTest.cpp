@@ -11,6 +11,8 @@
 #include "LangText.h"
 #include "PageFixture.h"
 #include "PageHolder.h"
+#include "TabOrder.h"
+#include "UserInput.h"
 #include "ZSimMedia.h"
 #include "ZSimSample.h"
 #include "ZSimServer.h"
@@ -416,6 +418,55 @@ TEST_F(PeopleSetPage, SwitchingAnalysisOnStartsTheVideoOnlyAfterTheReply)
     EXPECT_EQ(Press(Page::kApplySwitch), GetLangText(IDS_APPLY_SUCCESS));
     EXPECT_EQ(state.cameras[kCamera].analysis, 0);
     EXPECT_EQ(TreeImage(kCamera), kImageOff);
+}
+
+// Each pair of radios is one stop that the arrows choose along, as clicks do, and the page
+// answers as to a click: analysis on is what its apply writes, drawing on opens the element list
+// and Clear, regions show their own list, and apply writes lines or regions in the drawing.
+TEST_F(PeopleSetPage, ArrowsChooseEachPairOfRadiosAsClicksDo)
+{
+    state.settings.analysis[kCamera].words[0] = 4;   // intrusion
+    state.settings.analysis[kCamera].words[54] = 1;  // by lines
+    const HWND tree = page->Tree().GetSafeHwnd();
+    ASSERT_EQ(uidrive::Click(tree, pagetest::TreeItemPoint(page->Tree(), CameraItem(kCamera))), tree);
+    ASSERT_TRUE(Settle([this] { return page->SelectedCamera() == kCamera && page->RecordReceived(); }));
+    const auto window = [this](int id) { return Item(id).GetSafeHwnd(); };
+    const auto press = [](uidrive::Key key) {
+        uidrive::PressKey(key);
+        return ::GetDlgCtrlID(::GetFocus());
+    };
+
+    // Analysis is off for the camera: Tab lands on off.
+    ASSERT_EQ(pagetest::TabInto({window(Page::kAnalysisOn), window(Page::kAnalysisOff)}), window(Page::kAnalysisOff));
+    EXPECT_EQ(press(uidrive::Key::left), Page::kAnalysisOn);
+    EXPECT_TRUE(Checked(Page::kAnalysisOn));
+    EXPECT_FALSE(Checked(Page::kAnalysisOff));
+    EXPECT_EQ(press(uidrive::Key::tab), Page::kApplySwitch);
+    press(uidrive::Key::space);
+    Drain();
+    EXPECT_EQ(state.cameras[kCamera].analysis, 1);
+
+    // Drawing is off after the record came.
+    ASSERT_EQ(pagetest::TabInto({window(Page::kDrawOn), window(Page::kDrawOff)}), window(Page::kDrawOff));
+    EXPECT_FALSE(Item(Page::kInvadeLineElement).IsWindowEnabled());
+    EXPECT_EQ(press(uidrive::Key::down), Page::kDrawOn);  // round the pair's end
+    EXPECT_TRUE(Checked(Page::kDrawOn));
+    EXPECT_FALSE(Checked(Page::kDrawOff));
+    EXPECT_TRUE(Item(Page::kInvadeLineElement).IsWindowEnabled());
+    EXPECT_TRUE(Item(Page::kClear).IsWindowEnabled());
+
+    // The drawing is by lines.
+    ASSERT_EQ(pagetest::TabInto({window(Page::kInvadeLines), window(Page::kInvadeRegions)}),
+              window(Page::kInvadeLines));
+    EXPECT_EQ(press(uidrive::Key::right), Page::kInvadeRegions);
+    EXPECT_TRUE(Checked(Page::kInvadeRegions));
+    EXPECT_FALSE(Checked(Page::kInvadeLines));
+    EXPECT_TRUE(Shown(Page::kInvadeRegionElement));
+    EXPECT_FALSE(Shown(Page::kInvadeLineElement));
+    ASSERT_EQ(pagetest::TabInto({window(Page::kApplyDrawing)}), window(Page::kApplyDrawing));
+    press(uidrive::Key::space);
+    Drain();
+    EXPECT_EQ(state.settings.analysis[kCamera].words[54], 0u);
 }
 
 TEST_F(PeopleSetPage, OnlyAValidHostAddressIsSent)

@@ -2,10 +2,10 @@
 // a camera chosen in the tree, and the tree menu's move and delete with their request bytes.
 #include "CDlgNVRCameraAdd.h"
 #include "CDlgNVRMoveToGroup.h"
+#include "CameraAddShown.h"
 #include "GroupPageTools.h"
 #include "LangText.h"
 #include "PageFixture.h"
-#include "PageHolder.h"
 #include "PickerLayout.h"
 #include "TreeItems.h"
 #include "UserInput.h"
@@ -21,24 +21,13 @@ using pagetest::Wire;
 using Page = CDlgNVRCameraAdd;
 
 // nvrsim's sample groups and cameras, two more cameras, and group 5 "yard" below the root.
-class CameraAddClickTable : public pagetest::PageFixture {
+class CameraAddClickTable : public pagetest::CameraAddShown {
 protected:
     void SetUp() override
     {
         state.groups[5] = {5, 0, "yard"};
-        state.AddSampleCameras(2);
-        PageFixture::SetUp();
-        page.Create();
-        page.Show(hub, 2);
-        Drain();
+        CameraAddShown::SetUp();
     }
-    void TearDown() override
-    {
-        page.Drop();
-        PageFixture::TearDown();
-    }
-
-    pagetest::PageHolder<Page> page;
 };
 
 TEST_F(CameraAddClickTable, CameraAddPage)

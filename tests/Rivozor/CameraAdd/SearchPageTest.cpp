@@ -14,6 +14,7 @@
 #include "TargetGroupPress.h"
 #include "TreeItems.h"
 #include "UserInput.h"
+#include "gdi/text_fit.h"
 #include "textkeys/LangKeys.h"
 
 #include <functional>
@@ -275,7 +276,31 @@ TEST_P(PasswordChecks, EachKnownValueAsksAndAcceptsItsPassword) {
     }
 }
 
+class WidestAddress : public SearchPage {
+protected:
+    void Prepare() override {
+        SearchPage::Prepare();
+        state.settings.found.push_back(Found("widest", "WIDESTCAM00000000001", 0xFFFFFFFF));
+    }
+};
+
+// Fifteen characters are the longest an address has: the list shows it whole, not elided.
+TEST_P(WidestAddress, TheWidestAddressShowsWhole) {
+    const int row = Row(L"widest");
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(List().GetItemText(row, 2), L"255.255.255.255");
+    platform::WatchCutTexts(true);
+    Shoot(*page, CDlgNVRCameraAdd::IDD, "lan-list-widest");
+    const std::vector<platform::CutText> cuts = platform::TakeCutTexts();
+    platform::WatchCutTexts(false);
+    for (const platform::CutText& cut : cuts)
+        EXPECT_NE(cut.text, L"255.255.255.255") << (cut.elided ? "elided" : "cut") << " in a column "
+                                                 << cut.rect.right - cut.rect.left << " wide";
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, SearchPage, testing::ValuesIn(pagetest::kBothLanguages),
+                         [](const auto& info) { return std::string(pagetest::LanguageSuffix(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Languages, WidestAddress, testing::ValuesIn(pagetest::kBothLanguages),
                          [](const auto& info) { return std::string(pagetest::LanguageSuffix(info.param)); });
 INSTANTIATE_TEST_SUITE_P(Languages, PasswordChecks, testing::Values(Language::English),
                          [](const auto& info) { return std::string(pagetest::LanguageSuffix(info.param)); });

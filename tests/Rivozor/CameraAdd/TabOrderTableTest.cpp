@@ -13,9 +13,10 @@
 #include "CDlgNVRCameraAddSearch.h"
 #include "CNVRCameraList.h"
 #include "CamPopupLayout.h"
+#include "CameraAddShown.h"
 #include "ClickTable.h"
+#include "FocusRound.h"
 #include "PageFixture.h"
-#include "PageHolder.h"
 #include "TabOrder.h"
 #include "UserInput.h"
 #include "platform/windows/event_loop.h"
@@ -30,24 +31,7 @@ namespace {
 
 using Page = CDlgNVRCameraAdd;
 
-class CameraAddTabOrder : public pagetest::PageFixture {
-protected:
-    void SetUp() override
-    {
-        state.AddSampleCameras(2);
-        PageFixture::SetUp();
-        page.Create();
-        page.Show(hub, 2);
-        Drain();
-    }
-    void TearDown() override
-    {
-        page.Drop();
-        PageFixture::TearDown();
-    }
-
-    pagetest::PageHolder<Page> page;
-};
+using CameraAddTabOrder = pagetest::CameraAddShown;
 
 TEST_F(CameraAddTabOrder, EverySubPageTabsInTheOrderItShowsAndReachesEveryControl)
 {
@@ -67,7 +51,7 @@ TEST_F(CameraAddTabOrder, EverySubPageTabsInTheOrderItShowsAndReachesEveryContro
         Drain();
         // The round read from the first mode button, the page's first stop.
         const HWND first = page->SubPageButton(Page::kSubPageSearch).GetSafeHwnd();
-        const std::vector<HWND> round = pagetest::StartingAt(pagetest::TabRound(), first);
+        const std::vector<HWND> round = pagetest::StartingAt(uidrive::TabRound(), first);
         ASSERT_FALSE(round.empty());
         EXPECT_EQ(round.front(), first);
         EXPECT_EQ(pagetest::ReadingOrderFaults(round), std::vector<std::string>{});
@@ -84,7 +68,7 @@ TEST_F(CameraAddTabOrder, TheRegistrationSubPageTabsInTheOrderItShows)
     ASSERT_EQ(uidrive::Click(page->GetSafeHwnd(), POINT{2, 2}), page->GetSafeHwnd());
     uidrive::PressKey(uidrive::Key::tab);
     const HWND first = page->SubPageButton(Page::kSubPageSearch).GetSafeHwnd();
-    const std::vector<HWND> round = pagetest::StartingAt(pagetest::TabRound(), first);
+    const std::vector<HWND> round = pagetest::StartingAt(uidrive::TabRound(), first);
     ASSERT_FALSE(round.empty());
     EXPECT_EQ(pagetest::ReadingOrderFaults(round), std::vector<std::string>{});
     EXPECT_EQ(pagetest::MissedControls(page->GetSafeHwnd(), round), std::vector<int>{});
@@ -105,7 +89,7 @@ void CheckPopupRound(std::unique_ptr<Popup> popup, int field)
     const HWND close = ::GetDlgItem(window, 1105);
     ASSERT_EQ(uidrive::Click(window, POINT{2, 2}), window);
     uidrive::PressKey(uidrive::Key::tab);
-    const std::vector<HWND> round = pagetest::StartingAt(pagetest::TabRound(), close);
+    const std::vector<HWND> round = pagetest::StartingAt(uidrive::TabRound(), close);
     ASSERT_FALSE(round.empty());
     EXPECT_EQ(round.front(), close);
     EXPECT_EQ(pagetest::ReadingOrderFaults(round), std::vector<std::string>{});

@@ -29,11 +29,17 @@ protected:
         if (host && IsValidWindow(host.get()))
             host->DestroyWindow();
         host.reset();
+        // As the NVR list leaves an NVR: the next host's home page then shows itself.
+        hub.SetActivePage(0);
         UseLanguage(language);
         host = std::make_unique<CDlgNVRConfig>();
         ASSERT_TRUE(host->Create(CDlgNVRConfig::IDD, nullptr));
         host->ShowWindow(SW_SHOW);
-        Settle([&] { return hub.ActivePage == 18; });
+        // The host shows its home page by a message it posts.
+        Settle([&] {
+            CWnd* home = host->GetPage(18);
+            return hub.ActivePage == 18 && IsValidWindow(home) && home->IsWindowVisible();
+        });
     }
     void TearDown() override
     {

@@ -7,12 +7,14 @@
 #include "LangText.h"
 #include "PageTestTools.h"
 #include "SystemCodecs.h"
+#include "gdi/text_fit.h"
 #include "textkeys/LangKeys.h"
 #include "ui/qt_windows.h"
 
 #include <QImage>
 
 #include <memory>
+#include <vector>
 #include <tuple>
 
 namespace {
@@ -113,13 +115,20 @@ TEST_F(HomePage, APanelTitlesDescendersAreDrawnWhole)
     Drain();
     CSuperStaticView* groups = home.Panel(1260);
     ASSERT_NE(groups, nullptr);
-    // "Groups": the p's tail reaches below the title's box (rows 25 to 54), above the links.
+    // "Groups": the p's tail may reach below the title's box (rows 25 to 54) in a face with a
+    // taller line, above the links; the title and the links are drawn, and none is cut.
+    platform::WatchCutTexts(true);
     const QImage shot = platform::ui::GrabWindow(groups->GetSafeHwnd());
-    bool tail = false;
-    for (int y = 55; y < 60 && !tail; ++y)
-        for (int x = 80; x < 280 && !tail; ++x)
-            tail = shot.pixelColor(x, y).lightness() < 80;
-    EXPECT_TRUE(tail);
+    const std::vector<platform::CutText> cuts = platform::TakeCutTexts();
+    platform::WatchCutTexts(false);
+    bool title = false;
+    for (int y = 25; y < 60 && !title; ++y)
+        for (int x = 80; x < 280 && !title; ++x)
+            title = shot.pixelColor(x, y).lightness() < 80;
+    EXPECT_TRUE(title);
+    for (const platform::CutText& cut : cuts)
+        ADD_FAILURE() << "cut: glyphs to row " << cut.ink.bottom << " in rows " << cut.rect.top << " to "
+                      << cut.rect.bottom;
 }
 
 TEST_F(HomePage, PhotographsInBothLanguages)

@@ -6,7 +6,6 @@
 #include "LangText.h"
 #include "PageFixture.h"
 #include "TLib/assert_error.h"
-#include "platform/windows/event_loop.h"
 #include "textkeys/LangKeys.h"
 
 #include <map>
@@ -148,7 +147,7 @@ TEST_F(HostPage, ANewActiveNvrInModeOneStartsOnTheHomePageOthersDoNot)
 {
     host->SendMessage(CDlgNVRConfig::WM_SHOWPAGE, 16, 0);
     hub.SetActiveNVR(active, 2, true);
-    platform::ProcessEvents(50);
+    Drain();
     EXPECT_EQ(hub.ActivePage, 16);
     hub.SetActiveNVR(active, 1, true);
     EXPECT_TRUE(Settle([&] { return hub.ActivePage == 18; }));
@@ -162,7 +161,7 @@ TEST_F(HostPage, ResizingKeepsThePageCentredAndTheStripAtTheBottom)
     const RECT strip = host->ChildRect(1259);
     const RECT crumb = host->ChildRect(1255);
     host->MoveWindow(0, 0, 880 + 101, 520 + 61, TRUE);
-    platform::ProcessEvents(20);
+    Drain();
     const RECT movedPage = host->ChildRect(1247);
     EXPECT_EQ(movedPage.left, page.left + 50);
     EXPECT_EQ(movedPage.top, page.top + 30);

@@ -3,11 +3,16 @@
 #include "CfgErrorText.h"
 #include "LangText.h"
 #include "PageFixture.h"
+#include "FixedFieldFormat.h"
+#include "platform/net/Network.h"
 #include "textkeys/LangKeys.h"
 #include "ui/CWnd.h"
 #include "vudo/IMessageBoxHost.h"
 
+#include <gtest/gtest-spi.h>
+
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -53,6 +58,56 @@ TEST_F(PageFixture, LanguagesSwitchAndPhotographsLandBesideTheBinary)
         EXPECT_NE(path.find(std::string("0-fixture-") + pagetest::LanguageSuffix(language) + ".png"),
                   std::string::npos);
     }
+}
+
+TEST_F(PageFixture, DrainWaitsForTheReplyOfAnNvrThatAnswersLate)
+{
+    server->replyDelayMs = 150;
+    const EmptyRequest empty;
+    const uint16_t sent = active->SendCmd(50, &empty, AUTO);
+    ASSERT_NE(sent, 0);
+    Drain();
+    EXPECT_TRUE(active->GetPendingRequests().empty());
+    EXPECT_EQ(hub.LastReply.TransactionID, sent);
+    EXPECT_EQ(hub.LastReply.ReplyCommandID, 51);
+}
+
+// Whatever is sent stays on its way until the other end has handled it, so a wait that returns
+// has seen every request a press sent arrive.
+TEST_F(PageFixture, DrainFailsNamingAMessageThatTheOtherEndNeverHandles)
+{
+    struct Deaf : INetAcceptorSink, INetConnectionSink {
+        int OnAccept(INetConnection* connection) override
+        {
+            taken.push_back(connection);  // no sink: it reads nothing
+            return 0;
+        }
+        int OnConnect(int result, INetConnection*) override
+        {
+            connected = result == 0;
+            return 0;
+        }
+        int OnClose(int, INetConnection*) override { return 0; }
+        int OnReceiveMedia(const uint8_t*, int, INetConnection*) override { return 0; }
+        int OnReserved(void*) override { return 0; }
+        std::vector<INetConnection*> taken;
+        bool connected = false;
+    } deaf;
+    INetAcceptor* listener = CreateTcpMediaAcceptor(&deaf);
+    ASSERT_NE(listener, nullptr);
+    const uint16_t deafPort = listener->Listen(0, 0);
+    INetConnection* talker = CreateTcpCon(&deaf);
+    ASSERT_EQ(talker->Connect(address, deafPort, NET_MODE_TCP, 0), 0);
+    ASSERT_TRUE(Settle([&] { return deaf.connected && !deaf.taken.empty(); }));
+    const uint8_t byte = 1;
+    ASSERT_EQ(talker->Send(&byte, 1), 0);
+
+    patienceMs = 300;
+    EXPECT_NONFATAL_FAILURE(Drain(), "1 message(s) from");
+    for (INetConnection* connection : deaf.taken)
+        NetworkDestroyConnection(connection);
+    NetworkDestroyConnection(talker);
+    NetworkDestroyAcceptor(listener);
 }
 
 class PageFixtureWithoutNvr : public PageFixture {

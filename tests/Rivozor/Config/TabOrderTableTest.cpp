@@ -12,6 +12,7 @@
 #include "CDlgUpdateNVR.h"
 #include "ConfigPageFixture.h"
 #include "FirmwareImage.h"
+#include "FocusRound.h"
 #include "TLib/Base64.h"
 #include "TabOrder.h"
 #include "TempFolder.h"
@@ -75,7 +76,7 @@ protected:
         }
         // The round is read from the host's first stop, its home button (none on the home page).
         const HWND home = host->GetDlgItem(kHomeButton)->GetSafeHwnd();
-        const std::vector<HWND> round = pagetest::StartingAt(pagetest::TabRound(), home);
+        const std::vector<HWND> round = pagetest::StartingAt(uidrive::TabRound(), home);
         ASSERT_FALSE(round.empty());
         // The page's first stop is the one Tab reaches it by, from a stop outside it.
         const HWND opened = row.opened ? row.opened(page)->GetSafeHwnd() : page.GetSafeHwnd();
@@ -89,6 +90,7 @@ protected:
                                 << ::GetDlgCtrlID(first);
         EXPECT_EQ(pagetest::ReadingOrderFaults(round), std::vector<std::string>{});
         EXPECT_EQ(pagetest::MissedControls(host->GetSafeHwnd(), round, row.also), std::vector<int>{});
+        EXPECT_EQ(pagetest::RadioGroupFaults(round), std::vector<std::string>{});
         for (HWND tree : row.inside ? row.inside(page) : std::vector<HWND>{})
             EXPECT_NE(std::find(round.begin(), round.end(), tree), round.end()) << "tree " << ::GetDlgCtrlID(::GetParent(tree));
     }
@@ -180,7 +182,7 @@ TEST_F(ConfigTabOrder, TheFirmwareWindowOpensOnTheFolderChoiceAndTabsInTheOrderI
         ASSERT_TRUE(window.GetDlgItem(kUpdate)->IsWindowEnabled());
         pagetest::ExpectClickedRoundFollowsLayout(window.GetSafeHwnd(), kClose);
         // The list is a static holding the tree: the round must reach the tree itself.
-        const std::vector<HWND> round = pagetest::TabRound();
+        const std::vector<HWND> round = uidrive::TabRound();
         EXPECT_NE(std::find(round.begin(), round.end(), window.Tree().GetTreeCtrl().GetSafeHwnd()), round.end());
         checked = true;
         pagetest::PressInPopup(window, kOk);

@@ -14,6 +14,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -279,10 +280,14 @@ TEST_F(TimePage, TabShowsTheFocusOnTheTreeAndEveryButtonAndBox)
         const HWND server = page->GetDlgItem(1370)->GetSafeHwnd();
         ASSERT_EQ(uidrive::Click(server), server);
         int shot = 0;
-        const auto stops = uidrive::TabRound(20, [&](HWND) { Shoot(*manager, 191, "focus" + std::to_string(++shot)); });
-        EXPECT_GE(stops.size(), 2u);  // the zone tree and the buttons at least
-        for (const uidrive::FocusStop& stop : stops)
+        const auto stops = uidrive::FocusCueRound(20, [&](HWND) { Shoot(*manager, 191, "focus" + std::to_string(++shot)); });
+        std::vector<int> ids;
+        for (const uidrive::FocusStop& stop : stops) {
+            ids.push_back(::GetDlgCtrlID(stop.control));
             EXPECT_TRUE(stop.shows_focus) << ::GetDlgCtrlID(stop.control);
+        }
+        // The zone tree and apply; round to the host's home button, the three tabs and Set time.
+        EXPECT_EQ(ids, (std::vector<int>{1411, 1134, 1257, 1330, 1331, 1332, 1366}));
     }
 }
 

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -385,12 +386,16 @@ TEST_F(AccountPage, TabShowsTheFocusOnEveryButtonAndBox)
         const HWND password = page->Attributes().PasswordBox().GetSafeHwnd();
         ASSERT_EQ(uidrive::Click(password), password);
         int shot = 0;
-        const auto stops = uidrive::TabRound(16, [&](HWND) {
+        const auto stops = uidrive::FocusCueRound(16, [&](HWND) {
             EXPECT_FALSE(Shoot(*page, CDlgNVRAccountSet::IDD, "focus" + std::to_string(++shot)).empty());
         });
-        EXPECT_GE(stops.size(), 2u);  // Change and Delete at least
-        for (const uidrive::FocusStop& stop : stops)
+        std::vector<int> ids;
+        for (const uidrive::FocusStop& stop : stops) {
+            ids.push_back(::GetDlgCtrlID(stop.control));
             EXPECT_TRUE(stop.shows_focus) << ::GetDlgCtrlID(stop.control);
+        }
+        // Change and Delete, the speaker and audio boxes and their apply; round to the account tree.
+        EXPECT_EQ(ids, (std::vector<int>{1139, 1135, 1453, 1454, 1456, 1218}));
     }
 }
 

@@ -11,12 +11,16 @@
 #include "LangText.h"
 #include "PageFixture.h"
 #include "PageHolder.h"
+#include "TabOrder.h"
 #include "TreeItems.h"
 #include "UserInput.h"
 #include "VideoParamTables.h"
 #include "textkeys/LangKeys.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -88,6 +92,16 @@ protected:
         HTREEITEM item = id == 0 ? page->Tree().GetRootItem() : FindData(page->Tree(), id, true);
         ASSERT_NE(item, nullptr) << id;
         page->Tree().SelectItem(item);
+        Drain();
+    }
+
+    // A press on the camera's item in the tree, which takes the focus; its configuration arrives.
+    void ClickCamera(uint32_t id)
+    {
+        const HTREEITEM item = FindData(page->Tree(), id, true);
+        ASSERT_NE(item, nullptr) << id;
+        const HWND tree = page->Tree().GetSafeHwnd();
+        ASSERT_EQ(uidrive::Click(tree, pagetest::TreeItemPoint(page->Tree(), item)), tree);
         Drain();
     }
 
@@ -435,26 +449,80 @@ TEST_F(CameraQualityPage, PhotographsInBothLanguages)
     }
 }
 
-// From the camera tree round the page by Tab: the tree, each box and button shows that it has
-// the focus.
-TEST_F(CameraQualityPage, TabShowsTheFocusOnTheTreeAndEveryButtonAndBox)
+// From the camera tree round the page by Tab: each slider, box and button shows that it has the
+// focus, and so do the sources of a camera in stream mode 2, one stop on the source chosen.
+TEST_F(CameraQualityPage, TabShowsTheFocusOnEveryStopFromTheTree)
 {
+    struct Row {
+        const char* layout;
+        uint32_t camera;
+        uint8_t split;
+        std::vector<int> stops;  // after the tree, in order; the edits and combo boxes left out
+    };
+    const Row rows[] = {
+        {"streams", kPlain, 0x00, {1170, 1176, 1240, 1156, 1157, 1134, 1133}},
+        {"sources", kOnvif, 0x12, {1466, 1176, 1240, 1157, 1134, 1133}},
+    };
     for (const pagetest::Language language : pagetest::kBothLanguages) {
-        page.Drop();
-        UseLanguage(language);
-        MakePage();
-        Select(kPlain);
-        const HWND tree = page->Tree().GetSafeHwnd();
-        ASSERT_EQ(uidrive::Click(tree), tree);
-        Drain();
-        int shot = 0;
-        const auto stops = uidrive::TabRound(20, [&](HWND) {
-            EXPECT_FALSE(Shoot(*page, CDlgNVRCameraCommonSet::IDD, "focus" + std::to_string(++shot)).empty());
-        });
-        EXPECT_GE(stops.size(), 3u);  // the boxes and buttons under the streams
-        for (const uidrive::FocusStop& stop : stops)
-            EXPECT_TRUE(stop.shows_focus) << ::GetDlgCtrlID(stop.control);
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.layout);
+            page.Drop();
+            UseLanguage(language);
+            hub.NVRAbility.Capabilities = 0x01;
+            state.settings.cameraConfig[row.camera].split = row.split;
+            MakePage();
+            ClickCamera(row.camera);
+            int shot = 0;
+            const auto stops = uidrive::FocusCueRound(20, [&](HWND) {
+                const std::string shown = std::string(row.layout) + "-focus" + std::to_string(++shot);
+                EXPECT_FALSE(Shoot(*page, CDlgNVRCameraCommonSet::IDD, shown).empty());
+            });
+            std::vector<int> ids;
+            for (const uidrive::FocusStop& stop : stops) {
+                ids.push_back(::GetDlgCtrlID(stop.control));
+                EXPECT_TRUE(stop.shows_focus) << ::GetDlgCtrlID(stop.control);
+            }
+            EXPECT_EQ(ids, row.stops);
+        }
     }
+}
+
+// The sources of a camera in stream mode 2 are one stop: Tab lands on the source the NVR holds,
+// the arrows choose along them as a click does, round the ends, the next Tab leaves them, and
+// apply writes the source chosen in the mode byte.
+TEST_F(CameraQualityPage, ArrowsChooseTheSourceThatApplyWrites)
+{
+    hub.NVRAbility.Capabilities = 0x01;
+    state.settings.cameraConfig[kOnvif].split = 0x12;  // stream mode 2, source 1
+    Activate();
+    ClickCamera(kOnvif);
+    ASSERT_TRUE(page->Loaded());
+    const std::vector<HWND> sources{page->SourceRadio(0).GetSafeHwnd(), page->SourceRadio(1).GetSafeHwnd(),
+                                    page->SourceRadio(2).GetSafeHwnd()};
+    ASSERT_EQ(pagetest::TabInto(sources), sources[1]);
+    struct Step {
+        uidrive::Key key;
+        int chosen;
+    };
+    const Step steps[] = {{uidrive::Key::right, 2}, {uidrive::Key::down, 0}, {uidrive::Key::left, 2},
+                          {uidrive::Key::up, 1}, {uidrive::Key::right, 2}};
+    for (const Step& step : steps) {
+        uidrive::PressKey(step.key);
+        EXPECT_EQ(::GetFocus(), sources[static_cast<size_t>(step.chosen)]);
+        for (int source = 0; source < 3; ++source)
+            EXPECT_EQ(page->SourceRadio(source).GetCheck() == BST_CHECKED, source == step.chosen) << source;
+    }
+    uidrive::PressKey(uidrive::Key::tab);
+    EXPECT_EQ(std::count(sources.begin(), sources.end(), ::GetFocus()), 0);
+    const HWND apply = page->ApplyButton().GetSafeHwnd();
+    ASSERT_EQ(pagetest::TabInto({apply}), apply);
+    uidrive::PressKey(uidrive::Key::space);
+    Drain();
+    const std::vector<Written> written = ReadWrite(nvr.lastPayloads[60]);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].id, kOnvif);
+    EXPECT_EQ(written[0].flags, 0x12);  // no media-server setting in stream mode 2
+    EXPECT_EQ(written[0].mode, 0x20);   // source 2
 }
 
 }  // namespace

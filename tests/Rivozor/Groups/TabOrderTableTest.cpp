@@ -9,20 +9,19 @@
 #include "CNVRCameraList.h"
 #include "ClickTable.h"
 #include "GroupsClickTable.h"
-#include "PageHolder.h"
+#include "PageRound.h"
 #include "PickerLayout.h"
-#include "TabOrder.h"
 #include "TreeItems.h"
 #include "UserInput.h"
 
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
 
 constexpr uint32_t kCamera = 1001;
+constexpr uint32_t kSourcesCamera = 1000;
 // The bit-rate sliders are drawn on statics.
 const std::vector<int> kSliders{1170, 1176, 1240};
 
@@ -34,28 +33,14 @@ public:
     template <class Page>
     void CheckRound(int type, const std::vector<int>& also, const std::function<void(Page&)>& prepare)
     {
-        pagetest::PageHolder<Page> page;
-        page.Make(hub, type);
-        Drain();
-        if (prepare) {
-            prepare(*page);
-            Drain();
-        }
-        // A click on the page's own place, then Tab: its first stop.
-        ASSERT_EQ(uidrive::Click(page->GetSafeHwnd(), POINT{2, 2}), page->GetSafeHwnd());
-        uidrive::PressKey(uidrive::Key::tab);
-        const std::vector<HWND> round = pagetest::TabRound();
-        ASSERT_FALSE(round.empty());
-        EXPECT_EQ(pagetest::ReadingOrderFaults(round), std::vector<std::string>{});
-        EXPECT_EQ(pagetest::MissedControls(page->GetSafeHwnd(), round, also), std::vector<int>{});
-        page.Drop();
+        pagetest::CheckPageRound<Page>(hub, type, [this] { Drain(); }, prepare, also);
     }
 };
 
 TEST_F(GroupsTabOrder, EveryPageTabsInTheOrderItShowsAndReachesEveryControl)
 {
-    const auto select_camera = [](CDlgNVRCameraCommonSet& page) {
-        page.Tree().SelectItem(grouptest::FindData(page.Tree(), kCamera, true));
+    const auto select_camera = [](uint32_t id) {
+        return [id](CDlgNVRCameraCommonSet& page) { page.Tree().SelectItem(grouptest::FindData(page.Tree(), id, true)); };
     };
     // A press on the item, as a user chooses what the page's child shows.
     const auto press_item = [](uint32_t data, bool camera) {
@@ -82,7 +67,11 @@ TEST_F(GroupsTabOrder, EveryPageTabsInTheOrderItShowsAndReachesEveryControl)
     const Row rows[] = {
         {"add group", [](GroupsTabOrder& t) { t.CheckRound<CDlgNVRAddGroup>(1, {}, nullptr); }},
         {"change groups", [](GroupsTabOrder& t) { t.CheckRound<CDlgGrpMgrModify>(3, {}, nullptr); }},
-        {"camera quality", [&](GroupsTabOrder& t) { t.CheckRound<CDlgNVRCameraCommonSet>(4, kSliders, select_camera); }},
+        {"camera quality",
+         [&](GroupsTabOrder& t) { t.CheckRound<CDlgNVRCameraCommonSet>(4, kSliders, select_camera(kCamera)); }},
+        // Its sources in place of the media-server settings: one choice, one stop.
+        {"camera quality of a camera in stream mode 2",
+         [&](GroupsTabOrder& t) { t.CheckRound<CDlgNVRCameraCommonSet>(4, kSliders, select_camera(kSourcesCamera)); }},
         {"add account", [](GroupsTabOrder& t) { t.CheckRound<CDlgNVRAccountSet>(9, {}, nullptr); }},
         {"change account", [&](GroupsTabOrder& t) { t.CheckRound<CDlgNVRAccountSet>(11, {}, select_account); }},
         {"group editor",

@@ -10,6 +10,7 @@
 #include "LangText.h"
 #include "TLib/AppPaths.h"
 #include "TLib/CodePages.h"
+#include "TrafficWait.h"
 #include "WindowShot.h"
 #include "framework_startup.h"
 #include "loopback.h"
@@ -21,6 +22,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace pagetest {
 
@@ -178,13 +183,15 @@ void PageFixture::UseLanguage(Language language)
 
 bool PageFixture::Settle(const std::function<bool()>& done, uint64_t advance_ms)
 {
-    for (int i = 0; i < 40; ++i) {
-        if (platform::ProcessEventsUntil(done, 100))
-            return true;
+    Standstill standstill(patienceMs, server.get());
+    const auto start = std::chrono::steady_clock::now();
+    while (!platform::ProcessEventsUntil(done, 100)) {
+        if (standstill.Reached(LookAtTraffic(server.get())) || std::chrono::steady_clock::now() - start > kLongestWait)
+            return done();
         if (advance_ms > 0)
             clock.Advance(advance_ms);
     }
-    return done();
+    return true;
 }
 
 void PageFixture::Advance(uint64_t ms)
@@ -195,15 +202,14 @@ void PageFixture::Advance(uint64_t ms)
 
 void PageFixture::Drain()
 {
-    // Replies over loopback come back within milliseconds; three quiet rounds end the wait.
-    platform::ProcessEvents(20);
-    size_t seen = server ? server->PacketsReceived() : 0;
-    for (int quiet = 0, round = 0; quiet < 3 && round < 100; ++round) {
-        platform::ProcessEvents(10);
-        const size_t now = server ? server->PacketsReceived() : 0;
-        quiet = now == seen ? quiet + 1 : 0;
-        seen = now;
-    }
+    RestWatch watch{server.get(), address, port, {}, patienceMs};
+    watch.pending = [this] {
+        const CNVRCmdIntra* waiting = hub.ActiveNVR != nullptr ? hub.ActiveNVR : active;
+        return waiting != nullptr ? waiting->GetPendingRequests() : std::vector<std::pair<uint16_t, uint16_t>>{};
+    };
+    const std::string missing = WaitForRest(watch);
+    if (!missing.empty())
+        ADD_FAILURE() << missing;
 }
 
 CNVRCmdIntra* PageFixture::AddAndLogIn(uint32_t ipv4, uint16_t tcp_port, const std::string& password)

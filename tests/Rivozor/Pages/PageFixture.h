@@ -50,14 +50,20 @@ protected:
     void UseLanguage(Language language);
     Language CurrentLanguage() const { return language_; }
 
-    // Runs the event loop until done (at most about 4 s of real time); advance_ms > 0 moves
-    // the virtual clock on between rounds, for waits measured on it (a connection race).
+    // Runs the event loop until done, false when nothing moved between the client and this
+    // process's servers for patienceMs first; advance_ms > 0 moves the virtual clock on between
+    // rounds of 100 ms, for waits measured on it (a connection race).
     bool Settle(const std::function<bool()>& done, uint64_t advance_ms = 0);
     // Moves the virtual clock on (window timers and network timers fire in order) and lets
     // the replies that this caused arrive.
     void Advance(uint64_t ms);
-    // Lets whatever is on its way arrive: events until nothing happened for a short while.
+    // Waits until whatever is on its way has arrived and been handled, with all it set off:
+    // every message between the client and this process's servers handed to its receiver, no
+    // packet of the test NVR held back for its reply delay, the events posted meanwhile
+    // dispatched. So a press that sent nothing is known to have sent nothing. When nothing
+    // moved for patienceMs it fails the test, naming what did not come.
     void Drain();
+    uint32_t patienceMs = 10000;
 
     // Adds the NVR at this address and port by address, logs in with the password and lists
     // it, as the add-by-address popup does; null when the log-in failed.

@@ -1,7 +1,9 @@
 #include "TabOrder.h"
 
+#include "FocusRound.h"
 #include "UserInput.h"
 #include "ui/commctrl.h"
+#include "ui/radio_group.h"
 #include "ui/window_ops.h"
 #include "platform/windows/window.h"
 #include "platform/windows/window_registry.h"
@@ -62,28 +64,6 @@ void CollectInputs(HWND parent, const std::vector<int>& also, std::vector<HWND>&
 
 }  // namespace
 
-std::vector<HWND> TabRound(unsigned limit)
-{
-    // A page without stops leaves the focus where it was, on a control now hidden: Tab goes on
-    // from there.
-    if (::GetFocus() != nullptr && !::IsWindowVisible(::GetFocus()))
-        uidrive::PressKey(uidrive::Key::tab);
-    const HWND start = ::GetFocus();
-    if (start == nullptr)
-        return {};
-    std::vector<HWND> stops{start};
-    for (unsigned press = 0; press < limit; ++press) {
-        uidrive::PressKey(uidrive::Key::tab);
-        const HWND focus = ::GetFocus();
-        if (focus == start)
-            return stops;
-        if (focus == nullptr)
-            return {};
-        stops.push_back(focus);
-    }
-    return {};
-}
-
 std::vector<HWND> StartingAt(const std::vector<HWND>& round, HWND first)
 {
     std::vector<HWND> turned = round;
@@ -91,6 +71,16 @@ std::vector<HWND> StartingAt(const std::vector<HWND>& round, HWND first)
     if (at != turned.end())
         std::rotate(turned.begin(), at, turned.end());
     return turned;
+}
+
+HWND TabInto(const std::vector<HWND>& controls, unsigned limit)
+{
+    const auto reached = [&controls] {
+        return std::find(controls.begin(), controls.end(), ::GetFocus()) != controls.end();
+    };
+    for (unsigned press = 0; press < limit && !reached(); ++press)
+        uidrive::PressKey(uidrive::Key::tab);
+    return reached() ? ::GetFocus() : nullptr;
 }
 
 std::vector<std::string> ReadingOrderFaults(const std::vector<HWND>& stops)
@@ -111,24 +101,65 @@ std::vector<int> MissedControls(HWND page, const std::vector<HWND>& stops, const
 {
     std::vector<HWND> inputs;
     CollectInputs(page, also, inputs);
+    const auto met = [&stops](HWND control) {
+        return std::find(stops.begin(), stops.end(), control) != stops.end();
+    };
     std::vector<int> missed;
     for (HWND input : inputs) {
-        if (std::find(stops.begin(), stops.end(), input) == stops.end())
-            missed.push_back(::GetDlgCtrlID(input));
+        if (met(input))
+            continue;
+        if (platform::ui::IsRadioButton(input)) {
+            const std::vector<HWND> group = platform::ui::RadioGroupOf(input);
+            if (std::any_of(group.begin(), group.end(), met))
+                continue;
+        }
+        missed.push_back(::GetDlgCtrlID(input));
     }
     return missed;
+}
+
+std::vector<std::string> RadioGroupFaults(const std::vector<HWND>& stops)
+{
+    std::vector<std::string> faults;
+    std::vector<std::vector<HWND>> met;
+    for (HWND stop : stops) {
+        if (!platform::ui::IsRadioButton(stop))
+            continue;
+        const std::vector<HWND> group = platform::ui::RadioGroupOf(stop);
+        if (std::find(met.begin(), met.end(), group) != met.end()) {
+            faults.push_back(Describe(stop) + ": its group was stopped on before");
+            continue;
+        }
+        met.push_back(group);
+        HWND chosen = nullptr;
+        for (HWND button : group) {
+            if (!Shown(button))
+                continue;
+            if (::SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+                chosen = button;
+                break;
+            }
+            if (chosen == nullptr)
+                chosen = button;
+        }
+        if (stop != chosen)
+            faults.push_back(Describe(stop) + " instead of its group's choice, " +
+                             (chosen != nullptr ? Describe(chosen) : std::string("none")));
+    }
+    return faults;
 }
 
 void ExpectClickedRoundFollowsLayout(HWND window, int first, const std::vector<int>& also)
 {
     ASSERT_EQ(uidrive::Click(window, POINT{2, 2}), window);
     uidrive::PressKey(uidrive::Key::tab);
-    std::vector<HWND> round = TabRound();
+    std::vector<HWND> round = uidrive::TabRound();
     if (first != 0)
         round = StartingAt(round, ::GetDlgItem(window, first));
     ASSERT_FALSE(round.empty());
     EXPECT_EQ(ReadingOrderFaults(round), std::vector<std::string>{});
     EXPECT_EQ(MissedControls(window, round, also), std::vector<int>{});
+    EXPECT_EQ(RadioGroupFaults(round), std::vector<std::string>{});
 }
 
 }  // namespace pagetest

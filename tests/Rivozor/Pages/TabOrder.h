@@ -9,24 +9,31 @@
 
 namespace pagetest {
 
-// Presses Tab from the control that has the focus until the focus comes round to it again;
-// the stops met, that control first. Empty when nothing has the focus or Tab did not come round
-// within `limit` presses.
-std::vector<HWND> TabRound(unsigned limit = 80);
-// The round begun at `first` (one of its stops), as a user going round from there meets it.
+// The round (uidrive::TabRound) begun at `first` (one of its stops), as a user going round
+// from there meets it.
 std::vector<HWND> StartingAt(const std::vector<HWND>& round, HWND first);
+
+// Presses Tab until the focus is on one of `controls` (the buttons of a radio group), at most
+// `limit` times: that control, or null when Tab did not reach any.
+HWND TabInto(const std::vector<HWND>& controls, unsigned limit = 40);
 
 // One line per step of the round that goes against the reading order: back up the page
 // without moving into a column further right, or back to the left on the same line.
 std::vector<std::string> ReadingOrderFaults(const std::vector<HWND>& stops);
 
 // The ids of the shown, enabled controls under the page (inside the pages it shows too) that
-// take keys, or are named in `also` (a control drawn on a static), and that the round missed.
+// take keys, or are named in `also` (a control drawn on a static), and that the round missed. A
+// radio button is reached with the button of its group that the round stops on.
 std::vector<int> MissedControls(HWND page, const std::vector<HWND>& stops, const std::vector<int>& also = {});
+
+// One line per group of radio buttons that the round does not stop on once, on its checked
+// button (its first shown, enabled one when none is checked).
+std::vector<std::string> RadioGroupFaults(const std::vector<HWND>& stops);
 
 // The round Tab takes from the first stop after a click on the window's own place (in a popup,
 // whose control keeps the focus through the click, the round read from its control `first`)
-// follows the reading order and misses no control of the window, nor those named in `also`.
+// follows the reading order, misses no control of the window, nor those named in `also`, and
+// stops on each group of radio buttons once.
 void ExpectClickedRoundFollowsLayout(HWND window, int first = 0, const std::vector<int>& also = {});
 
 }  // namespace pagetest

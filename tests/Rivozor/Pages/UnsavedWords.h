@@ -27,10 +27,9 @@ inline std::wstring TemporaryFolderFull(const std::string& folder)
 {
     return FormatLangText(IDS_SAVE_TEMPORARY_NO_SPACE, platform::ShownNameText(folder, 48));
 }
-inline std::wstring TemporaryFolderRefused(const std::string& folder, int error)
+inline std::wstring TemporaryFolderLocked(const std::string& folder)
 {
-    return FormatLangText2(IDS_SAVE_TEMPORARY_REFUSED, platform::ShownNameText(folder, 48),
-                           platform::DecodeCodePage(CP_ACP, std::strerror(error)));
+    return FormatLangText(IDS_SAVE_TEMPORARY_NOT_PERMITTED, platform::ShownNameText(folder, 48));
 }
 
 // The reason of any other failure, in the system's own words.

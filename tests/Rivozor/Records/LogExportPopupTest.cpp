@@ -3,6 +3,7 @@
 #include "CDlgLogExport.h"
 #include "CDlgNVRLog.h"
 #include "CodePages.h"
+#include "FocusRound.h"
 #include "LangText.h"
 #include "ExportedRows.h"
 #include "PageFixture.h"
@@ -263,7 +264,7 @@ TEST_F(LogExportPopup, CancelIsWorkedByKeys)
         Drain();
         const HWND cancel = ::GetDlgItem(p.GetSafeHwnd(), IDCANCEL);
         ASSERT_EQ(::GetFocus(), cancel);
-        const std::vector<HWND> round = pagetest::TabRound();
+        const std::vector<HWND> round = uidrive::TabRound();
         EXPECT_EQ(round, std::vector<HWND>{cancel});
         EXPECT_EQ(pagetest::MissedControls(p.GetSafeHwnd(), round), std::vector<int>{});
         EXPECT_EQ(p.Result(), 0);

@@ -624,10 +624,13 @@ TEST_F(LogExportEarlierFile, AWorkbookNeedsRoomForItselfAloneOnItsDisk)
 }
 
 // The temporary folder ($TMPDIR) full, or one the user may not write: the box names that folder
-// in its reason, as the export ends or before any row is asked for; the chosen folder is left
-// as it was, and nothing is left in the temporary one.
+// in its reason, as soon as the first rows cannot be kept there or before any row is asked for;
+// of a log of twenty pages, no page after the first is asked for. The chosen folder is left as
+// it was, and nothing is left in the temporary one.
 TEST_F(LogExportEarlierFile, ATemporaryFolderThatCannotHoldTheWorkbookIsToldByName)
 {
+    state.settings.log.clear();
+    state.settings.AddSampleLog(3000);
     const fs::path temporary = folder.parent_path() / "log-export.tmp";
     // TMPDIR as it was, whatever ends the test.
     struct KeptVariable {
@@ -641,7 +644,7 @@ TEST_F(LogExportEarlierFile, ATemporaryFolderThatCannotHoldTheWorkbookIsToldByNa
         std::function<std::wstring()> reason;  // in the language of the moment
     } rows[] = {
         {"full", true, [&] { return pagetest::TemporaryFolderFull(temporary.string()); }},
-        {"locked", false, [&] { return pagetest::TemporaryFolderRefused(temporary.string(), EACCES); }},
+        {"locked", false, [&] { return pagetest::TemporaryFolderLocked(temporary.string()); }},
     };
     for (const pagetest::Language language : pagetest::kBothLanguages) {
         ReopenIn(language);
@@ -674,10 +677,10 @@ TEST_F(LogExportEarlierFile, ATemporaryFolderThatCannotHoldTheWorkbookIsToldByNa
                 walk.Run({{.control = "export", .window = ItemOf(*page, 1151),
                            .request = row.full ? uint16_t{106} : uint16_t{0},
                            .message = pagetest::UnsavedWords(IDS_FILE_NOT_SAVED, (folder / "log.xlsx").string(), row.reason()),
-                           .after = [this, &row, queries] {
-                               return CDialogPopup::GetModalCount() == 0 && (!row.full || QueriesSent() == queries + 3);
-                           }}});
+                           .after = [] { return CDialogPopup::GetModalCount() == 0; }}});
             }
+            Drain();
+            EXPECT_EQ(QueriesSent(), queries + (row.full ? 1 : 0)) << "pages asked for";
             EXPECT_EQ(Changes(earlier), std::vector<std::string>{});
             std::set<std::string> left;
             for (const auto& entry : fs::directory_iterator(temporary))

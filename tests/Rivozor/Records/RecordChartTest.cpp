@@ -3,7 +3,6 @@
 #include "MouseTools.h"
 #include "PageFixture.h"
 #include "WindowShot.h"
-#include "platform/windows/event_loop.h"
 
 #include <filesystem>
 #include <map>
@@ -64,7 +63,7 @@ protected:
     // Paints the chart now: its rectangles are those of the last paint.
     void Paint() { WindowShot shot(chart.GetSafeHwnd()); }
     // Lets posted messages arrive.
-    void Flush() { platform::ProcessEventsUntil([] { return false; }, 30); }
+    void Flush() { Drain(); }
 
     ChartHost host;
     CRecordDetailCtrl chart;

@@ -11,6 +11,8 @@
 #include "MouseTools.h"
 #include "PageFixture.h"
 #include "PageTools.h"
+#include "TabOrder.h"
+#include "UserInput.h"
 #include "textkeys/LangKeys.h"
 
 #include <filesystem>
@@ -250,6 +252,66 @@ TEST_F(RecordPolicyPage, StartAndStopChangeTheNvrAndTheModel)
     EXPECT_EQ(Apply(Page::kApplyControlTo), Success());
     EXPECT_EQ(state.cameras[kOther].recordStatus, 0u);
     EXPECT_EQ(state.cameras[kCamera].recordStatus, 0x200u);
+}
+
+// Each set of radios is one stop that the arrows choose along, as clicks do, and the page answers
+// as to a click: start or stop is what apply writes, by schedule opens the schedule button and
+// closes the modes under always, events open the triggers.
+TEST_F(RecordPolicyPage, ArrowsChooseEachSetOfRadiosAsClicksDo)
+{
+    using uidrive::Key;
+    const HWND tree = page->Tree().GetSafeHwnd();
+    ASSERT_EQ(uidrive::Click(tree, pagetest::TreeItemPoint(page->Tree(), FindItem(page->Tree(), kCamera, true))), tree);
+    Drain();
+    const auto window = [this](int id) { return Item(id).GetSafeHwnd(); };
+    const auto press = [](Key key, uidrive::Modifiers modifiers = uidrive::kNoModifier) {
+        uidrive::PressKey(key, modifiers);
+        return ::GetDlgCtrlID(::GetFocus());
+    };
+
+    // The NVR holds the camera stopped: Tab lands on stop.
+    ASSERT_EQ(pagetest::TabInto({window(Page::kStart), window(Page::kStop)}), window(Page::kStop));
+    EXPECT_EQ(press(Key::left), Page::kStart);
+    EXPECT_TRUE(Checked(Page::kStart));
+    EXPECT_FALSE(Checked(Page::kStop));
+    EXPECT_EQ(press(Key::tab), Page::kApplyControl);
+    press(Key::space);
+    Drain();
+    EXPECT_EQ(state.cameras[kCamera].recordStatus, 0u);
+
+    // Always, continuous: Tab lands on always.
+    ASSERT_EQ(pagetest::TabInto({window(Page::kAlways), window(Page::kSchedule)}), window(Page::kAlways));
+    EXPECT_EQ(press(Key::down), Page::kSchedule);
+    EXPECT_TRUE(Checked(Page::kSchedule));
+    EXPECT_FALSE(Checked(Page::kAlways));
+    EXPECT_TRUE(Enabled(Page::kScheduleButton));
+    EXPECT_FALSE(Enabled(Page::kNormal));
+    EXPECT_FALSE(Enabled(Page::kEvent));
+    EXPECT_EQ(press(Key::down), Page::kAlways);  // round the group's end
+    EXPECT_TRUE(Checked(Page::kAlways));
+    EXPECT_FALSE(Checked(Page::kSchedule));
+    EXPECT_FALSE(Enabled(Page::kScheduleButton));
+    EXPECT_TRUE(Enabled(Page::kNormal));
+    EXPECT_TRUE(Enabled(Page::kEvent));
+
+    // Under always, the next stop: continuous or on events.
+    EXPECT_EQ(press(Key::tab), Page::kNormal);
+    EXPECT_EQ(press(Key::right), Page::kEvent);
+    EXPECT_TRUE(Checked(Page::kEvent));
+    EXPECT_FALSE(Checked(Page::kNormal));
+    for (const int trigger : {Page::kZone1, Page::kZone2, Page::kZone3, Page::kDigitalInput})
+        EXPECT_TRUE(Enabled(trigger)) << trigger;
+    EXPECT_EQ(press(Key::up), Page::kNormal);
+    EXPECT_TRUE(Checked(Page::kNormal));
+    EXPECT_FALSE(Enabled(Page::kZone1));
+
+    // Back to the modes, by schedule, and apply writes it.
+    EXPECT_EQ(press(Key::tab, uidrive::kShift), Page::kAlways);
+    EXPECT_EQ(press(Key::up), Page::kSchedule);
+    ASSERT_EQ(pagetest::TabInto({window(Page::kApplyPolicy)}), window(Page::kApplyPolicy));
+    press(Key::space);
+    Drain();
+    EXPECT_EQ(state.cameras[kCamera].policy.mode, 2);
 }
 
 TEST_F(RecordPolicyPage, NothingTheOperatorDidNotChooseIsWritten)

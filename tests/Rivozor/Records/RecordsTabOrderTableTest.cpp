@@ -7,13 +7,12 @@
 #include "ClickTable.h"
 #include "PageFixture.h"
 #include "PageHolder.h"
+#include "PageRound.h"
 #include "PageTools.h"
 #include "TabOrder.h"
 #include "UserInput.h"
 
 #include <functional>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -34,15 +33,7 @@ public:
     template <class Page>
     void CheckPage(int type, const std::function<void(Page&)>& prepare)
     {
-        pagetest::PageHolder<Page> page;
-        page.Make(hub, type);
-        Drain();
-        if (prepare) {
-            prepare(*page);
-            Drain();
-        }
-        pagetest::ExpectClickedRoundFollowsLayout(page->GetSafeHwnd());
-        page.Drop();
+        pagetest::CheckPageRound<Page>(hub, type, [this] { Drain(); }, prepare);
     }
 };
 
@@ -81,6 +72,16 @@ TEST_F(RecordsTabOrder, EveryPageTabsInTheOrderItShowsAndReachesEveryControl)
     };
     const Row rows[] = {
         {"record settings", [this] { CheckPage<CDlgNVRCameraRecordSet>(7, SelectCamera); }},
+        // Always, on events: the modes and the triggers open, the schedule button closed.
+        {"record settings, always on events",
+         [this] {
+             nvrsim::SimPolicy& stored = state.cameras[kCamera].policy;
+             const nvrsim::SimPolicy kept = stored;
+             stored.mode = 1;
+             stored.flags = 0x02;
+             CheckPage<CDlgNVRCameraRecordSet>(7, SelectCamera);
+             stored = kept;
+         }},
         {"schedule popup", schedulePopup},
         {"holidays", [this] { CheckPage<CDlgNVRHolidaySet>(14, nullptr); }},
         {"record details", [this] { CheckPage<CDlgRecordDetail>(8, nullptr); }},

@@ -4,6 +4,7 @@
 // hour, Page Up and Page Down to the first and last hour of the day. The schedule that OK gives
 // back is read as the NVR reads it: a byte per day and hour, day × 24 + hour.
 #include "CDlgNVRCameraRecordSchedule.h"
+#include "CExRadio.h"
 #include "GroupPageTools.h"
 #include "MouseTools.h"
 #include "PageFixture.h"
@@ -24,6 +25,7 @@ using uidrive::Key;
 using Popup = CDlgNVRCameraRecordSchedule;
 
 constexpr uint32_t kEventCamera = 1001;  // not an ONVIF camera: event recording is open to it
+constexpr uint32_t kOnvifCamera = 1000;  // nvrsim's sample: an ONVIF camera, without event recording
 constexpr uint8_t kContinuousByte = 0x01;
 constexpr uint8_t kZone2Byte = (2 << 1) | 1;  // event recording on motion zone 2
 
@@ -151,6 +153,54 @@ TEST_F(ScheduleKeys, EventRecordingPaintsItsTrigger)
     });
     EXPECT_EQ(answer, IDOK);
     EXPECT_EQ(popup.m_schedule, Filled({6, 7, 22, 23}, kZone2Byte, 0));
+}
+
+// The three modes are one stop, the normal one chosen when the popup opens: the arrows choose
+// along them as a click does, round the ends and past the event mode that an ONVIF camera may not
+// use, and what the grid then paints is the mode chosen.
+TEST_F(ScheduleKeys, ArrowsChooseTheModeThatTheGridPaints)
+{
+    struct Row {
+        const char* name;
+        uint32_t camera;
+        std::vector<Stroke> keys;  // on the normal mode, where the popup opens
+        int chosen;
+        uint8_t painted;  // the byte Space then paints at Monday hour 0, on a schedule of continuous bytes
+    };
+    const Row rows[] = {
+        {"down: events, on the zone then ticked", kEventCamera, {{Key::down}}, Popup::kEvent, kZone2Byte},
+        {"up round the start: none", kEventCamera, {{Key::up}}, Popup::kNone, 0},
+        {"down three times round the end: normal", kEventCamera, {{Key::down, 3}}, Popup::kNormal, kContinuousByte},
+        {"down past the events an ONVIF camera may not use", kOnvifCamera, {{Key::down}}, Popup::kNone, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Popup popup(nullptr);
+        popup.SetCamera(row.camera);
+        popup.m_schedule.fill(kContinuousByte);
+        const INT_PTR answer = RunModal<Popup>(popup, [&](Popup& p) {
+            EXPECT_EQ(::GetFocus(), Item(p, Popup::kNormal));
+            Strike(row.keys);
+            EXPECT_EQ(::GetFocus(), Item(p, row.chosen));
+            for (const int mode : {Popup::kNormal, Popup::kEvent, Popup::kNone})
+                EXPECT_EQ(dynamic_cast<CExRadio&>(*p.GetDlgItem(mode)).GetCheck() == BST_CHECKED, mode == row.chosen)
+                    << mode;
+            // The triggers are open to events alone; the next stop after the modes is the first.
+            EXPECT_EQ(p.GetDlgItem(Popup::kZone1)->IsWindowEnabled() != FALSE, row.chosen == Popup::kEvent);
+            if (row.chosen == Popup::kEvent) {
+                Strike({{Key::tab, 2}, {Key::space}});
+                EXPECT_EQ(::GetFocus(), Item(p, Popup::kZone2));
+            }
+            if (!TabToGrid(p))
+                return;
+            Strike({{Key::space}, {Key::enter}});
+        });
+        EXPECT_EQ(answer, IDOK);
+        RecordSchedule expected{};
+        expected.fill(kContinuousByte);
+        expected[0] = row.painted;
+        EXPECT_EQ(popup.m_schedule, expected);
+    }
 }
 
 TEST_F(ScheduleKeys, NoRecordingClearsTheCursorsCellOrTheSelection)

@@ -187,7 +187,7 @@ TEST_P(AddNVRTest, ReopenedWhileConnectingFollowsTheAttempt)
 TEST_P(AddNVRTest, TabShowsTheFocusOnTheConnectButton)
 {
     auto popup = Open();
-    const auto stops = uidrive::TabRound(8, [&](HWND) { Shot(popup->GetSafeHwnd(), "187-focus"); });
+    const auto stops = uidrive::FocusCueRound(8, [&](HWND) { Shot(popup->GetSafeHwnd(), "187-focus"); });
     ASSERT_EQ(stops.size(), 2u);  // connect, then round to the caption's close button
     EXPECT_EQ(stops[0].control, popup->ConnectButton().GetSafeHwnd());
     for (const uidrive::FocusStop& stop : stops)

@@ -6,7 +6,6 @@
 #include "LangText.h"
 #include "ShellFixture.h"
 #include "platform/time/clock.h"
-#include "platform/windows/event_loop.h"
 #include "textkeys/LangKeys.h"
 
 namespace shelltest {
@@ -121,7 +120,7 @@ TEST_P(PasswordTest, DeviceCodeStepClosesOnlyAfterTheSystemInformation)
     nvr.faults.truncateCode = 51;
     LogIn(*popup, L"admin");
     ASSERT_TRUE(Wait([&] { return intra->IsLoggedIn(); }));
-    platform::ProcessEvents(100);
+    Rest();
     EXPECT_TRUE(popup->IsWindowVisible());
     EXPECT_TRUE(intra->GetDeviceCode().empty());
     nvr.faults = {};
@@ -138,7 +137,7 @@ TEST_P(PasswordTest, ConnectionClosedDuringTheLoginIsAFailure)
     auto popup = Open(intra, false);
     nvr.faults.noAnswer = true;
     LogIn(*popup, L"admin");
-    platform::ProcessEvents(50);
+    Rest();
     const size_t before = balloons.texts.size();
     server->DropLinks();
     ASSERT_TRUE(Wait([&] { return balloons.texts.size() > before; }));
@@ -164,7 +163,7 @@ TEST_P(PasswordTest, UnansweredLoginIsToldWhenGivenUpAndCanBeTriedAgain)
         LogIn(*popup, L"admin");
         ASSERT_TRUE(Wait([&] { return intra->GetLoginTransaction() != 0 && nvr.requests.back() == c.silentRequest; }));
         clock.Advance(179999);
-        platform::ProcessEvents(20);
+        Rest();
         EXPECT_EQ(balloons.texts.size(), before);
         clock.Advance(1);
         ASSERT_TRUE(Wait([&] { return balloons.texts.size() > before; }));
@@ -196,7 +195,7 @@ TEST_P(PasswordTest, TabShowsTheFocusOnEveryButton)
     auto popup = Open(intra, false);
     ASSERT_EQ(::GetFocus(), popup->PasswordEdit().GetSafeHwnd());
     int shot = 0;
-    const auto stops = uidrive::TabRound(8, [&](HWND) { Shot(popup->GetSafeHwnd(), "155-focus" + std::to_string(++shot)); });
+    const auto stops = uidrive::FocusCueRound(8, [&](HWND) { Shot(popup->GetSafeHwnd(), "155-focus" + std::to_string(++shot)); });
     ASSERT_EQ(stops.size(), 4u);  // "Forgot the password?", OK, Cancel, the caption's close button
     for (const uidrive::FocusStop& stop : stops)
         EXPECT_TRUE(stop.shows_focus) << ::GetDlgCtrlID(stop.control);

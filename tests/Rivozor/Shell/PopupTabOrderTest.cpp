@@ -6,6 +6,7 @@
 #include "CDlgNVRPassword.h"
 #include "CDlgSelectNVR.h"
 #include "CDlgStartup.h"
+#include "FocusRound.h"
 #include "ShellFixture.h"
 #include "TabOrder.h"
 #include "UserInput.h"
@@ -32,7 +33,7 @@ protected:
         const HWND window = popup.GetSafeHwnd();
         ASSERT_EQ(uidrive::Click(window, POINT{2, 2}), window);
         uidrive::PressKey(uidrive::Key::tab);
-        const std::vector<HWND> round = pagetest::StartingAt(pagetest::TabRound(), ::GetDlgItem(window, kClose));
+        const std::vector<HWND> round = pagetest::StartingAt(uidrive::TabRound(), ::GetDlgItem(window, kClose));
         ASSERT_FALSE(round.empty());
         EXPECT_EQ(round.front(), ::GetDlgItem(window, kClose));
         EXPECT_EQ(pagetest::ReadingOrderFaults(round), std::vector<std::string>{});
@@ -48,7 +49,7 @@ protected:
         EXPECT_EQ(::GetDlgCtrlID(focus), opened_on);
         EXPECT_TRUE(::IsChild(window.GetSafeHwnd(), focus));
         const HWND close = ::GetDlgItem(window.GetSafeHwnd(), first);
-        const std::vector<HWND> round = pagetest::StartingAt(pagetest::TabRound(), close);
+        const std::vector<HWND> round = pagetest::StartingAt(uidrive::TabRound(), close);
         ASSERT_FALSE(round.empty());
         EXPECT_EQ(round.front(), close);
         EXPECT_EQ(pagetest::ReadingOrderFaults(round), std::vector<std::string>{});

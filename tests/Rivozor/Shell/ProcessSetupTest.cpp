@@ -11,12 +11,14 @@
 #include "platform/files/file_problems.h"
 #include "platform/files/files.h"
 #include "platform/files/own_folder.h"
+#include "platform/files/shell_word.h"
 #include "platform/windows/event_loop.h"
 #include "platform/windows/show_requests.h"
 #include "c_locale.h"
 #include "silent_socket.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -34,7 +36,9 @@
 #include <tuple>
 #include <sys/file.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -913,16 +917,78 @@ const RefusedCase kRefused[] = {
          kOwnTmpdirEn,
      kLockZh + L"它上级的某个文件夹可被其他用户修改，他们可以用自己的文件夹替换它。\n" + kOwnTmpdirZh},
     {"not-permitted",
-     {Place::LockFolder, "/tmp/rivozor-1000", "Permission denied", Fault::System, {}, 1000},
+     {Place::LockFolder, "/tmp/rivozor-1000", "Permission denied", Fault::System, {}, 1000, EACCES},
      kLockLine + "Permission denied: " + kOwnTmpdir + " that only you can change",
      kLockEn + L"The system says: Permission denied\n" + kOwnTmpdirEn,
      kLockZh + L"系统提示：Permission denied\n" + kOwnTmpdirZh},
     {"lock-folder-full",
-     {Place::LockFolder, "/tmp/rivozor-1000", "No space left on device", Fault::System, {}, 1000},
+     {Place::LockFolder, "/tmp/rivozor-1000", "No space left on device", Fault::System, {}, 1000, ENOSPC},
      kLockLine + "No space left on device: make room on the disk of /tmp, or " + kOwnTmpdir + " on another disk",
      kLockEn + kMakeRoomEn, kLockZh + kMakeRoomZh},
+    {"open-to-all",
+     {Place::LockFolder, "/tmp/rivozor-1000", "its mode is 0777, not 0700", Fault::InTheWay,
+      Found(S_IFDIR | 0777, 1000), 1000},
+     kLockLine + "its mode is 0777, not 0700: remove it with all it holds, as another user may have put something "
+                 "in it, and start Rivozor again",
+     kLockEn + L"Others may enter it: its mode is 0777, not 0700.\nRemove it with all it holds, as another user may "
+               L"have put something in it, and start Rivozor again.",
+     kLockZh + L"其他用户可以进入它：它的权限是 0777，而不是 0700。\n请删除它及其中的全部内容（其他用户可能已在其中放入了东西），然后重新启动 Rivozor。"},
+    {"outside-user",
+     {Place::LockFolder, "/tmp/rivozor-1000",
+      "it belongs to a user outside this user namespace, who cannot be known inside it", Fault::InTheWay,
+      Found(S_IFDIR | 0700, 65534), 1000, 0, true},
+     kLockLine + "it belongs to a user outside this user namespace, who cannot be known inside it: ask the "
+                 "administrator to remove it, or " + kOwnTmpdir,
+     kLockEn + L"It belongs to a user outside this user namespace, who cannot be known inside it.\nAsk the "
+               L"administrator to remove it, or start Rivozor with TMPDIR set to a folder of your own.",
+     kLockZh + L"它属于此用户命名空间之外的用户，在命名空间内无法得知是谁。\n请让管理员删除它，或将 TMPDIR 设为您自己的文件夹，然后重新启动 Rivozor。"},
+    {"above-outside-user",
+     {Place::LockFolder, "/home/me/tmp/rivozor-1000",
+      "the folder /home above it belongs to a user outside this user namespace, who cannot be known inside it and "
+      "could put a folder of theirs in its place",
+      Fault::Above, {}, 1000, 0, true},
+     "rivozor: cannot keep the running-copy lock in /home/me/tmp/rivozor-1000: the folder /home above it belongs to "
+     "a user outside this user namespace, who cannot be known inside it and could put a folder of theirs in its "
+     "place: start Rivozor with TMPDIR unset, or set to a folder of your own in /tmp",
+     L"Rivozor cannot start: the folder for its lock cannot be used:\n/home/me/tmp/rivozor-1000\nA folder above it "
+     L"belongs to a user outside this user namespace, who cannot be known inside it and could put a folder of theirs "
+     L"in its place.\nStart Rivozor with TMPDIR unset, or set to a folder of your own in /tmp.",
+     L"Rivozor 无法启动：无法使用存放其锁文件的文件夹：\n/home/me/tmp/rivozor-1000\n它上级的某个文件夹属于此用户命名空间之外的用户，"
+     L"在命名空间内无法得知是谁，此人可以用自己的文件夹替换它。\n请取消 TMPDIR 的设置，或将其设为 /tmp 中您自己的文件夹，然后重新启动 Rivozor。"},
+    {"planted-lock",
+     {Place::LockFile, "/tmp/rivozor-1000/rivozor-1000.lock", "it belongs to user 1001", Fault::InTheWay,
+      Found(S_IFREG | 0666, 1001), 1000},
+     "rivozor: cannot use the running-copy lock /tmp/rivozor-1000/rivozor-1000.lock: it belongs to user 1001: "
+     "remove it and start Rivozor again",
+     L"Rivozor cannot start: its lock file cannot be used:\n/tmp/rivozor-1000/rivozor-1000.lock\nIt belongs to user "
+     L"1001.\nRemove it and start Rivozor again.",
+     L"Rivozor 无法启动：无法使用它的锁文件：\n/tmp/rivozor-1000/rivozor-1000.lock\n它属于用户 1001。\n请删除它，然后重新启动 Rivozor。"},
+    {"lock-not-a-file",
+     {Place::LockFile, "/tmp/rivozor-1000/rivozor-1000.lock", "it is not a regular file", Fault::InTheWay,
+      Found(S_IFIFO | 0600, 1000), 1000},
+     "rivozor: cannot use the running-copy lock /tmp/rivozor-1000/rivozor-1000.lock: it is not a regular file: "
+     "remove it and start Rivozor again",
+     L"Rivozor cannot start: its lock file cannot be used:\n/tmp/rivozor-1000/rivozor-1000.lock\nIt is not a regular "
+     L"file.\nRemove it and start Rivozor again.",
+     L"Rivozor 无法启动：无法使用它的锁文件：\n/tmp/rivozor-1000/rivozor-1000.lock\n它不是普通文件。\n请删除它，然后重新启动 Rivozor。"},
+    {"planted-socket",
+     {Place::Socket, "/tmp/rivozor-1000/rivozor-1000.socket", "it belongs to user 1001", Fault::InTheWay,
+      Found(S_IFSOCK | 0777, 1001), 1000},
+     "rivozor: cannot use the socket for a second start /tmp/rivozor-1000/rivozor-1000.socket: it belongs to user "
+     "1001: remove it and start Rivozor again",
+     L"Rivozor cannot start: the socket by which a second start reaches it cannot be used:\n"
+     L"/tmp/rivozor-1000/rivozor-1000.socket\nIt belongs to user 1001.\nRemove it and start Rivozor again.",
+     L"Rivozor 无法启动：无法使用再次启动时用来联系它的套接字：\n/tmp/rivozor-1000/rivozor-1000.socket\n它属于用户 1001。\n"
+     L"请删除它，然后重新启动 Rivozor。"},
+    // A full disk is known by its number, in whatever words the system gives it.
+    {"quota-full-in-other-words",
+     {Place::LockFolder, "/tmp/rivozor-1000", "Disk quota exceeded (in the system's language)", Fault::System, {}, 1000,
+      EDQUOT},
+     kLockLine + "Disk quota exceeded (in the system's language): make room on the disk of /tmp, or " + kOwnTmpdir +
+         " on another disk",
+     kLockEn + kMakeRoomEn, kLockZh + kMakeRoomZh},
     {"toolkit-folder-full",
-     {Place::ToolkitFolder, "/tmp", "No space left on device", Fault::System, {}, 1000},
+     {Place::ToolkitFolder, "/tmp", "No space left on device", Fault::System, {}, 1000, ENOSPC},
      "rivozor: cannot make a runtime folder for the toolkit in /tmp: No space left on device: make room on the disk "
      "of /tmp, or " + kOwnTmpdir + " on another disk",
      L"Rivozor cannot start: it cannot make a folder for its windows' files in:\n/tmp\n" + kMakeRoomEn,
@@ -981,7 +1047,11 @@ TEST_F(RunningCopy, ARefusedStartTellsWhatIsFoundAndWhatToDo)
          // Root may remove what is anybody's.
          "remove it and start Rivozor again"},
         {"open to others", [&] { ASSERT_EQ(::mkdir(lock_folder.c_str(), 0755), 0); ::chmod(lock_folder.c_str(), 0755); },
-         "close it to others (chmod 700 " + lock_folder.string() + ") or remove it, and start Rivozor again"},
+         "close it to others (chmod 700 " + platform::ShellWord(lock_folder.string()) +
+             ") or remove it, and start Rivozor again"},
+        // Another user may have put a lock of theirs in it, which closing it would keep.
+        {"open to all", [&] { ASSERT_EQ(::mkdir(lock_folder.c_str(), 0777), 0); ::chmod(lock_folder.c_str(), 0777); },
+         "remove it with all it holds, as another user may have put something in it, and start Rivozor again"},
         {"a folder above open to all", [&] { fs::permissions(folder_ / "tmp", fs::perms(0777), fs::perm_options::replace); },
          "start Rivozor with TMPDIR set to a folder of your own that only you can change"},
     };
@@ -1001,6 +1071,84 @@ TEST_F(RunningCopy, ARefusedStartTellsWhatIsFoundAndWhatToDo)
         EXPECT_EQ(std::getenv("XDG_RUNTIME_DIR"), runtime);
         fs::permissions(folder_ / "tmp", fs::perms(0755), fs::perm_options::replace);
         fs::remove_all(lock_folder);
+    }
+}
+
+// While the user's folder was open to them, another user may have put a lock of theirs in it,
+// locked and naming a process of theirs, or a socket at the socket's name; the folder closed
+// since, it is the user's alone again. The start is refused, naming what is in the way (as it is
+// for whatever of the user's own that is no lock file is at the lock's name); a lock that is not
+// the user's own is neither taken nor written nor believed; and the program itself says so and
+// ends with status 1.
+TEST_F(RunningCopy, APlantedLockOrSocketIsInTheWay)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to be another user";
+    namespace fs = std::filesystem;
+    const std::string own = "rivozor-" + std::to_string(geteuid());
+    const std::string lock = (folder_ / (own + ".lock")).string();
+    const std::string socket = (folder_ / (own + ".socket")).string();
+    const std::string remove = ": remove it and start Rivozor again";
+    std::ofstream(folder_ / "elsewhere") << "x";
+    const struct Row {
+        const char* name;
+        std::function<int()> plant;  // what is put there; a descriptor to close afterwards, or -1
+        std::string line;
+    } rows[] = {
+        {"another user's lock, held, naming a process",
+         [&] {
+             const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+             EXPECT_EQ(::write(fd, "4242\n", 5), 5);
+             EXPECT_EQ(::fchown(fd, 65534, 65534), 0);
+             EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+             return fd;
+         },
+         "rivozor: cannot use the running-copy lock " + lock + ": it belongs to user 65534" + remove},
+        {"a link of the user's at the lock's name",
+         [&] { return ::symlink((folder_ / "elsewhere").c_str(), lock.c_str()) == 0 ? -1 : -2; },
+         "rivozor: cannot use the running-copy lock " + lock + ": it is a symbolic link" + remove},
+        {"a folder at the lock's name", [&] { return ::mkdir(lock.c_str(), 0700) == 0 ? -1 : -2; },
+         "rivozor: cannot use the running-copy lock " + lock + ": it is not a regular file" + remove},
+        {"another user's socket",
+         [&] {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
+             EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+             EXPECT_EQ(::listen(fd, 1), 0);
+             EXPECT_EQ(::chown(socket.c_str(), 65534, 65534), 0);
+             return fd;
+         },
+         "rivozor: cannot use the socket for a second start " + socket + ": it belongs to user 65534" + remove},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int planted = row.plant();
+        ASSERT_NE(planted, -2) << std::strerror(errno);
+        const std::optional<StartRefusal> refusal = RunningGuard::UseRuntimeFolder(1, kCommandLine);
+        EXPECT_EQ(refusal ? RefusedStartLine(*refusal) : "(not refused)", row.line);
+        if (&row == &rows[0]) {
+            {
+                const RunningGuard guard;
+                EXPECT_TRUE(guard.IsFirstInstance()) << "as a lock that cannot be made";
+                EXPECT_EQ(guard.RunningProcess(), std::nullopt) << "a number in another user's lock";
+            }
+            std::ifstream in(lock);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "4242\n") << "written over";
+            const pid_t pid = Spawn("planted.txt");
+            const int status = Ended(pid, 20000);
+            if (status < 0) {
+                ::kill(pid, SIGKILL);
+                Ended(pid, 20000);
+            }
+            EXPECT_EQ(status, 1);
+            EXPECT_EQ(Printed("planted.txt"), row.line + "\n");
+        }
+        if (planted >= 0)
+            ::close(planted);
+        fs::remove_all(lock);
+        fs::remove_all(socket);
     }
 }
 

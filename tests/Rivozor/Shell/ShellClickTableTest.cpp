@@ -44,7 +44,7 @@ protected:
         watch.nvr = &nvr;
         watch.balloons = [this] { return balloons.texts; };
         watch.messages = [this] { return messages.asked; };
-        watch.settle = [] { uidrive::WaitUntil([] { return false; }, 200); };
+        watch.settle = [this] { Rest(); };
         return pagetest::PressWalk(std::move(watch));
     }
 };

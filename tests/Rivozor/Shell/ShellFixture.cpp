@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "IPv4Text.h"
+#include "TrafficWait.h"
 #include "platform/net/LocalAddresses.h"
 #include "platform/windows/event_loop.h"
 
@@ -56,6 +57,24 @@ uint16_t ShellTest::StartNvr()
     EXPECT_NE(port, 0);
     EXPECT_EQ(server->StartUdp(port), port);
     return port;
+}
+
+void ShellTest::Rest()
+{
+    pagetest::RestWatch watch;
+    watch.nvr = server.get();
+    watch.nvrIp = NvrAddress();
+    watch.nvrPort = server ? server->TcpPort() : 0;
+    watch.pending = [this] {
+        std::vector<std::pair<uint16_t, uint16_t>> pending;
+        for (const CNVRCmdIntra* intra : hub.GetNVRList())
+            for (const auto& request : intra->GetPendingRequests())
+                pending.push_back(request);
+        return pending;
+    };
+    const std::string missing = pagetest::WaitForRest(watch);
+    if (!missing.empty())
+        ADD_FAILURE() << missing;
 }
 
 std::wstring ShellTest::NvrAddressText() const { return IPToText(NvrAddress()); }

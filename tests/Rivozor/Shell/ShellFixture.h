@@ -74,6 +74,9 @@ protected:
     // <name>-<en|zh>.png beside the test binary.
     void Shot(HWND window, const std::string& name) const;
     bool Wait(const std::function<bool()>& done, unsigned ms = kWait) { return uidrive::WaitUntil(done, ms); }
+    // Lets whatever is on its way between the windows and nvrsim arrive and be handled, with what
+    // it set off; fails the test, naming what did not come, when nothing moves for a while.
+    void Rest();
 
     CNVRCommand& hub = CNVRCommand::Instance();
     nvrsim::SimNvrState state;

@@ -1,4 +1,4 @@
-#include "MemoryWorkbook.h"
+#include "StagedWorkbook.h"
 
 #include "platform/files/temporary_folder.h"
 
@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -155,6 +156,17 @@ bool Copy(int from, std::FILE* out)
     return true;
 }
 
+// The library writes a worksheet's rows to its file of the temporary folder as a new row begins,
+// and does not check the writes: a write that failed marks the file, and the rows it held are
+// gone. The errno of that failure, as the call that met it left it (errno cleared before); 0
+// while every row is kept.
+int RowsLost(std::FILE* rows)
+{
+    if (rows == nullptr || !std::ferror(rows))
+        return 0;
+    return errno != 0 ? errno : EIO;
+}
+
 // errno for what the library refuses of a cell or a worksheet.
 int ErrorOf(lxw_error error)
 {
@@ -169,7 +181,7 @@ int ErrorOf(lxw_error error)
 
 }  // namespace
 
-bool MemoryWorkbook::Open()
+bool StagedWorkbook::Open()
 {
     Drop();
     memory_ = memfd_create("rivozor-workbook", MFD_CLOEXEC);
@@ -207,7 +219,7 @@ bool MemoryWorkbook::Open()
     return true;
 }
 
-bool MemoryWorkbook::AddSheet()
+bool StagedWorkbook::AddSheet()
 {
     errno = 0;
     lxw_worksheet* sheet = workbook_ != nullptr ? workbook_add_worksheet(workbook_, nullptr) : nullptr;
@@ -224,16 +236,22 @@ bool MemoryWorkbook::AddSheet()
     return true;
 }
 
-bool MemoryWorkbook::Write(int row, int column, const std::string& text)
+bool StagedWorkbook::Write(int row, int column, const std::string& text)
 {
     if (sheet_ == nullptr || row < 0 || column < 0) {
         errno = sheet_ == nullptr ? EBADF : ERANGE;
         return false;
     }
+    errno = 0;
     const lxw_error written = worksheet_write_string(sheet_, static_cast<lxw_row_t>(row),
                                                      static_cast<lxw_col_t>(column), text.c_str(), nullptr);
     if (written != LXW_NO_ERROR) {
         errno = ErrorOf(written);
+        return false;
+    }
+    if (const int error = RowsLost(sheet_->optimize_tmpfile)) {
+        failedFolder_ = parts_;
+        errno = error;
         return false;
     }
     // An empty text makes no cell.
@@ -245,7 +263,7 @@ bool MemoryWorkbook::Write(int row, int column, const std::string& text)
     return true;
 }
 
-bool MemoryWorkbook::SetWidth(int column, int width)
+bool StagedWorkbook::SetWidth(int column, int width)
 {
     if (sheet_ == nullptr) {
         errno = EBADF;
@@ -257,7 +275,7 @@ bool MemoryWorkbook::SetWidth(int column, int width)
     return set == LXW_NO_ERROR;
 }
 
-bool MemoryWorkbook::WriteTo(std::FILE* out)
+bool StagedWorkbook::WriteTo(std::FILE* out)
 {
     if (workbook_ == nullptr) {
         errno = EBADF;
@@ -292,7 +310,7 @@ bool MemoryWorkbook::WriteTo(std::FILE* out)
     return error == 0;
 }
 
-void MemoryWorkbook::Drop()
+void StagedWorkbook::Drop()
 {
     // libxlsxwriter writes only on close: an unclosed workbook is freed unwritten.
     if (workbook_ != nullptr)

@@ -1,11 +1,12 @@
 #pragma once
-// A workbook that the spreadsheet library assembles in memory and the program writes out: the
-// one write to the chosen file is then the program's own, whose failure has the system's
-// reason, and the disk saved to needs room for the file alone. The library writes each
-// worksheet's rows, as they come, to a file of the temporary folder, and assembles each part of
-// the workbook in another there before it packs it; each is out of the folder's listing as soon
-// as it is made, so that nothing is left there, a kill included. Its memory stays small however
-// many rows there are.
+// The log export's workbook, staged before the one write to the chosen file, which is then the
+// program's own (its failure has the system's reason) and needs room on that disk for the file
+// alone. The spreadsheet library writes each worksheet's rows, as they come, to a file of the
+// temporary folder, assembles each part of the workbook in another there, and packs the parts
+// into a memory file; each file of the temporary folder is out of its listing as soon as it is
+// made, so that nothing is left there, a kill included. The packed workbook is checked whole,
+// every part and every row, before it is written out. Its memory stays small however many rows
+// there are; the temporary folder holds the rows' text until the workbook is packed.
 
 #include <cstdio>
 #include <string>
@@ -14,12 +15,12 @@
 struct lxw_workbook;
 struct lxw_worksheet;
 
-class MemoryWorkbook {
+class StagedWorkbook {
 public:
-    MemoryWorkbook() = default;
-    ~MemoryWorkbook() { Drop(); }
-    MemoryWorkbook(const MemoryWorkbook&) = delete;
-    MemoryWorkbook& operator=(const MemoryWorkbook&) = delete;
+    StagedWorkbook() = default;
+    ~StagedWorkbook() { Drop(); }
+    StagedWorkbook(const StagedWorkbook&) = delete;
+    StagedWorkbook& operator=(const StagedWorkbook&) = delete;
 
     // A workbook without worksheets; false when none can be made here.
     bool Open();
@@ -29,14 +30,17 @@ public:
     bool AddSheet();
     int SheetCount() const { return static_cast<int>(rows_.size()); }
     // Text at row and column (from 0) of the last worksheet, its rows in order; false, errno
-    // telling why, when the library refuses it.
+    // telling why, when the library refuses it, or when the rows written so far could not all
+    // be kept in the temporary folder (FailedFolder then names it): a full folder is known at
+    // the first rows it cannot take, not when the workbook is packed.
     bool Write(int row, int column, const std::string& text);
     bool SetWidth(int column, int width);
     // Assembles the workbook and writes it to out, whose error mark tells a write that failed;
     // the workbook is gone after. False, errno telling why, when it could not be assembled whole:
     // FailedFolder then names the folder at fault.
     bool WriteTo(std::FILE* out);
-    // The temporary folder, when what failed there ended the last WriteTo; empty otherwise.
+    // The temporary folder, when what failed there ended the last Open, AddSheet, Write or
+    // WriteTo; empty otherwise.
     const std::string& FailedFolder() const { return failedFolder_; }
     // Drops the workbook unwritten.
     void Drop();
