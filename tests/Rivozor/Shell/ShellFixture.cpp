@@ -1,7 +1,7 @@
 #include "ShellFixture.h"
 
 #include "IPv4Text.h"
-#include "TrafficWait.h"
+#include "SimNvrRest.h"
 #include "platform/net/LocalAddresses.h"
 #include "platform/windows/event_loop.h"
 
@@ -61,10 +61,7 @@ uint16_t ShellTest::StartNvr()
 
 void ShellTest::Rest()
 {
-    pagetest::RestWatch watch;
-    watch.nvr = server.get();
-    watch.nvrIp = NvrAddress();
-    watch.nvrPort = server ? server->TcpPort() : 0;
+    rivozor::test::RestWatch watch = nvrsim::RestWatchOf(server.get(), NvrAddress());
     watch.pending = [this] {
         std::vector<std::pair<uint16_t, uint16_t>> pending;
         for (const CNVRCmdIntra* intra : hub.GetNVRList())
@@ -72,9 +69,7 @@ void ShellTest::Rest()
                 pending.push_back(request);
         return pending;
     };
-    const std::string missing = pagetest::WaitForRest(watch);
-    if (!missing.empty())
-        ADD_FAILURE() << missing;
+    rivozor::test::Rest(watch);
 }
 
 std::wstring ShellTest::NvrAddressText() const { return IPToText(NvrAddress()); }
