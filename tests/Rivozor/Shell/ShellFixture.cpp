@@ -3,7 +3,6 @@
 #include "IPv4Text.h"
 #include "SimNvrRest.h"
 #include "platform/net/LocalAddresses.h"
-#include "platform/windows/event_loop.h"
 
 namespace shelltest {
 
@@ -37,7 +36,7 @@ void ShellTest::TearDown()
     hub.UpdateInProgress = false;
     if (CNVRCmdIntra* held = hub.GetUnicastNVR())
         hub.AdoptUnicast(held, 0);
-    platform::ProcessEvents(50);
+    Rest();
     CMainWndMgr::Release();
     DestroyTabPages();
     server.reset();
