@@ -7,15 +7,22 @@ namespace platform {
 
 namespace {
 
-using net::TcpEnd;
+using net::NetEnd;
 
-bool Listens(const TcpEnd& listener, const sockaddr_in& at)
+// Whether a socket bound to `bound` (a listener or an acceptor's datagram socket may be bound to
+// every address) is the one `address` names.
+bool Reaches(const sockaddr_in& bound, const sockaddr_in& address)
 {
-    return listener.local.sin_port == at.sin_port &&
-           (listener.local.sin_addr.s_addr == htonl(INADDR_ANY) || listener.local.sin_addr.s_addr == at.sin_addr.s_addr);
+    return bound.sin_port == address.sin_port &&
+           (bound.sin_addr.s_addr == htonl(INADDR_ANY) || bound.sin_addr.s_addr == address.sin_addr.s_addr);
 }
 
-LocalLeg Leg(const TcpEnd& from, uint64_t messages)
+bool Connection(const NetEnd& end)
+{
+    return end.kind == NetEnd::Kind::kTcpConnection || end.kind == NetEnd::Kind::kUdpConnection;
+}
+
+LocalLeg Leg(const NetEnd& from, uint64_t messages)
 {
     return LocalLeg{ntohl(from.local.sin_addr.s_addr), ntohs(from.local.sin_port), ntohl(from.peer.sin_addr.s_addr),
                     ntohs(from.peer.sin_port), messages};
@@ -28,18 +35,18 @@ std::vector<LocalLeg> UndeliveredLocalMessages()
     const net::NetContext* context = net::NetContext::Current();
     if (context == nullptr)
         return {};
-    const std::vector<TcpEnd> ends = context->TcpEnds();
+    const std::vector<NetEnd> ends = context->Ends();
     std::vector<LocalLeg> legs;
-    for (const TcpEnd& from : ends) {
-        if (from.kind != TcpEnd::Kind::kConnection)
+    for (const NetEnd& from : ends) {
+        if (!Connection(from))
             continue;
-        const TcpEnd* to = nullptr;
+        const NetEnd* to = nullptr;
         bool listened = false;
-        for (const TcpEnd& other : ends) {
-            if (other.kind == TcpEnd::Kind::kConnection && net::SameSocketAddress(other.local, from.peer) &&
-                net::SameSocketAddress(other.peer, from.local))
+        for (const NetEnd& other : ends) {
+            if (other.kind == from.kind && Reaches(other.local, from.peer) && Reaches(from.local, other.peer))
                 to = &other;
-            else if (other.kind == TcpEnd::Kind::kListener && Listens(other, from.peer))
+            else if (from.kind == NetEnd::Kind::kTcpConnection && other.kind == NetEnd::Kind::kTcpListener &&
+                     Reaches(other.local, from.peer))
                 listened = true;
         }
         if (to != nullptr) {

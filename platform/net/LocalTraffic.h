@@ -1,10 +1,13 @@
 #pragma once
 
-// What is on its way between two TCP connections of the network library that both live on the
-// calling thread: for a test that serves its peers in its own process and must know that what
-// one end sent has reached the other end's sink (OnReceive or OnReceiveMedia), rather than wait
-// for a quiet spell. A connection whose other end lives elsewhere (another process or thread)
-// is not seen; UDP is best effort and not counted.
+// What is on its way between two connections of the network library, TCP or UDP, that both live
+// on the calling thread: for a test that serves its peers in its own process and must know that
+// what one end sent has reached the other end's sink (OnReceive or OnReceiveMedia), rather than
+// wait for a quiet spell. A connection whose other end lives elsewhere (another process or
+// thread) is not seen, nor is a connection still connecting. A UDP message counts from the
+// moment the system took it, and one the system lost on the way (a full receive buffer) stays on
+// its way; UDP media messages, which a stream may lose to a receiver that falls behind, are not
+// counted.
 
 #include <cstdint>
 #include <vector>

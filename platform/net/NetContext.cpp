@@ -42,12 +42,12 @@ void NetContext::TrackDoomed(QObject* object)
     doomed_.emplace_back(object);
 }
 
-std::vector<TcpEnd> NetContext::TcpEnds() const
+std::vector<NetEnd> NetContext::Ends() const
 {
-    std::vector<TcpEnd> ends;
+    std::vector<NetEnd> ends;
     for (const NetObject* object : live_) {
-        TcpEnd end = object->End();
-        if (end.kind != TcpEnd::Kind::kNone)
+        NetEnd end = object->End();
+        if (end.kind != NetEnd::Kind::kNone)
             ends.push_back(end);
     }
     return ends;

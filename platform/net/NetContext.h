@@ -15,14 +15,14 @@
 
 namespace platform::net {
 
-// What a TCP object of this thread tells of itself, for the count of messages on their way
-// between two ends that both live here (LocalTraffic.h).
-struct TcpEnd {
-    enum class Kind { kNone, kConnection, kListener };
+// What a connection or listener of this thread tells of itself, for the count of messages on
+// their way between two ends that both live here (LocalTraffic.h).
+struct NetEnd {
+    enum class Kind { kNone, kTcpConnection, kTcpListener, kUdpConnection };
     Kind kind = Kind::kNone;
     sockaddr_in local{};
     sockaddr_in peer{};      // a connection's
-    uint64_t sent = 0;       // messages a connection took to send
+    uint64_t sent = 0;       // messages a connection took to send (UDP: data datagrams the system took)
     uint64_t delivered = 0;  // messages it read whole and passed to its sink (if it had one)
 };
 
@@ -35,8 +35,8 @@ public:
     NetObject& operator=(const NetObject&) = delete;
     // Stops the object for good without any callback: sockets closed, timers cancelled.
     virtual void Shutdown() = 0;
-    // A connected TCP connection or a listening acceptor; kNone for anything else.
-    virtual TcpEnd End() const { return {}; }
+    // A connected TCP or UDP connection or a listening TCP acceptor; kNone for anything else.
+    virtual NetEnd End() const { return {}; }
 };
 
 class NetContext {
@@ -68,9 +68,9 @@ public:
     // it should the loop not run again.
     void TrackDoomed(QObject* object);
 
-    // The TCP ends of the living objects, and a count of the messages sent and delivered on
-    // this thread, which grows whenever traffic moves.
-    std::vector<TcpEnd> TcpEnds() const;
+    // The ends of the living objects, and a count of the messages sent and delivered on this
+    // thread, which grows whenever traffic moves.
+    std::vector<NetEnd> Ends() const;
     void CountMoved() { ++moved_; }
     uint64_t Moved() const { return moved_; }
 

@@ -60,13 +60,13 @@ uint16_t TcpAcceptor::Listen(uint16_t port, int)
     return ntohs(address.sin_port);
 }
 
-TcpEnd TcpAcceptor::End() const
+NetEnd TcpAcceptor::End() const
 {
-    TcpEnd end;
+    NetEnd end;
     socklen_t size = sizeof end.local;
     if (fd_ < 0 || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&end.local), &size) != 0)
         return {};
-    end.kind = TcpEnd::Kind::kListener;
+    end.kind = NetEnd::Kind::kTcpListener;
     return end;
 }
 

@@ -19,7 +19,7 @@ public:
     uint16_t Listen(uint16_t port, int reserved) override;
     int Close() override;
     void Shutdown() override;
-    TcpEnd End() const override;
+    NetEnd End() const override;
 
 private:
     void OnReadable();

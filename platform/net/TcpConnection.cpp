@@ -379,14 +379,14 @@ int TcpConnection::GetOption(uint32_t code, void* out)
     return options_.Get(code, out, has_peer_ ? &peer_ : nullptr);
 }
 
-TcpEnd TcpConnection::End() const
+NetEnd TcpConnection::End() const
 {
-    TcpEnd end;
+    NetEnd end;
     socklen_t size = sizeof end.local;
     if (state_ != State::kConnected || fd_ < 0 ||
         ::getsockname(fd_, reinterpret_cast<sockaddr*>(&end.local), &size) != 0)
         return {};
-    end.kind = TcpEnd::Kind::kConnection;
+    end.kind = NetEnd::Kind::kTcpConnection;
     end.peer = peer_;
     end.sent = sent_;
     end.delivered = delivered_;

@@ -36,7 +36,7 @@ public:
     int GetType() override;
 
     void Shutdown() override;
-    TcpEnd End() const override;
+    NetEnd End() const override;
 
 private:
     enum class State { kIdle, kConnecting, kConnected, kClosed };

@@ -191,7 +191,13 @@ void UdpConnection::OnDatagram(uint8_t kind, const uint8_t* data, int length)
         return;
     case kUdpData:
     case kUdpMedia:
-        if (state_ != State::kConnected || !sink_)
+        if (state_ != State::kConnected)
+            return;
+        if (kind == kUdpData) {
+            ++delivered_;
+            context_.CountMoved();
+        }
+        if (!sink_)
             return;
         if (kind == kUdpData)
             sink_->OnReceive(data, length, this);
@@ -215,16 +221,25 @@ int UdpConnection::SetSink(INetConnectionSink* sink)
 
 int UdpConnection::SendMedia(const uint8_t* data, int length)
 {
-    if (state_ != State::kConnected)
-        return -1;
-    return socket_->SendTo(peer_, kUdpMedia, data, length) ? 0 : -1;
+    return SendData(kUdpMedia, data, length);
 }
 
 int UdpConnection::Send(const uint8_t* data, int length)
 {
-    if (state_ != State::kConnected)
+    return SendData(kUdpData, data, length);
+}
+
+int UdpConnection::SendData(uint8_t kind, const uint8_t* data, int length)
+{
+    if (state_ != State::kConnected || !socket_->SendTo(peer_, kind, data, length))
         return -1;
-    return socket_->SendTo(peer_, kUdpData, data, length) ? 0 : -1;
+    // A stream may outrun its receiver's buffer, and a media datagram lost so is no fault:
+    // only the others are counted on their way.
+    if (kind == kUdpData) {
+        ++sent_;
+        context_.CountMoved();
+    }
+    return 0;
 }
 
 int UdpConnection::SetOption(uint32_t code, const void* value)
@@ -240,6 +255,18 @@ int UdpConnection::GetOption(uint32_t code, void* out)
 int UdpConnection::GetType()
 {
     return accepted_ ? NET_TYPE_UDP_ACCEPTED : NET_TYPE_UDP;
+}
+
+NetEnd UdpConnection::End() const
+{
+    NetEnd end;
+    if (state_ != State::kConnected || !socket_ || !socket_->LocalAddress(end.local))
+        return {};
+    end.kind = NetEnd::Kind::kUdpConnection;
+    end.peer = peer_;
+    end.sent = sent_;
+    end.delivered = delivered_;
+    return end;
 }
 
 }  // namespace platform::net

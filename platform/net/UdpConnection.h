@@ -35,6 +35,7 @@ public:
     int GetOption(uint32_t code, void* out) override;
     int GetType() override;
     void Shutdown() override;
+    NetEnd End() const override;
 
     // From the socket: one datagram of this connection's peer, after its kind byte.
     void OnDatagram(uint8_t kind, const uint8_t* data, int length);
@@ -45,6 +46,7 @@ private:
     enum class State { kIdle, kConnecting, kConnected, kClosed };
 
     void SendHello();
+    int SendData(uint8_t kind, const uint8_t* data, int length);
     void ScheduleHello();
     void FailConnect(int result);
     void Lose(int reason);
@@ -64,6 +66,8 @@ private:
     platform::TimerId hello_timer_ = 0;
     platform::TimerId timeout_timer_ = 0;
     ConnectionOptions options_;
+    uint64_t sent_ = 0;       // data datagrams (no media) the system took
+    uint64_t delivered_ = 0;  // data datagrams read while connected, passed to the sink if any
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

@@ -69,10 +69,13 @@ UdpSocket::~UdpSocket()
 uint16_t UdpSocket::LocalPort() const
 {
     sockaddr_in address{};
+    return LocalAddress(address) ? ntohs(address.sin_port) : 0;
+}
+
+bool UdpSocket::LocalAddress(sockaddr_in& address) const
+{
     socklen_t size = sizeof address;
-    if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-        return 0;
-    return ntohs(address.sin_port);
+    return ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) == 0;
 }
 
 bool UdpSocket::SendTo(const sockaddr_in& peer, uint8_t kind, const uint8_t* data, int length)

@@ -36,6 +36,8 @@ public:
     ~UdpSocket();
 
     uint16_t LocalPort() const;
+    // The address the socket is bound to (every address: 0.0.0.0); false when the system cannot tell.
+    bool LocalAddress(sockaddr_in& address) const;
     // One datagram: the kind byte, then the bytes. False when it was not sent.
     bool SendTo(const sockaddr_in& peer, uint8_t kind, const uint8_t* data, int length);
 

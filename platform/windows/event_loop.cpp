@@ -11,8 +11,12 @@ namespace platform {
 void ProcessEvents(uint32_t ms)
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (ms == 0)
+    if (ms == 0) {
+        // Outside a running loop the toolkit keeps what the caller itself handed to the loop to
+        // free until some loop runs; a running loop would have freed it by now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return;
+    }
     QEventLoop loop;
     QTimer::singleShot(std::chrono::milliseconds(ms), Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();

@@ -7,7 +7,7 @@
 namespace platform {
 
 // Dispatches the calling thread's pending events, then keeps dispatching for `ms` of real
-// time (0: only what is pending).
+// time (0: only what is pending, objects handed to the loop to free among it).
 void ProcessEvents(uint32_t ms = 0);
 
 // Dispatches events until `done` returns true or `timeout_ms` of real time pass; returns done().

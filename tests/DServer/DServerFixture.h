@@ -7,6 +7,7 @@
 #include "SimDial.h"
 #include "IDServer.h"
 #include "platform/time/clock.h"
+#include "traffic_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -104,5 +105,6 @@ protected:
 };
 
 using simdial::ListenerGreeting;
+using rivozor::test::Rest;
 
 }  // namespace dserver_test

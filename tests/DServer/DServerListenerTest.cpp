@@ -2,7 +2,6 @@
 
 #include "CDServer.h"
 #include "CDServerMSConnection.h"
-#include "platform/windows/event_loop.h"
 
 namespace dserver_test {
 
@@ -144,7 +143,7 @@ TEST_F(DServerListenerTest, GreetingGoesToTheWaitingRequest)
     bad[1] = 13;
     ASSERT_TRUE(server_->Dial(false, address_, facade_->GetTcpPort(), bad));
     ASSERT_TRUE(WaitFor([&] { return listener_->WaitingCount() == 2 && listener_->GreetedCount() == 1; }));
-    platform::ProcessEvents(30);
+    Rest();
     EXPECT_EQ(listener_->GreetedCount(), 1u);  // the malformed greeting stored nothing
     EXPECT_EQ(adopted_.size(), 1u);
     // Finished requests forward their result and stay until released.
@@ -166,7 +165,7 @@ TEST_F(DServerListenerTest, SilentConnectionIsDroppedAfterNinetySeconds)
     ASSERT_TRUE(server_->Dial(false, address_, facade_->GetTcpPort(), {}));
     ASSERT_TRUE(WaitFor([&] { return listener_->WaitingCount() == 1; }));
     clock_.Advance(89999);
-    platform::ProcessEvents(10);
+    Rest();
     EXPECT_EQ(listener_->WaitingCount(), 1u);
     clock_.Advance(5001);
     EXPECT_EQ(listener_->WaitingCount(), 0u);
@@ -232,7 +231,7 @@ TEST_F(DServerListenerTest, DestroyingTheFacadeWhenItsListenerReportsIsSafeAndSi
         const uint16_t port = udp ? facade_->GetUdpPort() : facade_->GetTcpPort();
         ASSERT_TRUE(server_->Dial(udp, address_, port, ListenerGreeting(0xAB, 4242)));
         ASSERT_TRUE(WaitFor([&] { return facade_ == nullptr; }));
-        platform::ProcessEvents(30);
+        Rest();
         EXPECT_EQ(requester_.finished.size(), 1u);
         EXPECT_EQ(sink_.closes.size(), 0u);
         requester_.onFinished = nullptr;

@@ -2,7 +2,6 @@
 
 #include "CDServer.h"
 #include "loopback.h"
-#include "platform/windows/event_loop.h"
 
 namespace dserver_test {
 
@@ -79,7 +78,7 @@ TEST_F(DServerTest, LoginRecordCarriesEveryPart)
     EXPECT_EQ(sink_.verifies[0], std::make_pair(session, std::string("12345678901234567")));
     EXPECT_EQ(sink_.verifyValue, 77u);
     EXPECT_EQ(sink_.verifyKind, 3571);
-    platform::ProcessEvents(50);
+    Rest();
     EXPECT_TRUE(state_.confirmBody.empty());  // nothing confirmed before the caller says so
     EXPECT_TRUE(sink_.logins.empty());
     EXPECT_TRUE(facade_->ConfirmLogin(session, true));
@@ -166,7 +165,7 @@ TEST_F(DServerTest, OverlongUserSendsNothing)
     ASSERT_NE(session, 0u);
     ASSERT_TRUE(WaitLogin());
     EXPECT_EQ(sink_.logins[0], std::make_pair(session, 2));
-    platform::ProcessEvents(50);
+    Rest();
     EXPECT_TRUE(state_.received.empty());
 }
 
@@ -176,7 +175,7 @@ TEST_F(DServerTest, SilentServerTimesOutAtSixtySeconds)
     const uint32_t session = Connect(0x100);
     ASSERT_TRUE(WaitFor([&] { return !state_.received.empty() && !sink_.connects.empty(); }));
     clock_.Advance(59999);
-    platform::ProcessEvents(20);
+    Rest();
     EXPECT_TRUE(sink_.logins.empty());
     clock_.Advance(1);
     ASSERT_TRUE(WaitLogin());
@@ -212,7 +211,7 @@ TEST_F(DServerTest, AllRefusedReportsConnectFailure)
     EXPECT_EQ(sink_.connects[0], std::make_pair(session, 1));
     // Every transport: the UDP tied to the listener only learns it at its time-out.
     const uint32_t all = facade_->Connect(host_, uint16_t(port_ + 1), "user", "secret", true, 0);
-    platform::ProcessEvents(50);
+    Rest();
     clock_.Advance(3000);
     ASSERT_TRUE(WaitFor([&] { return sink_.connects.size() == 2; }));
     EXPECT_EQ(sink_.connects[1], std::make_pair(all, 1));
@@ -236,10 +235,10 @@ TEST_F(DServerTest, TcpConnectedFirstWaitsAtLeastItsFloorForUdp)
     ASSERT_NE(port, 0);
     const uint32_t session = facade_->Connect(host_, port, "user", "secret", false, 0);
     ASSERT_TRUE(WaitFor([&] { return tcpOnly.Links() == 1; }));
-    platform::ProcessEvents(50);
+    Rest();
     // Without the floor the grace would end at 1000 ms and TCP would win there.
     clock_.Advance(2999);
-    platform::ProcessEvents(50);
+    Rest();
     EXPECT_TRUE(sink_.connects.empty());
     clock_.Advance(1);  // the tied UDP gives up: TCP is the best left
     ASSERT_TRUE(WaitFor([&] { return !sink_.connects.empty(); }));
@@ -274,7 +273,7 @@ TEST_F(DServerTest, SessionDroppedInsideItsOwnReport)
     ASSERT_TRUE(WaitLogin());
     EXPECT_EQ(sink_.logins[0], std::make_pair(session, 0));
     server_->DropLinks();
-    platform::ProcessEvents(50);
+    Rest();
     EXPECT_TRUE(sink_.closes.empty());  // nothing after it was dropped
     EXPECT_FALSE(facade_->RequestDeviceList(session));
     EXPECT_FALSE(ServerConn::DestroyDServer(nullptr));
@@ -291,7 +290,7 @@ TEST_F(DServerWrapTest, LogsInAcrossTheTickWrap)
     const uint32_t session = Connect(0x80);
     ASSERT_TRUE(WaitFor([&] { return !sink_.connects.empty(); }));
     clock_.Advance(59999);
-    platform::ProcessEvents(20);
+    Rest();
     EXPECT_TRUE(sink_.logins.empty());
     clock_.Advance(1);
     ASSERT_TRUE(WaitLogin());

@@ -6,6 +6,7 @@
 #include "ServerConnExceptions.h"
 #include "ZSimServer.h"
 #include "loopback.h"
+#include "traffic_wait.h"
 #include "platform/net/Network.h"
 #include "platform/time/clock.h"
 #include "platform/windows/event_loop.h"
@@ -113,13 +114,16 @@ protected:
         return *routes_.back();
     }
 
+    // Runs the event loop until done, moving virtual time on 10 ms at a time once all that is on
+    // its way between the routes and the servers has arrived, so that a slow machine changes
+    // nothing of the race; false past virtualLimitMs.
     bool WaitFor(const std::function<bool()>& done, uint64_t virtualLimitMs = 30000)
     {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         for (uint64_t moved = 0; !done(); moved += 10) {
             if (moved >= virtualLimitMs || std::chrono::steady_clock::now() > deadline)
                 return false;
-            platform::ProcessEvents(1);
+            rivozor::test::Rest();
             if (done())
                 return true;
             clock_.Advance(10);
@@ -256,12 +260,12 @@ TEST_F(DServerRouteTest, TheMediaServersSeeTheAttemptsOfTheVariantsTables)
         const size_t expected = c.l1.size() + c.l2.size() + c.p.size();
         WaitFor([&] { return seen[0].attempts.size() + seen[1].attempts.size() + seen[2].attempts.size() >= expected; },
                 1000);
-        platform::ProcessEvents(30);
+        rivozor::test::Rest();
         EXPECT_EQ(sawAt(0), c.l1) << c.name;
         EXPECT_EQ(sawAt(1), c.l2) << c.name;
         EXPECT_EQ(sawAt(2), c.p) << c.name;
         routes_.clear();
-        platform::ProcessEvents(10);
+        rivozor::test::Rest();
     }
 }
 

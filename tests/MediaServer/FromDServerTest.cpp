@@ -196,7 +196,7 @@ TEST_F(FromDServerTest, ARelayReadyFirstGivesTheDirectRouteAGraceThenIsTaken)
     uint32_t loggedInAt = 0;
     for (int step = 0; step < 300 && loggedInAt == 0; ++step) {
         clock_.Advance(50);
-        platform::ProcessEvents(1);
+        Settle();
         if (rec_.Has("OnLogin " + Id(id) + " 0"))
             loggedInAt = GetTickCount() - start;
     }

@@ -1,12 +1,7 @@
 #include "ZsimFixture.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "SimBytes.h"
+#include "full_tcp_port.h"
 #include "loopback.h"
 #include "platform/windows/event_loop.h"
 
@@ -242,52 +237,13 @@ TEST_F(MediaServerMedia, ClosingAndLosingTheMediaConnection)
     EXPECT_FALSE(ms_->GetMedia()->Request54(id, 3));
 }
 
-namespace {
-
-// A TCP port whose accept queue is full: the system drops further connection requests, so a
-// connect to it neither succeeds nor fails while the test runs.
-class FullListener {
-public:
-    FullListener(uint32_t address, uint16_t port)
-    {
-        sockaddr_in at{};
-        at.sin_family = AF_INET;
-        at.sin_addr.s_addr = htonl(address);
-        at.sin_port = htons(port);
-        listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        const int one = 1;
-        setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        ok_ = bind(listener_, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 && listen(listener_, 0) == 0;
-        for (int& fill : fillers_) {
-            fill = socket(AF_INET, SOCK_STREAM, 0);
-            fcntl(fill, F_SETFL, O_NONBLOCK);
-            connect(fill, reinterpret_cast<sockaddr*>(&at), sizeof at);
-        }
-    }
-    ~FullListener()
-    {
-        for (int fill : fillers_)
-            close(fill);
-        close(listener_);
-    }
-    bool Ok() const { return ok_; }
-
-private:
-    int listener_ = -1;
-    int fillers_[3] = {-1, -1, -1};
-    bool ok_ = false;
-};
-
-}  // namespace
-
 TEST_F(MediaServerMedia, AnOpeningThatNeverConnectsFailsAfterAMinute)
 {
     StartSim();
     const int32_t id = Login();
     sim_->CloseTcpListener();
-    FullListener full(rivozor::test::LoopbackAddressValue(0), port_);
-    ASSERT_TRUE(full.Ok());
-    platform::ProcessEvents(20);
+    const rivozor::test::FullTcpPort full(rivozor::test::LoopbackAddressValue(0), port_);
+    ASSERT_TRUE(full.Full());
     ASSERT_TRUE(ms_->GetMedia()->OpenMediaConnection(id, 2, 1, 1));
     for (int second = 1; second < 60; ++second) {
         clock_.Advance(1000);

@@ -6,6 +6,7 @@
 #include "platform/net/Network.h"
 #include "platform/time/clock.h"
 #include "platform/windows/event_loop.h"
+#include "traffic_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,7 @@ TEST_F(ServerTypeProbe, ASilentServerGives4AfterAMinute)
     probe_->Probe(host_.c_str(), port, "admin", "secret", 0, 0x80);
     ASSERT_TRUE(platform::ProcessEventsUntil([&] { return !zstate_.records.empty(); }, 5000));
     clock_.Advance(59999);
-    platform::ProcessEvents(20);
+    rivozor::test::Rest();
     EXPECT_TRUE(sink_.reports.empty());
     clock_.Advance(1);
     ASSERT_TRUE(platform::ProcessEventsUntil([&] { return !sink_.reports.empty(); }, 5000));

@@ -4,6 +4,7 @@
 #include "loopback.h"
 #include "platform/net/Network.h"
 #include "platform/windows/event_loop.h"
+#include "traffic_wait.h"
 
 namespace ms_test {
 
@@ -81,7 +82,7 @@ bool ZsimTest::WaitFor(const std::string& event) const
 
 void ZsimTest::Settle() const
 {
-    platform::ProcessEvents(50);
+    rivozor::test::Rest();
 }
 
 std::vector<zsim::ZRecord> ZsimTest::Recorded(uint8_t command) const

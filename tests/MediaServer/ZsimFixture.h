@@ -37,7 +37,8 @@ protected:
     // step and waiting each time until the client has taken all that zsim sent.
     bool StreamFrames(size_t count);
     bool WaitFor(const std::string& event) const;
-    // Lets the event loop run a little, for what must not arrive.
+    // Lets what is on its way between the client and zsim arrive and be handled, with what it
+    // set off: what has not come by then was never sent.
     void Settle() const;
     // Requests of a command as zsim recorded them.
     std::vector<zsim::ZRecord> Recorded(uint8_t command) const;

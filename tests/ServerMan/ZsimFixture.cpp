@@ -1,7 +1,9 @@
 #include "ZsimFixture.h"
 
+#include "Server/ServerParserManage.h"
 #include "platform/net/Network.h"
 #include "platform/windows/event_loop.h"
+#include "traffic_wait.h"
 
 #include <algorithm>
 #include <chrono>
@@ -75,6 +77,15 @@ void ZsimTest::TearDown()
     clock_.reset();
 }
 
+void ZsimTest::Rest()
+{
+    // A host lookup runs on a worker thread in real time and posts its answer.
+    rivozor::test::RestWatch watch;
+    watch.heldBack = [] { return static_cast<size_t>(ServerMan::CServerParserManage::RunningWorkers()); };
+    watch.heldBackName = "host lookup(s) still running";
+    rivozor::test::Rest(watch);
+}
+
 bool ZsimTest::WaitFor(const std::function<bool()>& done, std::uint64_t virtual_limit_ms)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -82,9 +93,15 @@ bool ZsimTest::WaitFor(const std::function<bool()>& done, std::uint64_t virtual_
     while (!done()) {
         if (moved >= virtual_limit_ms || std::chrono::steady_clock::now() > deadline)
             return false;
-        platform::ProcessEvents(1);
+        rivozor::test::Rest();
         if (done())
             return true;
+        // A host lookup runs in real time: virtual time waits for it, the condition does not.
+        if (ServerMan::CServerParserManage::RunningWorkers() > 0) {
+            platform::ProcessEventsUntil(
+                [&] { return done() || ServerMan::CServerParserManage::RunningWorkers() == 0; }, 100);
+            continue;
+        }
         clock_->Advance(10);
         moved += 10;
     }
@@ -94,7 +111,7 @@ bool ZsimTest::WaitFor(const std::function<bool()>& done, std::uint64_t virtual_
 void ZsimTest::Advance(std::uint64_t ms)
 {
     for (std::uint64_t moved = 0; moved < ms; moved += std::min<std::uint64_t>(100, ms - moved)) {
-        platform::ProcessEvents(0);
+        Rest();
         clock_->Advance(std::min<std::uint64_t>(100, ms - moved));
         platform::ProcessEvents(0);
     }

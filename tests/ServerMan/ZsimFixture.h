@@ -120,9 +120,14 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Runs the event loop, moving virtual time on in small steps, until done; answers done().
+    // Lets what is on its way between the client and zsim arrive and be handled, with what it
+    // set off, and the host lookups end.
+    static void Rest();
+    // Runs the event loop until done, moving virtual time on in small steps, each at rest;
+    // answers done().
     bool WaitFor(const std::function<bool()>& done, std::uint64_t virtual_limit_ms = 10000);
-    // Moves virtual time by ms in small steps, letting the sockets work between them.
+    // Moves virtual time by ms in small steps, each at rest, and dispatches what the last one
+    // set off.
     void Advance(std::uint64_t ms);
 
     ServerMan::ServerLoginParam Login() const;

@@ -123,7 +123,10 @@ TEST(AppPaths, OpenFolderHandsThePathOverAsOneArgument)
     setenv("PATH", savedPath.c_str(), 1);
     ASSERT_TRUE(started);
     EXPECT_TRUE(FolderExistsA(folder));
-    for (int i = 0; i < 200 && !t.exists("args.txt"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!t.exists("args.txt") && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(t.exists("args.txt")) << "the opener never ran";
     EXPECT_EQ(t.read("args.txt"), "1\n" + folder + "\n");
     EXPECT_FALSE(t.exists("pwned"));
     EXPECT_FALSE(t.exists("pwned2"));

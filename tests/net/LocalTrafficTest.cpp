@@ -120,5 +120,63 @@ TEST_F(LocalTrafficTest, APeerOutsideTheThreadAndAClosedConnectionAreNotCounted)
     EXPECT_TRUE(platform::UndeliveredLocalMessages().empty());
 }
 
+// A data datagram is on its way from the moment the system took it until the other end has read
+// it, over a socket of its own or over the port of the acceptor it is tied to; whatever end sent
+// it on the same port, a TCP connection's count is not a UDP connection's.
+TEST_F(LocalTrafficTest, DatagramsAreOnTheirWayUntilTheOtherEndHasReadThem)
+{
+    Connect();
+    INetAcceptor* udp_acceptor = CreateUdpMediaAcceptor(&server_);
+    ASSERT_NE(udp_acceptor, nullptr);
+    ASSERT_EQ(udp_acceptor->Listen(port_, 0), port_) << "the UDP port of the TCP listener";
+    RecordingSink own_sink, tied_sink;
+    INetConnection* own = CreateUdpMediaCon(&own_sink, nullptr);
+    INetAcceptor* tied_port = CreateUdpMediaAcceptor(&tied_sink);
+    ASSERT_NE(tied_port, nullptr);
+    ASSERT_NE(tied_port->Listen(0, 0), 0);
+    INetConnection* tied = CreateUdpMediaCon(&tied_sink, tied_port);
+    const size_t accepted = server_.accepted.size();
+    for (INetConnection* client : {own, tied})
+        ASSERT_EQ(client->Connect(bind_address_, port_, NET_MODE_UDP, 0), 0);
+    ASSERT_TRUE(WaitFor([&] {
+        return own_sink.connects.size() == 1 && tied_sink.connects.size() == 1 &&
+               server_.accepted.size() == accepted + 2;
+    }));
+    EXPECT_TRUE(platform::UndeliveredLocalMessages().empty());
+
+    Send(own, 2);
+    Send(tied, 1);
+    std::vector<platform::LocalLeg> legs = platform::UndeliveredLocalMessages();
+    ASSERT_EQ(legs.size(), 2u);
+    uint64_t on_the_way = 0;
+    for (const platform::LocalLeg& leg : legs) {
+        EXPECT_EQ(leg.to_port, port_);
+        on_the_way += leg.messages;
+    }
+    EXPECT_EQ(on_the_way, 3u);
+    for (size_t i = accepted; i < server_.accepted.size(); ++i)
+        server_.accepted[i]->SetSink(&server_);
+    const size_t read = server_.messages.size();
+    ASSERT_TRUE(WaitFor([&] { return server_.messages.size() == read + 3; }));
+    EXPECT_TRUE(platform::UndeliveredLocalMessages().empty());
+
+    // An answer from the acceptor's port.
+    Send(server_.accepted.back(), 1);
+    legs = platform::UndeliveredLocalMessages();
+    ASSERT_EQ(legs.size(), 1u);
+    EXPECT_EQ(legs[0].from_port, port_);
+    ASSERT_TRUE(WaitFor([&] { return platform::UndeliveredLocalMessages().empty(); }));
+
+    // A stream may lose media datagrams to a receiver that falls behind: they are not counted.
+    const uint8_t frame = 9;
+    ASSERT_EQ(own->SendMedia(&frame, 1), 0);
+    EXPECT_TRUE(platform::UndeliveredLocalMessages().empty());
+
+    NetworkDestroyConnection(own);
+    NetworkDestroyConnection(tied);
+    NetworkDestroyAcceptor(tied_port);
+    NetworkDestroyAcceptor(udp_acceptor);
+}
+
 }  // namespace
 }  // namespace rivozor::test

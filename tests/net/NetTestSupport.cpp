@@ -23,11 +23,6 @@ bool NetTest::WaitFor(const std::function<bool()>& done, uint32_t timeout_ms)
     return platform::ProcessEventsUntil(done, timeout_ms);
 }
 
-void NetTest::RunFor(uint32_t milliseconds)
-{
-    platform::ProcessEvents(milliseconds);
-}
-
 void NetTest::RunPending()
 {
     platform::ProcessEvents(0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/Network.h"
+#include "traffic_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,6 @@ protected:
 
     // Runs the event loop until done() or the time-out; answers done().
     static bool WaitFor(const std::function<bool()>& done, uint32_t timeout_ms = 5000);
-    static void RunFor(uint32_t milliseconds);
     static void RunPending();
 
     uint32_t bind_address_ = 0;

@@ -82,7 +82,7 @@ TEST_F(NetworkFiniTest, TheLastFiniStopsLiveObjectsWhichCanStillBeDestroyedAfter
     address.sin_addr.s_addr = htonl(bind_address_);
     EXPECT_NE(::connect(late_peer, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ::close(late_peer);
-    RunFor(100);
+    Rest();
 
     EXPECT_TRUE(server_.messages.empty());
     EXPECT_TRUE(server_.closes.empty());
@@ -93,7 +93,7 @@ TEST_F(NetworkFiniTest, TheLastFiniStopsLiveObjectsWhichCanStillBeDestroyedAfter
     NetworkDestroyConnection(server_.accepted[0]);
     NetworkDestroyAcceptor(acceptor_);
     NetworkDestroyTimer(timer);
-    RunFor(10);
+    Rest();
 }
 
 TEST_F(NetworkFiniTest, FiniThenDestroyInsideOnReceiveLeavesTheCallersStackIntact)
@@ -107,7 +107,7 @@ TEST_F(NetworkFiniTest, FiniThenDestroyInsideOnReceiveLeavesTheCallersStackIntac
     // Two messages in one read: the reader goes on after the first callback returns.
     WriteFrames(peer, 2);
     ASSERT_TRUE(WaitFor([&] { return !server_.messages.empty(); }));
-    RunFor(50);
+    Rest();
     EXPECT_EQ(server_.messages.size(), 1u);
     ::close(peer);
     NetworkDestroyAcceptor(acceptor_);

@@ -110,7 +110,7 @@ TEST_F(TcpTest, ConnectToAClosedPortFailsThroughOnConnectNotInsideConnect)
     EXPECT_TRUE(client_sink_.connects.empty());
     ASSERT_TRUE(WaitFor([&] { return !client_sink_.connects.empty(); }));
     EXPECT_EQ(client_sink_.connects, std::vector<int>{NET_CONNECT_REFUSED});
-    RunFor(50);
+    Rest();
     EXPECT_EQ(client_sink_.connects.size(), 1u);
     EXPECT_TRUE(client_sink_.closes.empty());
 }
@@ -234,7 +234,7 @@ TEST_F(TcpTest, APeerCloseIsReportedAndALocalCloseIsNot)
     server_.accepted[0]->Close(0);
     ASSERT_TRUE(WaitFor([&] { return !client_sink_.closes.empty(); }));
     EXPECT_EQ(client_sink_.closes, std::vector<int>{NET_CLOSE_PEER});
-    RunFor(50);
+    Rest();
     EXPECT_TRUE(server_.closes.empty());
     EXPECT_EQ(client_->Send(nullptr, 0), -1);
 }
@@ -249,7 +249,7 @@ TEST_F(TcpTest, ASinkMayCloseAndDestroyItsConnectionInsideOnClose)
     };
     server_.accepted[0]->Close(0);
     ASSERT_TRUE(WaitFor([&] { return client_ == nullptr; }));
-    RunFor(20);
+    Rest();
     EXPECT_EQ(client_sink_.closes.size(), 1u);
 }
 
@@ -264,7 +264,7 @@ TEST_F(TcpTest, DestroyingInsideOnReceiveStopsTheMessagesStillBuffered)
     const std::string stream = Frame("one") + Frame("two") + Frame("three");
     ASSERT_EQ(::write(fd, stream.data(), stream.size()), static_cast<ssize_t>(stream.size()));
     ASSERT_TRUE(WaitFor([&] { return server_.accepted.empty(); }));
-    RunFor(50);
+    Rest();
     ASSERT_EQ(server_.messages.size(), 1u);
     EXPECT_EQ(server_.messages[0].bytes, "one");
     EXPECT_TRUE(server_.closes.empty());
@@ -317,17 +317,17 @@ TEST_F(TcpTest, AMessageWhoseBytesStopIsGivenUpAfterItsStallTimeAndAFinishedOneN
         server_ = RecordingSink{};
         const int fd = RawPeer();
         ASSERT_EQ(::write(fd, c.first.data(), c.first.size()), static_cast<ssize_t>(c.first.size()));
-        RunFor(50);
+        Rest();
         clock.Advance(kNetStalledMessageMs - 1);
-        RunFor(10);
+        Rest();
         EXPECT_TRUE(server_.closes.empty());
         // A byte more is progress: the stall time counts from it.
         if (c.stalls) {
             ASSERT_EQ(::write(fd, "\0", 1), 1);
-            RunFor(50);
+            Rest();
         }
         clock.Advance(kNetStalledMessageMs - 1);
-        RunFor(10);
+        Rest();
         EXPECT_TRUE(server_.closes.empty());
         clock.Advance(1);
         if (c.stalls) {

@@ -110,7 +110,7 @@ TEST_F(UdpTest, ConnectToASilentPeerFailsAfterTheDocumentedTimeOut)
 
     int hellos = 0;
     for (uint32_t t = 0; t < kNetUdpConnectTimeout - 1; t += kNetUdpHelloInterval / 2) {
-        RunFor(5);
+        Rest();  // the first hello leaves from the event loop
         clock.Advance(kNetUdpHelloInterval / 2);
         uint8_t buffer[64];
         while (::recv(silent, buffer, sizeof buffer, MSG_DONTWAIT) > 0) {
@@ -207,8 +207,12 @@ TEST_F(UdpTest, StrayDatagramsNeitherConnectNorDisturb)
     };
     for (const std::string& stray : strays)
         ::sendto(raw, stray.data(), stray.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-    RunFor(100);
-    EXPECT_TRUE(server_.accepted.empty());
+    // A hello after them, answered: the acceptor has read the strays before it.
+    const std::string hello("\x01" "\x12\x34\x56\x78", 5);
+    ASSERT_EQ(::sendto(raw, hello.data(), hello.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to), 5);
+    char answer[16];
+    ASSERT_TRUE(WaitFor([&] { return ::recv(raw, answer, sizeof answer, MSG_DONTWAIT) > 0; }));
+    EXPECT_EQ(server_.accepted.size(), 1u) << "only the hello after the strays";
     EXPECT_TRUE(server_.messages.empty());
 
     RecordingSink client_sink;
@@ -236,7 +240,7 @@ TEST_F(UdpTest, ARepeatedHelloIsAnsweredAgainWithoutASecondAccept)
         ASSERT_TRUE(WaitFor([&] { return (got = ::recv(raw, answer, sizeof answer, MSG_DONTWAIT)) > 0; }));
         EXPECT_EQ(std::string(answer, static_cast<size_t>(got)), std::string("\x02" "\x12\x34\x56\x78", 5));
     }
-    RunFor(50);
+    // The second answer came from the same reading of the second hello that would have accepted it.
     EXPECT_EQ(server_.accepted.size(), 1u);
     ::close(raw);
 }

@@ -4,8 +4,11 @@
 #include "platform/windows/event_loop.h"
 #include "loopback.h"
 #include "platform/windows/window.h"
+#include "traffic_wait.h"
 
 #include <gtest/gtest.h>
+
+#include <poll.h>
 
 #include <string>
 #include <vector>
@@ -79,6 +82,13 @@ protected:
         return address;
     }
 
+    // Whether a datagram waits to be read; a SOCKET is its descriptor, as the events' wParam.
+    static bool Waiting(SOCKET s)
+    {
+        pollfd readable{static_cast<int>(s), POLLIN, 0};
+        return ::poll(&readable, 1, 0) == 1;
+    }
+
     static int SendText(SOCKET from, SOCKET to, const std::string& text)
     {
         const sockaddr_in destination = AddressOf(to);
@@ -127,7 +137,7 @@ TEST_F(WinsockTest, ReadEventsComeAsWindowMessagesAndAgainOnlyAfterARead)
     ASSERT_EQ(SendText(a, b, "one"), 3);
     ASSERT_EQ(SendText(a, b, "two"), 3);
     ASSERT_TRUE(platform::ProcessEventsUntil([&] { return !window.events.empty(); }, 2000));
-    platform::ProcessEvents(50);
+    Rest();  // the datagrams wait unread: a socket still watched would have told again
     ASSERT_EQ(window.events.size(), 1u);
     EXPECT_EQ(window.events[0].socket, b);
     EXPECT_EQ(window.events[0].event, FD_READ);
@@ -141,7 +151,8 @@ TEST_F(WinsockTest, ReadEventsComeAsWindowMessagesAndAgainOnlyAfterARead)
 
     ASSERT_EQ(WSAAsyncSelect(b, window.handle(), 0, 0), 0);
     ASSERT_EQ(SendText(a, b, "three"), 5);
-    platform::ProcessEvents(50);
+    ASSERT_TRUE(platform::ProcessEventsUntil([&] { return Waiting(b); }, 2000));
+    Rest();
     EXPECT_EQ(window.events.size(), 2u);
 }
 

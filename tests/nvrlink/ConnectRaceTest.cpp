@@ -6,7 +6,9 @@
 #include "INVRCmdCommandSink.h"
 #include "INVRCmdConnectSink.h"
 
+#include "full_tcp_port.h"
 #include "loopback.h"
+#include "traffic_wait.h"
 #include "platform/time/clock.h"
 #include "platform/net/destination_guard.h"
 #include "platform/windows/event_loop.h"
@@ -14,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -25,7 +26,9 @@
 
 namespace {
 
+using rivozor::test::FullTcpPort;
 using rivozor::test::LoopbackAddressValue;
+using rivozor::test::Rest;
 
 sockaddr_in Address(uint32_t ipv4, uint16_t port)
 {
@@ -42,30 +45,6 @@ struct Fd {
     ~Fd() { if (fd >= 0) ::close(fd); }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
-};
-
-// A TCP listener whose accept queue is full, so that a new SYN is dropped and a connect waits.
-class SilentTcp {
-public:
-    SilentTcp(uint32_t ip, uint16_t port)
-    {
-        listener_ = std::make_unique<Fd>(::socket(AF_INET, SOCK_STREAM, 0));
-        const int on = 1;
-        ::setsockopt(listener_->fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in address = Address(ip, port);
-        EXPECT_EQ(::bind(listener_->fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        EXPECT_EQ(::listen(listener_->fd, 0), 0);
-        for (int i = 0; i < 3; ++i) {
-            auto client = std::make_unique<Fd>(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
-            ::connect(client->fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-            fillers_.push_back(std::move(client));
-        }
-        ::usleep(50 * 1000);
-    }
-
-private:
-    std::unique_ptr<Fd> listener_;
-    std::vector<std::unique_ptr<Fd>> fillers_;
 };
 
 // A UDP peer speaking the network library's connect: it answers a hello (kind 1, token) with an
@@ -258,7 +237,7 @@ TEST_F(ConnectRace, HundredRacesLeaveNoNotifierOnAClosedDescriptor)
         connector_.reset();
         platform::ProcessEvents(0);
     }
-    platform::ProcessEvents(50);
+    Rest();  // the event loop has watched its descriptors again since the last race
     EXPECT_EQ(captured.Text().find("QSocketNotifier"), std::string::npos) << captured.Text().substr(0, 400);
 }
 
@@ -278,7 +257,7 @@ TEST_F(ConnectRace, BothFailingGivesOneFailure)
     }
     Start();
     ASSERT_TRUE(WaitResult());
-    platform::ProcessEvents(100);
+    Rest();  // the refusals of both are in by now, and a second report would have come with them
     EXPECT_EQ(owner_.results, std::vector<int>{1});
     EXPECT_EQ(connector_->Send(reinterpret_cast<const uint8_t*>("x"), 1), -1);
 }
@@ -292,17 +271,18 @@ TEST_F(ConnectRace, SilentTcpGivesConnectedUdpAGraceThatGrowsWithItsTime)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.udpTook);
         port_ = static_cast<uint16_t>(port_ + 1);
-        SilentTcp silentTcp(ip_, port_);
+        const FullTcpPort silentTcp(ip_, port_);
+        ASSERT_TRUE(silentTcp.Full());
         UdpPeer udp(ip_, port_);
         owner_ = Owner{};
         Start();
         platform::ProcessEvents(0);  // the first hello leaves from the event loop
         Sleep(c.udpTook);  // virtual time moves, no timer runs
         ASSERT_TRUE(udp.AnswerHello());
-        platform::ProcessEvents(200);
+        Rest();  // the answer is read: UDP has connected and waits out its grace
         ASSERT_TRUE(owner_.results.empty());
         clock_.Advance(c.grace - 1);
-        platform::ProcessEvents(20);
+        Rest();
         EXPECT_TRUE(owner_.results.empty());
         clock_.Advance(1);
         ASSERT_TRUE(WaitResult(500));

@@ -16,6 +16,7 @@
 #include "GroupCodecs.h"
 #include "LoginCodecs.h"
 #include "SimNvr.h"
+#include "SimNvrRest.h"
 #include "SimNvrServer.h"
 #include "TLib/Md5Digest.h"
 #include "TestEndpoint.h"
@@ -113,6 +114,10 @@ protected:
     }
 
     void LogIn() { ASSERT_TRUE(client->LogIn(state.adminPassword)); }
+    // Lets what is on its way between the client and the simulated NVR arrive and be handled.
+    void Rest() const {
+        rivozor::test::Rest(nvrsim::RestWatchOf(server.get(), rivozor::test::LoopbackAddressValue(0)));
+    }
 
     // Sends one request and hands each segment of its answer to onSegment, inside the
     // broadcast, while the parsed reply lives. Returns the number of segments.

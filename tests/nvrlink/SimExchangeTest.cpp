@@ -340,7 +340,7 @@ TEST_F(SimExchange, FaultyRepliesAreRefusedOrArriveEmpty) {
         ASSERT_TRUE(platform::ProcessEventsUntil(
             [&] { return server->PacketsReceived() > before && (!c.reachesSink || !sink.results.empty()) && (c.trace.empty() || !traces.empty()); },
             kWait));
-        platform::ProcessEvents(50);  // anything else in flight
+        Rest();  // anything else in flight
         EXPECT_EQ(sink.results.size(), c.reachesSink ? 1u : 0u) << c.trace;
         if (c.reachesSink) {
             EXPECT_FALSE(sink.results[0].parsed);
@@ -403,7 +403,7 @@ TEST_F(SimExchange, CommandKnobsRefuseSilenceRenameAndCutReplies) {
     sink.results.clear();
     ASSERT_NE(client->SendCmd(11, &add, AUTO), 0);
     ASSERT_TRUE(platform::ProcessEventsUntil([&] { return server->PacketsReceived() > before; }, kWait));
-    platform::ProcessEvents(50);
+    Rest();
     EXPECT_TRUE(sink.results.empty());
 
     nvr.knobs[7].recordsPerSegment = 4;

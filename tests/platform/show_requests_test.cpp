@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -25,6 +27,22 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Whether the thread sleeps in poll(): while nothing listens, the ask sleeps there only between
+// its tries.
+bool WaitsBetweenTries(pid_t thread)
+{
+    std::ifstream in("/proc/self/task/" + std::to_string(thread) + "/syscall");
+    long number = -1;  // the file says "running" while the thread runs
+    if (!(in >> number))
+        return false;
+#ifdef SYS_poll
+    if (number == SYS_poll)
+        return true;
+#endif
+    return number == SYS_ppoll;
+}
+
 using Clock = std::chrono::steady_clock;
 using Kind = platform::ShowAnswer::Kind;
 
@@ -130,9 +148,13 @@ TEST_F(ShowRequests, AnAbsentOrSilentCopyEndsTheAskWithinTheBound)
 TEST_F(ShowRequests, ACopyThatListensAMomentLaterIsAnswered)
 {
     int shown = 0;
-    std::future<platform::ShowAnswer> asked =
-        std::async(std::launch::async, [this] { return platform::AskToShow(path, 20000); });
-    platform::ProcessEvents(200);
+    std::atomic<pid_t> asker{0};
+    std::future<platform::ShowAnswer> asked = std::async(std::launch::async, [this, &asker] {
+        asker = static_cast<pid_t>(::syscall(SYS_gettid));
+        return platform::AskToShow(path, 20000);
+    });
+    ASSERT_TRUE(platform::ProcessEventsUntil([&] { return asker != 0 && WaitsBetweenTries(asker); }, 10000))
+        << "the ask never found nothing and waited to try again";
     const platform::ShowRequestListener listener(path, [&] { ++shown; });
     ASSERT_TRUE(listener.Listening());
     platform::ProcessEventsUntil([&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -177,6 +179,9 @@ TEST_F(Window, TimerFiresThroughTheEventLoopOnTheRealClock)
     ASSERT_EQ(log_.ticks.size(), 1u);
     EXPECT_EQ(log_.ticks[0].first, 42u);
     EXPECT_GE(log_.ticks[0].second - start, 20u);
+    // A second tick would be due 20 ms after the first. The wait ends at a timer of its own
+    // 60 ms on, and the loop runs due timers in the order of their times, however late it gets
+    // to them: a tick left alive has come by then.
     platform::ProcessEvents(60);
     EXPECT_EQ(log_.ticks.size(), 1u) << "killed in its first tick";
 }
@@ -310,19 +315,29 @@ TEST(WindowMessages, SendToAWindowWhoseThreadEndsMeanwhileFailsCleanly)
         ASSERT_NE(worker, nullptr);
         std::atomic<bool> stop{false};
         std::atomic<HWND> target{nullptr};
+        std::array<std::atomic<int>, 3> sent{};
         std::vector<std::thread> senders;
-        for (int i = 0; i < 3; ++i)
+        for (std::atomic<int>& mine : sent)
             senders.emplace_back([&] {
                 while (!stop.load()) {
                     if (HWND window = target.load()) {
                         EXPECT_EQ(SendMessageA(window, WM_APP + 2, 0, 0), 0);
+                        ++mine;
                     }
                 }
             });
         ResumeThread(worker);
         ASSERT_EQ(WaitForSingleObject(worker, 5000), WAIT_OBJECT_0);
         target = shared.window;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // Every sender has sent to the window, however busy the machine.
+        const auto sentOnce = [&] {
+            return std::all_of(sent.begin(), sent.end(),
+                               [](const std::atomic<int>& count) { return count.load() > 0; });
+        };
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!sentOnce() && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+        EXPECT_TRUE(sentOnce()) << "round " << round;
         stop = true;
         for (auto& sender : senders)
             sender.join();

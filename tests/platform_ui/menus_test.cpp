@@ -1,5 +1,5 @@
 // Popup menus: what a tracked menu shows, and where its command goes.
-#include "platform/windows/event_loop.h"
+#include "traffic_wait.h"
 #include "ui/CWnd.h"
 #include "ui/menus.h"
 
@@ -59,7 +59,7 @@ TEST_F(PopupMenus, TheChosenCommandIsPostedToTheOwnerAfterTracking)
     });
     EXPECT_TRUE(TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_LEFTBUTTON, 40, 50, 0, owner.GetSafeHwnd(), nullptr));
     EXPECT_TRUE(owner.commands.empty());  // posted, not sent
-    platform::ProcessEvents(20);
+    rivozor::test::Rest();
     EXPECT_EQ(owner.commands, std::vector<UINT>{104});
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].owner, owner.GetSafeHwnd());
@@ -91,7 +91,7 @@ TEST_F(PopupMenus, EmptyDismissedOrReturnedMenusPostNothing)
     answer = 106;
     EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, owner.GetSafeHwnd(), nullptr), 106);
     EXPECT_FALSE(TrackPopupMenu(menu, 0, 0, 0, 0, nullptr, nullptr));  // no owner
-    platform::ProcessEvents(20);
+    rivozor::test::Rest();
     EXPECT_TRUE(owner.commands.empty());
     EXPECT_EQ(tracked, 2);
 }

@@ -276,6 +276,9 @@ TEST(MouseTrackingTest, HoverComesOnceAfterThePointerRests)
     ASSERT_TRUE(TrackMouseEvent(&track));
     EXPECT_TRUE(platform::ProcessEventsUntil([&] { return window.hovers > 0; }, 2000));
     EXPECT_EQ(window.where, CPoint(10, 15));
+    // A second hover would be due 20 ms after the first. The wait ends at a timer of its own
+    // 60 ms on, and the loop runs due timers in the order of their times, however late it gets
+    // to them: a hover timer left running has fired by then.
     platform::ProcessEvents(60);
     EXPECT_EQ(window.hovers, 1);
 }

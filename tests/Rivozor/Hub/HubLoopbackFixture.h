@@ -7,6 +7,7 @@
 #include "CNVRCommand.h"
 #include "HubEventRecorder.h"
 #include "SimNvr.h"
+#include "SimNvrRest.h"
 #include "SimNvrServer.h"
 #include "loopback.h"
 #include "platform/net/LocalAddresses.h"
@@ -63,6 +64,12 @@ protected:
             clock.Advance(500);
         }
         return done();
+    }
+
+    // Lets what is on its way between the hub and the simulated NVR arrive and be handled.
+    void Rest() const
+    {
+        rivozor::test::Rest(nvrsim::RestWatchOf(server.get(), rivozor::test::LoopbackAddressValue(0)));
     }
 
     // Adds the simulated NVR by address and logs in with the password as the add dialog does;

@@ -139,7 +139,7 @@ TEST_F(HubReplies, RequestNeverAnsweredArrivesAfterOneHundredEightySeconds)
     nvr.faults.noAnswer = true;
     const uint16_t id = active->SendCmd(50, &kEmpty, AUTO);
     ASSERT_NE(id, 0);
-    platform::ProcessEvents(50);
+    Rest();  // the request has reached the NVR, which keeps quiet
     clock.Advance(179999);
     EXPECT_TRUE(recorder->replies.empty());
     clock.Advance(1);

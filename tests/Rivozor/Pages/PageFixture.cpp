@@ -8,9 +8,9 @@
 #include "FixedFieldFormat.h"
 #include "IdListRequest.h"
 #include "LangText.h"
+#include "SimNvrRest.h"
 #include "TLib/AppPaths.h"
 #include "TLib/CodePages.h"
-#include "TrafficWait.h"
 #include "WindowShot.h"
 #include "framework_startup.h"
 #include "loopback.h"
@@ -181,12 +181,26 @@ void PageFixture::UseLanguage(Language language)
     model.RenameGroup(0, WideToUtf8(GetLangText(IDS_ROOT_GROUP)));
 }
 
+rivozor::test::RestWatch PageFixture::Watch()
+{
+    rivozor::test::RestWatch watch = nvrsim::RestWatchOf(server.get(), address);
+    watch.peerPort = port;
+    watch.pending = [this] {
+        const CNVRCmdIntra* waiting = hub.ActiveNVR != nullptr ? hub.ActiveNVR : active;
+        return waiting != nullptr ? waiting->GetPendingRequests() : std::vector<std::pair<uint16_t, uint16_t>>{};
+    };
+    watch.patienceMs = patienceMs;
+    return watch;
+}
+
 bool PageFixture::Settle(const std::function<bool()>& done, uint64_t advance_ms)
 {
-    Standstill standstill(patienceMs, server.get());
+    const rivozor::test::RestWatch watch = Watch();
+    rivozor::test::Standstill standstill(watch);
     const auto start = std::chrono::steady_clock::now();
     while (!platform::ProcessEventsUntil(done, 100)) {
-        if (standstill.Reached(LookAtTraffic(server.get())) || std::chrono::steady_clock::now() - start > kLongestWait)
+        if (standstill.Reached(rivozor::test::LookAtTraffic(watch)) ||
+            std::chrono::steady_clock::now() - start > rivozor::test::kLongestWait)
             return done();
         if (advance_ms > 0)
             clock.Advance(advance_ms);
@@ -202,14 +216,7 @@ void PageFixture::Advance(uint64_t ms)
 
 void PageFixture::Drain()
 {
-    RestWatch watch{server.get(), address, port, {}, patienceMs};
-    watch.pending = [this] {
-        const CNVRCmdIntra* waiting = hub.ActiveNVR != nullptr ? hub.ActiveNVR : active;
-        return waiting != nullptr ? waiting->GetPendingRequests() : std::vector<std::pair<uint16_t, uint16_t>>{};
-    };
-    const std::string missing = WaitForRest(watch);
-    if (!missing.empty())
-        ADD_FAILURE() << missing;
+    rivozor::test::Rest(Watch());
 }
 
 CNVRCmdIntra* PageFixture::AddAndLogIn(uint32_t ipv4, uint16_t tcp_port, const std::string& password)

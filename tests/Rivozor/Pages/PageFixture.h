@@ -18,6 +18,7 @@
 #include "SimNvr.h"
 #include "SimNvrServer.h"
 #include "platform/time/clock.h"
+#include "traffic_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,8 @@ private:
     void OnIntraConnectNVR(int result, CNVRCmdIntra* intra) override;
     void OnIntraAuthPassword(int result, CNVRCmdIntra* intra) override;
     void ResetHub();
+    // What Settle and Drain watch: the test NVR and the active NVR's requests.
+    rivozor::test::RestWatch Watch();
 
     Language language_ = Language::English;
     bool framework_ = false;

@@ -41,6 +41,7 @@
 #include "platform/windows/event_loop.h"
 #include "textkeys/LangKeyTable.h"
 #include "textkeys/LangKeys.h"
+#include "traffic_wait.h"
 #include "UserInput.h"
 #include "FontDefinitions.h"
 #include "SkinFont.h"
@@ -894,7 +895,7 @@ TEST_F(BadFiles, ABrokenPictureFolderIsToldInOneBox)
     manager.set_folder(program.wide("RivozorSkin"));
     for (const std::string& name : names)
         EXPECT_EQ(manager.get_picture(std::wstring(name.begin(), name.end())), nullptr);
-    platform::ProcessEvents(50);
+    rivozor::test::Rest();  // the box was posted
     ASSERT_EQ(box.asked.size(), 1u);
     EXPECT_NE(box.asked.front().find(program.wide("RivozorSkin")), std::wstring::npos) << box.asked.front().size();
     for (const std::string& name : names)

@@ -16,6 +16,7 @@
 #include "platform/windows/show_requests.h"
 #include "c_locale.h"
 #include "silent_socket.h"
+#include "traffic_wait.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -135,7 +136,7 @@ TEST(ProcessSetup, UnusableFilesAreToldInABoxOnceEach)
     platform::ReportFileProblem("/lab/DServer/DServer_en.ini", "line 4: servernum=-1 does not fit");
     platform::ReportFileProblem("/lab/DServer/DServer_en.ini", "line 9: found later");
     platform::ReportFileProblem("/lab/DServer/DServer_en.ini", "line 9: found later");
-    platform::ProcessEvents(50);
+    rivozor::test::Rest();  // the boxes were posted
     EXPECT_EQ(box.asked, (std::vector<std::wstring>{L"/lab/Lang/English.txt\nline 2: not UTF-8 text",
                                                     L"/lab/DServer/DServer_en.ini\nline 4: servernum=-1 does not fit"
                                                     L"\nline 9: found later"}));

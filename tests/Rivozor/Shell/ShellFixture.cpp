@@ -1,9 +1,8 @@
 #include "ShellFixture.h"
 
 #include "IPv4Text.h"
-#include "TrafficWait.h"
+#include "SimNvrRest.h"
 #include "platform/net/LocalAddresses.h"
-#include "platform/windows/event_loop.h"
 
 namespace shelltest {
 
@@ -37,7 +36,7 @@ void ShellTest::TearDown()
     hub.UpdateInProgress = false;
     if (CNVRCmdIntra* held = hub.GetUnicastNVR())
         hub.AdoptUnicast(held, 0);
-    platform::ProcessEvents(50);
+    Rest();
     CMainWndMgr::Release();
     DestroyTabPages();
     server.reset();
@@ -61,10 +60,7 @@ uint16_t ShellTest::StartNvr()
 
 void ShellTest::Rest()
 {
-    pagetest::RestWatch watch;
-    watch.nvr = server.get();
-    watch.nvrIp = NvrAddress();
-    watch.nvrPort = server ? server->TcpPort() : 0;
+    rivozor::test::RestWatch watch = nvrsim::RestWatchOf(server.get(), NvrAddress());
     watch.pending = [this] {
         std::vector<std::pair<uint16_t, uint16_t>> pending;
         for (const CNVRCmdIntra* intra : hub.GetNVRList())
@@ -72,9 +68,7 @@ void ShellTest::Rest()
                 pending.push_back(request);
         return pending;
     };
-    const std::string missing = pagetest::WaitForRest(watch);
-    if (!missing.empty())
-        ADD_FAILURE() << missing;
+    rivozor::test::Rest(watch);
 }
 
 std::wstring ShellTest::NvrAddressText() const { return IPToText(NvrAddress()); }

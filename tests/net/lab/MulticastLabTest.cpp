@@ -7,6 +7,7 @@
 #include "platform/windows/event_loop.h"
 #include "platform/threads/threads.h"
 #include "platform/windows/window.h"
+#include "traffic_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <net/if.h>
 #include <sys/time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -85,24 +87,29 @@ void EnterLabNamespace()
 }
 
 // Sends, from inside the lab namespace, per link i: the group datagram "group i" out of the
-// link's lab end, and the unicast datagram "unicast i" to the client's address on that link.
+// link's lab end, the unicast datagram "unicast i" to the client's address on that link, and
+// after them, on each link, the group datagram "end i".
 void SendAsPeers(const std::vector<uint32_t>& link_ends, const std::vector<uint32_t>& clients)
 {
     EnterLabNamespace();
+    std::vector<int> fds;
+    const sockaddr_in group = Address(ntohl(inet_addr(kGroup)), kPort);
+    const auto send = [](int fd, const std::string& text, const sockaddr_in& to) {
+        ASSERT_GT(::sendto(fd, text.data(), text.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to), 0);
+    };
     for (size_t i = 0; i < link_ends.size(); ++i) {
-        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        const int fd = fds.emplace_back(::socket(AF_INET, SOCK_DGRAM, 0));
         sockaddr_in local = Address(link_ends[i], 0);
         ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
         in_addr out{};
         out.s_addr = htonl(link_ends[i]);
         ASSERT_EQ(::setsockopt(fd, IPPROTO_IP, IP_MULTICAST_IF, &out, sizeof out), 0);
-        const std::string group_text = "group " + std::to_string(i);
-        const sockaddr_in group = Address(ntohl(inet_addr(kGroup)), kPort);
-        ASSERT_GT(::sendto(fd, group_text.data(), group_text.size(), 0, reinterpret_cast<const sockaddr*>(&group), sizeof group), 0);
-        const std::string unicast_text = "unicast " + std::to_string(i);
-        const sockaddr_in client = Address(clients[i], kPort);
-        ASSERT_GT(::sendto(fd, unicast_text.data(), unicast_text.size(), 0, reinterpret_cast<const sockaddr*>(&client), sizeof client), 0);
-        ::close(fd);
+        send(fd, "group " + std::to_string(i), group);
+        send(fd, "unicast " + std::to_string(i), Address(clients[i], kPort));
+    }
+    for (size_t i = 0; i < fds.size(); ++i) {
+        send(fds[i], "end " + std::to_string(i), group);
+        ::close(fds[i]);
     }
 }
 
@@ -177,8 +184,16 @@ TEST_F(MulticastLab, EachSocketReceivesItsOwnInterfacesGroupAndUnicastTraffic)
     received.clear();
     std::thread peers([&] { SendAsPeers(link_ends_, clients_); });
     peers.join();
-    ASSERT_TRUE(platform::ProcessEventsUntil([] { return received.size() >= 4; }, 5000));
-    platform::ProcessEvents(200);
+    // The system hands a group datagram to every socket that takes it at once: when each socket
+    // has its link's last one, a socket taking another link's group traffic has that link's
+    // datagrams too, and the event loop reads them in its next passes.
+    const auto ended = [&](size_t i) {
+        return std::any_of(received.begin(), received.end(), [&](const Received& r) {
+            return r.socket == sockets_[i] && r.text == "end " + std::to_string(i);
+        });
+    };
+    ASSERT_TRUE(platform::ProcessEventsUntil([&] { return ended(0) && ended(1); }, 5000));
+    Rest();
 
     std::set<std::string> per_socket[2];
     for (const Received& r : received) {
@@ -187,9 +202,9 @@ TEST_F(MulticastLab, EachSocketReceivesItsOwnInterfacesGroupAndUnicastTraffic)
         ASSERT_TRUE(r.socket == sockets_[0] || r.socket == sockets_[1]);
         per_socket[r.socket == sockets_[0] ? 0 : 1].insert(r.text);
     }
-    EXPECT_EQ(received.size(), 4u);
-    EXPECT_EQ(per_socket[0], (std::set<std::string>{"group 0", "unicast 0"}));
-    EXPECT_EQ(per_socket[1], (std::set<std::string>{"group 1", "unicast 1"}));
+    EXPECT_EQ(received.size(), 6u);
+    EXPECT_EQ(per_socket[0], (std::set<std::string>{"group 0", "unicast 0", "end 0"}));
+    EXPECT_EQ(per_socket[1], (std::set<std::string>{"group 1", "unicast 1", "end 1"}));
 }
 
 TEST_F(MulticastLab, EachSocketSendsToTheGroupOutOfItsOwnInterface)

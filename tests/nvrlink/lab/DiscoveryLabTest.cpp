@@ -10,6 +10,7 @@
 #include "GroupCodecs.h"
 #include "INVRCmdConnectSink.h"
 #include "LabSim.h"
+#include "traffic_wait.h"
 
 #include "platform/time/clock.h"
 #include "platform/net/destination_guard.h"
@@ -43,6 +44,7 @@ namespace {
 using labtest::Ip;
 using labtest::LabSim;
 using labtest::Words;
+using rivozor::test::Rest;
 
 // Sends one datagram from the lab namespace, as a host of the lab would.
 void SendFromLab(uint32_t from, uint32_t to, uint16_t port, const std::vector<uint8_t>& bytes)
@@ -159,7 +161,9 @@ TEST_F(DiscoveryLab, SearchInEachModeFindsBothNVRsOnceEach)
         owner.search = CreateNVRLocalSearch(&owner);
         ASSERT_TRUE(owner.search->Start(mode));
         ASSERT_TRUE(WaitFor([&] { return owner.found.size() == 2 && !owner.progress.empty() && owner.progress.back() == 100; }));
-        platform::ProcessEvents(300);  // a second answer of the same NVR would come now
+        // A second answer of the same NVR would come now. The answers come over UDP from the
+        // simulator's process and nothing here tells that they all have: a wait kept to a time.
+        platform::ProcessEvents(300);
         // Every NVR is announced once, with the address it answered from.
         std::set<uint32_t> addresses;
         for (const NVRRecord& record : owner.found)
@@ -229,6 +233,8 @@ TEST_F(DiscoveryLab, TwoNVRsWhoseSerialsGiveOneNumberAnnounceOnlyTheFirst)
     owner.search = CreateNVRLocalSearch(&owner);
     ASSERT_TRUE(owner.search->Start(1));
     ASSERT_TRUE(WaitFor([&] { return !owner.found.empty(); }));
+    // The other NVR's answer comes over UDP from the simulator's process, maybe after the first
+    // one's, and nothing here tells that it has come: a wait kept to a time.
     platform::ProcessEvents(500);
     EXPECT_EQ(owner.found.size(), 1u);
     DestroyNVRLocalSearch(owner.search);
@@ -261,7 +267,9 @@ TEST_F(DiscoveryLab, RaceKeepsTcpFirstAndUdpWhenTcpIsRefusedOrSilent)
         CNVRCmdConnect connector(&owner);
         ASSERT_TRUE(connector.Connect(Ip(nvr), 8080));
         if (c.graceAdvance != 0) {
-            platform::ProcessEvents(500);  // UDP connects; TCP waits
+            // UDP connects; TCP waits. The connection's answer comes from the simulator's
+            // process and nothing of the race shows it: a wait kept to a time.
+            platform::ProcessEvents(500);
             EXPECT_TRUE(owner.results.empty());
             clock.Advance(c.graceAdvance);
         }
@@ -373,7 +381,7 @@ TEST_F(DiscoveryLab, NVRAddedByAddressIsAdoptedOrGivenUpAfterItsCallback)
         EXPECT_EQ(hub.GetUnicastNVR(), nvr);
         EXPECT_EQ(hub.ConnectByAddress(Ip(peers_[0]), 8080), nullptr);  // one at a time
         ASSERT_TRUE(WaitFor([&] { return hub.GetUnicastNVR() == nullptr; }));
-        platform::ProcessEvents(100);  // a given-up endpoint is destroyed from the event loop
+        Rest();  // a given-up endpoint is destroyed from the event loop
         if (keep == 1) {
             EXPECT_EQ(hub.appended, std::vector<CNVRCmdIntra*>{nvr});
             EXPECT_EQ(hub.GetNVRList(), std::vector<CNVRCmdIntra*>{nvr});
@@ -406,7 +414,7 @@ TEST_F(DiscoveryLab, GivingUpAnAdoptedNVRLeavesTheAttemptHeldAlone)
     for (int keep : {0, 1}) {
         SCOPED_TRACE(keep);
         EXPECT_EQ(hub.AdoptUnicast(adopted, keep), 0);
-        platform::ProcessEvents(100);
+        Rest();
         EXPECT_EQ(hub.GetUnicastNVR(), attempt);
         EXPECT_EQ(hub.GetNVRList(), std::vector<CNVRCmdIntra*>{adopted});
     }
@@ -452,14 +460,15 @@ TEST_F(DiscoveryLab, UnconnectedNVRIsReachedOverTheGroupAndOnlyFromItsOwnAddress
     EXPECT_EQ(sink.replies[0], std::make_pair(uint16_t(6), true));
 
     // An unasked camera status with the NVR's device id: from another host it is dropped, from
-    // the NVR's own address it is taken.
+    // the NVR's own address it is taken. The one from the NVR goes second, on the same way, so
+    // that once it has come the first has come too.
     sink.replies.clear();
     const auto status = Header(81, nvr->GetDeviceID(), nvr->GetClientID());
     SendFromLab(Ip(links_[0]), Ip("236.5.7.31"), 8150, status);
-    platform::ProcessEvents(300);
-    EXPECT_TRUE(sink.replies.empty());
     SendFromLab(Ip(peers_[0]), Ip("236.5.7.31"), 8150, status);
     ASSERT_TRUE(WaitFor([&] { return !sink.replies.empty(); }));
+    Rest();
+    ASSERT_EQ(sink.replies.size(), 1u) << "the status from another host was taken";
     EXPECT_EQ(sink.replies[0].first, 81);
     nvr->SetSink(nullptr);
     hub.Stop();
@@ -512,7 +521,9 @@ TEST_F(DiscoveryLab, LoginThatCrossesTheConnectionComingUpRunsAgainOnTheConnecti
             hub.RestartSearch();
         }
         ASSERT_TRUE(WaitFor([&] { return !hub.logins[nvr].empty(); }, 8000));
-        platform::ProcessEvents(3500);  // every late answer over the group has come by now
+        // Every late answer over the group has come by now. They come from the simulator's
+        // process, 1.5 s late, and nothing here tells that they all have: a wait kept to a time.
+        platform::ProcessEvents(3500);
         EXPECT_EQ(hub.logins[nvr], std::vector<int>{0});
         EXPECT_EQ(nvr->GetState(), 1);
 
@@ -550,7 +561,7 @@ TEST_F(DiscoveryLab, NVRThatLosesPowerIsFoundDeadLeavesTheListAndIsLoggedInToWhe
     clock.Advance(30000);
     EXPECT_EQ(hub.removed, std::vector<CNVRCmdIntra*>{nvr});
     EXPECT_TRUE(hub.GetNVRList().empty());
-    platform::ProcessEvents(50);  // the endpoint is destroyed from the event loop
+    Rest();  // the endpoint is destroyed from the event loop
     hub.logins.clear();  // a new endpoint may take the old one's address
 
     sim.Command("return " + peers_[0]);

@@ -150,6 +150,9 @@ TEST_F(HubLab, ThreeNVRsFoundLoggedInDroppedSilencedAndOneComingLater)
     hub.SearchNow();
     ASSERT_TRUE(WaitFor([&] { return thirdAppends() == 1; }));
     hub.SearchNow();
+    // The search's answers come over UDP from the simulator's process, and nothing here tells
+    // that they have all come: the one wait of this test kept to a time. A second announcement
+    // later than it goes unseen.
     platform::ProcessEvents(500);
     EXPECT_EQ(thirdAppends(), 1);
     const auto list = hub.GetNVRList();

@@ -319,7 +319,7 @@ TEST_P(ShellLabTest, SilencedActiveNVRBringsTheListBack)
     ASSERT_TRUE(Wait([&] { return hub.ActiveNVR->GetState() != 1; }));
     clock.Advance(30000);
     ASSERT_TRUE(Wait([&] { return !hub.UpdateInProgress; }));
-    platform::ProcessEvents(50);
+    Rest();  // a way back to the list would be a message posted by now
     EXPECT_EQ(manager.GetWindow(0), window);
     EXPECT_TRUE(window->IsWindowVisible());
     EXPECT_FALSE(startup->IsWindowVisible());

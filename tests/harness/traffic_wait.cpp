@@ -1,38 +1,39 @@
-#include "TrafficWait.h"
+#include "traffic_wait.h"
 
-#include "SimNvrServer.h"
 #include "platform/windows/event_loop.h"
+
+#include <gtest/gtest.h>
 
 #include <sstream>
 
-namespace pagetest {
+namespace rivozor::test {
 
 namespace {
 
-std::string EndName(uint32_t ip, uint16_t port, uint32_t nvr_ip, uint16_t nvr_port)
+std::string EndName(uint32_t ip, uint16_t port, const RestWatch& watch)
 {
+    const bool named = !watch.peerName.empty() && ip == watch.peerIp && port == watch.peerPort;
     std::ostringstream out;
-    if (ip == nvr_ip && port == nvr_port)
-        out << "the test NVR (";
+    if (named)
+        out << watch.peerName << " (";
     out << (ip >> 24) << '.' << ((ip >> 16) & 0xFF) << '.' << ((ip >> 8) & 0xFF) << '.' << (ip & 0xFF) << ':' << port;
-    if (ip == nvr_ip && port == nvr_port)
+    if (named)
         out << ')';
     return out.str();
 }
 
-// Each direction with its messages, the delayed packets, and the client's requests unanswered.
+// Each direction with its messages, what is held back, and the client's requests unanswered.
 std::string DescribeWait(const TrafficLook& look, const RestWatch& watch)
 {
     std::ostringstream out;
     const char* separator = "";
     for (const platform::LocalLeg& leg : look.undelivered) {
-        out << separator << leg.messages << " message(s) from "
-            << EndName(leg.from_ip, leg.from_port, watch.nvrIp, watch.nvrPort) << " not handled at "
-            << EndName(leg.to_ip, leg.to_port, watch.nvrIp, watch.nvrPort);
+        out << separator << leg.messages << " message(s) from " << EndName(leg.from_ip, leg.from_port, watch)
+            << " not handled at " << EndName(leg.to_ip, leg.to_port, watch);
         separator = "; ";
     }
-    if (look.delayed > 0) {
-        out << separator << look.delayed << " packet(s) the test NVR holds back for its reply delay";
+    if (look.heldBack > 0) {
+        out << separator << look.heldBack << ' ' << watch.heldBackName;
         separator = "; ";
     }
     const auto pending = watch.pending ? watch.pending() : std::vector<std::pair<uint16_t, uint16_t>>{};
@@ -46,14 +47,14 @@ std::string DescribeWait(const TrafficLook& look, const RestWatch& watch)
 
 }  // namespace
 
-TrafficLook LookAtTraffic(const nvrsim::SimNvrServer* server)
+TrafficLook LookAtTraffic(const RestWatch& watch)
 {
-    return TrafficLook{platform::UndeliveredLocalMessages(), server != nullptr ? server->DelayedPackets() : 0,
+    return TrafficLook{platform::UndeliveredLocalMessages(), watch.heldBack ? watch.heldBack() : 0,
                        platform::LocalMessagesMoved()};
 }
 
-Standstill::Standstill(uint32_t patience_ms, const nvrsim::SimNvrServer* server)
-    : patience_(patience_ms), since_(std::chrono::steady_clock::now()), last_(LookAtTraffic(server))
+Standstill::Standstill(const RestWatch& watch)
+    : patience_(watch.patienceMs), since_(std::chrono::steady_clock::now()), last_(LookAtTraffic(watch))
 {
 }
 
@@ -73,12 +74,12 @@ std::string WaitForRest(const RestWatch& watch)
     // Event passes, not time, tell that the events the last messages posted have run: a pass
     // dispatches what the one before posted.
     constexpr int kCalmPasses = 3;
-    Standstill standstill(watch.patienceMs, watch.nvr);
+    Standstill standstill(watch);
     const auto start = std::chrono::steady_clock::now();
-    TrafficLook before = LookAtTraffic(watch.nvr);
+    TrafficLook before = LookAtTraffic(watch);
     for (int calm = 0; calm < kCalmPasses;) {
         platform::ProcessEvents(0);
-        const TrafficLook look = LookAtTraffic(watch.nvr);
+        const TrafficLook look = LookAtTraffic(watch);
         if (look.AtRest() && !look.MovedSince(before)) {
             ++calm;
             continue;
@@ -96,4 +97,11 @@ std::string WaitForRest(const RestWatch& watch)
     return {};
 }
 
-}  // namespace pagetest
+void Rest(const RestWatch& watch)
+{
+    const std::string missing = WaitForRest(watch);
+    if (!missing.empty())
+        ADD_FAILURE() << missing;
+}
+
+}  // namespace rivozor::test
