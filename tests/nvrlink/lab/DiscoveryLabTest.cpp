@@ -420,6 +420,9 @@ TEST_F(DiscoveryLab, GivingUpAnAdoptedNVRLeavesTheAttemptHeldAlone)
     }
     ASSERT_TRUE(WaitFor([&] { return !hub.connects[attempt].empty(); }));
     EXPECT_EQ(hub.connects[attempt], std::vector<int>{0});
+    // Adopted once logged in, as the add-by-address dialog does: before, its device id is not
+    // known yet and could not be told from another NVR's.
+    ASSERT_TRUE(WaitFor([&] { return !hub.logins[attempt].empty(); }));
     EXPECT_EQ(hub.AdoptUnicast(attempt, 1), 1);
     hub.Stop();
 }
