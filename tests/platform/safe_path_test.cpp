@@ -114,6 +114,18 @@ protected:
         return above;
     }
 
+    // What the user finds of the folder below `above`: a root test drops its rights to the user's
+    // for the look and takes them back after.
+    platform::SafePath ResolveAsUser(const fs::path& above, const Records& records) const
+    {
+        if (root)
+            EXPECT_TRUE(::setegid(group) == 0 && ::seteuid(user) == 0);
+        const platform::SafePath found = platform::ResolveSafeFolder((above / "holder").string(), records);
+        if (root)
+            EXPECT_TRUE(::seteuid(0) == 0 && ::setegid(0) == 0);
+        return found;
+    }
+
     const bool root = ::geteuid() == 0;
     // Root's rights are dropped to this user's for what a plain user finds.
     const uid_t user = root ? kPlain : ::geteuid();
@@ -171,13 +183,7 @@ TEST_F(SafePath, WrittenByItsGroupIsSafeWhereTheGroupHoldsOnlyTheUser)
                     records.groups.push_back({group, {name}});
             }
         }
-        if (root) {
-            ASSERT_TRUE(::setegid(group) == 0 && ::seteuid(user) == 0);
-        }
-        const platform::SafePath found = platform::ResolveSafeFolder((above / "holder").string(), records);
-        if (root) {
-            ASSERT_TRUE(::seteuid(0) == 0 && ::setegid(0) == 0);
-        }
+        const platform::SafePath found = ResolveAsUser(above, records);
         EXPECT_EQ(found.problem, row.safe ? std::nullopt : std::optional<std::string>(WrittenByOthers(above)));
         EXPECT_EQ(found.path, row.safe ? (above / "holder").string() : "");
     }
@@ -214,9 +220,7 @@ TEST_F(SafePath, OfTheOwnerShownForUnmappedUsersIsRefusedOutsideTheSystemsOwnFol
         records.users[user] = {"me", group};
         if (row.unmapped)
             records.unmapped = kOverflow;
-        ASSERT_TRUE(::setegid(group) == 0 && ::seteuid(user) == 0);
-        const platform::SafePath found = platform::ResolveSafeFolder((above / "holder").string(), records);
-        ASSERT_TRUE(::seteuid(0) == 0 && ::setegid(0) == 0);
+        const platform::SafePath found = ResolveAsUser(above, records);
         EXPECT_EQ(found.problem, row.unmapped ? OfAnUnknownOwner(above) : "the folder " + above.string() + owned);
         EXPECT_EQ(found.owner_unknown, row.unmapped);
         EXPECT_EQ(found.path, "");
@@ -397,13 +401,7 @@ TEST_F(SafePath, WithAnAccessListIsJudgedByWhomTheListLetsWrite)
         records.users[user] = {"me", group};
         records.users[kOther] = {"other", kOtherGroup};
         records.groups = {{group, {}}, {kSecondOwnGroup, {"me"}}};
-        if (root) {
-            ASSERT_TRUE(::setegid(group) == 0 && ::seteuid(user) == 0);
-        }
-        const platform::SafePath found = platform::ResolveSafeFolder((above / "holder").string(), records);
-        if (root) {
-            ASSERT_TRUE(::seteuid(0) == 0 && ::setegid(0) == 0);
-        }
+        const platform::SafePath found = ResolveAsUser(above, records);
         EXPECT_EQ(found.problem, row.safe ? std::nullopt : std::optional<std::string>(WrittenByOthers(above)));
     }
 }
