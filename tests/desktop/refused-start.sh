@@ -97,21 +97,25 @@ END
 refused full "rivozor: cannot make a runtime folder for the toolkit in $TMPDIR: No space left on device: make room on the disk of $TMPDIR, or start Rivozor with TMPDIR set to a folder of your own on another disk"
 
 # full /tmp: a file system of its own over /tmp in the run's mount namespace, which hides this
-# test's folder there (its files are reached through descriptors opened before) and the X
-# server's socket (put back in its place); /dev/shm a file system of its own too, to see that
-# nothing is left there.
+# test's folder there (its files are reached through descriptors opened before), the X server's
+# socket and, in a checkout under /tmp, the program's topmost folder there (both put back in
+# their places); /dev/shm a file system of its own too, to see that nothing is left there.
+kept=(.X11-unix)
+case $program in /tmp/?*/*) top=${program#/tmp/} && kept+=("${top%%/*}") ;; esac
 cat >"$desktop_folder/start.sh" <<END
-exec 5>"$desktop_folder/pid" 6>"$desktop_folder/left" 7</tmp/.X11-unix
-mount -t tmpfs -o mode=1777,nr_inodes=16 rivozor-full /tmp && mkdir /tmp/.X11-unix &&
-  mount --bind --no-canonicalize /proc/self/fd/7 /tmp/.X11-unix && mount -t tmpfs -o mode=1777 rivozor-shm /dev/shm ||
-  exit 99
+exec 5>"$desktop_folder/pid" 6>"$desktop_folder/left" 7</tmp
+mount -t tmpfs -o mode=1777,nr_inodes=16 rivozor-full /tmp || exit 99
+for name in $(printf '%q ' "${kept[@]}"); do
+  mkdir "/tmp/\$name" && mount --bind --no-canonicalize "/proc/self/fd/7/\$name" "/tmp/\$name" || exit 99
+done
+mount -t tmpfs -o mode=1777 rivozor-shm /dev/shm || exit 99
 exec 7<&-
 filled=0
 while { true >"/tmp/filler-\$filled"; } 2>/dev/null; do filled=\$((filled + 1)); done
 env -u TMPDIR "$program" & echo \$! >&5
 wait \$!
 status=\$?
-ls -A /tmp | grep -v -e '^filler-' -e '^\.X11-unix\$' >&6
+ls -A /tmp | grep -v -e '^filler-' | grep -v -x -F $(printf -- '-e %q ' "${kept[@]}") >&6
 ls -A /dev/shm >&6
 exit \$status
 END
