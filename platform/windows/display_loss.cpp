@@ -1,6 +1,5 @@
 #include "platform/windows/display_loss.h"
 
-#include "platform/files/runtime_folder.h"
 #include "platform/windows/toolkit_start.h"
 
 #include <QCoreApplication>
@@ -63,13 +62,11 @@ bool OnUiThreadNow()
 
 // The process's exit handlers do not run: the toolkit's would tear down what it made for the
 // display it has lost and crash there (the UI thread's storage ends an OpenGL context already
-// gone). Of the program's own, what outlives the process is done here.
+// gone). Of the program's own, what outlives the process is done as at the toolkit's start.
 [[noreturn]] void ExitForLoss()
 {
-    TellDisplayLost();
-    RemovePrivateRuntimeFolder();
     std::fflush(nullptr);
-    _exit(1);
+    EndToolkitStartForLoss();
 }
 
 // On the UI thread. The end may lead the toolkit back here (a window's end that reads the
