@@ -57,6 +57,13 @@ int ReadFile(const char* path, Next next, Each each)
     FILE* file = std::fopen(path, "re");
     if (file == nullptr)
         return errno == ENOENT ? 0 : errno;
+    // The reader notes where each record starts: a stream not yet told where it is asks the
+    // kernel, a system call a record.
+    if (::fseeko(file, 0, SEEK_SET) != 0) {
+        const int error = errno;
+        std::fclose(file);
+        return error;
+    }
     const auto from_file = [&](Record* record, char* buffer, size_t size, Record** found) {
         return next(file, record, buffer, size, found);
     };
