@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,14 @@ LOGFONTW Description(const wchar_t* face, LONG height, LONG weight)
     description.lfCharSet = DEFAULT_CHARSET;
     std::wcsncpy(description.lfFaceName, face, LF_FACESIZE - 1);
     return description;
+}
+
+// Finds the families of the list as installed, and no other.
+std::function<bool(const std::wstring&)> Among(const std::vector<std::wstring>& installed)
+{
+    return [&installed](const std::wstring& family) {
+        return std::find(installed.begin(), installed.end(), family) != installed.end();
+    };
 }
 
 TEST(Fonts, FamilyExistsOnlyForInstalledFamilies)
@@ -64,16 +73,11 @@ TEST(Fonts, MetricTwinsServeTheirFacesFirst)
         {L"Arial Unicode MS", L"Noto Sans CJK SC", L"Noto Sans CJK SC"},
         {L"DejaVu Serif", L"DejaVu Serif", L"DejaVu Serif"},
     };
-    const auto among = [](const std::vector<std::wstring>& installed) {
-        return [&installed](const std::wstring& family) {
-            return std::find(installed.begin(), installed.end(), family) != installed.end();
-        };
-    };
     for (const Case& c : cases) {
-        EXPECT_EQ(platform::FontFamilyAmong(c.face, among(with_twins)), c.with_twins);
-        EXPECT_EQ(platform::FontFamilyAmong(c.face, among(without)), c.without);
+        EXPECT_EQ(platform::FontFamilyAmong(c.face, Among(with_twins)), c.with_twins);
+        EXPECT_EQ(platform::FontFamilyAmong(c.face, Among(without)), c.without);
     }
-    EXPECT_EQ(platform::FontFamilyAmong(L"Calibri", among({})), L"");
+    EXPECT_EQ(platform::FontFamilyAmong(L"Calibri", Among({})), L"");
 }
 
 // Where Carlito is installed the program's English face counts as installed, and its fonts
@@ -119,17 +123,12 @@ TEST(Fonts, ChineseTakesTheCjkFamilyOfItsFacesKind)
         {L"SimSun", L"Noto Serif CJK SC", L"", L""},
         {L"Arial Unicode MS", L"Noto Sans CJK SC", L"", L""},
     };
-    const auto among = [](const std::vector<std::wstring>& installed) {
-        return [&installed](const std::wstring& family) {
-            return std::find(installed.begin(), installed.end(), family) != installed.end();
-        };
-    };
     for (const Case& c : cases) {
-        EXPECT_EQ(platform::CjkFamilyAmong(c.face, c.family, among(both)), c.with_both) << std::wstring(c.face).size();
-        EXPECT_EQ(platform::CjkFamilyAmong(c.face, c.family, among(sans_only)), c.with_sans_only)
+        EXPECT_EQ(platform::CjkFamilyAmong(c.face, c.family, Among(both)), c.with_both) << std::wstring(c.face).size();
+        EXPECT_EQ(platform::CjkFamilyAmong(c.face, c.family, Among(sans_only)), c.with_sans_only)
             << std::wstring(c.face).size();
     }
-    EXPECT_EQ(platform::CjkFamilyAmong(L"Times New Roman", L"Liberation Serif", among({})), L"");
+    EXPECT_EQ(platform::CjkFamilyAmong(L"Times New Roman", L"Liberation Serif", Among({})), L"");
 }
 
 // The font configuration's first CJK family may draw Japanese forms, or a style unlike the
