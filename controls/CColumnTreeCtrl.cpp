@@ -34,6 +34,7 @@ BEGIN_MESSAGE_MAP(CColumnTreeCtrl, CStatic)
     ON_WM_SIZE()
     ON_MESSAGE(WM_HSCROLL, &CColumnTreeCtrl::OnHScroll)
     ON_MESSAGE(WM_SETTINGCHANGE, &CColumnTreeCtrl::OnSettingChange)
+    ON_MESSAGE(WM_SETFONT, &CColumnTreeCtrl::OnSetFont)
     ON_WM_ENABLE()
     ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
@@ -78,6 +79,9 @@ void CColumnTreeCtrl::Initialize()
     m_header.Create(WS_CHILD | WS_VISIBLE | HDS_FULLDRAG | HDS_BUTTONS, client, this, kHeaderId);
     m_headerFiller.Create(WS_CHILD, CRect(0, 0, 0, 0), this, kFillerId);
     m_horzScroll.Create(WS_CHILD | SBS_HORZ, CRect(0, 0, 0, 0), this, kScrollId);
+    // Made here, the tree gets no font from the dialog: it starts in the one the dialog gave the
+    // control, as the labels beside it do.
+    m_tree.SetFont(GetFont(), FALSE);
     m_header.SetFont(m_tree.GetFont());
     m_headerFiller.SetFont(m_tree.GetFont());
     // No common-controls version to ask here: the margin of the newer look.
@@ -221,6 +225,22 @@ LRESULT CColumnTreeCtrl::OnSettingChange(WPARAM wparam, LPARAM lparam)
     m_headerHeight = HeaderLayoutHeight();
     RepositionControls();
     return 0;
+}
+
+// A font given to the control later (its set-up's) goes on to the tree, and the headers take the
+// tree's; their height follows it.
+LRESULT CColumnTreeCtrl::OnSetFont(WPARAM wparam, LPARAM lparam)
+{
+    const LRESULT result = Default();
+    if (m_tree.GetSafeHwnd() == nullptr)
+        return result;
+    const BOOL redraw = LOWORD(lparam);
+    m_tree.SetFont(reinterpret_cast<HFONT>(wparam), redraw);
+    m_header.SetFont(m_tree.GetFont(), redraw);
+    m_headerFiller.SetFont(m_tree.GetFont(), redraw);
+    m_headerHeight = HeaderLayoutHeight();
+    RepositionControls();
+    return result;
 }
 
 void CColumnTreeCtrl::OnEnable(BOOL enable)

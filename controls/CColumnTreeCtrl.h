@@ -13,7 +13,8 @@
 // and a horizontal scroll bar (laid out, never shown). An item's label holds all its column
 // texts, each followed by a tab; after the tree has painted an item, the control paints the
 // columns, the grid and the highlight over its label. The tree's notifications reach the
-// parent as if they came from the column tree. At most 16 columns.
+// parent as if they came from the column tree. The tree and the headers draw in the font the
+// control is given. At most 16 columns.
 class CColumnTreeCtrl : public CStatic {
 public:
     static constexpr int kMaxColumns = 16;
@@ -41,6 +42,7 @@ protected:
     afx_msg void OnSize(UINT type, int width, int height);
     afx_msg LRESULT OnHScroll(WPARAM wparam, LPARAM lparam);
     afx_msg LRESULT OnSettingChange(WPARAM wparam, LPARAM lparam);
+    afx_msg LRESULT OnSetFont(WPARAM wparam, LPARAM lparam);
     afx_msg void OnEnable(BOOL enable);
     afx_msg void OnSetFocus(CWnd* previous);
     DECLARE_MESSAGE_MAP()

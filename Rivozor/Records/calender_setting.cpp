@@ -23,6 +23,19 @@ bool calender_setting::ApplyPictures()
     return true;
 }
 
+// Made by its page rather than from a template, the calendar gets no font as the page's own
+// controls do, and would draw in the device context's default face beside them: it takes the
+// page's, for its title and weekdays as for its days.
+bool calender_setting::ApplyFonts()
+{
+    const CWnd* page = m_calendar->GetParent();
+    if (HFONT font = page != nullptr ? page->GetFont() : nullptr) {
+        m_calendar->SetValue(1, font);
+        m_calendar->SetValue(2, font);
+    }
+    return true;
+}
+
 bool calender_setting::ApplyMonthNames()
 {
     const std::wstring keys[12] = {IDS_JANUARY, IDS_FEBRUARY, IDS_MARCH,     IDS_APRIL,   IDS_MAY,      IDS_JUNE,

@@ -1,6 +1,6 @@
 #pragma once
-// Dresses a calendar with the skin pictures of its navigation buttons and the names of the
-// months and weekdays in the program's language.
+// Dresses a calendar with the skin pictures of its navigation buttons, the font of the window it
+// sits in and the names of the months and weekdays in the program's language.
 
 class CMyMonth;
 
@@ -11,7 +11,7 @@ public:
 
     bool ApplyPictures();
     bool ApplyColours() { return true; }
-    bool ApplyFonts() { return true; }
+    bool ApplyFonts();
     bool ApplyMonthNames();
     bool ApplyWeekdayNames();
 

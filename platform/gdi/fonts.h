@@ -3,8 +3,9 @@
 // Faces are matched against the families the system's font configuration knows; a face
 // that is not installed is served by a family made to its metrics where one is installed
 // (Carlito for Calibri, Liberation Sans, Serif and Mono for Arial, Times New Roman and Courier
-// New), else by the nearest installed family of its kind (serif, sans-serif, CJK), while the
-// font keeps the face name, size and weight as asked.
+// New), else by the nearest installed family of its kind (serif, sans-serif, CJK), and its
+// Chinese by the CJK family of that kind, while the font keeps the face name, size and weight
+// as asked.
 
 #include "gdi_handles.h"
 
@@ -59,9 +60,15 @@ bool FontFamilyExists(const std::wstring& face);
 std::wstring FontFamilyFor(const std::wstring& face);
 
 // The families a font asked for with this face draws with, in order: that family, and for a
-// family without CJK characters Noto Sans CJK SC where installed, so that a Chinese text keeps
-// the simplified Chinese forms.
+// family without CJK characters the CJK family of its kind (CjkFamilyAmong) where installed.
 std::vector<std::wstring> FontFamiliesFor(const std::wstring& face);
+
+// The family that draws the Chinese of a font asked for with this face and drawn in this family,
+// among those `installed` finds: none for a CJK family, else Noto Serif CJK SC for a serif face
+// (Noto Sans CJK SC where that is missing) and Noto Sans CJK SC for any other, so that a Chinese
+// text keeps the simplified Chinese forms and the style of the Latin beside it; empty when none is.
+std::wstring CjkFamilyAmong(const std::wstring& face, const std::wstring& family,
+                            const std::function<bool(const std::wstring&)>& installed);
 
 // The family chosen for a face among those `installed` finds: the face, its metric twin, or
 // the first of its kind's families; empty when none is.

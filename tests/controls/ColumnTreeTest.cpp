@@ -169,6 +169,37 @@ TEST_F(ColumnTreeTest, ExpansionBringingTheScrollBarRelaysBeforeTheParentHears)
     EXPECT_EQ(header.Width(), 300 - GetSystemMetrics(SM_CXVSCROLL));
 }
 
+// The tree and its headers are made by the control, not by its dialog: the font the control is
+// given reaches them, and the headers grow to hold it, the tree starting below them.
+TEST_F(ColumnTreeTest, TheTreeAndItsHeadersDrawInTheControlsFont)
+{
+    const HTREEITEM item = Add(L"first\tsecond\tthird\t");
+    CCustomTreeChildCtrl& tree = tree_.GetTreeCtrl();
+    CRect header;
+    tree_.GetHeaderCtrl().GetWindowRect(&header);
+    const int line = tree.GetItemHeight();
+    LOGFONTW description{};
+    description.lfHeight = -30;
+    HFONT font = CreateFontIndirectW(&description);
+    tree_.SetFont(font);
+    EXPECT_EQ(tree_.GetFont(), font);
+    EXPECT_EQ(tree.GetFont(), font);
+    EXPECT_EQ(tree_.GetHeaderCtrl().GetFont(), font);
+    EXPECT_EQ(::SendMessageW(::GetDlgItem(tree_.m_hWnd, 4), WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(font));
+    EXPECT_GT(tree.GetItemHeight(), line);
+    CRect taller;
+    tree_.GetHeaderCtrl().GetWindowRect(&taller);
+    EXPECT_GT(taller.Height(), header.Height());
+    CRect below;
+    tree.GetWindowRect(&below);
+    EXPECT_EQ(below.top, taller.bottom);
+    CRect label;
+    tree.GetItemRect(item, &label, FALSE);
+    EXPECT_EQ(tree_.HitTest(CPoint(130, taller.Height() + label.top + 3)), item);
+    tree_.DestroyWindow();
+    DeleteObject(font);
+}
+
 TEST_F(ColumnTreeTest, DisabledTreeDrawsItsItemsOnTheButtonFace)
 {
     const HTREEITEM item = Add(L"first\tsecond\tthird\t");

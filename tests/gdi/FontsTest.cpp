@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,14 @@ LOGFONTW Description(const wchar_t* face, LONG height, LONG weight)
     description.lfCharSet = DEFAULT_CHARSET;
     std::wcsncpy(description.lfFaceName, face, LF_FACESIZE - 1);
     return description;
+}
+
+// Finds the families of the list as installed, and no other.
+std::function<bool(const std::wstring&)> Among(const std::vector<std::wstring>& installed)
+{
+    return [&installed](const std::wstring& family) {
+        return std::find(installed.begin(), installed.end(), family) != installed.end();
+    };
 }
 
 TEST(Fonts, FamilyExistsOnlyForInstalledFamilies)
@@ -64,16 +73,11 @@ TEST(Fonts, MetricTwinsServeTheirFacesFirst)
         {L"Arial Unicode MS", L"Noto Sans CJK SC", L"Noto Sans CJK SC"},
         {L"DejaVu Serif", L"DejaVu Serif", L"DejaVu Serif"},
     };
-    const auto among = [](const std::vector<std::wstring>& installed) {
-        return [&installed](const std::wstring& family) {
-            return std::find(installed.begin(), installed.end(), family) != installed.end();
-        };
-    };
     for (const Case& c : cases) {
-        EXPECT_EQ(platform::FontFamilyAmong(c.face, among(with_twins)), c.with_twins);
-        EXPECT_EQ(platform::FontFamilyAmong(c.face, among(without)), c.without);
+        EXPECT_EQ(platform::FontFamilyAmong(c.face, Among(with_twins)), c.with_twins);
+        EXPECT_EQ(platform::FontFamilyAmong(c.face, Among(without)), c.without);
     }
-    EXPECT_EQ(platform::FontFamilyAmong(L"Calibri", among({})), L"");
+    EXPECT_EQ(platform::FontFamilyAmong(L"Calibri", Among({})), L"");
 }
 
 // Where Carlito is installed the program's English face counts as installed, and its fonts
@@ -92,25 +96,73 @@ TEST(Fonts, CalibriIsThereWhereCarlitoIs)
     EXPECT_EQ(qt->family(), QString("Carlito"));
 }
 
-// The font configuration's first CJK family may draw Japanese forms: a Chinese text in a Latin
-// face is drawn in the simplified Chinese family, as in the CJK faces.
-TEST(Fonts, ChineseInALatinFaceKeepsTheSimplifiedChineseForms)
+// The Chinese beside a face's Latin is drawn in the CJK family of the face's kind: a Song face
+// beside a serif one, a sans-serif one beside any other; a CJK family draws its own.
+TEST(Fonts, ChineseTakesTheCjkFamilyOfItsFacesKind)
 {
-    if (!platform::FontFamilyExists(L"Noto Sans CJK SC"))
-        GTEST_SKIP() << "Noto Sans CJK SC is not installed (Debian's fonts-noto-cjk)";
-    for (const wchar_t* face : {L"DejaVu Sans", L"Times New Roman", L"Calibri", L"Arial Unicode MS"}) {
-        const LOGFONTW asked = Description(face, -14, 0);
+    const std::vector<std::wstring> both{L"Noto Serif CJK SC", L"Noto Sans CJK SC"};
+    const std::vector<std::wstring> sans_only{L"Noto Sans CJK SC"};
+    struct Case {
+        const wchar_t* face;
+        const wchar_t* family;  // as FontFamilyAmong chose it
+        const wchar_t* with_both;
+        const wchar_t* with_sans_only;
+    };
+    const Case cases[] = {
+        {L"Times New Roman", L"Liberation Serif", L"Noto Serif CJK SC", L"Noto Sans CJK SC"},
+        {L"times new roman", L"DejaVu Serif", L"Noto Serif CJK SC", L"Noto Sans CJK SC"},
+        {L"Georgia", L"DejaVu Serif", L"Noto Serif CJK SC", L"Noto Sans CJK SC"},
+        // A family installed under its own name tells its kind by itself.
+        {L"Liberation Serif", L"Liberation Serif", L"Noto Serif CJK SC", L"Noto Sans CJK SC"},
+        {L"DejaVu Serif", L"DejaVu Serif", L"Noto Serif CJK SC", L"Noto Sans CJK SC"},
+        {L"Calibri", L"Carlito", L"Noto Sans CJK SC", L"Noto Sans CJK SC"},
+        {L"Arial", L"Liberation Sans", L"Noto Sans CJK SC", L"Noto Sans CJK SC"},
+        {L"DejaVu Sans", L"DejaVu Sans", L"Noto Sans CJK SC", L"Noto Sans CJK SC"},
+        {L"", L"DejaVu Sans", L"Noto Sans CJK SC", L"Noto Sans CJK SC"},
+        {L"Courier New", L"Liberation Mono", L"Noto Sans CJK SC", L"Noto Sans CJK SC"},
+        {L"SimSun", L"Noto Serif CJK SC", L"", L""},
+        {L"Arial Unicode MS", L"Noto Sans CJK SC", L"", L""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::CjkFamilyAmong(c.face, c.family, Among(both)), c.with_both) << std::wstring(c.face).size();
+        EXPECT_EQ(platform::CjkFamilyAmong(c.face, c.family, Among(sans_only)), c.with_sans_only)
+            << std::wstring(c.face).size();
+    }
+    EXPECT_EQ(platform::CjkFamilyAmong(L"Times New Roman", L"Liberation Serif", Among({})), L"");
+}
+
+// The font configuration's first CJK family may draw Japanese forms, or a style unlike the
+// Latin's: a Chinese text is drawn in the simplified Chinese family of its face's kind.
+TEST(Fonts, ChineseIsDrawnInTheSimplifiedFamilyOfItsKind)
+{
+    if (!platform::FontFamilyExists(L"Noto Sans CJK SC") || !platform::FontFamilyExists(L"Noto Serif CJK SC"))
+        GTEST_SKIP() << "Noto Sans and Serif CJK SC are not installed (Debian's fonts-noto-cjk)";
+    struct Case {
+        const wchar_t* face;
+        LONG weight;
+        const char* drawn_in;
+    };
+    const Case cases[] = {
+        {L"DejaVu Sans", 0, "Noto Sans CJK SC"},
+        {L"Calibri", 700, "Noto Sans CJK SC"},
+        {L"Arial Unicode MS", 0, "Noto Sans CJK SC"},
+        {L"Times New Roman", 0, "Noto Serif CJK SC"},
+        {L"Times New Roman", 700, "Noto Serif CJK SC"},
+        {L"\u5b8b\u4f53", 0, "Noto Serif CJK SC"},
+    };
+    for (const Case& c : cases) {
+        const LOGFONTW asked = Description(c.face, -14, c.weight);
         CFont font;
         ASSERT_TRUE(font.CreateFontIndirect(&asked));
         const QFont* qt = platform::QtFontOf(font);
         ASSERT_NE(qt, nullptr);
-        QTextLayout layout(QString::fromUtf8("\xe5\xba\x94\xe7\x94\xa8"), *qt);  // "apply"
+        QTextLayout layout(QString::fromUtf8("\xe8\xae\xbe\xe7\xbd\xae"), *qt);  // "settings"
         layout.beginLayout();
         layout.createLine();
         layout.endLayout();
         const QList<QGlyphRun> runs = layout.glyphRuns();
         ASSERT_EQ(runs.size(), 1);
-        EXPECT_EQ(runs.front().rawFont().familyName(), QString("Noto Sans CJK SC")) << qt->family().toStdString();
+        EXPECT_EQ(runs.front().rawFont().familyName(), QString(c.drawn_in)) << qt->family().toStdString();
     }
 }
 

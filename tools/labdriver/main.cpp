@@ -14,8 +14,9 @@
 //   labdriver [-l<language id>] [--out FOLDER] [--password TEXT] [--expect N] [--fail-fast]
 //             [--program-folder FOLDER [--choose-language ID]]
 //
-// The language (default 1033) is stored as the client's language choice beside it, as the
-// language popup stores it, so that the main window shows the popup's button.
+// The language (default 1033) is stored as the client's language choice, as the language popup
+// stores it, so that the main window shows the popup's button: in a program folder of the walk's
+// own (WalkFolder.h), so that walks side by side keep their languages.
 // --program-folder runs the client as installed in FOLDER (its executable's folder): the
 // driver then stores no language, the client starting with the choice it finds, and takes a
 // short walk: the NVRs listed, the log-in, with --choose-language the language popup (that
@@ -65,6 +66,7 @@
 #include "ReadWorkbook.h"
 #include "ScreenPicture.h"
 #include "SimControl.h"
+#include "WalkFolder.h"
 #include "DroppedList.h"
 #include "MessageBoxes.h"
 #include "LivePicture.h"
@@ -1183,12 +1185,6 @@ int main(int argc, char** argv)
         else
             arguments.push_back(argv[i]);
     }
-    if (!options.program_folder.empty())
-        platform::SetProgramFolder(options.program_folder);
-    else if (!vudo::SaveLangID(language)) {
-        std::fprintf(stderr, "labdriver: the language choice could not be stored beside the client\n");
-        return 1;
-    }
     // As the client does: a signal, from here on, ends the walk and removes what it made.
     platform::CatchQuitSignals();
     // The lab has no session of its own: a folder for the lock file and the toolkit, where no
@@ -1199,5 +1195,23 @@ int main(int argc, char** argv)
         return 1;
     }
     private_runtime_folder = std::getenv("XDG_RUNTIME_DIR");
+    if (!options.program_folder.empty()) {
+        platform::SetProgramFolder(options.program_folder);
+    } else {
+        std::string problem;
+        std::error_code ignored;
+        const std::optional<std::string> walk = labdriver::MakeWalkFolder(
+            std::filesystem::read_symlink("/proc/self/exe", ignored).string(), private_runtime_folder, &problem);
+        if (!walk) {
+            std::fprintf(stderr, "labdriver: cannot make the walk's program folder in %s: %s\n",
+                         private_runtime_folder.c_str(), problem.c_str());
+            return 1;
+        }
+        platform::SetProgramFolder(*walk);
+        if (!vudo::SaveLangID(language)) {
+            std::fprintf(stderr, "labdriver: the language choice could not be stored in %s\n", walk->c_str());
+            return 1;
+        }
+    }
     return RunWinApp(static_cast<int>(arguments.size()), arguments.data());
 }

@@ -40,15 +40,18 @@ std::string Place(HWND window)
             place += " in ";
         place += ClassOf(at);
         if (at == window && ::GetParent(at) != nullptr)
-            place += " " + std::to_string(::GetDlgCtrlID(at));
+            place.append(" ").append(std::to_string(::GetDlgCtrlID(at)));
     }
     return place;
 }
 
+// Each piece appended in turn: GCC 12 warns of an overflow that is none where a literal begins
+// a sum of strings (-Wstringop-overflow, in the optimised build).
 std::string Bounds(const RECT& r)
 {
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
-           std::to_string(r.bottom) + ")";
+    std::string bounds("(");
+    bounds.append(std::to_string(r.left)).append(",").append(std::to_string(r.top)).append(")-(");
+    return bounds.append(std::to_string(r.right)).append(",").append(std::to_string(r.bottom)).append(")");
 }
 
 }  // namespace
@@ -66,8 +69,9 @@ std::vector<std::string> CutTextsWhile(const std::function<void()>& draw)
         // An ellipsis tells the user that there is more.
         if (cut.elided)
             continue;
-        std::string line = "\"" + QString::fromStdWString(cut.text).toStdString() + "\" in " + Place(cut.window) +
-                           ": glyphs " + Bounds(cut.ink) + " in " + Bounds(cut.rect);
+        std::string line("\"");
+        line.append(QString::fromStdWString(cut.text).toStdString()).append("\" in ").append(Place(cut.window));
+        line.append(": glyphs ").append(Bounds(cut.ink)).append(" in ").append(Bounds(cut.rect));
         if (seen.insert(line).second)
             told.push_back(std::move(line));
     }

@@ -164,6 +164,29 @@ TEST_F(FirmwareUpdate, WithoutAValidImageNothingCanStart)
         EXPECT_TRUE(window->GetDlgItem(id)->IsWindowEnabled()) << id;
 }
 
+// The NVR list's rows and headers draw in the window's face and size, as its labels do, not in
+// the system's smaller sans-serif face; in both languages.
+TEST_F(FirmwareUpdate, TheNvrListDrawsInTheWindowsFace)
+{
+    const auto description = [](HFONT font) {
+        LOGFONTW made{};
+        EXPECT_EQ(GetObjectW(font, sizeof made, &made), static_cast<int>(sizeof made));
+        return made;
+    };
+    for (pagetest::Language language : pagetest::kBothLanguages) {
+        UseLanguage(language);
+        window = std::make_unique<CDlgUpdateNVR>(nullptr);
+        ASSERT_TRUE(window->Create(CDlgUpdateNVR::IDD, nullptr));
+        const LOGFONTW label = description(window->GetDlgItem(1430)->GetFont());
+        for (HFONT font : {window->Tree().GetTreeCtrl().GetFont(), window->Tree().GetHeaderCtrl().GetFont()}) {
+            const LOGFONTW drawn = description(font);
+            EXPECT_STREQ(drawn.lfFaceName, label.lfFaceName);
+            EXPECT_EQ(drawn.lfHeight, label.lfHeight);
+        }
+        CloseWindow();
+    }
+}
+
 TEST_F(FirmwareUpdate, AFolderOrANamedPipeInPlaceOfTheImageCannotBeOpened)
 {
     window = std::make_unique<CDlgUpdateNVR>(nullptr);

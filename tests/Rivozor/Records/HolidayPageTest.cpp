@@ -174,6 +174,35 @@ TEST_F(HolidayPage, AnUnansweredQueryIsReportedWhenTheTransportGivesUpOnIt)
     EXPECT_TRUE(Rows().empty());
 }
 
+// Made by the page, the calendars get no font as the page's controls do: their month, weekdays
+// and days draw as a calendar given the page's font draws them, not in the default face.
+TEST_F(HolidayPage, TheCalendarsDrawInThePagesFont)
+{
+    const auto pixels = [](CMyMonth& month) {
+        month.Invalidate();
+        const WindowShot shot(month.GetSafeHwnd());
+        std::vector<COLORREF> all;
+        for (int y = 0; y < shot.Height(); ++y)
+            for (int x = 0; x < shot.Width(); ++x)
+                all.push_back(shot.At(x, y));
+        return all;
+    };
+    for (pagetest::Language language : pagetest::kBothLanguages) {
+        page.Drop();
+        UseLanguage(language);
+        page.Make(hub, 14);
+        Drain();
+        CMyMonth& month = page->Calendar(0);
+        const std::vector<COLORREF> drawn = pixels(month);
+        month.SetValue(1, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+        month.SetValue(2, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+        EXPECT_FALSE(pixels(month) == drawn) << "the page's font is the default one";
+        month.SetValue(1, page->GetFont());
+        month.SetValue(2, page->GetFont());
+        EXPECT_TRUE(pixels(month) == drawn);
+    }
+}
+
 TEST_F(HolidayPage, PhotographsWithMarkedDays)
 {
     for (pagetest::Language language : pagetest::kBothLanguages) {
