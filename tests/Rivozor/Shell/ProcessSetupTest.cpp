@@ -1,5 +1,6 @@
 // The process set-up, the language choice and the running-copy lock.
-#include "CDlgMessageBox.h"
+#include "AnsweredBox.h"
+#include "CDialogPopup.h"
 #include "LangText.h"
 #include "ProcessSetup.h"
 #include "RunningGuard.h"
@@ -699,29 +700,6 @@ const UnansweredCase kUnanswered[] = {
      L"Rivozor 已经在运行，但没有程序在它的套接字上等待再次启动的请求：\n" + kWideSocket +
          L"\n请先结束进程 4242，然后重新启动 Rivozor。"},
 };
-
-// The words of the message box that a call opens, read once it is open, its picture kept, and
-// its OK pressed.
-struct SeenBox {
-    bool done = false;
-    std::wstring text;
-};
-
-void AnswerTheBox(SeenBox& seen, const std::string& picture)
-{
-    platform::PostToUiThread([&seen, picture] {
-        const size_t open = CDialogPopup::GetModalCount();
-        auto* box = open > 0 ? dynamic_cast<CDlgMessageBox*>(CDialogPopup::GetModalAt(open - 1)) : nullptr;
-        seen.done = true;
-        if (box == nullptr) {
-            ADD_FAILURE() << "no box";
-            return;
-        }
-        seen.text = box->GetMessageText();
-        EXPECT_TRUE(uidrive::SavePng(box->GetSafeHwnd(), picture));
-        uidrive::Click(::GetDlgItem(box->GetSafeHwnd(), IDOK));
-    });
-}
 
 void PrintTo(const UnansweredCase& c, std::ostream* out) { *out << c.state; }
 
