@@ -5,6 +5,7 @@
 #include "platform/windows/show_requests.h"
 #include "name_swapper.h"
 #include "silent_socket.h"
+#include "watched_socket.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -234,8 +233,8 @@ TEST_F(ShowRequests, ListenersWhileTheNameIsExchangedNeverRemoveTheRunningCopysS
 {
     const platform::ShowRequestListener running(path, [] {});
     ASSERT_TRUE(running.Listening());
-    const int socket_file = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    ASSERT_GE(socket_file, 0);
+    const testharness::WatchedSocket running_socket(path);
+    ASSERT_TRUE(running_socket.Opened());
     constexpr int kListeners = 2000;
     int listened = 0;
     int copy_listens = 0;
@@ -250,8 +249,7 @@ TEST_F(ShowRequests, ListenersWhileTheNameIsExchangedNeverRemoveTheRunningCopysS
                 listened += later.Listening() ? 1 : 0;
                 copy_listens += later.CopyListens() ? 1 : 0;
             }
-            struct stat file {};
-            removed += ::fstat(socket_file, &file) == 0 && file.st_nlink > 0 ? 0 : 1;
+            removed += running_socket.Removed() ? 1 : 0;
         }
         EXPECT_TRUE(renamer.Swapping());
         swaps = renamer.Swaps();
@@ -262,15 +260,7 @@ TEST_F(ShowRequests, ListenersWhileTheNameIsExchangedNeverRemoveTheRunningCopysS
     EXPECT_EQ(removed, 0);
     EXPECT_GT(listened, 0) << "the race was not met";
     EXPECT_GT(copy_listens, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "/proc/self/fd/%d", socket_file);
-    // It listens, its queue perhaps full of the listeners' looks, as nothing served it meanwhile.
-    const int peer = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    const int connected = ::connect(peer, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    EXPECT_TRUE(connected == 0 || errno == EAGAIN) << std::strerror(errno);
-    ::close(peer);
-    ::close(socket_file);
+    EXPECT_TRUE(running_socket.Listens());
 }
 
 // Only the one request: other bytes, more bytes or silence close the connection unanswered,

@@ -7,6 +7,7 @@
 #include "UserInput.h"
 #include "file_rights.h"
 #include "name_swapper.h"
+#include "watched_socket.h"
 #include "platform/files/shell_word.h"
 #include "platform/windows/show_requests.h"
 
@@ -238,9 +239,8 @@ TEST_F(RunningCopy, StartsWhileFilesAreRenamedNeverRemoveTheRunningCopysSocket)
         const int held = HoldLock(RunningGuard::LockPath());
         const platform::ShowRequestListener running(RunningGuard::SocketPath(), [] {});
         ASSERT_TRUE(running.Listening());
-        // The running copy's socket as the file it is, whatever name it has.
-        const int socket_file = ::open(RunningGuard::SocketPath().c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        ASSERT_GE(socket_file, 0);
+        const testharness::WatchedSocket running_socket(RunningGuard::SocketPath());
+        ASSERT_TRUE(running_socket.Opened());
         row.make(runtime / "decoy");
         int refused = 0;
         int second = 0;
@@ -257,8 +257,7 @@ TEST_F(RunningCopy, StartsWhileFilesAreRenamedNeverRemoveTheRunningCopysSocket)
                     second += !guard.Refusal() && !guard.IsFirstInstance() ? 1 : 0;
                     first += guard.IsFirstInstance() ? 1 : 0;
                 }
-                struct stat file {};
-                removed += ::fstat(socket_file, &file) == 0 && file.st_nlink > 0 ? 0 : 1;
+                removed += running_socket.Removed() ? 1 : 0;
             }
             EXPECT_TRUE(renamer.Swapping());
             swaps = renamer.Swaps();
@@ -272,15 +271,7 @@ TEST_F(RunningCopy, StartsWhileFilesAreRenamedNeverRemoveTheRunningCopysSocket)
             EXPECT_EQ(first, 0);
         }
         EXPECT_GT(refused + (row.never_first ? 0 : first), 0) << "the race was not met";
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::snprintf(address.sun_path, sizeof address.sun_path, "/proc/self/fd/%d", socket_file);
-        // It listens, its queue perhaps full of the starts' looks, as nothing served it meanwhile.
-        const int peer = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        const int connected = ::connect(peer, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        EXPECT_TRUE(connected == 0 || errno == EAGAIN) << "the running copy listens: " << std::strerror(errno);
-        ::close(peer);
-        ::close(socket_file);
+        EXPECT_TRUE(running_socket.Listens());
         ::close(held);
     }
 }
