@@ -31,7 +31,11 @@ MessageFitResult FitMessageText(const RECT& text_area, int client_width, int wor
         if (frame_w + tried >= work_width || area_w <= 0)
             break;
     }
+    // Narrowed to its widest line where it is laid out again just as it was: a layout with
+    // fractional advances may find that line a little too wide there and break it anew.
     int new_w = std::min<int>(tried, measured.cx);
+    if (new_w < tried && measure(new_w).cy > measured.cy)
+        new_w = tried;
     if (frame_w + new_w > work_width)
         new_w = work_width - frame_w;
     MessageFitResult result{text_area, 0};

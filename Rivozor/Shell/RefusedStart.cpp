@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <iterator>
 #include <string>
@@ -155,6 +156,23 @@ Kept KeptAt(StartRefusal::Place place)
     return {S_IFDIR, IDS_START_WHY_NOT_FOLDER};
 }
 
+// Who else may change the folder above is not known: which folder, and what could not be read.
+std::wstring UnreadWhy(const StartRefusal& refusal)
+{
+    const std::wstring folder = platform::ShownNameText(refusal.above, kPathLine);
+    const std::wstring system = platform::ShownNameText(std::strerror(refusal.error));
+    switch (refusal.unread) {
+    case platform::Unread::GroupMembers:
+        return ReplaceLangArg2(ReplaceLangArg1(GetLangText(IDS_START_WHY_ABOVE_MEMBERS), folder), system);
+    case platform::Unread::AccessList:
+        return ReplaceLangArg2(ReplaceLangArg1(GetLangText(IDS_START_WHY_ABOVE_LIST), folder), system);
+    case platform::Unread::ListKind:
+    case platform::Unread::Nothing:
+        break;
+    }
+    return ReplaceLangArg1(GetLangText(IDS_START_WHY_ABOVE_LIST_KIND), folder);
+}
+
 std::wstring BoxWhy(const StartRefusal& refusal)
 {
     if (Full(refusal))
@@ -163,6 +181,8 @@ std::wstring BoxWhy(const StartRefusal& refusal)
         return GetLangText(IDS_START_WHY_CHANGING);
     switch (refusal.fault) {
     case Fault::Above:
+        if (refusal.unread != platform::Unread::Nothing)
+            return UnreadWhy(refusal);
         return GetLangText(refusal.owner_unknown ? IDS_START_WHY_ABOVE_OUTSIDE : IDS_START_WHY_ABOVE);
     case Fault::InTheWay:
         break;

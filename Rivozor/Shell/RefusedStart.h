@@ -25,9 +25,13 @@ struct StartRefusal {
     platform::OwnFolderFault fault = platform::OwnFolderFault::System;
     struct stat found {};  // InTheWay: what is at the folder's name
     uid_t user = 0;        // who starts: what they may remove themselves
-    int error = 0;         // System: the system's number for why (ENOSPC: the disk is full)
+    int error = 0;         // System, or Above with unread: the system's number for why (ENOSPC: the disk is full)
     // The owner at fault is one that this user namespace does not map: nobody to name or ask.
     bool owner_unknown = false;
+    // Above: who else may change the folder `above` on the way is not known, as what should tell
+    // (its group's records, its access list) could not be read.
+    platform::Unread unread = platform::Unread::Nothing;
+    std::string above = {};
     // LockFile, System: other files took the lock's name each time it was locked (something
     // renames files in its folder).
     bool changing = false;

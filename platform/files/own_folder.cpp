@@ -55,8 +55,9 @@ OwnFolderPath Failed(OwnFolderFault fault, std::optional<std::string> problem)
 // A folder above it not safe, or not followed: why, as the folders' check found it.
 OwnFolderPath FailedAbove(SafePath found)
 {
-    OwnFolderPath failed = Failed(OwnFolderFault::Above, std::move(found.problem));
-    failed.owner_unknown = found.owner_unknown;
+    OwnFolderPath failed;
+    static_cast<SafePath&>(failed) = std::move(found);
+    failed.fault = OwnFolderFault::Above;
     return failed;
 }
 

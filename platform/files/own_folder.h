@@ -24,7 +24,6 @@ enum class OwnFolderFault {
 struct OwnFolderPath : SafePath {
     OwnFolderFault fault = OwnFolderFault::None;
     struct stat found {};  // what is at its name, for InTheWay
-    int error = 0;         // the system's number for the problem, for System (ENOSPC: a full disk)
 };
 
 // Why what was found at a path is not a file of this user's of the type (S_IFDIR, S_IFREG,

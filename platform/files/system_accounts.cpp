@@ -1,6 +1,7 @@
 #include "platform/files/accounts.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <grp.h>
 #include <mutex>
@@ -10,21 +11,74 @@ namespace platform {
 
 namespace {
 
+constexpr char kUserFile[] = "/etc/passwd";
+constexpr char kGroupFile[] = "/etc/group";
+
 // A record's strings go in a buffer its caller gives; a group of many members needs more than
-// any first guess.
-template <typename Record, typename Key, typename Lookup>
-std::optional<Record> FindRecord(Key key, Lookup lookup, std::vector<char>& buffer)
+// any first guess, and no sane record more than the last.
+constexpr std::size_t kFirstBuffer = 4096;
+constexpr std::size_t kLargestBuffer = 1u << 24;
+
+UserRecord UserOf(const passwd& record) { return {record.pw_name, record.pw_uid, record.pw_gid}; }
+
+GroupRecord GroupOf(const struct group& record)
 {
-    Record record {};
-    Record* found = nullptr;
-    for (buffer.resize(4096);; buffer.resize(buffer.size() * 2)) {
-        const int error = lookup(key, &record, buffer.data(), buffer.size(), &found);
-        if (error != ERANGE || buffer.size() >= (1u << 24))
-            break;
+    GroupRecord group{record.gr_name, record.gr_gid, {}};
+    for (char** member = record.gr_mem; member != nullptr && *member != nullptr; ++member)
+        group.members.emplace_back(*member);
+    return group;
+}
+
+// Reads record after record with `next`, one of the C library's reentrant readers, which says
+// ENOENT at the end and ERANGE for a record its buffer does not hold (read again then).
+template <typename Record, typename Next, typename Each>
+int ReadAll(Next next, Each each)
+{
+    std::vector<char> buffer(kFirstBuffer);
+    for (;;) {
+        Record record {};
+        Record* found = nullptr;
+        const int error = next(&record, buffer.data(), buffer.size(), &found);
+        if (error == ERANGE && buffer.size() < kLargestBuffer) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        if (error == ENOENT || (error == 0 && found == nullptr))
+            return 0;
+        if (error != 0)
+            return error;
+        each(*found);
     }
-    if (found == nullptr)
-        return std::nullopt;
-    return record;
+}
+
+template <typename Record, typename Next, typename Each>
+int ReadFile(const char* path, Next next, Each each)
+{
+    FILE* file = std::fopen(path, "re");
+    if (file == nullptr)
+        return errno == ENOENT ? 0 : errno;
+    // The reader notes where each record starts: a stream not yet told where it is asks the
+    // kernel, a system call a record.
+    if (::fseeko(file, 0, SEEK_SET) != 0) {
+        const int error = errno;
+        std::fclose(file);
+        return error;
+    }
+    const auto from_file = [&](Record* record, char* buffer, size_t size, Record** found) {
+        return next(file, record, buffer, size, found);
+    };
+    const int error = ReadAll<Record>(from_file, each);
+    std::fclose(file);
+    return error;
+}
+
+// A walk through the name service's records of a kind has one position for the whole process.
+// Its sources that cannot be reached end it as its end does: the C library tells them apart from
+// the end only for a source that asks to be tried again.
+std::mutex& Walking()
+{
+    static std::mutex walking;
+    return walking;
 }
 
 // Whether the user namespace's map, as the kernel lists it (a range a line: first inside,
@@ -45,62 +99,48 @@ bool Mapped(uid_t user)
     return false;
 }
 
-std::vector<std::string> Members(const struct group& record)
-{
-    std::vector<std::string> members;
-    for (char** member = record.gr_mem; member != nullptr && *member != nullptr; ++member)
-        members.emplace_back(*member);
-    return members;
-}
-
-// A walk through every record of a kind has one position for the whole process.
-std::mutex& Walking()
-{
-    static std::mutex walking;
-    return walking;
-}
-
 class SystemRecords final : public Accounts {
 public:
-    std::optional<std::string> UserName(uid_t user) const override
+    int WalkUsers(RecordSource source, const std::function<void(const UserRecord&)>& each) const override
     {
-        std::vector<char> buffer;
-        const std::optional<passwd> found = FindRecord<passwd>(user, ::getpwuid_r, buffer);
-        if (!found)
-            return std::nullopt;
-        return std::string(found->pw_name);
+        const auto read = [&](const passwd& record) { each(UserOf(record)); };
+        if (source == RecordSource::Files)
+            return ReadFile<passwd>(kUserFile, ::fgetpwent_r, read);
+        const std::lock_guard<std::mutex> lock(Walking());
+        ::setpwent();
+        const int error = ReadAll<passwd>(::getpwent_r, read);
+        ::endpwent();
+        return error;
     }
 
-    std::vector<std::vector<std::string>> GroupMembers(gid_t group) const override
+    int WalkGroups(RecordSource source, const std::function<void(const GroupRecord&)>& each) const override
     {
-        // The lookup by number stops at the first record; the walk reads every record, but only
-        // those a source lists in a walk (a directory may list none). A record both find is
-        // there twice, which changes nothing of who is in the group.
-        std::vector<std::vector<std::string>> records;
-        std::vector<char> buffer;
-        if (const std::optional<struct group> found = FindRecord<struct group>(group, ::getgrgid_r, buffer))
-            records.push_back(Members(*found));
+        const auto read = [&](const struct group& record) { each(GroupOf(record)); };
+        if (source == RecordSource::Files)
+            return ReadFile<struct group>(kGroupFile, ::fgetgrent_r, read);
         const std::lock_guard<std::mutex> lock(Walking());
         ::setgrent();
-        while (const struct group* record = ::getgrent()) {
-            if (record->gr_gid == group)
-                records.push_back(Members(*record));
-        }
+        const int error = ReadAll<struct group>(::getgrent_r, read);
         ::endgrent();
-        return records;
+        return error;
     }
 
-    std::vector<uid_t> UsersOfPrimaryGroup(gid_t group) const override
+    int FindGroup(gid_t group, std::optional<GroupRecord>& found) const override
     {
-        const std::lock_guard<std::mutex> lock(Walking());
-        std::vector<uid_t> users;
-        ::setpwent();
-        while (const passwd* record = ::getpwent()) {
-            if (record->pw_gid == group)
-                users.push_back(record->pw_uid);
-        }
-        ::endpwent();
-        return users;
+        found.reset();
+        std::vector<char> buffer(kFirstBuffer);
+        struct group record {};
+        struct group* result = nullptr;
+        int error = 0;
+        while ((error = ::getgrgid_r(group, &record, buffer.data(), buffer.size(), &result)) == ERANGE &&
+               buffer.size() < kLargestBuffer)
+            buffer.resize(buffer.size() * 2);
+        // Some sources say that nothing is found in words of their own.
+        if (error == ENOENT || error == ESRCH)
+            return 0;
+        if (error == 0 && result != nullptr)
+            found = GroupOf(*result);
+        return error;
     }
 
     std::optional<uid_t> UnmappedOwner() const override

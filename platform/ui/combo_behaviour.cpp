@@ -10,7 +10,6 @@
 #include "platform/core/dispatch_guard.h"
 #include "gdi/CDC.h"
 #include "gdi/qt_fonts.h"
-#include "ui/common_controls.h"
 #include "ui/paint.h"
 #include "ui/skin_look.h"
 #include "ui/window_ops.h"
@@ -285,9 +284,6 @@ bool ComboBehaviour::eventFilter(QObject* watched, QEvent* event)
             SetFocus(window_);
         } else if (event->type() == QEvent::KeyPress) {
             const auto* key_event = static_cast<QKeyEvent*>(event);
-            // The field's keys pass by the window layer, which records the modifiers of all others.
-            const Qt::KeyboardModifiers held = key_event->modifiers();
-            SetKeyModifiers(held & Qt::ShiftModifier, held & Qt::ControlModifier, held & Qt::AltModifier);
             const UINT key = VirtualKeyOf(key_event->key());
             eaten = key != 0 && (RouteKey(window_, WM_KEYDOWN, key, MAKELPARAM(1, 0)) || key == VK_UP || key == VK_DOWN);
         }

@@ -14,13 +14,6 @@ namespace {
 
 thread_local POINT message_pos{0, 0};
 
-struct KeyModifiers {
-    bool shift = false;
-    bool control = false;
-    bool alt = false;
-};
-thread_local KeyModifiers key_modifiers;
-
 }  // namespace
 
 LRESULT NotifyParent(HWND window, NMHDR& header, UINT code)
@@ -92,29 +85,10 @@ void SetMessagePos(POINT screen)
     message_pos = screen;
 }
 
-void SetKeyModifiers(bool shift, bool control, bool alt)
-{
-    key_modifiers = KeyModifiers{shift, control, alt};
-}
-
 }  // namespace platform::ui
 
 DWORD GetMessagePos()
 {
     const POINT p = platform::ui::message_pos;
     return static_cast<DWORD>(MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
-}
-
-// As Win32 keeps it per thread: the state that came with the input being handled.
-SHORT GetKeyState(int key)
-{
-    const platform::ui::KeyModifiers& held = platform::ui::key_modifiers;
-    bool down = false;
-    switch (static_cast<UINT>(key)) {
-    case VK_SHIFT: down = held.shift; break;
-    case VK_CONTROL: down = held.control; break;
-    case VK_MENU: down = held.alt; break;
-    default: break;
-    }
-    return down ? static_cast<SHORT>(0x8000) : 0;
 }

@@ -38,8 +38,5 @@ void CopyOut(const std::wstring& text, LPWSTR buffer, int size);
 
 // Records the pointer of a mouse message for GetMessagePos (screen coordinates).
 void SetMessagePos(POINT screen);
-// Records which of Shift, Ctrl and Alt the input event being delivered came with, for
-// GetKeyState.
-void SetKeyModifiers(bool shift, bool control, bool alt);
 
 }  // namespace platform::ui

@@ -1,6 +1,7 @@
 #include "ui/window_widget.h"
 
 #include "ui/common_controls.h"
+#include "ui/held_keys.h"
 #include "ui/thread_tooltip.h"
 
 #include "platform/core/dispatch_guard.h"
@@ -88,23 +89,11 @@ UINT ButtonMessage(Qt::MouseButton button, UINT left, UINT right)
     }
 }
 
-// GetKeyState answers with the modifiers of the input being handled.
-void RecordModifiers(Qt::KeyboardModifiers modifiers)
-{
-    SetKeyModifiers(modifiers & Qt::ShiftModifier, modifiers & Qt::ControlModifier, modifiers & Qt::AltModifier);
-}
-
-// The toolkit names Shift+Tab a key of its own; on Win32 it is Tab with Shift held, which is
-// what the dialog's navigation reads.
-Qt::KeyboardModifiers KeyModifiersOf(const QKeyEvent& event)
-{
-    return event.key() == Qt::Key_Backtab ? event.modifiers() | Qt::ShiftModifier : event.modifiers();
-}
-
 }  // namespace
 
 WindowWidget::WindowWidget(HWND window, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), window_(window)
 {
+    WatchHeldKeys();
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -262,7 +251,6 @@ void WindowWidget::DeliverMouse(UINT message, QPoint widget_point, Qt::MouseButt
     const LPARAM point = MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
     const QPoint screen = mapToGlobal(widget_point);
     SetMessagePos(POINT{screen.x(), screen.y()});
-    RecordModifiers(modifiers);
     MSG msg{target, message, MouseKeys(buttons, modifiers), point, 0, {screen.x(), screen.y()}};
     if (PreTranslate(msg))
         return;
@@ -315,7 +303,6 @@ void WindowWidget::wheelEvent(QWheelEvent* event)
                    static_cast<WORD>(static_cast<short>(event->angleDelta().y())));
     MSG msg{window_, WM_MOUSEWHEEL, wparam, MAKELPARAM(static_cast<WORD>(global.x()), static_cast<WORD>(global.y())), 0,
             {global.x(), global.y()}};
-    RecordModifiers(event->modifiers());
     if (!PreTranslate(msg))
         ::SendMessageW(window_, WM_MOUSEWHEEL, wparam, msg.lParam);
 }
@@ -344,7 +331,6 @@ HWND WindowWidget::KeyWindow() const
 
 void WindowWidget::keyPressEvent(QKeyEvent* event)
 {
-    RecordModifiers(KeyModifiersOf(*event));
     const UINT key = VirtualKeyOf(event->key());
     const LPARAM flags = MAKELPARAM(1, 0);
     const HWND target = KeyWindow();
@@ -361,7 +347,6 @@ void WindowWidget::keyPressEvent(QKeyEvent* event)
 
 void WindowWidget::keyReleaseEvent(QKeyEvent* event)
 {
-    RecordModifiers(KeyModifiersOf(*event));
     if (const UINT key = VirtualKeyOf(event->key()))
         RouteKey(KeyWindow(), WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
 }

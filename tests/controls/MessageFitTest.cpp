@@ -46,6 +46,16 @@ TEST(MessageFit, NarrowScreenStopsAtTheWorkAreaAndClips)
     EXPECT_EQ(fit.text.bottom, 88);
 }
 
+// Its widest line at 400 px is 390 px wide, and laid out at 390 px it breaks into one more line
+// than the area holds: the text keeps the width at which it fits.
+TEST(MessageFit, KeepsTheWidthItFitsAtWhereItsWidestLineWouldBreakAnew)
+{
+    const auto text = [](int width) { return width >= 400 ? SIZE{390, 48} : SIZE{std::min(width, 300), 64}; };
+    const MessageFitResult fit = FitMessageText(kArea, 240, 1920, text);
+    EXPECT_EQ(fit.text.right, 20 + 400);
+    EXPECT_EQ(fit.growth, 200);
+}
+
 TEST(MessageFit, ManyShortLinesDoNotWidenForEver)
 {
     // Forced line breaks: the block stays 20 lines high and 50 px wide however wide the room.

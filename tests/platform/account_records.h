@@ -1,6 +1,7 @@
 #pragma once
-// Records of users and groups that a test lays out itself, and the owner its user namespace
-// shows for unmapped users: what the machine's own records hold decides nothing in a test.
+// Records of users and groups that a test lays out itself, reads of them that fail as the test
+// says, and the owner its user namespace shows for unmapped users: what the machine's own records
+// hold decides nothing in a test.
 
 #include "platform/files/accounts.h"
 
@@ -16,40 +17,80 @@ public:
     struct User {
         std::string name;
         gid_t primary;
+        bool in_files = true;  // else only a directory of the name service's has it
     };
     // A group file's record: one number may be on more than one.
     struct Group {
         gid_t number;
+        std::string name;
         std::vector<std::string> members;
+        bool in_files = true;
     };
+    // Each way the records are read.
+    enum class Read { UserFile, GroupFile, FindGroup, ServiceUsers, ServiceGroups };
+
     std::map<uid_t, User> users;
     std::vector<Group> groups;
     std::optional<uid_t> unmapped;
+    // The system's number that a read fails with at once.
+    std::map<Read, int> failing;
+    // How many times each read was made.
+    mutable std::map<Read, int> reads;
 
-    std::optional<std::string> UserName(uid_t user) const override
+    int WalkUsers(platform::RecordSource source,
+                  const std::function<void(const platform::UserRecord&)>& each) const override
     {
-        const auto found = users.find(user);
-        return found == users.end() ? std::nullopt : std::optional<std::string>(found->second.name);
-    }
-    std::vector<std::vector<std::string>> GroupMembers(gid_t group) const override
-    {
-        std::vector<std::vector<std::string>> records;
-        for (const Group& record : groups) {
-            if (record.number == group)
-                records.push_back(record.members);
-        }
-        return records;
-    }
-    std::vector<uid_t> UsersOfPrimaryGroup(gid_t group) const override
-    {
-        std::vector<uid_t> of;
+        const bool files = source == platform::RecordSource::Files;
+        if (const int error = Made(files ? Read::UserFile : Read::ServiceUsers))
+            return error;
         for (const auto& [uid, user] : users) {
-            if (user.primary == group)
-                of.push_back(uid);
+            if (user.in_files || !files)
+                each({user.name, uid, user.primary});
         }
-        return of;
+        return 0;
+    }
+    int WalkGroups(platform::RecordSource source,
+                   const std::function<void(const platform::GroupRecord&)>& each) const override
+    {
+        const bool files = source == platform::RecordSource::Files;
+        if (const int error = Made(files ? Read::GroupFile : Read::ServiceGroups))
+            return error;
+        for (const Group& group : groups) {
+            if (group.in_files || !files)
+                each({group.name, group.number, group.members});
+        }
+        return 0;
+    }
+    int FindGroup(gid_t number, std::optional<platform::GroupRecord>& found) const override
+    {
+        found.reset();
+        if (const int error = Made(Read::FindGroup))
+            return error;
+        for (const Group& group : groups) {
+            if (group.number == number) {
+                found = platform::GroupRecord{group.name, group.number, group.members};
+                break;
+            }
+        }
+        return 0;
     }
     std::optional<uid_t> UnmappedOwner() const override { return unmapped; }
+
+    int ReadsMade() const
+    {
+        int made = 0;
+        for (const auto& [read, count] : reads)
+            made += count;
+        return made;
+    }
+
+private:
+    int Made(Read read) const
+    {
+        ++reads[read];
+        const auto fails = failing.find(read);
+        return fails == failing.end() ? 0 : fails->second;
+    }
 };
 
 }  // namespace platformtest

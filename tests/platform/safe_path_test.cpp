@@ -39,7 +39,6 @@ namespace fs = std::filesystem;
 constexpr uid_t kPlain = 4300;
 constexpr uid_t kOther = 4301;
 constexpr gid_t kOtherGroup = 4302;
-constexpr gid_t kSecondOwnGroup = 4303;
 constexpr uid_t kOverflow = 65534;
 
 using platformtest::Records;
@@ -114,6 +113,13 @@ protected:
         return above;
     }
 
+    // The folder "above" made anew, root's or the user's, with the user's group.
+    fs::path AboveAnew(bool roots, unsigned mode) const
+    {
+        fs::remove_all(shared / "above");
+        return Above("above", roots ? 0 : user, group, mode);
+    }
+
     // What the user finds of the folder below `above`: a root test drops its rights to the user's
     // for the look and takes them back after.
     platform::SafePath ResolveAsUser(const fs::path& above, const Records& records) const
@@ -134,58 +140,125 @@ protected:
     fs::path shared;
 };
 
-// A folder its group may write is the user's alone where the group holds the user and nobody
-// else: the group of the user's own that each user has on many systems, which a umask of 002
-// leaves writable. Any other group's members, or users whose primary group it is, could put a
-// folder of theirs in the place of what it holds.
-TEST_F(SafePath, WrittenByItsGroupIsSafeWhereTheGroupHoldsOnlyTheUser)
+// A folder its group may write is the user's alone where the group is the user's own private
+// group as the machine's own files keep it: named as the user is there, the user in it, nobody else
+// listed, and no other user's primary group; the group of the user's own that each user has on
+// many systems, which a umask of 002 leaves writable. Any other group may have members that no
+// walk of the records shows (a directory that lists none, a group's password, a login's
+// configuration), and whoever is in it could put a folder of theirs in the place of what it holds.
+TEST_F(SafePath, WrittenByItsGroupIsSafeWhereTheGroupIsTheUsersOwnInTheMachinesFiles)
 {
-    // How a user is in the folder's group: by a record of the group file that gives its number to
-    // a second name too, Second.
-    enum class In { Nobody, Primary, Listed, Second };
+    using Group = Records::Group;
     const struct Row {
         const char* name;
         unsigned mode;
         bool roots;  // else the user's
-        bool known;  // the group has a record
-        In user_in;
-        In other_in;
+        bool user_primary;
+        bool other_primary;
+        std::vector<Group> records;  // of the folder's group
         bool safe;
+        bool user_in_files = true;
+        bool other_in_files = true;
     } rows[] = {
-        {"the user's own group, as the user's primary", 0775, false, true, In::Primary, In::Nobody, true},
-        {"the user's own group, listing the user", 0775, false, true, In::Listed, In::Nobody, true},
-        {"the user's own group, on a folder of root's", 0775, true, true, In::Primary, In::Nobody, true},
-        {"the user's own group, with the sticky bit", 01775, false, true, In::Primary, In::Nobody, true},
-        {"the user's own group, open to others too", 0777, false, true, In::Primary, In::Nobody, false},
-        {"a group listing another user too", 0775, false, true, In::Primary, In::Listed, false},
-        {"another user's primary group too", 0775, false, true, In::Primary, In::Primary, false},
-        {"another user's primary group, listing the user", 0775, false, true, In::Listed, In::Primary, false},
-        {"a second record of its number, listing another user", 0775, false, true, In::Primary, In::Second, false},
-        {"a second record of its number, listing the user", 0775, false, true, In::Second, In::Nobody, true},
-        {"a group nobody is in", 0775, false, true, In::Nobody, In::Nobody, false},
-        {"a group with no record", 0775, false, false, In::Nobody, In::Nobody, false},
+        {"the user's own group, as the user's primary", 0775, false, true, false, {{group, "me", {}}}, true},
+        {"the user's own group, listing the user", 0775, false, false, false, {{group, "me", {"me"}}}, true},
+        {"the user's own group, on a folder of root's", 0775, true, true, false, {{group, "me", {}}}, true},
+        {"the user's own group, with the sticky bit", 01775, false, true, false, {{group, "me", {}}}, true},
+        {"the user's own group, open to others too", 0777, false, true, false, {{group, "me", {}}}, false},
+        {"a group listing another user too", 0775, false, true, false, {{group, "me", {"me", "other"}}}, false},
+        {"another user's primary group too", 0775, false, true, true, {{group, "me", {}}}, false},
+        {"another user's primary group, listing the user", 0775, false, false, true, {{group, "me", {"me"}}}, false},
+        {"a second record of its number, listing another user", 0775, false, true, false,
+         {{group, "me", {}}, {group, "share", {"other"}}}, false},
+        // Whoever has the second name's password is let in by it.
+        {"a second record of its number, under another name", 0775, false, true, false,
+         {{group, "me", {}}, {group, "share", {"me"}}}, false},
+        {"a group named otherwise", 0775, false, true, false, {{group, "staff", {}}}, false},
+        {"a group that only a directory keeps", 0775, false, true, false, {{group, "me", {}, false}}, false},
+        {"a second record in a directory, listing another user", 0775, false, true, false,
+         {{group, "me", {}}, {group, "me", {"other"}, false}}, false},
+        {"another user's primary group in a directory", 0775, false, true, true, {{group, "me", {}}}, false, true,
+         false},
+        {"the user's own group, of a user that only a directory keeps", 0775, false, true, false,
+         {{group, "me", {}}}, false, false},
+        {"a group the user is not in", 0775, false, false, false, {{group, "me", {}}}, false},
+        {"a group with no record", 0775, false, true, false, {}, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         if (row.roots && !root)
             continue;
-        fs::remove_all(shared / "above");
-        const fs::path above = Above("above", row.roots ? 0 : user, group, row.mode);
+        const fs::path above = AboveAnew(row.roots, row.mode);
         Records records;
-        records.users[user] = {"me", row.user_in == In::Primary ? group : kOtherGroup};
-        records.users[kOther] = {"other", row.other_in == In::Primary ? group : kOtherGroup};
-        if (row.known) {
-            records.groups.push_back({group, {}});
-            for (const auto& [in, name] : {std::pair(row.user_in, "me"), std::pair(row.other_in, "other")}) {
-                if (in == In::Listed)
-                    records.groups.front().members.emplace_back(name);
-                if (in == In::Second)
-                    records.groups.push_back({group, {name}});
-            }
-        }
+        records.users[user] = {"me", row.user_primary ? group : kOtherGroup, row.user_in_files};
+        records.users[kOther] = {"other", row.other_primary ? group : kOtherGroup, row.other_in_files};
+        records.groups = row.records;
         const platform::SafePath found = ResolveAsUser(above, records);
         EXPECT_EQ(found.problem, row.safe ? std::nullopt : std::optional<std::string>(WrittenByOthers(above)));
         EXPECT_EQ(found.path, row.safe ? (above / "holder").string() : "");
+    }
+}
+
+// A read of the records that fails is not one that found nobody: a folder its group may write is
+// refused whichever read failed, in words naming the folder and the system's reason.
+TEST_F(SafePath, WrittenByItsGroupIsRefusedWhereItsRecordsCannotBeRead)
+{
+    using Read = Records::Read;
+    const fs::path above = Above("above", user, group, 0775);
+    for (const Read read :
+         {Read::UserFile, Read::GroupFile, Read::FindGroup, Read::ServiceGroups, Read::ServiceUsers}) {
+        SCOPED_TRACE(static_cast<int>(read));
+        Records records;
+        records.users[user] = {"me", group};
+        records.groups = {{group, "me", {}}};
+        EXPECT_EQ(ResolveAsUser(above, records).problem, std::nullopt) << "the user's own group, read";
+        records.failing[read] = EIO;
+        const platform::SafePath found = ResolveAsUser(above, records);
+        EXPECT_EQ(found.problem, "the folder " + above.string() +
+                                     " above it may be written by its group, whose members could not be read (" +
+                                     std::strerror(EIO) + "), so who else may write it is not known");
+        EXPECT_EQ(found.unread, platform::Unread::GroupMembers);
+        EXPECT_EQ(found.error, EIO);
+        EXPECT_EQ(found.at, above.string());
+        EXPECT_EQ(found.path, "");
+    }
+}
+
+// The mode decides first: a folder root's with the sticky bit (as /tmp), one open to all, or one
+// closed to its group costs no read of the records, however many the system has; a folder its
+// group may write and others may not is the only one that does.
+TEST_F(SafePath, TheModeDecidesBeforeAnyRecordIsRead)
+{
+    const struct Row {
+        const char* name;
+        unsigned mode;
+        bool roots;
+        bool safe;
+        bool reads;
+    } rows[] = {
+        {"root's, open to all with the sticky bit", 01777, true, true, false},
+        {"root's, written by its group with the sticky bit", 01770, true, true, false},
+        {"the user's, closed to others", 0700, false, true, false},
+        {"the user's, read by others", 0755, false, true, false},
+        {"the user's, open to all", 0777, false, false, false},
+        {"the user's, open to all with the sticky bit", 01777, false, false, false},
+        {"the user's, written by its group", 0775, false, true, true},
+    };
+    Records records;
+    records.users[user] = {"me", group};
+    records.groups = {{group, "me", {}}};
+    // What the folders above the test's own cost, whatever they are where it runs.
+    [[maybe_unused]] const platform::SafePath the_shared = platform::ResolveSafeFolder(shared.string(), records);
+    const int above_the_shared = records.ReadsMade();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.roots && !root)
+            continue;
+        const fs::path above = AboveAnew(row.roots, row.mode);
+        records.reads.clear();
+        const platform::SafePath found = ResolveAsUser(above, records);
+        EXPECT_EQ(found.problem.has_value(), !row.safe) << found.problem.value_or("");
+        EXPECT_EQ(records.ReadsMade() - above_the_shared > 0, row.reads);
     }
 }
 
@@ -293,10 +366,11 @@ TEST_F(SafePath, InAUserNamespaceOnlyTheSystemsOwnFoldersOfAnUnmappedOwnerAreTak
     }
 }
 
-// Every record of the group file that carries the folder's group number is read through the
-// system's name service, as the kernel lets in the members of each: a child binds a group file
-// of the test's own over /etc/group (and a user file over /etc/passwd) in a mount namespace of
-// its own, and finds the folder with the user's rights.
+// The machine's own files are read for the folder's group, every record of its number, as the
+// kernel lets in the members of each, and through the system's name service too: a child binds a
+// group file of the test's own over /etc/group (and a user file over /etc/passwd) in a mount
+// namespace of its own, and finds the folder with the user's rights. A group file the user cannot
+// read tells nobody's membership.
 TEST_F(SafePath, EveryRecordOfItsGroupNumberIsReadFromTheSystemsGroupFile)
 {
     if (!root)
@@ -309,14 +383,21 @@ TEST_F(SafePath, EveryRecordOfItsGroupNumberIsReadFromTheSystemsGroupFile)
                          << kOtherGroup << "::/:/bin/sh\n";
     // A group no machine has, by which the child sees whether the name service reads the file.
     const std::string probe = "rivozor-probe-group:x:4399:\n";
+    const std::string unread = "the folder " + above.string() +
+                               " above it may be written by its group, whose members could not be read (" +
+                               std::strerror(EACCES) + "), so who else may write it is not known";
     const struct Row {
         const char* name;
         std::string records;
-        bool safe;
+        std::string problem;
+        bool unreadable = false;  // the group file closed to the user
     } rows[] = {
-        {"one record, of the user's alone", "me:x:3301:\n", true},
-        {"a second record of its number, listing another user", "me:x:3301:\nshare:x:3301:other\n", false},
-        {"a second record of its number, listing the user", "me:x:3301:\nshare:x:3301:me\n", true},
+        {"one record, of the user's alone", "me:x:3301:\n", ""},
+        {"a second record of its number, listing another user", "me:x:3301:\nshare:x:3301:other\n",
+         WrittenByOthers(above)},
+        {"a second record of its number, under another name", "me:x:3301:\nshare:x:3301:me\n", WrittenByOthers(above)},
+        {"one record, named otherwise", "staff:x:3301:\n", WrittenByOthers(above)},
+        {"one record, of the user's alone, in a file the user cannot read", "me:x:3301:\n", unread, true},
     };
     std::ofstream(groups) << probe;
     const std::vector<std::string> told = ToldByChild([&] {
@@ -330,7 +411,8 @@ TEST_F(SafePath, EveryRecordOfItsGroupNumberIsReadFromTheSystemsGroupFile)
         for (const Row& row : rows) {
             // Written in place: the file bound over /etc/group is the same.
             std::ofstream(groups, std::ios::trunc) << probe << row.records;
-            if (::setegid(kShared) != 0 || ::seteuid(user) != 0)
+            if (::chmod(groups.c_str(), row.unreadable ? 0 : 0644) != 0 || ::setegid(kShared) != 0 ||
+                ::seteuid(user) != 0)
                 return std::string("skip ") + std::strerror(errno) + "\n";
             lines += platform::ResolveSafeFolder((above / "holder").string()).problem.value_or("") + "\n";
             if (::seteuid(0) != 0 || ::setegid(0) != 0)
@@ -344,7 +426,7 @@ TEST_F(SafePath, EveryRecordOfItsGroupNumberIsReadFromTheSystemsGroupFile)
     ASSERT_EQ(told.size(), std::size(rows));
     for (std::size_t at = 0; at < std::size(rows); ++at) {
         SCOPED_TRACE(rows[at].name);
-        EXPECT_EQ(told[at], rows[at].safe ? "" : WrittenByOthers(above));
+        EXPECT_EQ(told[at], rows[at].problem);
     }
 }
 
@@ -367,7 +449,7 @@ TEST_F(SafePath, WithAnAccessListIsJudgedByWhomTheListLetsWrite)
         {"another user who may read", true, {{Tag::User, 5, kOther}}, 5, true},
         {"the user", true, {{Tag::User, 7, user}}, 7, true},
         {"a group that holds others, which may write", true, {{Tag::Group, 7, kOtherGroup}}, 7, false},
-        {"a second group of the user's alone, which may write", true, {{Tag::Group, 7, kSecondOwnGroup}}, 7, true},
+        {"the user's own group, named by the list, which may write", true, {{Tag::Group, 7, group}}, 7, true},
         {"readers alone, the folder's group holding others", false, {{Tag::User, 5, kOther}}, 7, true},
     };
     for (const Row& row : rows) {
@@ -400,7 +482,7 @@ TEST_F(SafePath, WithAnAccessListIsJudgedByWhomTheListLetsWrite)
         Records records;
         records.users[user] = {"me", group};
         records.users[kOther] = {"other", kOtherGroup};
-        records.groups = {{group, {}}, {kSecondOwnGroup, {"me"}}};
+        records.groups = {{group, "me", {}}};
         const platform::SafePath found = ResolveAsUser(above, records);
         EXPECT_EQ(found.problem, row.safe ? std::nullopt : std::optional<std::string>(WrittenByOthers(above)));
     }

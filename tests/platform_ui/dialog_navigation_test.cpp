@@ -1,5 +1,5 @@
 // Tab, Shift+Tab, Ctrl+Tab and the arrows on a row of tabs, pressed as a user presses them, in
-// a window that shows one of two pages inside it.
+// a window that shows one of two pages inside it; Tab after a word typed with Shift in a field.
 #include "UserInput.h"
 
 #include "ui/CDialog.h"
@@ -25,7 +25,8 @@ enum : int {
     kHidden = 1022,
     kPlace = 1023,
     kPort = 1031,
-    kSave = 1032,
+    kHost = 1032,
+    kSave = 1033,
 };
 
 const DialogItem kWindowItems[] = {
@@ -41,7 +42,8 @@ const DialogItem kFirstPageItems[] = {
 };
 const DialogItem kSecondPageItems[] = {
     {kPort, WC_EDITW, WS_TABSTOP, {10, 10, 150, 30}},
-    {kSave, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {10, 40, 80, 64}, false, L"Save"},
+    {kHost, WC_COMBOBOXW, CBS_DROPDOWN | WS_TABSTOP, {10, 40, 150, 120}},
+    {kSave, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, {10, 70, 80, 94}, false, L"Save"},
 };
 const DialogTemplateRegistration kWindow{{kWindowId, WS_POPUP, 0, {280, 200}, L"Pages", kWindowItems}};
 const DialogTemplateRegistration kFirstPage{{kFirstPageId, WS_CHILD, 0, {260, 130}, L"", kFirstPageItems}};
@@ -120,6 +122,32 @@ TEST_F(DialogNavigation, TabAndShiftTabRunThroughTheWindowAndTheShownPageBothWay
     for (int expected : back) {
         uidrive::PressKey(uidrive::Key::tab, uidrive::kShift);
         EXPECT_EQ(FocusId(), expected);
+    }
+}
+
+// Shift held for a capital is let go before Tab: Tab goes on and Shift+Tab comes back, from an
+// edit and from a combo box's field alike, whether the capital ends the word or not.
+TEST_F(DialogNavigation, TabAfterAWordTypedWithShiftGoesOnAndShiftTabComesBack)
+{
+    struct Field {
+        int page;
+        int field;
+        int next;
+    };
+    const Field fields[] = {{kFirstTab, kName, kPlace}, {kSecondTab, kPort, kHost}, {kSecondTab, kHost, kSave}};
+    for (const Field& f : fields) {
+        for (const wchar_t* word : {L"A", L"Lobby", L"Gate B"}) {
+            SCOPED_TRACE(testing::Message() << f.field << " " << testing::PrintToString(std::wstring(word)));
+            window.Show(f.page);
+            CDialog& page = f.page == kFirstTab ? window.first : window.second;
+            const HWND field = page.GetDlgItem(f.field)->GetSafeHwnd();
+            ASSERT_EQ(uidrive::Click(field, POINT{20, 8}), field);
+            uidrive::TypeKeys(word);
+            uidrive::PressKey(uidrive::Key::tab);
+            EXPECT_EQ(FocusId(), f.next);
+            uidrive::PressKey(uidrive::Key::tab, uidrive::kShift);
+            EXPECT_EQ(FocusId(), f.field);
+        }
     }
 }
 

@@ -1,8 +1,9 @@
 // Presses and keys given as a user gives them: they reach the window the user sees at the
-// place, nothing else.
+// place, nothing else, and hold the modifier keys that came with them.
 #include "UserInput.h"
 
 #include "platform/windows/event_loop.h"
+#include "ui/CEdit.h"
 #include "ui/CWnd.h"
 #include "ui/commctrl.h"
 
@@ -19,6 +20,15 @@ public:
     std::vector<UINT> messages;
     WPARAM last_wparam = 0;
     bool shift_down = false;
+    bool control_down = false;
+    // The keys that came down and up, each with whether Shift was held.
+    struct Key {
+        UINT message;
+        WPARAM key;
+        bool shift;
+        bool operator==(const Key&) const = default;
+    };
+    std::vector<Key> keys;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wparam, LPARAM lparam) override
@@ -34,7 +44,13 @@ protected:
             messages.push_back(message);
             last_wparam = wparam;
             shift_down = GetKeyState(VK_SHIFT) < 0;
+            control_down = GetKeyState(VK_CONTROL) < 0;
             break;
+        default: break;
+        }
+        switch (message) {
+        case WM_KEYDOWN:
+        case WM_KEYUP: keys.push_back({message, wparam, GetKeyState(VK_SHIFT) < 0}); break;
         case WM_MOUSEMOVE:
             if (wparam & MK_LBUTTON)
                 messages.push_back(message);
@@ -186,6 +202,53 @@ TEST_F(PointerInput, EveryWindowFromTheTargetUpToTheTopMaySeeAPointerMessageFirs
                                            {&inner, target, WM_LBUTTONUP}, {&panel, target, WM_LBUTTONUP},
                                            {&top, target, WM_LBUTTONUP}}));
     EXPECT_EQ(inner.messages, std::vector<UINT>{WM_LBUTTONUP});
+}
+
+// Shift is held from its own press to its own release, as the keyboard tells of each (the window
+// system sends a key's press with the modifiers held before it): the capital between them comes
+// with Shift held, and what comes after with nothing held.
+TEST_F(PointerInput, AModifierIsHeldFromItsOwnPressToItsOwnRelease)
+{
+    ASSERT_EQ(uidrive::Click(covered.GetSafeHwnd(), POINT{80, 10}), covered.GetSafeHwnd());
+    ASSERT_EQ(::GetFocus(), covered.GetSafeHwnd());
+    uidrive::TypeKeys(L"Ab");
+    using Key = Recorder::Key;
+    EXPECT_EQ(covered.keys, (std::vector<Key>{{WM_KEYDOWN, VK_SHIFT, true},
+                                             {WM_KEYDOWN, 'A', true},
+                                             {WM_KEYUP, 'A', true},
+                                             {WM_KEYUP, VK_SHIFT, false},
+                                             {WM_KEYDOWN, 'B', false},
+                                             {WM_KEYUP, 'B', false}}));
+}
+
+// After a capital typed into an edit, a press holds the keys that come with it and no others.
+TEST_F(PointerInput, APressAfterACapitalInAnEditHoldsTheKeysThatComeWithIt)
+{
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(70, 130, 200, 150), &top, 6));
+    struct Case {
+        uidrive::Modifiers modifiers;
+        bool shift;
+        bool control;
+    } const cases[] = {
+        {uidrive::kNoModifier, false, false},
+        {uidrive::kShift, true, false},
+        {uidrive::kControl, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.modifiers);
+        ASSERT_EQ(uidrive::Click(edit.GetSafeHwnd()), edit.GetSafeHwnd());
+        uidrive::TypeKeys(L"A");
+        ASSERT_EQ(edit.GetWindowText(), L"A");
+        edit.SetWindowText(L"");
+        covered.messages.clear();
+        ASSERT_EQ(uidrive::Click(covered.GetSafeHwnd(), POINT{80, 10}, c.modifiers), covered.GetSafeHwnd());
+        EXPECT_EQ(covered.messages, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+        EXPECT_EQ(covered.shift_down, c.shift);
+        EXPECT_EQ(covered.control_down, c.control);
+        EXPECT_EQ((covered.last_wparam & MK_SHIFT) != 0, c.shift);
+        EXPECT_EQ((covered.last_wparam & MK_CONTROL) != 0, c.control);
+    }
 }
 
 }  // namespace

@@ -264,6 +264,17 @@ HWND Wheel(HWND window, POINT client_point, int notches, Modifiers modifiers)
     return target;
 }
 
+namespace {
+
+// The top-level window that the keys of the window with the focus come to.
+QWindow* KeyboardWindow(HWND focus)
+{
+    platform::ui::WindowWidget* widget = WidgetOf(focus);
+    return widget != nullptr ? widget->window()->windowHandle() : nullptr;
+}
+
+}  // namespace
+
 HWND PressKey(Key key, Modifiers modifiers)
 {
     static constexpr Qt::Key kKeys[] = {
@@ -272,8 +283,7 @@ HWND PressKey(Key key, Modifiers modifiers)
         Qt::Key_Enter,  Qt::Key_F4,
     };
     const HWND focus = ::GetFocus();
-    platform::ui::WindowWidget* widget = WidgetOf(focus);
-    QWindow* top = widget != nullptr ? widget->window()->windowHandle() : nullptr;
+    QWindow* top = KeyboardWindow(focus);
     if (top == nullptr)
         return nullptr;
     const Qt::KeyboardModifiers pad = key == Key::keypad_enter ? Qt::KeypadModifier : Qt::NoModifier;
@@ -297,6 +307,21 @@ void Type(HWND edit, const std::wstring& text)
         QApplication::sendEvent(target, &press);
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, character);
         QApplication::sendEvent(target, &release);
+    }
+}
+
+void TypeKeys(const std::wstring& text)
+{
+    for (const wchar_t c : text) {
+        QWindow* top = KeyboardWindow(::GetFocus());
+        if (top == nullptr || c > 0x7F)
+            return;
+        const QChar character(static_cast<char16_t>(c));
+        const Qt::Key key = QTest::asciiToKey(character.toLower().toLatin1());
+        // As the window system tells it: Shift's press without Shift held, the capital and
+        // Shift's release with it held.
+        QTest::sendKeyEvent(QTest::Click, top, key, QString(character),
+                            character.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
     }
 }
 

@@ -55,6 +55,10 @@ HWND PressKey(Key key, Modifiers modifiers = kNoModifier);
 
 // One key press per character into an edit.
 void Type(HWND edit, const std::wstring& text);
+// Text typed as a keyboard sends it, into the window that has the focus: every character a key
+// pressed and released through the window system, a capital letter with Shift pressed before it
+// and let go after. Letters, digits and spaces of ASCII.
+void TypeKeys(const std::wstring& text);
 
 // The toolkit's own file chooser, a modal window that is none of ours: whether one is shown,
 // and an answer as a user types it, key by key into its name field (all of it replaced by the

@@ -161,6 +161,33 @@ TEST_F(ConfigTabOrder, EveryPageTabsInTheOrderItShowsAndReachesEveryControl)
         Check(row);
 }
 
+// The network fields and the time servers' and zones' fields: Tab after a capital typed there
+// goes on to the next stop, as after any other letter, and Shift+Tab comes back.
+TEST_F(ConfigTabOrder, TabAfterACapitalGoesOnFromEveryField)
+{
+    struct Row {
+        const char* page;
+        int tab;  // the network page's tab clicked first; 0: none
+        CWnd* (*opened)(CDialogChild&);
+        std::vector<std::pair<int, int>> fields;  // each field and the stop after it
+    };
+    const Row rows[] = {
+        {"network interfaces", 0, InterfacesPage, {{1332, 1337}, {1337, 1339}, {1348, 1349}, {1349, 1135}}},
+        {"time", 1331, TimePage, {{1370, 1414}, {1412, 1411}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.page);
+        CDialogChild& page = Show<CDialogChild>(15);
+        if (row.tab != 0) {
+            ASSERT_EQ(uidrive::Click(page.GetDlgItem(row.tab)->GetSafeHwnd()), page.GetDlgItem(row.tab)->GetSafeHwnd());
+            Drain();
+        }
+        CWnd& fields = *row.opened(page);
+        for (const auto& [field, next] : row.fields)
+            pagetest::ExpectTabGoesOnAfterACapital(fields.GetDlgItem(field)->GetSafeHwnd(), fields.GetDlgItem(next)->GetSafeHwnd());
+    }
+}
+
 // The firmware window, opened by keys from the system page, with an image chosen: the NVR list
 // and the buttons under it take input too.
 TEST_F(ConfigTabOrder, TheFirmwareWindowOpensOnTheFolderChoiceAndTabsInTheOrderItShows)

@@ -1,14 +1,17 @@
 // Tab through every page of groups, cameras and accounts as a user does: the stops come in the
 // order the page shows them and reach every control that takes input.
 #include "CDlgGrpMgrModify.h"
+#include "CDlgNVRAccountAttrSet.h"
 #include "CDlgNVRAccountSet.h"
 #include "CDlgNVRAddGroup.h"
 #include "CDlgNVRApplyToCamera.h"
 #include "CDlgNVRCameraCommonSet.h"
+#include "CDlgNVRCameraModify.h"
 #include "CDlgNVRMoveToGroup.h"
 #include "CNVRCameraList.h"
 #include "ClickTable.h"
 #include "GroupsClickTable.h"
+#include "PageHolder.h"
 #include "PageRound.h"
 #include "PickerLayout.h"
 #include "TreeItems.h"
@@ -99,6 +102,44 @@ TEST_F(GroupsTabOrder, EveryPageTabsInTheOrderItShowsAndReachesEveryControl)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.page);
         row.check(*this);
+    }
+}
+
+// A camera's name and serial number, an account's name and passwords: Tab after a capital typed
+// there goes on to the next stop, as after any other letter, and Shift+Tab comes back.
+TEST_F(GroupsTabOrder, TabAfterACapitalGoesOnFromEveryField)
+{
+    struct Field {
+        int field;
+        int next;
+    };
+    const Field cameraFields[] = {{1162, 1293}, {1293, 1127}};
+    const Field accountFields[] = {{1162, 1129}, {1129, 1197}, {1197, 1026}};
+    const auto check = [](CWnd& child, const auto& fields) {
+        for (const Field& f : fields)
+            pagetest::ExpectTabGoesOnAfterACapital(child.GetDlgItem(f.field)->GetSafeHwnd(),
+                                                   child.GetDlgItem(f.next)->GetSafeHwnd());
+    };
+    {
+        SCOPED_TRACE("the group editor's camera");
+        pagetest::PageHolder<CDlgGrpMgrModify> page;
+        page.Make(hub, 3);
+        Drain();
+        CTreeCtrl& tree = page->Tree();
+        const HTREEITEM camera = grouptest::FindData(tree, kCamera, true);
+        ASSERT_NE(camera, nullptr);
+        ASSERT_EQ(uidrive::Click(tree.GetSafeHwnd(), pagetest::TreeItemPoint(tree, camera)), tree.GetSafeHwnd());
+        Drain();
+        check(page->CameraChild(), cameraFields);
+        page.Drop();
+    }
+    {
+        SCOPED_TRACE("a new account");
+        pagetest::PageHolder<CDlgNVRAccountSet> page;
+        page.Make(hub, 9);
+        Drain();
+        check(page->Attributes(), accountFields);
+        page.Drop();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "CNVRCameraList.h"
 #include "CameraCodecs.h"
 #include "CameraModifyLayout.h"
+#include "ClickTable.h"
 #include "GroupPageTools.h"
 #include "LangText.h"
 #include "PageFixture.h"
@@ -15,6 +16,7 @@
 #include "TLib/CodePages.h"
 #include "TLib/Md5Digest.h"
 #include "TreeItems.h"
+#include "UserInput.h"
 #include "failing_digests.h"
 #include "textkeys/LangKeys.h"
 
@@ -177,6 +179,36 @@ TEST_F(TreePage, RightClicksOfferTheMenuOfWhatIsSelected)
             EXPECT_EQ(grouptest::Commands(menu.menus[0]), c.offered) << c.what;
         }
         EXPECT_EQ(page->GetSelectedIds(), c.selectedAfter) << c.what;
+    }
+}
+
+// After a capital typed in the camera's name, Shift let go, presses in the tree choose as the
+// keys held with each say: a press alone one camera, Shift the range from the camera last
+// pressed, Ctrl one camera more.
+TEST_F(TreePage, PressesAfterACapitalInTheNameChooseAsTheKeysHeldWithThem)
+{
+    struct Step {
+        uint32_t camera;
+        uidrive::Modifiers modifiers;
+        std::vector<uint32_t> selected;
+    };
+    const Step steps[] = {
+        {1001, uidrive::kNoModifier, {1001}},
+        {1005, uidrive::kShift, {1001, 1002, 1005}},
+        {1000, uidrive::kControl, {1000, 1001, 1002, 1005}},
+        {1002, uidrive::kNoModifier, {1002}},
+    };
+    CTreeCtrl& tree = page->Tree();
+    ASSERT_EQ(uidrive::Click(tree.GetSafeHwnd(), pagetest::TreeItemPoint(tree, Item(1006, true))), tree.GetSafeHwnd());
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.camera);
+        const HWND name = Camera().GetDlgItem(1162)->GetSafeHwnd();
+        ASSERT_EQ(uidrive::Click(name), name);
+        uidrive::TypeKeys(L"A");
+        ASSERT_EQ(uidrive::Click(tree.GetSafeHwnd(), pagetest::TreeItemPoint(tree, Item(step.camera, true)), step.modifiers),
+                  tree.GetSafeHwnd());
+        Drain();
+        EXPECT_EQ(page->GetSelectedIds(), step.selected);
     }
 }
 

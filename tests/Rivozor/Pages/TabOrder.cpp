@@ -149,6 +149,19 @@ std::vector<std::string> RadioGroupFaults(const std::vector<HWND>& stops)
     return faults;
 }
 
+void ExpectTabGoesOnAfterACapital(HWND field, HWND next)
+{
+    for (const wchar_t* word : {L"A", L"Lobby"}) {
+        SCOPED_TRACE(testing::Message() << Describe(field) << " after " << testing::PrintToString(std::wstring(word)));
+        ASSERT_EQ(uidrive::Click(field), field);
+        uidrive::TypeKeys(word);
+        uidrive::PressKey(uidrive::Key::tab);
+        EXPECT_EQ(Describe(::GetFocus()), Describe(next));
+        uidrive::PressKey(uidrive::Key::tab, uidrive::kShift);
+        EXPECT_EQ(Describe(::GetFocus()), Describe(field));
+    }
+}
+
 void ExpectClickedRoundFollowsLayout(HWND window, int first, const std::vector<int>& also)
 {
     ASSERT_EQ(uidrive::Click(window, POINT{2, 2}), window);

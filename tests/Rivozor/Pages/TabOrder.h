@@ -30,6 +30,12 @@ std::vector<int> MissedControls(HWND page, const std::vector<HWND>& stops, const
 // button (its first shown, enabled one when none is checked).
 std::vector<std::string> RadioGroupFaults(const std::vector<HWND>& stops);
 
+// Tab from a field after a word typed into it as a user types it (a capital alone, then a word
+// beginning with one: Shift pressed before the capital and let go after it) goes on to `next`,
+// and Shift+Tab from there comes back to the field. Each word is typed after a click into the
+// field.
+void ExpectTabGoesOnAfterACapital(HWND field, HWND next);
+
 // The round Tab takes from the first stop after a click on the window's own place (in a popup,
 // whose control keeps the focus through the click, the round read from its control `first`)
 // follows the reading order, misses no control of the window, nor those named in `also`, and

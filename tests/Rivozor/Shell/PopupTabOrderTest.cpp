@@ -12,6 +12,7 @@
 #include "UserInput.h"
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ constexpr int kClose = 1105;
 constexpr int kListBack = 1299;
 constexpr int kSelectionTree = 1110;
 constexpr int kConflictTree = 1445;
+constexpr int kForgot = 1319;
 
 class PopupTabOrder : public ShellTest {
 protected:
@@ -113,6 +115,7 @@ TEST_F(PopupTabOrder, TheShellsWindowsOpenOnTheirListAndTabInTheOrderTheyShow)
     }
 }
 
+// Each popup's round; and from each of its fields, Tab after a capital goes on to the next stop.
 TEST_F(PopupTabOrder, EveryPopupTabsInTheOrderItShowsAndReachesEveryControl)
 {
     {
@@ -121,6 +124,10 @@ TEST_F(PopupTabOrder, EveryPopupTabsInTheOrderItShowsAndReachesEveryControl)
         ASSERT_TRUE(add.Create(CDlgAddNVR::IDD, nullptr));
         add.ShowWindow(SW_SHOW);
         CheckRound(add);
+        const HWND fields[] = {add.AddressEdit().GetSafeHwnd(), add.PortEdit().GetSafeHwnd(),
+                               add.PasswordEdit().GetSafeHwnd(), add.ConnectButton().GetSafeHwnd()};
+        for (size_t i = 0; i + 1 < std::size(fields); ++i)
+            pagetest::ExpectTabGoesOnAfterACapital(fields[i], fields[i + 1]);
         add.DestroyWindow();
     }
     const uint16_t port = StartNvr();
@@ -139,6 +146,7 @@ TEST_F(PopupTabOrder, EveryPopupTabsInTheOrderItShowsAndReachesEveryControl)
         ASSERT_TRUE(popup.Create(CDlgNVRPassword::IDD, nullptr));
         popup.ShowWindow(SW_SHOW);
         CheckRound(popup);
+        pagetest::ExpectTabGoesOnAfterACapital(popup.PasswordEdit().GetSafeHwnd(), ::GetDlgItem(popup.GetSafeHwnd(), kForgot));
         popup.DestroyWindow();
     }
 }

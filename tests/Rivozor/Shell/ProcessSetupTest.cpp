@@ -865,7 +865,7 @@ const RefusedCase kRefused[] = {
      kLockFileEn + L"The system says: No locks available\n" + kAgainEn, kLockFileZh + L"系统提示：No locks available\n" + kAgainZh},
     {"lock-changing",
      {Place::LockFile, "/tmp/rivozor-1000/rivozor-1000.lock", "other files took its name each time it was taken",
-      Fault::System, {}, 1000, 0, false, true},
+      Fault::System, {}, 1000, 0, false, platform::Unread::Nothing, "", true},
      "rivozor: cannot use the running-copy lock /tmp/rivozor-1000/rivozor-1000.lock: other files took its name each "
      "time it was taken: start Rivozor again, and if it is refused again, show this to the administrator",
      kLockFileEn + L"Each time Rivozor locked it, another file had taken its name: a program renames files in its "
@@ -909,14 +909,75 @@ TEST_P(RefusedStartBox, TellsWhyAndWhatToDo)
     App().SetCommandLine(L"");
 }
 
+std::string RefusedStartName(const testing::TestParamInfo<RefusedStartBox::ParamType>& info)
+{
+    std::string name = std::string(std::get<0>(info.param).state) + (std::get<1>(info.param) == 1033 ? "_en" : "_zh");
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(States, RefusedStartBox,
                          testing::Combine(testing::ValuesIn(kRefused), testing::Values(1033, 2052)),
-                         [](const testing::TestParamInfo<RefusedStartBox::ParamType>& info) {
-                             std::string name = std::string(std::get<0>(info.param).state) +
-                                                (std::get<1>(info.param) == 1033 ? "_en" : "_zh");
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+                         RefusedStartName);
+
+// Where who else may change a folder above cannot be known (its group's records or its access
+// list could not be read, or the list is of a kind not read), the box names that folder and the
+// system's reason.
+const std::string kAboveLine = "rivozor: cannot keep the running-copy lock in /home/me/tmp/rivozor-1000: the folder ";
+const std::wstring kAboveEn = L"Rivozor cannot start: the folder for its lock cannot be used:\n/home/me/tmp/rivozor-1000\n";
+const std::wstring kAboveZh = L"Rivozor 无法启动：无法使用存放其锁文件的文件夹：\n/home/me/tmp/rivozor-1000\n";
+
+const RefusedCase kRefusedUnread[] = {
+    {"above-members-unread",
+     {Place::LockFolder, "/home/me/tmp/rivozor-1000",
+      "the folder /home/me above it may be written by its group, whose members could not be read (Input/output "
+      "error), so who else may write it is not known",
+      Fault::Above, {}, 1000, EIO, false, platform::Unread::GroupMembers, "/home/me"},
+     kAboveLine + "/home/me above it may be written by its group, whose members could not be read (Input/output "
+                  "error), so who else may write it is not known: " + kOwnTmpdir + " that only you can change",
+     kAboveEn + L"Who else may change the folder /home/me above it is not known: the members of a group that may "
+                L"write it could not be read (Input/output error).\n" + kOwnTmpdirEn,
+     kAboveZh + L"无法得知还有谁可以修改它上级的文件夹 /home/me：无法读取可写入该文件夹的组的成员（Input/output error）。\n" +
+         kOwnTmpdirZh},
+    {"above-list-unread",
+     {Place::LockFolder, "/home/me/tmp/rivozor-1000",
+      "the folder /home/me above it has an access list that cannot be read (Permission denied), so who else may "
+      "write it is not known",
+      Fault::Above, {}, 1000, EACCES, false, platform::Unread::AccessList, "/home/me"},
+     kAboveLine + "/home/me above it has an access list that cannot be read (Permission denied), so who else may "
+                  "write it is not known: " + kOwnTmpdir + " that only you can change",
+     kAboveEn + L"Who else may change the folder /home/me above it is not known: its access list could not be read "
+                L"(Permission denied).\n" + kOwnTmpdirEn,
+     kAboveZh + L"无法得知还有谁可以修改它上级的文件夹 /home/me：无法读取它的访问控制列表（Permission denied）。\n" + kOwnTmpdirZh},
+    {"above-list-kind",
+     {Place::LockFolder, "/home/me/tmp/rivozor-1000",
+      "the folder /home/me above it has an access list of a kind that is not read here, so who else may write it "
+      "is not known",
+      Fault::Above, {}, 1000, 0, false, platform::Unread::ListKind, "/home/me"},
+     kAboveLine + "/home/me above it has an access list of a kind that is not read here, so who else may write it "
+                  "is not known: " + kOwnTmpdir + " that only you can change",
+     kAboveEn + L"Who else may change the folder /home/me above it is not known: it has an access list of a kind "
+                L"Rivozor does not read.\n" + kOwnTmpdirEn,
+     kAboveZh + L"无法得知还有谁可以修改它上级的文件夹 /home/me：它的访问控制列表属于 Rivozor 无法读取的类型。\n" + kOwnTmpdirZh},
+    // A long path of the folder above is shortened in its middle, as a line of the box holds it.
+    {"above-list-kind-long",
+     {Place::LockFolder, "/home/me/tmp/rivozor-1000",
+      "the folder /home/me/the-shared-projects-of-the-team-in-the-second-office above it has an access list of a "
+      "kind that is not read here, so who else may write it is not known",
+      Fault::Above, {}, 1000, 0, false, platform::Unread::ListKind,
+      "/home/me/the-shared-projects-of-the-team-in-the-second-office"},
+     kAboveLine + "/home/me/the-shared-projects-of-the-team-in-the-second-office above it has an access list of a "
+                  "kind that is not read here, so who else may write it is not known: " + kOwnTmpdir +
+         " that only you can change",
+     kAboveEn + L"Who else may change the folder /home/me/the-shared-pro\u2026eam-in-the-second-office above it is "
+                L"not known: it has an access list of a kind Rivozor does not read.\n" + kOwnTmpdirEn,
+     kAboveZh + L"无法得知还有谁可以修改它上级的文件夹 /home/me/the-shared-pro\u2026eam-in-the-second-office：它的访问控制列表属于 "
+                L"Rivozor 无法读取的类型。\n" + kOwnTmpdirZh},
+};
+
+INSTANTIATE_TEST_SUITE_P(Unread, RefusedStartBox,
+                         testing::Combine(testing::ValuesIn(kRefusedUnread), testing::Values(1033, 2052)),
+                         RefusedStartName);
 
 // The refusal as found on disk, without a usable runtime folder: what is at the lock folder's
 // name, or a folder above it, decides the advice; the session's runtime folder, passed over, is
