@@ -35,6 +35,12 @@ BOOL CSetupApp::InitInstance()
         return FALSE;
     }
     std::optional<RunningGuard> guard(std::in_place, &platform::ui::BringToFront);
+    if (const std::optional<StartRefusal>& refusal = guard->Refusal()) {
+        SayRefusedStart(*refusal);
+        ShowRefusedStart(*refusal);
+        m_exitStatus = 1;
+        return FALSE;
+    }
     if (!guard->IsFirstInstance()) {
         // Started again from the menu: the user wants the program, so the running copy comes to
         // the front; one that does not answer leaves the user with nothing unless told.

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <optional>
@@ -23,6 +24,9 @@
 namespace {
 
 std::string UserNumber() { return std::to_string(::geteuid()); }
+
+// How often the lock is taken again when the file locked is no longer the one at its name.
+constexpr int kLockTries = 3;
 
 // Set once the process has settled where its lock goes.
 std::optional<std::string>& KeptLockFolder()
@@ -57,6 +61,29 @@ std::optional<pid_t> ProcessInLock(int lock)
                                                                      : std::nullopt;
 }
 
+// Why what was found at the lock's or the socket's name is not the user's own file of the type,
+// as a refusal naming it; nothing when it is.
+std::optional<StartRefusal> InTheWay(StartRefusal::Place place, const std::string& path, const struct stat& found,
+                                     mode_t type)
+{
+    std::optional<platform::NotOwn> not_own = platform::NotUsersOwn(found, type);
+    if (!not_own)
+        return std::nullopt;
+    return StartRefusal{place, path, std::move(not_own->why), platform::OwnFolderFault::InTheWay, found, ::geteuid(), 0,
+                        not_own->owner_unknown};
+}
+
+// The lock that cannot be opened, locked or looked at, for the system's reason (error); without
+// one (0), the lock that other files took the name of each time it was locked.
+StartRefusal LockRefusal(const std::string& path, int error)
+{
+    StartRefusal refusal{StartRefusal::Place::LockFile, path, "", platform::OwnFolderFault::System, {}, ::geteuid(),
+                         error};
+    refusal.why = error != 0 ? std::strerror(error) : "other files took its name each time it was taken";
+    refusal.changing = error == 0;
+    return refusal;
+}
+
 // What another user may have put at the lock's or the socket's name while their folder was
 // open: only the user's own lock file is locked and believed, and only a socket of the user's
 // is listened at or asked (a regular file of the user's there is a stale one, replaced). What
@@ -77,9 +104,8 @@ std::optional<StartRefusal> InTheWayOfLock()
             continue;
         if (place == StartRefusal::Place::Socket && found.st_uid == ::geteuid())
             continue;
-        if (std::optional<platform::NotOwn> not_own = platform::NotUsersOwn(found, type))
-            return StartRefusal{place, path, std::move(not_own->why), platform::OwnFolderFault::InTheWay, found,
-                                ::geteuid(), 0, not_own->owner_unknown};
+        if (std::optional<StartRefusal> in_the_way = InTheWay(place, path, found, type))
+            return in_the_way;
     }
     return std::nullopt;
 }
@@ -144,9 +170,16 @@ RunningGuard::RunningGuard(std::function<void()> on_show_request)
     // answer, rather than finding nobody listening.
     if (m_firstInstance && on_show_request) {
         m_showRequests = std::make_unique<platform::ShowRequestListener>(SocketPath(), std::move(on_show_request));
-        if (!m_showRequests->Listening())
+        if (m_showRequests->CopyListens()) {
+            // A copy whose lock was taken from it (its file removed or replaced) still runs: this
+            // start is a second one, and asks it.
+            m_showRequests.reset();
+            ReleaseRunningMutex();
+            m_firstInstance = false;
+        } else if (!m_showRequests->Listening()) {
             std::fprintf(stderr, "rivozor: a second start cannot reach this copy: cannot listen at %s: %s\n",
                          platform::ShownName(SocketPath()).c_str(), m_showRequests->Problem().c_str());
+        }
     }
     ProcessInit();
 }
@@ -165,33 +198,60 @@ RunningGuard::~RunningGuard()
 }
 
 // A lock the kernel holds for the open file: it goes with the process however the process
-// ends, so a crashed run never leaves a stale lock behind.
+// ends, so a crashed run never leaves a stale lock behind. A lock that cannot be taken refuses
+// the start: counted as the first copy, it would take over the running copy's socket.
 void RunningGuard::CreateRunningMutex()
 {
-    m_lock = ::open(LockPath().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (m_lock < 0)
-        return;
-    // Another user's file, or what is no file, is neither locked nor written, nor is a process
-    // number in it believed: as a lock that cannot be made.
-    struct stat opened {};
-    if (::fstat(m_lock, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) {
-        ::close(m_lock);
-        m_lock = -1;
-        return;
+    const std::string path = LockPath();
+    m_firstInstance = false;
+    for (int tries = 0; tries < kLockTries; ++tries) {
+        const int lock = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        struct stat opened {};
+        if (lock < 0 || ::fstat(lock, &opened) != 0) {
+            const int error = errno;
+            if (lock >= 0)
+                ::close(lock);
+            // What is at the name says more than the system's reason, where it is in the way (a
+            // link, a folder).
+            struct stat found {};
+            if (::lstat(path.c_str(), &found) == 0)
+                m_refusal = InTheWay(StartRefusal::Place::LockFile, path, found, S_IFREG);
+            if (!m_refusal)
+                m_refusal = LockRefusal(path, error);
+            return;
+        }
+        // Another user's file, or what is no file, is neither locked nor written, nor is a process
+        // number in it believed.
+        m_refusal = InTheWay(StartRefusal::Place::LockFile, path, opened, S_IFREG);
+        if (m_refusal) {
+            ::close(lock);
+            return;
+        }
+        if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            if (error == EWOULDBLOCK)
+                m_runningProcess = ProcessInLock(lock);
+            else
+                m_refusal = LockRefusal(path, error);
+            ::close(lock);
+            return;
+        }
+        // Only the file at the lock's name is the lock: one renamed there or away meanwhile keeps
+        // no later start out.
+        struct stat named {};
+        if (::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+            m_lock = lock;
+            m_firstInstance = true;
+            // Who holds it, for a second start to name.
+            const std::string pid = std::to_string(::getpid()) + "\n";
+            [[maybe_unused]] const bool written = ::ftruncate(m_lock, 0) == 0 &&
+                                                  ::pwrite(m_lock, pid.data(), pid.size(), 0) ==
+                                                      static_cast<ssize_t>(pid.size());
+            return;
+        }
+        ::close(lock);
     }
-    if (::flock(m_lock, LOCK_EX | LOCK_NB) == 0) {
-        // Who holds it, for a second start to name.
-        const std::string pid = std::to_string(::getpid()) + "\n";
-        [[maybe_unused]] const bool written =
-            ::ftruncate(m_lock, 0) == 0 && ::pwrite(m_lock, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
-        return;
-    }
-    if (errno == EWOULDBLOCK) {
-        m_firstInstance = false;
-        m_runningProcess = ProcessInLock(m_lock);
-    }
-    ::close(m_lock);
-    m_lock = -1;
+    m_refusal = LockRefusal(path, 0);
 }
 
 void RunningGuard::ReleaseRunningMutex()

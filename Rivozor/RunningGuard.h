@@ -1,6 +1,7 @@
 #pragma once
 // Brackets the process-wide state of a run: the running-copy lock (with, for the first copy,
-// the listener for a second start's request to show it) and the process set-up on
+// the listener for a second start's request to show it; a copy found listening there makes
+// this start a second one) and the process set-up on
 // construction; on destruction, also when an exception leaves the main loop, the listener and
 // the lock are let go, the shell's process-wide objects (the hub's search and NVRs, the main
 // windows, the tab pages) are let go while the platform still stands, and the set-up is undone.
@@ -23,16 +24,18 @@ public:
     RunningGuard(const RunningGuard&) = delete;
     RunningGuard& operator=(const RunningGuard&) = delete;
 
-    // False when another copy of the program of this user runs.
+    // False when another copy of the program of this user runs, or the start is refused.
     bool IsFirstInstance() const { return m_firstInstance; }
+    // Why the start is refused, when the lock cannot be taken: it cannot be opened, looked at or
+    // locked, it is not the user's own regular file as opened, or other files took its name each
+    // time it was locked. Such a start is neither the first copy nor a second.
+    const std::optional<StartRefusal>& Refusal() const { return m_refusal; }
     // The process id of the copy that runs, as it wrote it into the lock; nothing when this is
     // the first copy or the lock does not say (yet).
     std::optional<pid_t> RunningProcess() const { return m_runningProcess; }
 
     // The lock file: one per user, in the user's runtime folder when it is the user's alone,
     // else in a folder of the user's own in the temporary folder (see UseRuntimeFolder).
-    // A lock that cannot be taken because the file cannot be made, or that is not the user's own
-    // regular file as opened, counts as the first copy.
     static std::string LockPath();
     // Where the running copy listens for a second one's request to show itself: beside the lock.
     static std::string SocketPath();
@@ -67,6 +70,7 @@ private:
 
     bool m_firstInstance = true;
     std::optional<pid_t> m_runningProcess;
+    std::optional<StartRefusal> m_refusal;
     int m_lock = -1;
     std::unique_ptr<platform::ShowRequestListener> m_showRequests;
 };

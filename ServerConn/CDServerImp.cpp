@@ -249,7 +249,10 @@ void CDServerImp::OnChallenge(const uint8_t* body, uint32_t length)
     }
     const Md5HexDigest digest(m_password.data(), m_password.size());
     DSLoginAnswer answer{};
-    ComputeDSLoginAnswer(answer, Md5HexDigestText(digest), challenge);
+    if (!digest.made || !ComputeDSLoginAnswer(answer, Md5HexDigestText(digest), challenge)) {
+        FailLogin(kDSLoginFailed);
+        return;
+    }
     SendDSLoginAnswer(m_pConnection, RequestHeader(kDSLoginAnswer, answer.size()), answer);
 }
 

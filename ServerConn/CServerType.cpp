@@ -174,8 +174,8 @@ void CServerTypeImp::OnMediaServerReply(const uint8_t* data, uint32_t length)
             End(header.status == 1 ? 2 : 4);
         else if (!DecodeMSChallenge(body, n, challenge))
             End(4);
-        else if (!ComputeMSLoginDigest(digest, m_user, m_password, challenge))
-            End(3);
+        else if (const MSDigest made = ComputeMSLoginDigest(digest, m_user, m_password, challenge); made != MSDigest::Made)
+            End(made == MSDigest::TextCut ? 3 : 4);
         else {
             SendMSLoginAnswer(m_pChosen, MSRequestHeader(kMSLoginAnswer), digest);
             if (m_pTimer != nullptr)
@@ -208,7 +208,10 @@ void CServerTypeImp::OnDirectoryReply(const uint8_t* data, uint32_t length)
         }
         const Md5HexDigest key(m_password.data(), m_password.size());
         DSLoginAnswer answer{};
-        ComputeDSLoginAnswer(answer, Md5HexDigestText(key), challenge);
+        if (!key.made || !ComputeDSLoginAnswer(answer, Md5HexDigestText(key), challenge)) {
+            End(4);
+            return;
+        }
         SendDSLoginAnswer(m_pChosen, DSHeader(kDSLoginAnswer, 16), answer);
         if (m_pTimer != nullptr)
             m_pTimer->Start(kAnswerMs, 0);

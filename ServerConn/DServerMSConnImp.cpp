@@ -561,7 +561,10 @@ void CDServerMSConnImp::OnComposedMessage(const PacketHeaderB0& header, const ui
         }
         candidate->windowStart = GetTickCount();
         MSLoginDigest digest{};
-        ComputeMSLoginDigest(digest, m_user, m_password, challenge);
+        if (ComputeMSLoginDigest(digest, m_user, m_password, challenge) == MSDigest::NotMade) {
+            RemoveCandidate(connection, false);
+            return;
+        }
         SendMSLoginAnswer(connection, MSRequestHeader(kMSLoginAnswer), digest);
         return;
     }

@@ -52,14 +52,17 @@ bool DecodeMSChallenge(const uint8_t* body, uint32_t length, MSChallenge& challe
     });
 }
 
-bool ComputeMSLoginDigest(MSLoginDigest& digest, std::string_view userName, std::string_view password,
-                          const MSChallenge& challenge)
+MSDigest ComputeMSLoginDigest(MSLoginDigest& digest, std::string_view userName, std::string_view password,
+                              const MSChallenge& challenge)
 {
     std::string bytes = LowerCaseString(Cut(userName));
     bytes.append(Cut(password));
     bytes.append(reinterpret_cast<const char*>(challenge.data()), challenge.size());
-    digest = Md5HexDigest(bytes.data(), bytes.size()).digest;
-    return userName.size() <= kTextField && password.size() <= kTextField;
+    const Md5HexDigest made(bytes.data(), bytes.size());
+    if (!made.made)
+        return MSDigest::NotMade;
+    digest = made.digest;
+    return userName.size() <= kTextField && password.size() <= kTextField ? MSDigest::Made : MSDigest::TextCut;
 }
 
 MessageBytes WriteMSLoginAnswer(const PacketHeaderB0& header, const MSLoginDigest& digest)

@@ -48,10 +48,13 @@ int SendMSLoginRequest(INetConnection* connection, const PacketHeaderB0& header,
 
 bool DecodeMSChallenge(const uint8_t* body, uint32_t length, MSChallenge& challenge);
 
-// MD5 of the lower-cased name, the password (each cut to 32 bytes) and the challenge; true
-// when neither text was cut.
-bool ComputeMSLoginDigest(MSLoginDigest& digest, std::string_view userName, std::string_view password,
-                          const MSChallenge& challenge);
+// What became of a log-in digest: made from the texts whole, made from a text cut to 32 bytes,
+// or not made (the crypto library could not), when it is to be sent nowhere.
+enum class MSDigest { Made, TextCut, NotMade };
+
+// MD5 of the lower-cased name, the password (each cut to 32 bytes) and the challenge.
+MSDigest ComputeMSLoginDigest(MSLoginDigest& digest, std::string_view userName, std::string_view password,
+                              const MSChallenge& challenge);
 MessageBytes WriteMSLoginAnswer(const PacketHeaderB0& header, const MSLoginDigest& digest);
 int SendMSLoginAnswer(INetConnection* connection, const PacketHeaderB0& header, const MSLoginDigest& digest);
 

@@ -8,8 +8,11 @@ namespace ServerConn {
 
 Md5HexDigest::Md5HexDigest(const void* data, size_t length)
 {
-    const std::string raw = Md5Digest(std::string(static_cast<const char*>(data), length));
-    std::memcpy(digest.data(), raw.data(), digest.size());
+    const std::optional<std::string> raw = Md5Digest(std::string(static_cast<const char*>(data), length));
+    if (!raw)
+        return;
+    made = true;
+    std::memcpy(digest.data(), raw->data(), digest.size());
     static const char kDigits[] = "0123456789abcdef";
     for (size_t i = 0; i < digest.size(); ++i) {
         text[2 * i] = kDigits[digest[i] >> 4];

@@ -13,6 +13,9 @@ struct Md5HexDigest {
 
     TextField<64> text{};
     ByteField<16> digest{};
+    // False where the crypto library could not make it: text and digest are zero, to be sent
+    // nowhere.
+    bool made = false;
 };
 
 std::string Md5HexDigestText(const Md5HexDigest& digest);

@@ -332,7 +332,11 @@ void CMediaServerFromDServerImp::CNCSink::OnComposedMessage(const ServerConn::Pa
         }
         record.tick = GetTickCount();
         ServerConn::MSLoginDigest digest{};
-        ServerConn::ComputeMSLoginDigest(digest, m_owner->GetUser(), m_owner->GetPassword(), challenge);
+        if (ServerConn::ComputeMSLoginDigest(digest, m_owner->GetUser(), m_owner->GetPassword(), challenge) ==
+            ServerConn::MSDigest::NotMade) {
+            OnCandidateFailed(connection);
+            return;
+        }
         ServerConn::SendMSLoginAnswer(connection, ServerConn::MSRequestHeader(ServerConn::kMSLoginAnswer), digest);
         return;
     }

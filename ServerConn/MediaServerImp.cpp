@@ -335,11 +335,11 @@ void CMediaServerImp::OnChallenge(const PacketHeaderB0& header, const uint8_t* b
     const bool decoded = header.status == 0 && DecodeMSChallenge(body, length, challenge);
     const int32_t failure = header.status == 1 ? 2 : 4;
     MSLoginDigest digest{};
-    const bool fits = decoded && ComputeMSLoginDigest(digest, GetUser(), GetPassword(), challenge);
+    const MSDigest made = decoded ? ComputeMSLoginDigest(digest, GetUser(), GetPassword(), challenge) : MSDigest::NotMade;
     if (connection == m_pCommand) {
-        if (!decoded)
-            FailLogin(failure);
-        else if (!fits)
+        if (!decoded || made == MSDigest::NotMade)
+            FailLogin(decoded ? 4 : failure);
+        else if (made == MSDigest::TextCut)
             FailLogin(3);
         else
             SendMSLoginAnswer(connection, MSRequestHeader(3), digest);
@@ -348,8 +348,8 @@ void CMediaServerImp::OnChallenge(const PacketHeaderB0& header, const uint8_t* b
     uint32_t camera = 0;
     if (!CameraOf(connection, camera))
         return;
-    if (!decoded)
-        FailMediaConnection(camera, failure);
+    if (!decoded || made == MSDigest::NotMade)
+        FailMediaConnection(camera, decoded ? 4 : failure);
     else
         SendMSLoginAnswer(connection, MSRequestHeader(3), digest);  // the texts are cut to 32 bytes here
 }

@@ -201,9 +201,14 @@ void CNVRCmdIntra::OnLoginReply(uint16_t transactionID, uint16_t replyCommandID,
         const std::string input = std::string(kUser) + FieldText(reinterpret_cast<const uint8_t*>(password_.data()),
                                                                  password_.size()) +
                                   std::string(reinterpret_cast<const char*>(challenge->Bytes), sizeof challenge->Bytes);
-        const std::string digest = Md5Digest(input);
+        const std::optional<std::string> digest = Md5Digest(input);
+        // Without a digest nothing is sent: the NVR would take any other answer for a wrong password.
+        if (!digest) {
+            owner_->OnLoginResult(3, this);
+            return;
+        }
         ChallengeResponse response{};
-        std::memcpy(response.Bytes, digest.data(), std::min(digest.size(), sizeof response.Bytes));
+        std::memcpy(response.Bytes, digest->data(), std::min(digest->size(), sizeof response.Bytes));
         loginTransaction_ = SendCmd(kChallengeResponseCommand, &response, AUTO);
         if (loginTransaction_ == 0)
             owner_->OnLoginResult(3, this);

@@ -50,9 +50,33 @@ rm -rf "$root/root/rivozor"
 git clone --quiet --no-hardlinks "$checkout" "$root/root/rivozor"
 git -C "$root/root/rivozor" checkout --quiet --detach "$commit"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# A file root keeps at a fixed name in a folder every user may write, which another user could
+# make first: their file, a link to any file, a named pipe that would hold the run. It is made
+# here, whole at its name by a link, which neither follows nor replaces what is there; a file
+# found there is used only when it is itself root's regular file, which the folder's sticky bit
+# then keeps there.
+root_file_in_shared_folder() {
+  local file=$1 folder found mode made
+  folder=$(dirname "$file")
+  found=$(stat -c '%u %a' "$folder")
+  mode=$((0${found#* }))
+  if [ "${found%% *}" -ne 0 ] || { [ $((mode & 01000)) -eq 0 ] && [ $((mode & 022)) -ne 0 ]; }; then
+    die "$folder is not root's with the sticky bit: another user could replace $file in it"
+  fi
+  made=$(mktemp "$folder/.rivozor-lock.XXXXXX")
+  chmod 0644 "$made"
+  ln "$made" "$file" 2>/dev/null || true
+  rm -f "$made"
+  case $(stat -c '%u:%F' "$file") in
+  "0:regular file" | "0:regular empty file") ;;
+  *) die "$file is not a regular file of root's (another user may have made it first): remove it and run again" ;;
+  esac
+}
+
 # The tests' X servers choose their displays under this lock; the network, and with it the
 # servers' abstract sockets, is this machine's, so the choice is one for both sides.
-touch /tmp/rivozor-desktop-display.lock "$root/tmp/rivozor-desktop-display.lock"
+root_file_in_shared_folder /tmp/rivozor-desktop-display.lock
+root_file_in_shared_folder "$root/tmp/rivozor-desktop-display.lock"
 log=$root/root/test-on-release.log
 
 # In a mount namespace of its own and as the first process of its process namespace: / becomes

@@ -2,6 +2,7 @@
 
 #include "CDlgAddCamWithIP.h"
 #include "CDlgNVRCameraAdd.h"
+#include "GroupWrites.h"
 #include "TLib/CodePages.h"
 #include "TLib/DeviceId.h"
 #include "TLib/IPv4Text.h"
@@ -43,6 +44,11 @@ bool CDlgNVRCameraAddIPPort::QueueEntry(const IPCameraEntry& entry)
     record.Name = WideToUtf8(entry.name);
     record.IP = TextToIP(entry.ipText);
     record.Port = entry.port;
-    record.Password = Md5Digest(ToString(entry.password));
+    const std::optional<std::string> digest = Md5Digest(ToString(entry.password));
+    if (!digest) {
+        ShowCtrlBalloon(&AddButton(), ApplyFailedText(kOperateFailed), true, 0);
+        return false;
+    }
+    record.Password = *digest;
     return QueueTyped(record, entry.name, entry.ipText, entry.serial);
 }

@@ -5,6 +5,7 @@
 #include "CNVRCameraList.h"
 #include "CamPasswordCheck.h"
 #include "FoundCameras.h"
+#include "GroupWrites.h"
 #include "LangText.h"
 #include "TLib/CodePages.h"
 #include "TLib/IPv4Text.h"
@@ -84,7 +85,12 @@ bool CDlgNVRCameraAddSearch::ReadyToSend(NVRCameraRecord& record)
     std::string password;
     if (!CheckRowPassword(record, password))
         return false;
-    record.Password = Md5Digest(password);
+    const std::optional<std::string> digest = Md5Digest(password);
+    if (!digest) {
+        Balloon(ApplyFailedText(kOperateFailed));
+        return false;
+    }
+    record.Password = *digest;
     return true;
 }
 

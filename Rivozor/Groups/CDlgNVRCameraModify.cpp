@@ -519,7 +519,12 @@ bool CDlgNVRCameraModify::FillAddressFields(const NVRCameraRecord& record, Modif
             ShowCtrlBalloon(&at, FormatLangNum(IDS_PWDLEN_INVALID, kPasswordBytes), true, 0);
             return false;
         }
-        digest = Md5Digest(ansi);
+        const std::optional<std::string> made = Md5Digest(ansi);
+        if (!made) {
+            ShowCtrlBalloon(&at, ApplyFailedText(kOperateFailed), true, 0);
+            return false;
+        }
+        digest = *made;
     }
     if (digest != record.Password) {
         request.Mask |= kModifyPassword;

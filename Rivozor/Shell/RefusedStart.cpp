@@ -35,6 +35,8 @@ enum class Advice {
     Close,               // the user's folder closed to others
     RemoveOpen,          // the user's folder, which others could write, removed with what they put in it
     TmpdirInTmp,         // TMPDIR unset, or a folder of the user's own in /tmp
+    OwnRights,           // the user's lock file made the user's to read and write again
+    StartAgain,          // a start again, the administrator told if it is refused again
 };
 
 // A full disk, or a full share of it, as the folder's making found it.
@@ -55,6 +57,11 @@ Advice AdviceFor(const StartRefusal& refusal)
 {
     if (Full(refusal))
         return Advice::MakeRoom;
+    // The lock file in a folder of the user's alone, which the user may mend: what else keeps it
+    // from being taken (the system's resources, a fault of the disk, files renamed in its folder)
+    // may pass.
+    if (refusal.place == StartRefusal::Place::LockFile && refusal.fault == Fault::System)
+        return refusal.error == EACCES ? Advice::OwnRights : Advice::StartAgain;
     // Inside a user namespace only the system's own folders on the way to /tmp are taken for
     // root's when their owner is unmapped.
     if (refusal.fault == Fault::Above && refusal.owner_unknown)
@@ -105,6 +112,11 @@ std::string LineAdvice(const StartRefusal& refusal)
         return "remove it with all it holds, as another user may have put something in it, and start Rivozor again";
     case Advice::TmpdirInTmp:
         return "start Rivozor with TMPDIR unset, or set to a folder of your own in /tmp";
+    case Advice::OwnRights:
+        return "make it readable and writable by you (" + Command("chmod 600", refusal.folder) +
+               ") and start Rivozor again";
+    case Advice::StartAgain:
+        return "start Rivozor again, and if it is refused again, show this to the administrator";
     }
     return {};
 }
@@ -121,6 +133,8 @@ std::wstring BoxAdvice(const StartRefusal& refusal)
     case Advice::Close: return GetLangText(IDS_START_DO_CLOSE);
     case Advice::RemoveOpen: return GetLangText(IDS_START_DO_REMOVE_OPEN);
     case Advice::TmpdirInTmp: return GetLangText(IDS_START_DO_TMPDIR_IN_TMP);
+    case Advice::OwnRights: return GetLangText(IDS_START_DO_OWN_RIGHTS);
+    case Advice::StartAgain: return GetLangText(IDS_START_DO_AGAIN);
     }
     return {};
 }
@@ -163,6 +177,8 @@ std::wstring BoxWhy(const StartRefusal& refusal)
 {
     if (Full(refusal))
         return GetLangText(IDS_START_WHY_FULL);
+    if (refusal.changing)
+        return GetLangText(IDS_START_WHY_CHANGING);
     switch (refusal.fault) {
     case Fault::Above:
         if (refusal.unread != platform::Unread::Nothing)

@@ -1,10 +1,10 @@
 #pragma once
-// A start refused before the toolkit starts, for want of a folder of the user's alone (the
-// running-copy lock's, or one for the toolkit's own files), or of the user's own lock file and
-// socket in it. A start from the menu shows nothing unless told in a box; a start from a
-// terminal may have no display at all. So it is told in one line on standard error first, then,
-// where a display answers, in a box in the run's language (which needs the process set-up);
-// both say why and what the user can do about it.
+// A start refused for want of a folder of the user's alone (the running-copy lock's, or one for
+// the toolkit's own files), or of the user's own lock file and socket in it, before the toolkit
+// starts; or, once it has, for a lock that cannot be taken. A start from the menu shows nothing
+// unless told in a box; a start from a terminal may have no display at all. So it is told in one
+// line on standard error first, then, where a display answers, in a box in the run's language
+// (which needs the process set-up); both say why and what the user can do about it.
 
 #include "platform/files/own_folder.h"
 
@@ -16,7 +16,7 @@ struct StartRefusal {
     enum class Place {
         LockFolder,     // folder: the lock's, rivozor-<uid> in the temporary folder
         ToolkitFolder,  // folder: the temporary folder, where a runtime folder for the toolkit is made
-        LockFile,       // folder: the lock file in the lock's folder
+        LockFile,       // folder: the lock file in the lock's folder, not the user's own or not to be taken
         Socket,         // folder: the socket beside the lock, where a second start asks the first
     };
     Place place = Place::LockFolder;
@@ -32,6 +32,9 @@ struct StartRefusal {
     // (its group's records, its access list) could not be read.
     platform::Unread unread = platform::Unread::Nothing;
     std::string above = {};
+    // LockFile, System: other files took the lock's name each time it was locked (something
+    // renames files in its folder).
+    bool changing = false;
 };
 
 // The line for standard error, with "rivozor: " and without its end.

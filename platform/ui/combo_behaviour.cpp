@@ -10,6 +10,7 @@
 #include "platform/core/dispatch_guard.h"
 #include "gdi/CDC.h"
 #include "gdi/qt_fonts.h"
+#include "ui/commctrl.h"
 #include "ui/paint.h"
 #include "ui/skin_look.h"
 #include "ui/window_ops.h"

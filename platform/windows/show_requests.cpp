@@ -1,6 +1,7 @@
 #include "platform/windows/show_requests.h"
 
 #include "platform/core/dispatch_guard.h"
+#include "platform/files/path_names.h"
 
 #include <QSocketNotifier>
 #include <QTimer>
@@ -9,10 +10,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <list>
 #include <optional>
 #include <poll.h>
 #include <string_view>
+#include <sys/random.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -105,19 +108,127 @@ std::optional<InTheWay> InTheWayOf(const struct stat& found)
     return InTheWay{Kind::NotASocket};
 }
 
-// A socket or a regular file of this user's at path is what a copy that crashed left, or
-// what went wrong with it since: removed. Anything else is not the listener's to remove: what
-// it is, for the listener's problem.
-std::optional<std::string> ClearStaleFile(const std::string& path)
+// Beside path, a name of its own: a dot and random letters, as long as path's last name (six
+// at least), so that it fits a socket's address wherever path does.
+std::string NameBeside(const std::string& path)
 {
+    static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    const std::size_t name_at = LastNameAt(path);
+    std::string beside = path.substr(0, name_at) + ".";
+    unsigned char random[64] = {};
+    const std::size_t count = std::clamp<std::size_t>(path.size() - name_at, 7, sizeof random) - 1;
+    // Never short for so few bytes once the kernel's pool is ready, which it is long before a desktop.
+    [[maybe_unused]] const ssize_t got = ::getrandom(random, count, 0);
+    for (std::size_t i = 0; i < count; ++i)
+        beside += kLetters[random[i] % kLetters.size()];
+    return beside;
+}
+
+// What is at a socket's path, told from the file itself: a copy listens there only as long as
+// its socket is open, so a socket file of this user's that refuses a connection is one a copy
+// that ended left, and stays so.
+struct AtSocketPath {
+    enum class Kind {
+        Nothing,
+        Stale,     // a socket nobody listens at, or a regular file, of this user's: removed
+        Live,      // a socket of this user's that takes connections: a copy listens there
+        InTheWay,  // anything else: problem says what
+        Unknown,   // it cannot be told whether a copy listens there: problem says why
+    };
+    Kind kind = Kind::Nothing;
     struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0)
-        return errno == ENOENT ? std::nullopt : std::optional<std::string>(std::strerror(errno));
-    const std::optional<InTheWay> in_the_way = InTheWayOf(status);
-    const bool stale = !in_the_way || (in_the_way->kind == InTheWay::Kind::NotASocket && S_ISREG(status.st_mode));
-    if (stale)
-        return ::unlink(path.c_str()) == 0 ? std::nullopt : std::optional<std::string>(std::strerror(errno));
-    return Describe(*in_the_way) + " is in its place";
+    std::string problem;
+};
+
+AtSocketPath LookAtSocketPath(const std::string& path)
+{
+    using Kind = AtSocketPath::Kind;
+    AtSocketPath at;
+    // The file opened as itself, not its name: connected to through it, the socket asked is the
+    // one looked at, whatever takes the name meanwhile.
+    const FileDescriptor file(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (file.get() < 0 || ::fstat(file.get(), &at.status) != 0) {
+        if (errno != ENOENT)
+            at = {Kind::Unknown, {}, std::strerror(errno)};
+        return at;
+    }
+    if (const std::optional<InTheWay> in_the_way = InTheWayOf(at.status)) {
+        const bool stale = in_the_way->kind == InTheWay::Kind::NotASocket && S_ISREG(at.status.st_mode);
+        at.kind = stale ? Kind::Stale : Kind::InTheWay;
+        if (!stale)
+            at.problem = Describe(*in_the_way) + " is in its place";
+        return at;
+    }
+    sockaddr_un address{};
+    const FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (socket.get() < 0 || !MakeAddress("/proc/self/fd/" + std::to_string(file.get()), address)) {
+        at = {Kind::Unknown, {}, std::strerror(errno)};
+        return at;
+    }
+    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 || errno == EAGAIN)
+        at.kind = Kind::Live;
+    else if (errno == ECONNREFUSED)
+        at.kind = Kind::Stale;
+    else
+        at = {Kind::Unknown, {}, "cannot tell whether a copy listens there: " + std::string(std::strerror(errno))};
+    return at;
+}
+
+bool SameFile(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// Removes the file found at path, and nothing else: moved aside to a name of its own first, it
+// is removed only when it is still that file; another that took path meanwhile goes back.
+void RemoveIfStill(const std::string& path, const struct stat& found)
+{
+    const std::string aside = NameBeside(path);
+    if (::rename(path.c_str(), aside.c_str()) != 0)
+        return;
+    struct stat moved {};
+    if (::lstat(aside.c_str(), &moved) == 0 && SameFile(moved, found)) {
+        ::unlink(aside.c_str());
+        return;
+    }
+    // Put back without replacing a name taken once more, where it then stays aside (a folder,
+    // which cannot be linked, is moved back).
+    if (S_ISDIR(moved.st_mode))
+        ::rename(aside.c_str(), path.c_str());
+    else if (::link(aside.c_str(), path.c_str()) == 0)
+        ::unlink(aside.c_str());
+}
+
+// How often a name that changes under the listener is looked at again before it gives up.
+constexpr int kNameTries = 4;
+
+// Gives the socket listening at fresh the name path, where only a stale file of this user's may
+// be before it (removed); why anything else there is left, when it is.
+std::optional<std::string> TakeName(const std::string& fresh, const std::string& path, bool& copy_listens)
+{
+    using Kind = AtSocketPath::Kind;
+    for (int tries = 0; tries < kNameTries; ++tries) {
+        // A link, unlike a rename, never replaces what took the name meanwhile.
+        if (::link(fresh.c_str(), path.c_str()) == 0)
+            return std::nullopt;
+        if (errno != EEXIST)
+            return std::string(std::strerror(errno));
+        const AtSocketPath at = LookAtSocketPath(path);
+        switch (at.kind) {
+        case Kind::Nothing:
+            break;
+        case Kind::Stale:
+            RemoveIfStill(path, at.status);
+            break;
+        case Kind::Live:
+            copy_listens = true;
+            return std::string("a copy listens there");
+        case Kind::InTheWay:
+        case Kind::Unknown:
+            return at.problem;
+        }
+    }
+    return std::string("what is at its name keeps changing");
 }
 
 // The request sent and the answer read on a connected socket, before the deadline.
@@ -155,7 +266,9 @@ struct ShowRequestListener::Impl {
 
     std::string path;
     std::string problem;
+    bool copy_listens = false;
     int socket = -1;
+    struct stat own {};  // the socket's file
     std::function<void()> on_request;
     std::unique_ptr<QSocketNotifier> notifier;
     std::list<Connection> waiting;
@@ -173,28 +286,31 @@ ShowRequestListener::ShowRequestListener(const std::string& path, std::function<
         impl_->problem = path.empty() ? "no path" : "the path is too long for a socket";
         return;
     }
-    if (const std::optional<std::string> in_the_way = ClearStaleFile(path)) {
-        impl_->problem = *in_the_way;
-        return;
-    }
+    // Listening before it takes its name, so that a socket found at the name that refuses a
+    // connection is one whose copy has gone.
+    const std::string fresh = NameBeside(path);
+    MakeAddress(fresh, address);
     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (socket < 0) {
+    if (socket < 0 || ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         impl_->problem = std::strerror(errno);
+        if (socket >= 0)
+            ::close(socket);
         return;
     }
-    if (::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        impl_->problem = std::strerror(errno);
+    std::optional<std::string> problem;
+    if (::chmod(fresh.c_str(), 0600) != 0 || ::lstat(fresh.c_str(), &impl_->own) != 0 ||
+        ::listen(socket, static_cast<int>(kMostWaiting)) != 0)
+        problem = std::strerror(errno);
+    else
+        problem = TakeName(fresh, path, impl_->copy_listens);
+    ::unlink(fresh.c_str());
+    if (problem) {
+        impl_->problem = std::move(*problem);
         ::close(socket);
         return;
     }
     impl_->path = path;
     impl_->socket = socket;
-    if (::chmod(path.c_str(), 0600) != 0 || ::listen(socket, static_cast<int>(kMostWaiting)) != 0) {
-        impl_->problem = std::strerror(errno);
-        ::close(std::exchange(impl_->socket, -1));
-        ::unlink(path.c_str());
-        return;
-    }
     impl_->on_request = std::move(on_request);
     impl_->notifier = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
     Impl* impl = impl_.get();
@@ -208,12 +324,15 @@ ShowRequestListener::~ShowRequestListener()
         impl_->Close(impl_->waiting.begin());
     impl_->notifier.reset();
     if (impl_->socket >= 0) {
+        // While it still listens, so that no start takes it for a stale one meanwhile.
+        RemoveIfStill(impl_->path, impl_->own);
         ::close(impl_->socket);
-        ::unlink(impl_->path.c_str());
     }
 }
 
 bool ShowRequestListener::Listening() const { return impl_->socket >= 0; }
+
+bool ShowRequestListener::CopyListens() const { return impl_->copy_listens; }
 
 const std::string& ShowRequestListener::Problem() const { return impl_->problem; }
 

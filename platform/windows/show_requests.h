@@ -26,10 +26,12 @@ std::string Describe(const InTheWay& in_the_way);
 // The running copy's side. While it lives, a connection of this user that sends the request
 // has on_request called on the thread that made the listener, from its event loop, and gets the
 // answer; anything else (another user, other bytes, more bytes, a peer silent for a second) is
-// closed without effect. A socket or a regular file of this user's already at path (left by a
-// copy that crashed) is replaced: who runs is the caller's to decide; anything else there is
-// left and makes the listener fail. The file goes with the listener. Needs the toolkit's
-// application.
+// closed without effect. The socket takes its name already listening. What is at path before it
+// is replaced only when it is stale: a regular file of this user's, or a socket of this user's
+// that takes no connection (left by a copy that crashed), asked through the file itself so that
+// what is removed is what was asked. A socket there that takes one is a copy's that runs, left
+// (CopyListens); so is anything else, and the listener fails. The file goes with the listener,
+// unless another has taken its name since. Needs the toolkit's application.
 class ShowRequestListener {
 public:
     ShowRequestListener(const std::string& path, std::function<void()> on_request);
@@ -38,11 +40,13 @@ public:
     ShowRequestListener& operator=(const ShowRequestListener&) = delete;
 
     // False when the socket could not be made (path too long, the folder not writable, a file
-    // of another kind or of another user in its place).
+    // of another kind or of another user in its place, a copy listening there).
     bool Listening() const;
     // Why it does not listen, in a few words for a line ("a folder is in its place"); empty
     // while it listens.
     const std::string& Problem() const;
+    // Whether it does not listen because a copy of this user listens at path.
+    bool CopyListens() const;
 
 private:
     struct Impl;

@@ -2,6 +2,7 @@
 #include "Hex.h"
 #include "MSLoginMessages.h"
 #include "Md5HexDigest.h"
+#include "failing_digests.h"
 #include "TestHeaders.h"
 #include "TextFunctions.h"
 
@@ -61,20 +62,32 @@ TEST(MSLogin, DigestMatchesMd5OfTheNamedBytes)
 {
     // MD5("admin" "secret" 00 01 .. 0F), computed apart from this code.
     MSLoginDigest digest;
-    EXPECT_TRUE(ComputeMSLoginDigest(digest, "Admin", "secret", Counting()));
+    EXPECT_EQ(ComputeMSLoginDigest(digest, "Admin", "secret", Counting()), MSDigest::Made);
     EXPECT_EQ(std::vector<uint8_t>(digest.begin(), digest.end()), Hex("8590728ec5c43cea36650139d925240a"));
 
     MSLoginDigest same;
-    EXPECT_TRUE(ComputeMSLoginDigest(same, "ADMIN", "secret", Counting()));
+    EXPECT_EQ(ComputeMSLoginDigest(same, "ADMIN", "secret", Counting()), MSDigest::Made);
     EXPECT_EQ(same, digest);
 
     // Texts over 32 bytes are cut before digesting, and reported.
-    EXPECT_FALSE(ComputeMSLoginDigest(digest, std::string(33, 'A'), std::string(32, 'p'), Counting()));
+    EXPECT_EQ(ComputeMSLoginDigest(digest, std::string(33, 'A'), std::string(32, 'p'), Counting()), MSDigest::TextCut);
     EXPECT_EQ(std::vector<uint8_t>(digest.begin(), digest.end()), Hex("3c3a0a399fbf3b861e63ae4ac0433211"));
-    EXPECT_FALSE(ComputeMSLoginDigest(digest, "a", std::string(33, 'p'), Counting()));
+    EXPECT_EQ(ComputeMSLoginDigest(digest, "a", std::string(33, 'p'), Counting()), MSDigest::TextCut);
 
     EXPECT_EQ(WriteMSLoginAnswer(MSHeader(3), same),
               Hex("B0 03 0001 0001 0000 0005 0000 00000000 8590728ec5c43cea36650139d925240a"));
+}
+
+// A crypto library that cannot make the digest: nothing made, to be sent nowhere.
+TEST(MSLogin, NoDigestIsMadeWhereTheLibraryCannot)
+{
+    const testharness::FailingDigests failing;
+    const Md5HexDigest key("secret", 6);
+    EXPECT_FALSE(key.made);
+    EXPECT_EQ(Md5HexDigestText(key), "");
+    MSLoginDigest digest{};
+    EXPECT_EQ(ComputeMSLoginDigest(digest, "Admin", "secret", Counting()), MSDigest::NotMade);
+    EXPECT_EQ(digest, MSLoginDigest{});
 }
 
 TEST(MSLogin, LowerCasingTouchesOnlyAsciiLetters)

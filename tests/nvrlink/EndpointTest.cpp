@@ -6,6 +6,7 @@
 #include "CameraSearchMan/INVRLocalSearch.h"
 #include "INVRIntraMgrSink.h"
 #include "TLib/HexText.h"
+#include "failing_digests.h"
 
 #include "platform/time/clock.h"
 #include "platform/windows/event_loop.h"
@@ -171,6 +172,21 @@ TEST_F(Endpoint, LoginThatCannotBeSentGivesThree)
     EXPECT_FALSE(Make(0).Login("1234"));
     EXPECT_FALSE(Make(1).Login("1234"));  // added by address, not connected: no path at all
     EXPECT_EQ(owner_.logins, (std::vector<int>{3, 3}));
+}
+
+// Without the digest of the challenge (a crypto library that cannot make it) nothing is
+// answered: any other answer would be taken for a wrong password.
+TEST_F(Endpoint, LoginWithoutADigestSendsNoAnswerAndGivesThree)
+{
+    CNVRCmdIntra& nvr = Make();
+    ASSERT_TRUE(nvr.Login("1234"));
+    {
+        const testharness::FailingDigests failing;
+        Answer(Reply(2, Transaction(search_.sent[0]), Challenge()));
+    }
+    EXPECT_EQ(search_.sent.size(), 1u);
+    EXPECT_EQ(owner_.logins, std::vector<int>{3});
+    EXPECT_FALSE(nvr.IsLoggedIn());
 }
 
 TEST_F(Endpoint, LoginThatCannotBeSentClearsTheOneInFlight)

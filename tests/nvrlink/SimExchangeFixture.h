@@ -46,7 +46,7 @@ public:
                 std::string input = "admin" + password_;
                 input.append(reinterpret_cast<const char*>(static_cast<const ChallengeReply*>(reply)->Bytes), 16);
                 FixedField<16> digest{};
-                std::memcpy(digest.Bytes, Md5Digest(input).data(), 16);
+                std::memcpy(digest.Bytes, Md5Digest(input).value().data(), 16);
                 SendCmd(3, &digest, AUTO);
             } else if (step.replyCode == 4) {
                 loginResult = reply ? static_cast<const ResultReply*>(reply)->Result : 0xFFFFFFFF;

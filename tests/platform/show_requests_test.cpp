@@ -3,13 +3,16 @@
 // event loop serves the listener.
 #include "platform/windows/event_loop.h"
 #include "platform/windows/show_requests.h"
+#include "name_swapper.h"
 #include "silent_socket.h"
+#include "watched_socket.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +26,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -172,6 +176,91 @@ TEST_F(ShowRequests, AStaleSocketFileDoesNotStopTheNextCopyListening)
     EXPECT_EQ(Ask().kind, Kind::Shown);
     platform::ProcessEvents();
     EXPECT_EQ(shown, 1);
+}
+
+// A copy that runs is never taken for a stale one: a socket of the user's that takes connections
+// (a listener, or a copy that hangs with its queue full) is left, and the listener that found it
+// says a copy listens there; the copy is asked as before, and its socket stays when that
+// listener goes.
+TEST_F(ShowRequests, ASocketACopyListensAtIsLeftToIt)
+{
+    int shown = 0;
+    const platform::ShowRequestListener running(path, [&] { ++shown; });
+    ASSERT_TRUE(running.Listening());
+    struct stat before {};
+    ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+    {
+        const platform::ShowRequestListener later(path, [] { ADD_FAILURE() << "listened"; });
+        EXPECT_FALSE(later.Listening());
+        EXPECT_TRUE(later.CopyListens());
+        EXPECT_EQ(later.Problem(), "a copy listens there");
+    }
+    EXPECT_EQ(Ask().kind, Kind::Shown);
+    platform::ProcessEvents();
+    EXPECT_EQ(shown, 1);
+    struct stat after {};
+    ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+
+    path = (folder / "hung.socket").string();
+    const int silent = ListenSilently();
+    ASSERT_GE(silent, 0);
+    // Its queue full: a connection is refused with EAGAIN, not because nobody listens.
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    std::vector<int> waiting;
+    for (int result = 0; result == 0 && waiting.size() < 64;) {
+        waiting.push_back(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        result = ::connect(waiting.back(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    }
+    EXPECT_EQ(errno, EAGAIN) << "the queue never filled";
+    {
+        const platform::ShowRequestListener later(path, [] {});
+        EXPECT_TRUE(later.CopyListens());
+    }
+    EXPECT_TRUE(fs::is_socket(path));
+    for (const int peer : waiting)
+        ::close(peer);
+    ::close(silent);
+}
+
+// Another program of the user's exchanging the socket's name with a stale socket's as fast as it
+// can while listeners come and go: each takes the name only from a stale socket, removing
+// nothing but what it asked, and the running copy's socket keeps a name and takes connections
+// throughout.
+TEST_F(ShowRequests, ListenersWhileTheNameIsExchangedNeverRemoveTheRunningCopysSocket)
+{
+    const platform::ShowRequestListener running(path, [] {});
+    ASSERT_TRUE(running.Listening());
+    const testharness::WatchedSocket running_socket(path);
+    ASSERT_TRUE(running_socket.Opened());
+    constexpr int kListeners = 2000;
+    int listened = 0;
+    int copy_listens = 0;
+    int removed = 0;
+    unsigned long swaps = 0;
+    {
+        const testharness::NameSwapper renamer(folder.string(), {{fs::path(path).filename(), "stale"}}, std::nullopt,
+                                               "stale");
+        for (int i = 0; i < kListeners && removed == 0; ++i) {
+            {
+                const platform::ShowRequestListener later(path, [] {});
+                listened += later.Listening() ? 1 : 0;
+                copy_listens += later.CopyListens() ? 1 : 0;
+            }
+            removed += running_socket.Removed() ? 1 : 0;
+        }
+        EXPECT_TRUE(renamer.Swapping());
+        swaps = renamer.Swaps();
+    }
+    std::printf("%d listeners during %lu exchanges: %d listened, %d found the copy listening; the running copy's "
+                "socket removed %d times\n",
+                kListeners, swaps, listened, copy_listens, removed);
+    EXPECT_EQ(removed, 0);
+    EXPECT_GT(listened, 0) << "the race was not met";
+    EXPECT_GT(copy_listens, 0);
+    EXPECT_TRUE(running_socket.Listens());
 }
 
 // Only the one request: other bytes, more bytes or silence close the connection unanswered,

@@ -10,6 +10,7 @@
 #include "PageHolder.h"
 #include "TLib/CodePages.h"
 #include "UserInput.h"
+#include "failing_digests.h"
 #include "textkeys/LangKeys.h"
 
 #include <memory>
@@ -110,6 +111,17 @@ TEST_P(IPPortPage, TypedCameraIsListedOnceAndAddedAsKindOneWithTheDigestOfItsPas
     EXPECT_EQ(nvr.lastPayloads.count(21), 1u);
     EXPECT_EQ(NvrCamera("TYPEDCAM000000000001")->group, 1u);
     EXPECT_EQ(List().GetItemText(0, 4), L"root");
+}
+
+// A password whose digest the crypto library cannot make: the camera is not listed, and the user
+// is told at the button.
+TEST_P(IPPortPage, ACameraWhosePasswordCannotBeDigestedIsNotListed) {
+    {
+        const testharness::FailingDigests failing;
+        TypeIn(L"door", L"TYPEDCAM000000000001");
+    }
+    EXPECT_EQ(List().GetItemCount(), 0);
+    EXPECT_EQ(balloons.Last(), FormatLangText(IDS_APPLY_FAILED, GetLangText(IDS_CFGERR_OPERATEFAILED)));
 }
 
 TEST_P(IPPortPage, ACameraTheNvrHasIsListedWithItsGroupAndTheResetEmptiesTheList) {

@@ -17,6 +17,7 @@
 #include "TLib/Md5Digest.h"
 #include "TreeItems.h"
 #include "UserInput.h"
+#include "failing_digests.h"
 #include "textkeys/LangKeys.h"
 
 #include <array>
@@ -57,7 +58,7 @@ protected:
         state.cameras[1005].kind = 2;
         state.cameras[1005].account = "dsuser";
         state.cameras[1006].kind = 8;
-        const std::string digest = Md5Digest("device");
+        const std::string digest = Md5Digest("device").value();
         std::copy(digest.begin(), digest.end(), state.cameras[1001].digest.begin());
         PageFixture::SetUp();
         page.Make(hub, 3);
@@ -402,7 +403,7 @@ TEST_F(TreePage, ModifySendsOnlyWhatChanged)
     EXPECT_EQ(LastModifyMasks(), std::make_pair(uint8_t{0x06}, 0u));
     EXPECT_EQ(state.cameras[1001].ip, 0x7F000909u);
     EXPECT_EQ(state.cameras[1001].port, 8080);
-    const std::string digest = Md5Digest("newpass");
+    const std::string digest = Md5Digest("newpass").value();
     EXPECT_EQ(std::string(state.cameras[1001].digest.begin(), state.cameras[1001].digest.end()), digest);
     EXPECT_EQ(model.GetCameraById(1001).Password, digest);
     EXPECT_EQ(Camera().Edit(kDevicePassword).GetWindowText(), L"********");  // shown again from the model
@@ -429,6 +430,20 @@ TEST_F(TreePage, ModifySendsOnlyWhatChanged)
         EXPECT_EQ(balloons.Last(), r.balloon) << r.edit;
         EXPECT_TRUE(nvr.lastPayloads.empty()) << r.edit;
     }
+
+    // A password whose digest the crypto library cannot make: nothing is sent, and the user is told.
+    SelectCamera(1002);
+    SelectCamera(1001);
+    Camera().Edit(kDevicePassword).SetWindowText(L"other");
+    Camera().Edit(kDeviceConfirm).SetWindowText(L"other");
+    nvr.lastPayloads.clear();
+    {
+        const testharness::FailingDigests failing;
+        Modify();
+    }
+    EXPECT_EQ(balloons.Last(), FormatLangText(IDS_APPLY_FAILED, GetLangText(IDS_CFGERR_OPERATEFAILED)));
+    EXPECT_TRUE(nvr.lastPayloads.empty());
+    EXPECT_EQ(std::string(state.cameras[1001].digest.begin(), state.cameras[1001].digest.end()), digest);
 }
 
 TEST_F(TreePage, OnvifCamerasSendAccountsAndUrlsInTheirStoredForm)

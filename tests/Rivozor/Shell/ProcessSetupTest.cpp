@@ -1,7 +1,9 @@
 // The process set-up, the language choice and the running-copy lock.
-#include "CDlgMessageBox.h"
+#include "AnsweredBox.h"
+#include "CDialogPopup.h"
 #include "LangText.h"
 #include "ProcessSetup.h"
+#include "RunningCopy.h"
 #include "RunningGuard.h"
 #include "ShellFixture.h"
 #include "RefusedStart.h"
@@ -15,6 +17,7 @@
 #include "platform/windows/event_loop.h"
 #include "platform/windows/show_requests.h"
 #include "c_locale.h"
+#include "name_swapper.h"
 #include "silent_socket.h"
 #include "traffic_wait.h"
 
@@ -145,75 +148,6 @@ TEST(ProcessSetup, UnusableFilesAreToldInABoxOnceEach)
     platform::ForgetFileProblems();
     App().SetCommandLine(L"");
 }
-
-// A start's command line with no word of its own.
-const char* const kCommandLine[] = {"rivozor", nullptr};
-
-class RunningCopy : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        folder_ = std::filesystem::temp_directory_path() / ("rivozor-run-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder_ / "tmp");
-        // A runtime folder others may enter makes the toolkit warn.
-        std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
-        for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR", "WAYLAND_DISPLAY"}) {
-            const char* value = std::getenv(name);
-            saved_.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
-        }
-        setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
-        // The spawned programs' temporary folder: where they keep their lock without a usable runtime folder.
-        setenv("TMPDIR", (folder_ / "tmp").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-        std::filesystem::remove_all(folder_);
-    }
-    // Holds the lock at path as a running copy does, its process id written in it.
-    static int HoldLock(const std::string& path)
-    {
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0600);
-        EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-        const std::string pid = std::to_string(getpid()) + "\n";
-        EXPECT_EQ(::write(fd, pid.data(), pid.size()), static_cast<ssize_t>(pid.size()));
-        return fd;
-    }
-    // Starts the program with standard error to a file of the folder; its process id.
-    pid_t Spawn(const std::string& err)
-    {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, (folder_ / err).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const char* argv[] = {RIVOZOR_PROGRAM, nullptr};
-        pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, RIVOZOR_PROGRAM, &actions, nullptr, const_cast<char**>(argv), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        return pid;
-    }
-    std::string Printed(const std::string& err) const
-    {
-        std::ifstream in(folder_ / err);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    // The exit status once pid ends within the bound, else -1.
-    static int Ended(pid_t pid, unsigned ms)
-    {
-        int status = 0;
-        bool ended = false;
-        if (!uidrive::WaitUntil([&] { return ended || (ended = waitpid(pid, &status, WNOHANG) == pid); }, ms))
-            return -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
-    std::filesystem::path folder_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 TEST_F(RunningCopy, SecondGuardIsNotTheFirstKnowsTheFirstsProcessAndTheLockGoesWithAnException)
 {
@@ -437,54 +371,6 @@ TEST_F(RunningCopy, APassedOverRuntimeFoldersCompositorIsNamedByItsWholePath)
     }
 }
 
-// Another user (65534) exchanging two names in a folder that user may write, as fast as it can:
-// a folder of the user's for one of theirs, or for a link to one of theirs. It stands still
-// while the test looks where a start put its lock.
-class Swapper {
-public:
-    Swapper(const std::filesystem::path& folder, const std::string& first, const std::string& second)
-        : holder_(::open(folder.c_str(), O_DIRECTORY | O_CLOEXEC))
-    {
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            // Only system calls here: the child of a threaded process. It ends with the test.
-            if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
-                ::_exit(3);
-            for (;;)
-                ::renameat2(holder_, first.c_str(), holder_, second.c_str(), RENAME_EXCHANGE);
-        }
-    }
-    ~Swapper()
-    {
-        int status = 0;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, &status, 0);
-        ::close(holder_);
-    }
-    Swapper(const Swapper&) = delete;
-    Swapper& operator=(const Swapper&) = delete;
-
-    bool Swapping() const
-    {
-        int status = 0;
-        return pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == 0;
-    }
-    // What look() finds with the names standing still.
-    bool Still(const std::function<bool()>& look) const
-    {
-        int status = 0;
-        ::kill(pid_, SIGSTOP);
-        ::waitpid(pid_, &status, WUNTRACED);
-        const bool found = look();
-        ::kill(pid_, SIGCONT);
-        return found;
-    }
-
-private:
-    int holder_;
-    pid_t pid_ = -1;
-};
-
 // Where another user can rename the user's lock folder, or a folder above it, and put one of
 // theirs in its place (the folder that holds it open to all without the sticky bit; TMPDIR a
 // folder of the user's in another user's folder, swapped for a link to a folder of theirs that
@@ -563,7 +449,8 @@ TEST_F(SwappedLockFolder, NeverHoldsTheLock)
         SCOPED_TRACE(layout.name);
         setenv("TMPDIR", layout.tmpdir.c_str(), 1);
         const int theirs_folder = Open(layout.theirs);
-        const Swapper swapper(layout.swapped_in, layout.first, layout.second);
+        // Another user's folder, or a link to one, for the user's.
+        const testharness::NameSwapper swapper(layout.swapped_in, {{layout.first, layout.second}}, 65534);
         constexpr int kStarts = 500;
         int refused = 0;
         int taken = 0;
@@ -601,7 +488,7 @@ TEST_F(SwappedLockFolder, ProgramEndsAtOnceSayingWhy)
     setenv("TMPDIR", layout.tmpdir.c_str(), 1);
     const int mine = Open(layout.mine);
     const int theirs_folder = Open(layout.theirs);
-    const Swapper swapper(layout.swapped_in, layout.first, layout.second);
+    const testharness::NameSwapper swapper(layout.swapped_in, {{layout.first, layout.second}}, 65534);
     constexpr int kStarts = 30;
     int ran = 0;
     int theirs = 0;
@@ -699,29 +586,6 @@ const UnansweredCase kUnanswered[] = {
      L"Rivozor 已经在运行，但没有程序在它的套接字上等待再次启动的请求：\n" + kWideSocket +
          L"\n请先结束进程 4242，然后重新启动 Rivozor。"},
 };
-
-// The words of the message box that a call opens, read once it is open, its picture kept, and
-// its OK pressed.
-struct SeenBox {
-    bool done = false;
-    std::wstring text;
-};
-
-void AnswerTheBox(SeenBox& seen, const std::string& picture)
-{
-    platform::PostToUiThread([&seen, picture] {
-        const size_t open = CDialogPopup::GetModalCount();
-        auto* box = open > 0 ? dynamic_cast<CDlgMessageBox*>(CDialogPopup::GetModalAt(open - 1)) : nullptr;
-        seen.done = true;
-        if (box == nullptr) {
-            ADD_FAILURE() << "no box";
-            return;
-        }
-        seen.text = box->GetMessageText();
-        EXPECT_TRUE(uidrive::SavePng(box->GetSafeHwnd(), picture));
-        uidrive::Click(::GetDlgItem(box->GetSafeHwnd(), IDOK));
-    });
-}
 
 void PrintTo(const UnansweredCase& c, std::ostream* out) { *out << c.state; }
 
@@ -879,6 +743,12 @@ const std::wstring kMakeRoomEn =
 const std::wstring kMakeRoomZh =
     L"它所在的磁盘已没有剩余空间。\n请清理该磁盘的空间，或将 TMPDIR 设为另一磁盘上您自己的文件夹，然后重新启动 Rivozor。";
 
+const std::wstring kLockFileEn =
+    L"Rivozor cannot start: its lock file cannot be used:\n/tmp/rivozor-1000/rivozor-1000.lock\n";
+const std::wstring kLockFileZh = L"Rivozor 无法启动：无法使用它的锁文件：\n/tmp/rivozor-1000/rivozor-1000.lock\n";
+const std::wstring kAgainEn = L"Start Rivozor again, and if it is refused again, show this message to the administrator.";
+const std::wstring kAgainZh = L"请重新启动 Rivozor；如果仍被拒绝，请将此消息告知管理员。";
+
 const RefusedCase kRefused[] = {
     {"other-users",
      {Place::LockFolder, "/tmp/rivozor-1000", "it belongs to user 1001", Fault::InTheWay, Found(S_IFDIR | 0700, 1001),
@@ -981,6 +851,26 @@ const RefusedCase kRefused[] = {
      L"/tmp/rivozor-1000/rivozor-1000.socket\nIt belongs to user 1001.\nRemove it and start Rivozor again.",
      L"Rivozor 无法启动：无法使用再次启动时用来联系它的套接字：\n/tmp/rivozor-1000/rivozor-1000.socket\n它属于用户 1001。\n"
      L"请删除它，然后重新启动 Rivozor。"},
+    {"lock-not-permitted",
+     {Place::LockFile, "/tmp/rivozor-1000/rivozor-1000.lock", "Permission denied", Fault::System, {}, 1000, EACCES},
+     "rivozor: cannot use the running-copy lock /tmp/rivozor-1000/rivozor-1000.lock: Permission denied: make it "
+     "readable and writable by you (chmod 600 /tmp/rivozor-1000/rivozor-1000.lock) and start Rivozor again",
+     kLockFileEn + L"The system says: Permission denied\nMake it readable and writable by you (chmod 600) and start "
+                   L"Rivozor again.",
+     kLockFileZh + L"系统提示：Permission denied\n请将它设为您可读可写（chmod 600），然后重新启动 Rivozor。"},
+    {"lock-not-lockable",
+     {Place::LockFile, "/tmp/rivozor-1000/rivozor-1000.lock", "No locks available", Fault::System, {}, 1000, ENOLCK},
+     "rivozor: cannot use the running-copy lock /tmp/rivozor-1000/rivozor-1000.lock: No locks available: start "
+     "Rivozor again, and if it is refused again, show this to the administrator",
+     kLockFileEn + L"The system says: No locks available\n" + kAgainEn, kLockFileZh + L"系统提示：No locks available\n" + kAgainZh},
+    {"lock-changing",
+     {Place::LockFile, "/tmp/rivozor-1000/rivozor-1000.lock", "other files took its name each time it was taken",
+      Fault::System, {}, 1000, 0, false, platform::Unread::Nothing, "", true},
+     "rivozor: cannot use the running-copy lock /tmp/rivozor-1000/rivozor-1000.lock: other files took its name each "
+     "time it was taken: start Rivozor again, and if it is refused again, show this to the administrator",
+     kLockFileEn + L"Each time Rivozor locked it, another file had taken its name: a program renames files in its "
+                   L"folder.\n" + kAgainEn,
+     kLockFileZh + L"Rivozor 每次锁定它时，它的名称都已被另一个文件占用：有程序在重命名其文件夹中的文件。\n" + kAgainZh},
     // A full disk is known by its number, in whatever words the system gives it.
     {"quota-full-in-other-words",
      {Place::LockFolder, "/tmp/rivozor-1000", "Disk quota exceeded (in the system's language)", Fault::System, {}, 1000,
@@ -1133,84 +1023,6 @@ TEST_F(RunningCopy, ARefusedStartTellsWhatIsFoundAndWhatToDo)
         EXPECT_EQ(std::getenv("XDG_RUNTIME_DIR"), runtime);
         fs::permissions(folder_ / "tmp", fs::perms(0755), fs::perm_options::replace);
         fs::remove_all(lock_folder);
-    }
-}
-
-// While the user's folder was open to them, another user may have put a lock of theirs in it,
-// locked and naming a process of theirs, or a socket at the socket's name; the folder closed
-// since, it is the user's alone again. The start is refused, naming what is in the way (as it is
-// for whatever of the user's own that is no lock file is at the lock's name); a lock that is not
-// the user's own is neither taken nor written nor believed; and the program itself says so and
-// ends with status 1.
-TEST_F(RunningCopy, APlantedLockOrSocketIsInTheWay)
-{
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root to be another user";
-    namespace fs = std::filesystem;
-    const std::string own = "rivozor-" + std::to_string(geteuid());
-    const std::string lock = (folder_ / (own + ".lock")).string();
-    const std::string socket = (folder_ / (own + ".socket")).string();
-    const std::string remove = ": remove it and start Rivozor again";
-    std::ofstream(folder_ / "elsewhere") << "x";
-    const struct Row {
-        const char* name;
-        std::function<int()> plant;  // what is put there; a descriptor to close afterwards, or -1
-        std::string line;
-    } rows[] = {
-        {"another user's lock, held, naming a process",
-         [&] {
-             const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-             EXPECT_EQ(::write(fd, "4242\n", 5), 5);
-             EXPECT_EQ(::fchown(fd, 65534, 65534), 0);
-             EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-             return fd;
-         },
-         "rivozor: cannot use the running-copy lock " + lock + ": it belongs to user 65534" + remove},
-        {"a link of the user's at the lock's name",
-         [&] { return ::symlink((folder_ / "elsewhere").c_str(), lock.c_str()) == 0 ? -1 : -2; },
-         "rivozor: cannot use the running-copy lock " + lock + ": it is a symbolic link" + remove},
-        {"a folder at the lock's name", [&] { return ::mkdir(lock.c_str(), 0700) == 0 ? -1 : -2; },
-         "rivozor: cannot use the running-copy lock " + lock + ": it is not a regular file" + remove},
-        {"another user's socket",
-         [&] {
-             const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-             sockaddr_un address{};
-             address.sun_family = AF_UNIX;
-             std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
-             EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-             EXPECT_EQ(::listen(fd, 1), 0);
-             EXPECT_EQ(::chown(socket.c_str(), 65534, 65534), 0);
-             return fd;
-         },
-         "rivozor: cannot use the socket for a second start " + socket + ": it belongs to user 65534" + remove},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const int planted = row.plant();
-        ASSERT_NE(planted, -2) << std::strerror(errno);
-        const std::optional<StartRefusal> refusal = RunningGuard::UseRuntimeFolder(1, kCommandLine);
-        EXPECT_EQ(refusal ? RefusedStartLine(*refusal) : "(not refused)", row.line);
-        if (&row == &rows[0]) {
-            {
-                const RunningGuard guard;
-                EXPECT_TRUE(guard.IsFirstInstance()) << "as a lock that cannot be made";
-                EXPECT_EQ(guard.RunningProcess(), std::nullopt) << "a number in another user's lock";
-            }
-            std::ifstream in(lock);
-            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "4242\n") << "written over";
-            const pid_t pid = Spawn("planted.txt");
-            const int status = Ended(pid, 20000);
-            if (status < 0) {
-                ::kill(pid, SIGKILL);
-                Ended(pid, 20000);
-            }
-            EXPECT_EQ(status, 1);
-            EXPECT_EQ(Printed("planted.txt"), row.line + "\n");
-        }
-        if (planted >= 0)
-            ::close(planted);
-        fs::remove_all(lock);
-        fs::remove_all(socket);
     }
 }
 

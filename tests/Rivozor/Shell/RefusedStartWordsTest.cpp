@@ -1,16 +1,14 @@
 // A refused start's words about a folder whose name is outside input: safe to show on a terminal
 // and in the box, the command in the advice safe to paste, and the box whole however long the
 // name.
-#include "CDlgMessageBox.h"
-#include "FontDefinitions.h"
+#include "AnsweredBox.h"
+#include "CDialogPopup.h"
 #include "LangText.h"
 #include "ProcessSetup.h"
 #include "RefusedStart.h"
 #include "ShellFixture.h"
-#include "SkinFont.h"
 #include "platform/files/shell_word.h"
 #include "platform/files/shown_name.h"
-#include "platform/windows/event_loop.h"
 #include "textkeys/LangKeys.h"
 
 #include <gtest/gtest.h>
@@ -53,44 +51,11 @@ public:
     InLanguage& operator=(const InLanguage&) = delete;
 };
 
-// What the box showed, and whether its text, wrapped as the box draws it, fits its text area
-// above the buttons, the box within the screen.
-struct ShownBox {
-    bool done = false;
-    std::wstring text;
-    bool fits = false;
-};
-
 // Shows the refusal's box in the language set up, photographs it and presses OK.
-ShownBox ShowBox(const StartRefusal& refusal, int language, const std::string& state)
+SeenBox ShowBox(const StartRefusal& refusal, int language, const std::string& state)
 {
-    ShownBox shown;
-    const std::string picture = std::string(RIVOZOR_SHOT_DIR) + "/167-refused-start-" + state + "-" + Language(language) + ".png";
-    platform::PostToUiThread([&shown, picture] {
-        const size_t open = CDialogPopup::GetModalCount();
-        auto* box = open > 0 ? dynamic_cast<CDlgMessageBox*>(CDialogPopup::GetModalAt(open - 1)) : nullptr;
-        shown.done = true;
-        if (box == nullptr) {
-            ADD_FAILURE() << "no box";
-            return;
-        }
-        shown.text = box->GetMessageText();
-        const RECT area = box->GetChildRect(box->GetDlgItem(CDlgMessageBox::kTextArea));
-        CDC* dc = box->GetDC();
-        HGDIOBJ old = ::SelectObject(dc->GetSafeHdc(), GetSkinFont(vudo::Font_Normal_Text::kId)->GetSafeHandle());
-        RECT wrapped = area;
-        ::DrawTextW(dc->GetSafeHdc(), shown.text.c_str(), -1, &wrapped, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-        ::SelectObject(dc->GetSafeHdc(), old);
-        box->ReleaseDC(dc);
-        const RECT ok = box->GetChildRect(box->GetDlgItem(IDOK));
-        RECT window{};
-        ::GetWindowRect(box->GetSafeHwnd(), &window);
-        shown.fits = wrapped.right <= area.right && wrapped.bottom - wrapped.top <= area.bottom - area.top &&
-                     area.bottom <= ok.top && window.left >= 0 && window.right <= ::GetSystemMetrics(SM_CXSCREEN) &&
-                     window.bottom <= ::GetSystemMetrics(SM_CYSCREEN);
-        EXPECT_TRUE(uidrive::SavePng(box->GetSafeHwnd(), picture));
-        uidrive::Click(::GetDlgItem(box->GetSafeHwnd(), IDOK));
-    });
+    SeenBox shown;
+    AnswerTheBox(shown, std::string(RIVOZOR_SHOT_DIR) + "/167-refused-start-" + state + "-" + Language(language) + ".png");
     ShowRefusedStart(refusal);
     EXPECT_TRUE(shown.done);
     EXPECT_EQ(CDialogPopup::GetModalCount(), 0u);
@@ -173,7 +138,7 @@ TEST_F(HostileFolderName, TheBoxShowsTheNameMarked)
     for (const int language : kLanguages) {
         SCOPED_TRACE(Language(language));
         const InLanguage set_up(language);
-        const ShownBox box = ShowBox(refusal_, language, "hostile-name");
+        const SeenBox box = ShowBox(refusal_, language, "hostile-name");
         EXPECT_TRUE(box.fits) << "the text within the box";
         for (const wchar_t c : box.text)
             EXPECT_FALSE((c < 0x20 && c != L'\n') || (c >= 0x7F && c < 0xA0) || c == 0x202E || c == 0xFFFD)
@@ -213,7 +178,7 @@ TEST(RefusedStartLongPath, WrapsAndWhyAndWhatToDoStay)
         for (const int language : kLanguages) {
             SCOPED_TRACE(std::string(row.state) + ", " + Language(language));
             const InLanguage set_up(language);
-            const ShownBox box = ShowBox(refusal, language, row.state);
+            const SeenBox box = ShowBox(refusal, language, row.state);
             EXPECT_TRUE(box.fits) << "the text within the box";
             const std::vector<std::wstring> lines = Lines(box.text);
             ASSERT_GE(lines.size(), 5u);
