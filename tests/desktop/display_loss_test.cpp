@@ -34,14 +34,20 @@ void BreakConnection(xcb_connection_t* connection)
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
-const QLoggingCategory& ToolkitCategory()
+// What the toolkit says of a failed request, in its platform's category; and of a window's icon
+// too long for the connection's longest request, in none (a dead connection's longest is 0).
+void SayToolkitWords(bool in_category)
 {
     static const QLoggingCategory category("qt.qpa.xcb");
-    return category;
+    if (in_category)
+        qCWarning(category, "xcb_shm_create_segment() failed for size 691200");
+    else
+        qWarning("Ignoring window icon: Size 1026 exceeds maximum xcb request length 0.");
 }
 
 struct Row {
     const char* name;
+    bool in_category;
     bool words_before_break;  // else after it
     const char* told;         // all the standard error holds at the end
 };
@@ -58,10 +64,10 @@ TEST_P(DisplayLossWords, OnlyTheReportTellsTheEnd)
             platform::EndWhenDisplayLost("lost");
             xcb_connection_t* connection = Connection();
             if (row.words_before_break)
-                qCWarning(ToolkitCategory, "xcb_shm_create_segment() failed for size 691200");
+                SayToolkitWords(row.in_category);
             BreakConnection(connection);
             if (!row.words_before_break)
-                qCWarning(ToolkitCategory, "xcb_shm_create_segment() failed for size 691200");
+                SayToolkitWords(row.in_category);
             // The toolkit finds the break in its event loop; a run it never ends says so.
             QTimer::singleShot(10000, [] { std::_Exit(3); });
             QGuiApplication::exec();
@@ -91,8 +97,11 @@ TEST(DisplayLossEnd, RunsNoExitHandler)
 INSTANTIATE_TEST_SUITE_P(
     Table, DisplayLossWords,
     testing::Values(
-        Row{"words_before_the_break", true, "qt.qpa.xcb: xcb_shm_create_segment() failed for size 691200\nlost\n"},
-        Row{"words_after_the_break", false, "lost\n"}),
+        Row{"words_before_the_break", true, true, "qt.qpa.xcb: xcb_shm_create_segment() failed for size 691200\nlost\n"},
+        Row{"words_after_the_break", true, false, "lost\n"},
+        Row{"uncategorised_words_before_the_break", false, true,
+            "Ignoring window icon: Size 1026 exceeds maximum xcb request length 0.\nlost\n"},
+        Row{"uncategorised_words_after_the_break", false, false, "lost\n"}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,18 @@
+#include "platform/windows/run_end.h"
+
+#include "platform/files/runtime_folder.h"
+#include "platform/windows/display_loss.h"
+
+#include <unistd.h>
+
+namespace platform {
+
+void EndRunWhereItStands(RunEnd why)
+{
+    RemovePrivateRuntimeFolder();
+    if (why == RunEnd::kDisplayLost)
+        TellDisplayLost();
+    _exit(1);
+}
+
+}  // namespace platform
