@@ -1,5 +1,6 @@
 #include "platform/windows/run_end.h"
 
+#include "platform/files/part_files.h"
 #include "platform/files/runtime_folder.h"
 #include "platform/windows/display_loss.h"
 
@@ -9,6 +10,7 @@ namespace platform {
 
 void EndRunWhereItStands(RunEnd why)
 {
+    RemovePartFiles();
     RemovePrivateRuntimeFolder();
     if (why == RunEnd::kDisplayLost)
         TellDisplayLost();

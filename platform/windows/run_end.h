@@ -6,9 +6,9 @@
 // already gone). What the run made that must not outlive it goes first.
 //
 // No stream is flushed: standard error is written unbuffered, standard output carries nothing
-// once the toolkit starts, and the only buffered streams then open are those of saves under way,
-// which never replace their files now. A flush could also wait for ever on a stream's lock held
-// by the code that a signal interrupted, or by a thread the end leaves where it stands.
+// once the toolkit starts, and the only buffered streams then open are the saves' part files,
+// which go. A flush could also wait for ever on a stream's lock held by the code that a signal
+// interrupted, or by a thread the end leaves where it stands.
 
 namespace platform {
 
@@ -17,8 +17,8 @@ enum class RunEnd {
     kDisplayLost,         // told here, in the line of EndWhenDisplayLost
 };
 
-// Removes the private runtime folder, tells a lost display, and ends the process with status 1.
-// Async-signal-safe.
+// Removes the part files of saves under way and the private runtime folder, tells a lost
+// display, and ends the process with status 1. Async-signal-safe.
 [[noreturn]] void EndRunWhereItStands(RunEnd why);
 
 }  // namespace platform
