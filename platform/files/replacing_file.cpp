@@ -149,6 +149,8 @@ std::FILE* ReplacingFile::open(const std::string& native_path, Readers readers)
     }
     if (descriptor < 0)
         return nullptr;
+    if (!unnamed)
+        m_part.Note(temporary.c_str());
     // The stream writes forward only, through Write, which keeps the first failure's reason:
     // errno has long changed by the time the file is committed.
     const cookie_io_functions_t sink{nullptr, &ReplacingFile::Write, nullptr, nullptr};
@@ -160,6 +162,7 @@ std::FILE* ReplacingFile::open(const std::string& native_path, Readers readers)
         ::close(descriptor);
         if (!unnamed)
             ::unlink(temporary.c_str());
+        m_part.Forget();
         errno = error;
         return nullptr;
     }
@@ -204,6 +207,7 @@ bool ReplacingFile::commit()
             ::unlink(m_temporary.c_str());
         errno = error;
     }
+    m_part.Forget();
     m_temporary.clear();
     return done;
 }
@@ -215,8 +219,10 @@ bool ReplacingFile::NameUnnamed()
         // The descriptor itself where this process may link it, through /proc otherwise.
         if (::linkat(m_descriptor, "", AT_FDCWD, m_temporary.c_str(), AT_EMPTY_PATH) == 0 ||
             (errno != EEXIST && ::linkat(AT_FDCWD, ProcName(m_descriptor).c_str(), AT_FDCWD, m_temporary.c_str(),
-                                         AT_SYMLINK_FOLLOW) == 0))
+                                         AT_SYMLINK_FOLLOW) == 0)) {
+            m_part.Note(m_temporary.c_str());
             return true;
+        }
         if (errno != EEXIST)
             break;
     }
@@ -237,6 +243,7 @@ void ReplacingFile::discard()
     }
     if (!m_temporary.empty()) {
         ::unlink(m_temporary.c_str());
+        m_part.Forget();
         m_temporary.clear();
     }
     errno = error;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/part_files.h"
+
 #include <cstdio>
 #include <string>
 
@@ -12,7 +14,8 @@ namespace platform {
 // Where the file system makes unnamed files, the file has no name until it is complete: it is
 // then named and renamed over the final name at once, and a process killed while writing
 // leaves nothing. Elsewhere it is written under a temporary name beside the final one, cut to
-// the file system's longest name, which a kill leaves behind. Each write gets a name of its
+// the file system's longest name, which a kill leaves behind (a run that ends where it stands
+// removes it: see part_files.h). Each write gets a name of its
 // own in the same folder: two processes saving the same file at once each replace it whole,
 // the later rename winning, and neither spoils the other's write.
 //
@@ -58,6 +61,7 @@ private:
     int m_write_error = 0;  // of the first write that failed
     bool m_unnamed = false;
     std::string m_temporary;  // empty while the file has no name
+    PartFileNote m_part;      // of m_temporary while it names the file
     std::string m_final;
 };
 

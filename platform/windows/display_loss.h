@@ -3,19 +3,17 @@
 // out, an ssh -X link drops, the Wayland compositor ends. The toolkit then tells so in a message
 // and ends the process from inside its event loop (exit or _exit), where nothing of the program
 // below it unwinds. Here that message ends the run instead: the watch that lives ends the
-// program's state, the report tells the user, and the process ends with status 1 without the
-// toolkit's exit handlers, which would reach for the display's objects.
+// program's state, and the run ends where it stands (run_end.h), the line telling the user.
 
 #include <functional>
 
 namespace platform {
 
 // From here on a lost display calls the living DisplayLossWatch's on_lost (none: nothing),
-// then writes LINE (and a newline) on standard error, removes the private runtime folder,
-// flushes the standard streams and ends the process with status 1 (_exit: no exit handler runs,
-// no process-wide object goes). While the toolkit starts the end is EndToolkitStartForLoss's.
-// Once per process; a later call only replaces the line, which must outlive the process's run
-// (a literal).
+// then ends the run where it stands with LINE (and a newline) on standard error; while the
+// toolkit starts, at once. What the toolkit says once its connection has broken is held back
+// (toolkit_messages.h). Once per process; a later call only replaces the line, which must
+// outlive the process's run (a literal).
 void EndWhenDisplayLost(const char* line);
 
 // Writes the line given above on standard error, once per process however often it is called;

@@ -1,19 +1,13 @@
 #include "platform/windows/display_reach.h"
 
 #include "platform/files/shown_name.h"
-#include "platform/windows/toolkit_start.h"
+#include "platform/windows/run_end.h"
+#include "platform/windows/toolkit_messages.h"
 
-#include <QByteArray>
 #include <QString>
-#include <QtGlobal>
 
-#include <atomic>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <mutex>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -62,82 +56,49 @@ const char* ChosenPlatforms(int argc, const char* const* argv)
     return chosen != nullptr && *chosen != '\0' ? chosen : nullptr;
 }
 
-// What the toolkit said while it started, each message on a line, as the default handler says
-// it. Filled under held_lock; a signal handler reads it up to held_length.
-char held[16384];
-std::atomic<std::size_t> held_length{0};
-std::mutex held_lock;
-
-void Hold(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    const QByteArray line = qFormatLogMessage(type, context, message).toLocal8Bit() + '\n';
-    const std::lock_guard lock(held_lock);
-    if (held_length + line.size() > sizeof held)
-        SayHeldMessages();
-    if (static_cast<std::size_t>(line.size()) > sizeof held) {
-        [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
-        return;
-    }
-    std::memcpy(held + held_length, line.data(), line.size());
-    held_length += line.size();
-}
-
 void (*unreachable_report)(const std::string&) = nullptr;
-QtMessageHandler next_handler = nullptr;
 std::string tried;  // what the toolkit could not reach, in its order
-
-void Pass(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (next_handler != nullptr)
-        next_handler(type, context, message);
-    else
-        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
 
 void NoteTried(const std::string& what)
 {
     tried += (tried.empty() ? "" : "; ") + what;
 }
 
+}  // namespace
+
+namespace detail {
+
 // Each platform the toolkit tries tells that it cannot connect (xcb as a warning, wayland as a
 // critical message); with no other left the toolkit ends with a fatal message, which ends the
 // run here instead.
-void WatchToolkitStart(QtMsgType type, const QMessageLogContext& context, const QString& message)
+bool TakenAsUnreachable(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     static const QLatin1String kNoX("could not connect to display");
+    if (unreachable_report == nullptr)
+        return false;
     const std::string_view category = context.category != nullptr ? context.category : "";
     if (type == QtWarningMsg && category == "qt.qpa.xcb" && message.startsWith(kNoX)) {
         const std::string name = ShownName(message.mid(kNoX.size()).trimmed().toStdString());
         NoteTried(name.empty() ? "DISPLAY is unset" : "no X server answers at DISPLAY " + name);
-        return;
+        return true;
     }
     if (type == QtCriticalMsg && message.startsWith(QLatin1String("Failed to create wl_display"))) {
         const char* name = std::getenv("WAYLAND_DISPLAY");
         NoteTried("no Wayland compositor answers at WAYLAND_DISPLAY " + ShownName(name != nullptr ? name : ""));
-        return;
+        return true;
     }
     // The toolkit's notes that it passes over a platform it could not start.
     if (!tried.empty() && type != QtFatalMsg && category == "qt.qpa.plugin")
-        return;
+        return true;
     // The toolkit's objects are half made: no exit handler may tear them down.
     if (!tried.empty() && type == QtFatalMsg && message.contains(QLatin1String("no Qt platform plugin"))) {
         unreachable_report(tried);
-        EndToolkitStart();
+        EndRunWhereItStands(RunEnd::kDisplayUnreachable);
     }
-    if (ToolkitStarting()) {
-        if (type != QtFatalMsg) {
-            Hold(type, context, message);
-            return;
-        }
-        // The toolkit ends the process after this, whatever its cause.
-        if (DisplayFoundGone())
-            EndToolkitStartForLoss();
-        SayHeldMessages();
-    }
-    Pass(type, context, message);
+    return false;
 }
 
-}  // namespace
+}  // namespace detail
 
 std::optional<std::string> MissingDisplay(int argc, const char* const* argv)
 {
@@ -189,16 +150,9 @@ void NameCompositorByPath(int argc, const char* const* argv)
         ::setenv("WAYLAND_DISPLAY", displays.wayland.c_str(), 1);
 }
 
-void SayHeldMessages()
-{
-    const std::size_t length = held_length.exchange(0);
-    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, held, length);
-}
-
 void EndWhenDisplayUnreachable(void (*report)(const std::string& what))
 {
-    if (unreachable_report == nullptr)
-        next_handler = qInstallMessageHandler(&WatchToolkitStart);
+    detail::WatchToolkitMessages();
     unreachable_report = report;
 }
 

@@ -32,15 +32,11 @@ Displays DisplaysToTry(int argc, const char* const* argv);
 void NameCompositorByPath(int argc, const char* const* argv);
 
 // From here on, a display that is named but does not answer (a DISPLAY whose server is gone)
-// calls report with what was tried, then ends the process with status 1 as EndToolkitStart does
-// (no exit handler runs), in place of the toolkit's abort. While the toolkit starts (ToolkitStartGuard) what it says is held back, and
-// its fatal message with the display found gone ends the run as a lost display does, without
-// a word of the toolkit's; a start that ends otherwise says what was held back first. Other
-// failures of the toolkit's start stay its own.
+// calls report with what was tried, then ends the run where it stands (run_end.h), in place of
+// the toolkit's abort. While the toolkit starts (ToolkitStartGuard) what it says is held back
+// (toolkit_messages.h), and its fatal message with the display found gone ends the run as a lost
+// display does, without a word of the toolkit's; a start that ends otherwise says what was held
+// back first. Other failures of the toolkit's start stay its own.
 void EndWhenDisplayUnreachable(void (*report)(const std::string& what));
-
-// Writes on standard error what the toolkit said while it started and was held back, once.
-// Async-signal-safe.
-void SayHeldMessages();
 
 }  // namespace platform

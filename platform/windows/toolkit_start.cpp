@@ -1,9 +1,9 @@
 #include "platform/windows/toolkit_start.h"
 
-#include "platform/files/runtime_folder.h"
 #include "platform/windows/compositor_probe.h"
-#include "platform/windows/display_loss.h"
 #include "platform/windows/display_reach.h"
+#include "platform/windows/run_end.h"
+#include "platform/windows/toolkit_messages.h"
 
 #include <QGuiApplication>
 #include <QString>
@@ -112,13 +112,13 @@ bool FoundGoneWithin(long wait_ms)
 }
 
 // Xlib's handler of a broken connection, which must not return.
-int OnXlibConnectionBroken(Display*) { EndToolkitStartForLoss(); }
+int OnXlibConnectionBroken(Display*) { EndRunWhereItStands(RunEnd::kDisplayLost); }
 
 extern "C" void OnCrashWhileStarting(int number, siginfo_t* info, void*)
 {
     const int saved = errno;
     if (DisplayFoundGone())
-        EndToolkitStartForLoss();
+        EndRunWhereItStands(RunEnd::kDisplayLost);
     for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
         if (kCrashSignals[i] == number)
             sigaction(number, &before[i], nullptr);
@@ -155,10 +155,11 @@ ToolkitStartGuard::~ToolkitStartGuard()
         return;
     // A display gone while the toolkit started may have left it half set up without its
     // noticing (on Wayland without its compositor's globals, whose first window then crashes).
-    // The compositor's end may show on the program's connection only after the toolkit has met
-    // it and said what follows from it: a compositor that does not answer there is gone.
-    if (FoundGoneWithin(0) || compositor.GoneBeforeAnswer(kWaitForEndMs))
-        EndToolkitStartForLoss();
+    // Either server's end may show on the program's connection only after the toolkit has met it
+    // and said what follows from it: an X server is gone once the toolkit's own connection has
+    // broken, a compositor that does not answer on the program's.
+    if (FoundGoneWithin(0) || detail::ConnectionBroken() || compositor.GoneBeforeAnswer(kWaitForEndMs))
+        EndRunWhereItStands(RunEnd::kDisplayLost);
     starting = false;
     for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
         struct sigaction now {};
@@ -192,18 +193,6 @@ bool CompositorFoundGone()
         return false;
     const std::lock_guard lock(compositor_asked);
     return compositor.GoneBeforeAnswer(kWaitForEndMs);
-}
-
-void EndToolkitStart()
-{
-    RemovePrivateRuntimeFolder();
-    _exit(1);
-}
-
-void EndToolkitStartForLoss()
-{
-    TellDisplayLost();
-    EndToolkitStart();
 }
 
 }  // namespace platform

@@ -3,10 +3,9 @@
 // reads the screens, the keyboard and the extensions through it; a server that ends meanwhile
 // leaves the toolkit to abort (a core, and advice to reinstall), to crash inside its set-up,
 // or Xlib to print its own line and exit. While a ToolkitStartGuard lives each of these ends
-// the run as a lost display does, once the display is found gone on a connection of the
-// program's own, opened before the toolkit's: the line of EndWhenDisplayLost, the private
-// runtime folder removed, status 1. A crash with the display still there stays the crash it
-// was, with its core.
+// the run as a lost display does (run_end.h), once the display is found gone on a connection of
+// the program's own, opened before the toolkit's. A crash with the display still there stays the
+// crash it was, with its core.
 
 namespace platform {
 
@@ -39,12 +38,5 @@ bool DisplayFoundGone();
 // there before it answers a request, waiting up to two seconds (a compositor silent that long
 // is taken to be there). False elsewhere.
 bool CompositorFoundGone();
-
-// The run ended while the toolkit starts: the private runtime folder removed, status 1. No exit
-// handler runs, the toolkit's objects being half made. Async-signal-safe.
-[[noreturn]] void EndToolkitStart();
-
-// The same after the line of a lost display (TellDisplayLost). Async-signal-safe.
-[[noreturn]] void EndToolkitStartForLoss();
 
 }  // namespace platform

@@ -7,7 +7,8 @@
 #     the keys, when the user clicks the blocked start window;
 #   - the start window and the main window are normal windows, in the task bar;
 #   - a dropped combo list (the language popup's) is no window the window manager manages;
-#   - a tap on the main window's caption moves nothing, and a drag moves it with the pointer.
+#   - a tap on the main window's caption moves nothing, and a drag moves it with the pointer, so
+#     that it is under the pointer where it was taken.
 #
 #   owned-windows.sh CLIENT
 set -uo pipefail
@@ -131,14 +132,19 @@ xdotool mousemove --sync $((mx + 650)) $((my + 350))
 read -r tx ty _ _ < <(desktop_geometry "$main")
 [ "$tx $ty" = "$mx $my" ] || fail "a tap on the caption moved the main window from $mx,$my to $tx,$ty"
 step "a tap on the caption left the main window at $mx,$my"
-# A drag: past the drag distance the window manager moves the window with the pointer, from the
-# point where the caption was pressed, so that the window stays under the pointer where it was
-# taken, however far the first motion went. Each row: the motions from the press (x,y each),
+# A drag: past the drag distance the program hands the move to the window manager, from the point
+# where the caption was pressed, and the window manager moves the window at each motion of the
+# pointer after it has taken it, so that the window is under the pointer where it was taken,
+# however far the first motion went. A hand holding a window is never quite still: until the
+# window has come, the pointer moves a pixel aside and back at the last point, as a hand does,
+# for the window manager may take the move only after the last motion (a busy machine); the
+# release comes there, and the window stays. Each row: the motions from the press (x,y each),
 # the release after the last.
 drag_rows=(
   "$(for n in $(seq 1 20); do printf '%d,%d ' $((3 * n)) $((2 * n)); done)"
   "30,0 100,0"
 )
+near() { [ "$1" -ge $(($2 - 2)) ] && [ "$1" -le $(($2 + 2)) ]; }
 for row in "${drag_rows[@]}"; do
   row=${row% }
   read -r mx my _ _ < <(desktop_geometry "$main")
@@ -147,11 +153,14 @@ for row in "${drag_rows[@]}"; do
     xdotool mousemove --sync $((mx + 500 + ${motion%,*})) $((my + 15 + ${motion#*,}))
   done
   to=${row##* }
-  near() { [ "$1" -ge $(($2 - 2)) ] && [ "$1" -le $(($2 + 2)) ]; }
-  followed() { read -r dx dy _ _ < <(desktop_geometry "$main"); near "$dx" $((mx + ${to%,*})) && near "$dy" $((my + ${to#*,})); }
-  desktop_wait followed
+  px=$((mx + 500 + ${to%,*})) py=$((my + 15 + ${to#*,}))
+  under_pointer() { read -r dx dy _ _ < <(desktop_geometry "$main"); near "$dx" $((mx + ${to%,*})) && near "$dy" $((my + ${to#*,})); }
+  held() {
+    xdotool mousemove --sync $((px + 1)) "$py" mousemove --sync "$px" "$py"
+    under_pointer
+  }
+  desktop_wait held
   xdotool mouseup 1
-  read -r dx dy _ _ < <(desktop_geometry "$main")
-  followed || fail "a drag of $to on the caption (motions $row) moved the main window from $mx,$my to $dx,$dy, not with the pointer"
+  under_pointer || fail "a drag of $to on the caption (motions $row) moved the main window from $mx,$my to $dx,$dy, not with the pointer"
   step "a drag of $to on the caption (motions $row) moved the main window from $mx,$my to $dx,$dy"
 done
