@@ -24,12 +24,14 @@ namespace platform::ui {
 
 namespace {
 
-// The toolkit's own wait for an answer before it takes a window for unseen.
+// The toolkit's own wait for an answer before it takes a window for unseen; its default where
+// it is told to wait for ever.
 int AnswerWaitMs()
 {
+    constexpr int kToolkitDefaultMs = 100;
     bool set = false;
     const int ms = qEnvironmentVariableIntValue("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT", &set);
-    return set ? ms : 100;
+    return set && ms > 0 ? ms : kToolkitDefaultMs;
 }
 
 // Takes the update requests the window gets meanwhile: the window goes, and draws nothing more.
