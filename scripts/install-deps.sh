@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config python3
-  qt6-base-dev libgl-dev libxcb1-dev libx11-dev
+  qt6-base-dev qt6-base-private-dev libwayland-dev libgl-dev libxcb1-dev libx11-dev
   libtinyxml-dev libmbedtls-dev libjpeg62-turbo-dev
   libavcodec-dev libavutil-dev libswscale-dev
   libcurl4-openssl-dev libxlsxwriter-dev libminizip-dev zlib1g-dev

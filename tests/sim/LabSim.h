@@ -92,6 +92,25 @@ public:
         ASSERT_NE(std::fgets(reply, sizeof reply, output_), nullptr);
         EXPECT_NE(std::strstr(reply, " done"), nullptr) << reply;
     }
+    // The simulator's answer to "query ADDRESS WHAT" (SimLabNvr::Query); "" when it gives none.
+    std::string Query(const std::string& address, const std::string& what)
+    {
+        const std::string question = "query " + address + " " + what;
+        const std::string text = question + "\n";
+        char reply[256];
+        if (::write(input_, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+            std::fgets(reply, sizeof reply, output_) == nullptr) {
+            ADD_FAILURE() << "the simulator did not answer " << question;
+            return {};
+        }
+        const std::string answer(reply, std::strcspn(reply, "\n"));
+        const std::string prefix = "nvrsim: " + question + " = ";
+        if (answer.compare(0, prefix.size(), prefix) != 0) {
+            ADD_FAILURE() << "the simulator answered " << question << " with " << answer;
+            return {};
+        }
+        return answer.substr(prefix.size());
+    }
 
 private:
     pid_t pid_ = -1;

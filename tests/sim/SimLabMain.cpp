@@ -13,6 +13,7 @@
 //   released), silentafter=K (no answer to blocks after K), restart=on (restarts after writing,
 //   with the image's version).
 // Every ADDRESS must lie in RIVOZOR_LAB_SUBNET and belong to an interface of this namespace.
+// Each NVR sends the lab's echo (SimLabEcho.h) back from its search sockets, behind its answers.
 // Prints "nvrsim: ready N" once all listen, then takes commands on standard input, one a line:
 //   drop ADDRESS | silent ADDRESS on|off | tcp ADDRESS open|refuse|silent | delay ADDRESS MS
 //   | truncate ADDRESS CODE (replies of that code lose half their payload; 0 ends it)

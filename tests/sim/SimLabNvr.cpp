@@ -3,6 +3,7 @@
 #include "SimFirmwareCommands.h"
 
 #include "SimBytes.h"
+#include "SimLabEcho.h"
 #include "SimPasswordSlot.h"
 #include "platform/time/clock.h"
 #include "platform/windows/window.h"
@@ -312,15 +313,26 @@ void SimLabNvr::OnDatagram(SOCKET s, const uint8_t* data, size_t size, uint32_t 
     } catch (const ShortPacket&) {
         return;
     }
+    if (command == kLabEchoCommand) {
+        std::vector<uint8_t> echo(data, data + size);
+        const uint32_t answers = s == sweep_ ? sweepAnswers_ : groupAnswers_;
+        for (size_t i = 0; i < 4 && kLabEchoCountAt + i < echo.size(); ++i)
+            echo[kLabEchoCountAt + i] = static_cast<uint8_t>(answers >> (24 - 8 * i));
+        if (s == sweep_)
+            SendLater(sweep_, std::move(echo), ip, port);
+        else
+            SendLater(group_, std::move(echo), Group("236.5.7.31"), kGroupPort);
+        return;
+    }
     if (command == kSearch) {
         // The sweep is answered to the sender, the multicast search to the answer group.
         for (const bool twin : {false, true}) {
             if (twin && identity_.twinName.empty())
                 break;
             if (s == sweep_)
-                SendLater(sweep_, SearchAnswer(transaction, twin), ip, port);
+                Answer(sweep_, SearchAnswer(transaction, twin), ip, port);
             else
-                SendLater(group_, SearchAnswer(transaction, twin), Group("236.5.7.31"), kGroupPort);
+                Answer(group_, SearchAnswer(transaction, twin), Group("236.5.7.31"), kGroupPort);
         }
         return;
     }
@@ -328,7 +340,7 @@ void SimLabNvr::OnDatagram(SOCKET s, const uint8_t* data, size_t size, uint32_t 
         return;
     SimSession& session = groupSessions_[{ip, port}];
     for (Packet& packet : nvr_.OnPacket(session, data, size))
-        SendLater(group_, std::move(packet), Group("236.5.7.31"), kGroupPort);
+        Answer(group_, std::move(packet), Group("236.5.7.31"), kGroupPort);
 }
 
 std::vector<uint8_t> SimLabNvr::SearchAnswer(uint16_t transaction, bool twin) const
@@ -346,6 +358,12 @@ std::vector<uint8_t> SimLabNvr::SearchAnswer(uint16_t transaction, bool twin) co
     w.Fixed(SimPasswordSlot(state_.adminPassword), 60);
     w.Word(0x0102).Word(0x0304);
     return w.Data();
+}
+
+void SimLabNvr::Answer(SOCKET s, std::vector<uint8_t> bytes, uint32_t ip, uint16_t port)
+{
+    ++(s == sweep_ ? sweepAnswers_ : groupAnswers_);
+    SendLater(s, std::move(bytes), ip, port);
 }
 
 void SimLabNvr::SendLater(SOCKET s, std::vector<uint8_t> bytes, uint32_t ip, uint16_t port)

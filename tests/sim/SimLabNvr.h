@@ -75,8 +75,10 @@ public:
     // Requests of this code are answered with this result and change nothing; 0 answers them again.
     void SetRefusal(uint16_t code, uint32_t result);
     // What the NVR holds, as one word, so that a driver can confirm a change at the NVR itself:
-    // logdays, userlimit, name; group|camera|account NAME (1 when it exists); resolution|recordflags|analysis
-    // CAMERA (of the camera of that name). An unknown question or name gives "?".
+    // logdays, userlimit, name, logtimes; group|camera|account NAME (1 when it exists);
+    // resolution|recordflags|analysis CAMERA (of the camera of that name); links, the
+    // connections its command port holds (a UDP one from the answer to its first hello). An
+    // unknown question or name gives "?".
     std::string Query(const std::string& what, const std::string& name) const;
 
     const Identity& GetIdentity() const { return identity_; }
@@ -91,6 +93,9 @@ private:
     void StopCommandPort();
     void OnDatagram(SOCKET s, const uint8_t* data, size_t size, uint32_t ip, uint16_t port);
     std::vector<uint8_t> SearchAnswer(uint16_t transaction, bool twin) const;
+    // Every datagram leaves after the delay, in the order sent; Answer counts it as an answer
+    // of the socket's (what the lab's echo tells).
+    void Answer(SOCKET s, std::vector<uint8_t> bytes, uint32_t ip, uint16_t port);
     void SendLater(SOCKET s, std::vector<uint8_t> bytes, uint32_t ip, uint16_t port);
 
     Identity identity_;
@@ -105,6 +110,8 @@ private:
     HWND window_ = nullptr;
     SOCKET group_ = INVALID_SOCKET;
     SOCKET sweep_ = INVALID_SOCKET;
+    uint32_t groupAnswers_ = 0;
+    uint32_t sweepAnswers_ = 0;
     std::map<std::pair<uint32_t, uint16_t>, SimSession> groupSessions_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

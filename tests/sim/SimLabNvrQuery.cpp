@@ -68,6 +68,8 @@ std::string SimLabNvr::Query(const std::string& what, const std::string& name) c
         {"recordflags", [](const SimNvrState&, const SimCamera& c) { return std::to_string(c.policy.flags); }},
         {"analysis", [](const SimNvrState&, const SimCamera& c) { return std::to_string(c.analysis); }},
     };
+    if (what == "links")
+        return std::to_string(server_ ? server_->OpenLinks() : 0);
     if (const auto whole = kWhole.find(what); whole != kWhole.end())
         return whole->second(state_);
     if (const auto exists = kExists.find(what); exists != kExists.end())

@@ -94,6 +94,11 @@ void SimNvrServer::ReleaseHeld(bool newestFirst) {
     for (const Held& h : held) h.link->Send(h.packets);
 }
 
+size_t SimNvrServer::OpenLinks() const {
+    return static_cast<size_t>(
+        std::count_if(links_.begin(), links_.end(), [](const std::unique_ptr<Link>& link) { return link->Open(); }));
+}
+
 int SimNvrServer::OnAccept(INetConnection* connection) {
     links_.push_back(std::make_unique<Link>(*this, connection));
     connection->SetSink(links_.back().get());

@@ -43,6 +43,9 @@ public:
     uint16_t TcpPort() const { return tcpPort_; }
     uint16_t UdpPort() const { return udpPort_; }
     size_t PacketsReceived() const { return packetsReceived_; }
+    // The connections accepted and still open. A UDP one counts from its first hello, which
+    // has been answered by then.
+    size_t OpenLinks() const;
     size_t HeldReplies() const { return held_.size(); }
 
     int OnAccept(INetConnection* connection) override;
@@ -77,6 +80,7 @@ private:
         void Send(const std::vector<Packet>& packets);
         void SendNow(const std::vector<Packet>& packets);
         bool LoggedIn() const { return session_.loggedIn; }
+        bool Open() const { return connection_ != nullptr; }
         int OnConnect(int, INetConnection*) override { return 0; }
         int OnClose(int reason, INetConnection* connection) override;
         int OnReceiveMedia(const uint8_t*, int, INetConnection*) override { return 0; }

@@ -10,6 +10,7 @@
 #include "GroupCodecs.h"
 #include "INVRCmdConnectSink.h"
 #include "LabSim.h"
+#include "SimLabEcho.h"
 #include "traffic_wait.h"
 
 #include "platform/time/clock.h"
@@ -86,6 +87,47 @@ std::vector<uint8_t> Header(uint16_t command, uint32_t device, uint32_t client, 
     return p;
 }
 
+// The lab NVRs' echo, sent through a search's own sockets once the search has sent what it
+// sends: to the request group and to each NVR's sweep port. Each NVR sends it back on both ways
+// its answers come, behind every answer to what reached it before, with the number of answers
+// it had sent that way by then.
+class Echoes {
+public:
+    void Send(CameraSearchMan::INVRLocalSearch* search, const std::vector<std::string>& nvrs)
+    {
+        ++token_;
+        before_ = std::move(back_);
+        back_.clear();
+        awaited_.clear();
+        const auto probe = Header(nvrsim::kLabEchoCommand, 0, 0, token_);
+        const auto length = static_cast<int32_t>(probe.size());
+        EXPECT_GE(search->Send(probe.data(), length, 0, 0, 1), 0) << "the echo did not leave for the group";
+        for (const std::string& nvr : nvrs) {
+            EXPECT_GE(search->Send(probe.data(), length, Ip(nvr), 0, 2), 0) << "the echo did not leave for " << nvr;
+            awaited_.insert(Ip(nvr));
+        }
+    }
+    // Every datagram the search hands on as a packet.
+    void Note(const uint8_t* data, int32_t length, uint32_t ip, int32_t kind)
+    {
+        const size_t at = nvrsim::kLabEchoCountAt;
+        if (length < static_cast<int32_t>(at + 4) || uint16_t(data[2] << 8 | data[3]) != nvrsim::kLabEchoCommand ||
+            uint16_t(data[6] << 8 | data[7]) != token_ || awaited_.count(ip) == 0)
+            return;
+        back_[{ip, kind}] = uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 | data[at + 3];
+    }
+    // Every NVR has sent the last echo back, on both ways.
+    bool Back() const { return back_.size() == 2 * awaited_.size(); }
+    // No NVR sent an answer between the last two echoes.
+    bool Quiet() const { return back_ == before_; }
+
+private:
+    uint16_t token_ = 0;
+    std::set<uint32_t> awaited_;
+    // The answers each NVR had sent each way (NVR, kind of socket) when it sent the echo back.
+    std::map<std::pair<uint32_t, int32_t>, uint32_t> back_, before_;
+};
+
 class DiscoveryLab : public ::testing::Test {
 protected:
     void SetUp() override
@@ -114,19 +156,46 @@ protected:
     {
         return platform::ProcessEventsUntil(done, ms);
     }
+    // Waits until every answer the NVRs gave to what the search has sent has arrived, and
+    // every answer to what those set off in turn: echoes go round until one round finds that no
+    // NVR has answered anything since the round before. False when an echo is still missing
+    // after `ms` (the NVRs' delay and the machine's own), or the answers never stop.
+    static bool EveryAnswerIn(CameraSearchMan::INVRLocalSearch* search, Echoes& echoes,
+                              const std::vector<std::string>& nvrs, uint32_t ms = 5000)
+    {
+        constexpr int kMostRounds = 20;
+        for (int round = 0; round < kMostRounds; ++round) {
+            echoes.Send(search, nvrs);
+            if (!WaitFor([&] { return echoes.Back(); }, ms)) {
+                ADD_FAILURE() << "an NVR did not send the echo back";
+                return false;
+            }
+            if (round > 0 && echoes.Quiet())
+                return true;
+        }
+        ADD_FAILURE() << "the NVRs' answers did not stop";
+        return false;
+    }
 
     std::vector<std::string> peers_, clients_, links_;
 };
 
 // ---- the search ----
 
+// A search and its owner, which ends it however the test ends.
 struct SearchOwner : CameraSearchMan::INVRLocalSearchSink {
-    CameraSearchMan::INVRLocalSearch* search = nullptr;
+    SearchOwner() : search(CreateNVRLocalSearch(this)) {}
+    ~SearchOwner() { EXPECT_TRUE(DestroyNVRLocalSearch(search)); }
+    SearchOwner(const SearchOwner&) = delete;
+    SearchOwner& operator=(const SearchOwner&) = delete;
+
+    CameraSearchMan::INVRLocalSearch* search;
     std::vector<NVRRecord> found;
     std::vector<uint32_t> progress;
     int done = 0;
     size_t progressAtDone = 0;
     std::vector<std::pair<int32_t, uint16_t>> packets;  // (kind, command)
+    Echoes echoes;
     void OnNVRFound(uint32_t id) override { found.push_back(*search->GetRecord(id)); }
     void OnSearchProgress(uint32_t percent) override { progress.push_back(percent); }
     void OnSearchDone() override
@@ -134,9 +203,10 @@ struct SearchOwner : CameraSearchMan::INVRLocalSearchSink {
         ++done;
         progressAtDone = progress.size();
     }
-    void OnSearchPacket(const uint8_t* data, int32_t length, uint32_t, uint16_t, int32_t kind) override
+    void OnSearchPacket(const uint8_t* data, int32_t length, uint32_t ip, uint16_t, int32_t kind) override
     {
         packets.emplace_back(kind, length >= 4 ? uint16_t(data[2] << 8 | data[3]) : 0);
+        echoes.Note(data, length, ip, kind);
     }
 };
 
@@ -158,12 +228,11 @@ TEST_F(DiscoveryLab, SearchInEachModeFindsBothNVRsOnceEach)
         SCOPED_TRACE(mode);
         platform::VirtualClock clock;
         SearchOwner owner;
-        owner.search = CreateNVRLocalSearch(&owner);
         ASSERT_TRUE(owner.search->Start(mode));
-        ASSERT_TRUE(WaitFor([&] { return owner.found.size() == 2 && !owner.progress.empty() && owner.progress.back() == 100; }));
-        // A second answer of the same NVR would come now. The answers come over UDP from the
-        // simulator's process and nothing here tells that they all have: a wait kept to a time.
-        platform::ProcessEvents(300);
+        ASSERT_TRUE(WaitFor([&] { return owner.found.size() >= 2 && !owner.progress.empty() && owner.progress.back() == 100; }));
+        // The search has sent all it sends (the sweep's last step is behind it); a second answer
+        // of the same NVR has come once its echo has.
+        ASSERT_TRUE(EveryAnswerIn(owner.search, owner.echoes, {peers_[0], peers_[1]}));
         // Every NVR is announced once, with the address it answered from.
         std::set<uint32_t> addresses;
         for (const NVRRecord& record : owner.found)
@@ -179,7 +248,6 @@ TEST_F(DiscoveryLab, SearchInEachModeFindsBothNVRsOnceEach)
         EXPECT_EQ(owner.progressAtDone, owner.progress.size());
         EXPECT_FALSE(owner.search->IsRunning());
         EXPECT_EQ(owner.search->GetProgress(), 0u);
-        ASSERT_TRUE(DestroyNVRLocalSearch(owner.search));
     }
 }
 
@@ -194,7 +262,6 @@ TEST_F(DiscoveryLab, AnswerOnTheOtherKindOfSocketIsForwardedAsAPacket)
         SCOPED_TRACE(c.mode);
         platform::VirtualClock clock;
         SearchOwner owner;
-        owner.search = CreateNVRLocalSearch(&owner);
         ASSERT_TRUE(owner.search->Start(c.mode));
         const auto answer = SearchAnswer(0x00C0FF00, "SIMNVR0000042000000");
         if (c.toGroup)
@@ -203,7 +270,6 @@ TEST_F(DiscoveryLab, AnswerOnTheOtherKindOfSocketIsForwardedAsAPacket)
             SendFromLab(Ip(peers_[0]), Ip(clients_[0]), 8151, answer);
         ASSERT_TRUE(WaitFor([&] { return std::count(owner.packets.begin(), owner.packets.end(), std::make_pair(c.kind, uint16_t(4098))) == 1; }));
         EXPECT_TRUE(owner.found.empty());
-        DestroyNVRLocalSearch(owner.search);
     }
 }
 
@@ -211,7 +277,6 @@ TEST_F(DiscoveryLab, AnswerAfterTheLastStepMovesTheEnd)
 {
     platform::VirtualClock clock;
     SearchOwner owner;
-    owner.search = CreateNVRLocalSearch(&owner);
     ASSERT_TRUE(owner.search->Start(1));
     ASSERT_TRUE(WaitFor([&] { return !owner.progress.empty() && owner.progress.back() == 100; }));
     clock.Advance(4000);
@@ -221,7 +286,6 @@ TEST_F(DiscoveryLab, AnswerAfterTheLastStepMovesTheEnd)
     EXPECT_EQ(owner.done, 0);
     clock.Advance(1);
     EXPECT_EQ(owner.done, 1);
-    DestroyNVRLocalSearch(owner.search);
 }
 
 TEST_F(DiscoveryLab, TwoNVRsWhoseSerialsGiveOneNumberAnnounceOnlyTheFirst)
@@ -230,14 +294,12 @@ TEST_F(DiscoveryLab, TwoNVRsWhoseSerialsGiveOneNumberAnnounceOnlyTheFirst)
     ASSERT_TRUE(sim.Ready());
     platform::VirtualClock clock;
     SearchOwner owner;
-    owner.search = CreateNVRLocalSearch(&owner);
     ASSERT_TRUE(owner.search->Start(1));
     ASSERT_TRUE(WaitFor([&] { return !owner.found.empty(); }));
-    // The other NVR's answer comes over UDP from the simulator's process, maybe after the first
-    // one's, and nothing here tells that it has come: a wait kept to a time.
-    platform::ProcessEvents(500);
+    // The request went to the group as the search started; the other NVR's answer has come once
+    // its echo has.
+    ASSERT_TRUE(EveryAnswerIn(owner.search, owner.echoes, {peers_[0], peers_[1]}));
     EXPECT_EQ(owner.found.size(), 1u);
-    DestroyNVRLocalSearch(owner.search);
 }
 
 // ---- the connection race against a simulated NVR ----
@@ -267,9 +329,10 @@ TEST_F(DiscoveryLab, RaceKeepsTcpFirstAndUdpWhenTcpIsRefusedOrSilent)
         CNVRCmdConnect connector(&owner);
         ASSERT_TRUE(connector.Connect(Ip(nvr), 8080));
         if (c.graceAdvance != 0) {
-            // UDP connects; TCP waits. The connection's answer comes from the simulator's
-            // process and nothing of the race shows it: a wait kept to a time.
-            platform::ProcessEvents(500);
+            // UDP connects; TCP waits. The NVR takes the UDP link once it has answered the
+            // hello, so its answer has reached this process by then: the event loop reads it.
+            ASSERT_TRUE(WaitFor([&] { return sim.Query(nvr, "links") == "1"; })) << "the NVR took no UDP link";
+            Rest();
             EXPECT_TRUE(owner.results.empty());
             clock.Advance(c.graceAdvance);
         }
@@ -290,6 +353,8 @@ public:
     std::map<CNVRCmdIntra*, int> closes;
     bool loginOnConnect = true;
     int adoptOnConnect = -1;  // 0 or 1: decide on an NVR added by address once it connects
+    std::vector<uint32_t> progress;  // of its search, since it was last cleared
+    Echoes echoes;
 
     void OnAppend(CNVRCmdIntra* endpoint) override { appended.push_back(endpoint); }
     void OnRemove(CNVRCmdIntra* endpoint) override { removed.push_back(endpoint); }
@@ -305,6 +370,13 @@ public:
     }
     void OnConnectionClosed(int, CNVRCmdIntra* endpoint) override { ++closes[endpoint]; }
     void OnLoginResult(int result, CNVRCmdIntra* endpoint) override { logins[endpoint].push_back(result); }
+    void OnSearchProgress(uint32_t percent) override { progress.push_back(percent); }
+    void OnSearchPacket(const uint8_t* data, int32_t length, uint32_t ip, uint16_t port, int32_t kind) override
+    {
+        echoes.Note(data, length, ip, kind);
+        CNVRIntraManager::OnSearchPacket(data, length, ip, port, kind);
+    }
+    bool Swept() const { return !progress.empty() && progress.back() == 100; }
 
     CNVRCmdIntra* At(const std::string& address) const
     {
@@ -511,9 +583,14 @@ TEST_F(DiscoveryLab, LoginThatCrossesTheConnectionComingUpRunsAgainOnTheConnecti
             clock.Advance(kNetUdpConnectTimeout);
         ASSERT_TRUE(WaitFor([&] { return !hub.connects[nvr].empty(); }));
         ASSERT_NE(nvr->GetState(), 1);
-        clock.Advance(5000);  // the first search ends
+        ASSERT_TRUE(WaitFor([&] { return hub.Swept(); }));
+        clock.Advance(5000);  // the first search ends, its sweep behind it
+        Rest();               // and what its sweep posted has run
         sim.Command("tcp " + peers_[0] + " open");
 
+        // The two are set apart in real time, as the NVR's delay is: a busy machine may bring
+        // them closer, and the login must end as one success whichever comes first.
+        hub.progress.clear();
         if (c.searchBeforeLoginMs > 0) {
             hub.RestartSearch();
             platform::ProcessEvents(static_cast<uint32_t>(c.searchBeforeLoginMs));
@@ -524,9 +601,10 @@ TEST_F(DiscoveryLab, LoginThatCrossesTheConnectionComingUpRunsAgainOnTheConnecti
             hub.RestartSearch();
         }
         ASSERT_TRUE(WaitFor([&] { return !hub.logins[nvr].empty(); }, 8000));
-        // Every late answer over the group has come by now. They come from the simulator's
-        // process, 1.5 s late, and nothing here tells that they all have: a wait kept to a time.
-        platform::ProcessEvents(3500);
+        // Every late answer, over the group and to the sweep, has come once the echoes have, 1.5 s
+        // late as well; the restarted search has sent all it sends once its sweep is behind it.
+        ASSERT_TRUE(WaitFor([&] { return hub.Swept(); }));
+        ASSERT_TRUE(EveryAnswerIn(hub.GetSearch(), hub.echoes, {peers_[0]}, 8000));
         EXPECT_EQ(hub.logins[nvr], std::vector<int>{0});
         EXPECT_EQ(nvr->GetState(), 1);
 

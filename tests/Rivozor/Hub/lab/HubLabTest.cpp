@@ -53,6 +53,18 @@ protected:
     std::vector<std::string> peers_;
 };
 
+// The hub, writing down the address of each NVR its search tells it of, found again or not.
+class FindingHub : public CNVRCommand {
+public:
+    std::vector<uint32_t> found;
+    void OnNVRFound(uint32_t id) override
+    {
+        if (const NVRRecord* record = GetSearch() != nullptr ? GetSearch()->GetRecord(id) : nullptr)
+            found.push_back(record->IP);
+        CNVRCommand::OnNVRFound(id);
+    }
+};
+
 int CountOf(const HubEventRecorder& recorder, const std::string& name, CNVRCmdIntra* intra)
 {
     return static_cast<int>(std::count_if(recorder.events.begin(), recorder.events.end(),
@@ -65,7 +77,7 @@ TEST_F(HubLab, ThreeNVRsFoundLoggedInDroppedSilencedAndOneComingLater)
     LabSim sim({peers_[0], peers_[1], peers_[2] + ",silent=on"});
     ASSERT_TRUE(sim.Ready());
     platform::VirtualClock clock;
-    CNVRCommand hub;
+    FindingHub hub;
     HubEventRecorder recorder(hub);
     // Logs in once an NVR connects, as the password dialog would: the second with a wrong password.
     recorder.onEvent = [&](const HubEvent& e) {
@@ -146,14 +158,15 @@ TEST_F(HubLab, ThreeNVRsFoundLoggedInDroppedSilencedAndOneComingLater)
             return e.name == "Append" && e.intra->GetIP() == Ip(peers_[2]);
         });
     };
+    const auto thirdFound = [&] { return std::count(hub.found.begin(), hub.found.end(), Ip(peers_[2])); };
     sim.Command("silent " + peers_[2] + " off");
     hub.SearchNow();
     ASSERT_TRUE(WaitFor([&] { return thirdAppends() == 1; }));
+    // Found again by the next search, the hub hears of it as of any NVR found: a second
+    // announcement would come with that. (A search tells of an NVR once, however often it answers.)
+    const auto foundBefore = thirdFound();
     hub.SearchNow();
-    // The search's answers come over UDP from the simulator's process, and nothing here tells
-    // that they have all come: the one wait of this test kept to a time. A second announcement
-    // later than it goes unseen.
-    platform::ProcessEvents(500);
+    ASSERT_TRUE(WaitFor([&] { return thirdFound() > foundBefore; })) << "the search did not find the third NVR again";
     EXPECT_EQ(thirdAppends(), 1);
     const auto list = hub.GetNVRList();
     EXPECT_EQ(std::count_if(list.begin(), list.end(), [&](CNVRCmdIntra* n) { return n->GetIP() == Ip(peers_[2]); }), 1);
