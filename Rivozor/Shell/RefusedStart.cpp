@@ -90,7 +90,8 @@ std::string LineAdvice(const StartRefusal& refusal)
     case Advice::OwnTemporaryFolder:
         return own_folder + " that only you can change";
     case Advice::MakeRoom:
-        return "make room on the disk of " + TemporaryFolderOf(refusal) + ", or " + own_folder + " on another disk";
+        return "make room on the disk of " + platform::ShownName(TemporaryFolderOf(refusal)) + ", or " + own_folder +
+               " on another disk";
     case Advice::Remove:
         return "remove it and start Rivozor again";
     case Advice::AskAdministrator:
@@ -196,9 +197,10 @@ const std::wstring& BoxHead(StartRefusal::Place place)
 std::string RefusedStartLine(const StartRefusal& refusal)
 {
     const std::string what = LineHead(refusal.place);
-    // The folders named, in the advice and in the reason too, are shown as every name is: a
-    // command's word is already shown as itself.
-    return platform::ShownName("rivozor: " + what + refusal.folder + ": " + refusal.why + ": " + LineAdvice(refusal));
+    // The folders named, in the reason and the advice too, are shown as every name is; the reason
+    // names them as they are. A command's word is to be pasted as it is, and shows as itself.
+    return "rivozor: " + what + platform::ShownName(refusal.folder) + ": " + platform::ShownName(refusal.why) + ": " +
+           LineAdvice(refusal);
 }
 
 void SayRefusedStart(const StartRefusal& refusal)

@@ -21,7 +21,7 @@ struct StartRefusal {
     };
     Place place = Place::LockFolder;
     std::string folder;
-    std::string why;  // in a few English words, naming what is at fault
+    std::string why;  // in a few English words, naming what is at fault (a folder as it is)
     platform::OwnFolderFault fault = platform::OwnFolderFault::System;
     struct stat found {};  // InTheWay: what is at the folder's name
     uid_t user = 0;        // who starts: what they may remove themselves

@@ -82,9 +82,10 @@ TEST(UnsavedFile, ANamesControlCharactersAreShownAsMarks)
     testing::internal::CaptureStderr();
     const std::wstring text = TellUnsavedFile(IDS_FILE_NOT_SAVED, "/tmp/a\nb\x1b[31m\u202Etxt.exe", ENOSPC, "/t\x1b]0;x\x07");
     const std::string told = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(text, L"The file could not be saved:\n/tmp/a?b?[31m\\u202Etxt.exe\n"
-                    L"There is no space left in the temporary folder /t?]0;x?.");
-    EXPECT_EQ(told, std::string("rivozor: cannot save /tmp/a?b?[31m\\u202Etxt.exe: in the temporary folder /t?]0;x?: ") +
+    EXPECT_EQ(text, L"The file could not be saved:\n/tmp/a\\u000Ab\\u001B[31m\\u202Etxt.exe\n"
+                    L"There is no space left in the temporary folder /t\\u001B]0;x\\u0007.");
+    EXPECT_EQ(told, std::string("rivozor: cannot save /tmp/a\\u000Ab\\u001B[31m\\u202Etxt.exe: in the temporary folder "
+                                "/t\\u001B]0;x\\u0007: ") +
                         std::strerror(ENOSPC) + "\n");
 }
 
