@@ -28,6 +28,7 @@ constexpr size_t kPathLines = 3;
 enum class Advice {
     OwnTemporaryFolder,  // another temporary folder, of the user's own
     MakeRoom,            // room made on a full disk, or another temporary folder
+    FreeQuota,           // room made within the user's disk quota, or another temporary folder
     Remove,              // what is in the way removed by the user
     AskAdministrator,    // removed by root, or another temporary folder
     AskOwner,            // removed by its owner or root, or another temporary folder
@@ -36,11 +37,11 @@ enum class Advice {
     TmpdirInTmp,         // TMPDIR unset, or a folder of the user's own in /tmp
 };
 
-// A full disk, or a full share of it, as the folder's making found it.
-bool Full(const StartRefusal& refusal)
-{
-    return refusal.fault == Fault::System && (refusal.error == ENOSPC || refusal.error == EDQUOT);
-}
+// A full disk as the folder's making found it.
+bool Full(const StartRefusal& refusal) { return refusal.fault == Fault::System && refusal.error == ENOSPC; }
+
+// The user's disk quota used up: the disk itself may have room, for others' files.
+bool OverQuota(const StartRefusal& refusal) { return refusal.fault == Fault::System && refusal.error == EDQUOT; }
 
 // A command offered to paste: the path one word of the shell, whatever it holds.
 std::string Command(const std::string& command, const std::string& path)
@@ -54,6 +55,8 @@ Advice AdviceFor(const StartRefusal& refusal)
 {
     if (Full(refusal))
         return Advice::MakeRoom;
+    if (OverQuota(refusal))
+        return Advice::FreeQuota;
     // Inside a user namespace only the system's own folders on the way to /tmp are taken for
     // root's when their owner is unmapped.
     if (refusal.fault == Fault::Above && refusal.owner_unknown)
@@ -92,6 +95,10 @@ std::string LineAdvice(const StartRefusal& refusal)
     case Advice::MakeRoom:
         return "make room on the disk of " + platform::ShownName(TemporaryFolderOf(refusal)) + ", or " + own_folder +
                " on another disk";
+    case Advice::FreeQuota:
+        return "make room within your disk quota on the disk of " + platform::ShownName(TemporaryFolderOf(refusal)) +
+               " (remove files of yours there, or ask the administrator for a larger quota), or " + own_folder +
+               " on another disk";
     case Advice::Remove:
         return "remove it and start Rivozor again";
     case Advice::AskAdministrator:
@@ -114,6 +121,7 @@ std::wstring BoxAdvice(const StartRefusal& refusal)
     switch (AdviceFor(refusal)) {
     case Advice::OwnTemporaryFolder: return GetLangText(IDS_START_DO_OWN_TMPDIR);
     case Advice::MakeRoom: return GetLangText(IDS_START_DO_MAKE_ROOM);
+    case Advice::FreeQuota: return GetLangText(IDS_START_DO_FREE_QUOTA);
     case Advice::Remove: return GetLangText(IDS_START_DO_REMOVE);
     case Advice::AskAdministrator: return GetLangText(IDS_START_DO_ASK_ADMIN);
     case Advice::AskOwner:
@@ -146,6 +154,8 @@ std::wstring BoxWhy(const StartRefusal& refusal)
 {
     if (Full(refusal))
         return GetLangText(IDS_START_WHY_FULL);
+    if (OverQuota(refusal))
+        return GetLangText(IDS_START_WHY_QUOTA);
     switch (refusal.fault) {
     case Fault::Above:
         return GetLangText(refusal.owner_unknown ? IDS_START_WHY_ABOVE_OUTSIDE : IDS_START_WHY_ABOVE);

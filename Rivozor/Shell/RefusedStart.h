@@ -25,7 +25,8 @@ struct StartRefusal {
     platform::OwnFolderFault fault = platform::OwnFolderFault::System;
     struct stat found {};  // InTheWay: what is at the folder's name
     uid_t user = 0;        // who starts: what they may remove themselves
-    int error = 0;         // System: the system's number for why (ENOSPC: the disk is full)
+    int error = 0;         // System: the system's number for why (ENOSPC: the disk is full; EDQUOT: the
+                           // user's disk quota is)
     // The owner at fault is one that this user namespace does not map: nobody to name or ask.
     bool owner_unknown = false;
 };

@@ -981,13 +981,19 @@ const RefusedCase kRefused[] = {
      L"/tmp/rivozor-1000/rivozor-1000.socket\nIt belongs to user 1001.\nRemove it and start Rivozor again.",
      L"Rivozor 无法启动：无法使用再次启动时用来联系它的套接字：\n/tmp/rivozor-1000/rivozor-1000.socket\n它属于用户 1001。\n"
      L"请删除它，然后重新启动 Rivozor。"},
-    // A full disk is known by its number, in whatever words the system gives it.
+    // A quota used up is known by its number, in whatever words the system gives it, and told as
+    // the user's: the disk may have room.
     {"quota-full-in-other-words",
      {Place::LockFolder, "/tmp/rivozor-1000", "Disk quota exceeded (in the system's language)", Fault::System, {}, 1000,
       EDQUOT},
-     kLockLine + "Disk quota exceeded (in the system's language): make room on the disk of /tmp, or " + kOwnTmpdir +
-         " on another disk",
-     kLockEn + kMakeRoomEn, kLockZh + kMakeRoomZh},
+     kLockLine + "Disk quota exceeded (in the system's language): make room within your disk quota on the disk of "
+                 "/tmp (remove files of yours there, or ask the administrator for a larger quota), or " +
+         kOwnTmpdir + " on another disk",
+     kLockEn + L"Your disk quota on its disk is used up.\nRemove files of yours from that disk or ask the "
+               L"administrator for a larger quota, or start Rivozor with TMPDIR set to a folder of your own on "
+               L"another disk.",
+     kLockZh + L"您在它所在磁盘上的磁盘配额已用完。\n请删除您在该磁盘上的文件，或请管理员提高您的配额，或将 TMPDIR "
+               L"设为另一磁盘上您自己的文件夹，然后重新启动 Rivozor。"},
     {"toolkit-folder-full",
      {Place::ToolkitFolder, "/tmp", "No space left on device", Fault::System, {}, 1000, ENOSPC},
      "rivozor: cannot make a runtime folder for the toolkit in /tmp: No space left on device: make room on the disk "
