@@ -33,6 +33,9 @@ const DialogTemplateRegistration kRegistration{{CDlgMessageBox::IDD, WS_POPUP, 0
 // Above what to do, a box holds at least a head, three lines and the count of the rest: a
 // file's message names its first three faults.
 constexpr int kListLines = 5;
+// A box tells names (files, folders, NVRs, cameras) among its words: an "&" in one is a letter
+// like any other. The box has no control an underlined letter could lead to.
+constexpr UINT kTextFormat = DT_WORDBREAK | DT_NOPREFIX;
 // The skin's title band: its title's place, and the band's height and colour behind it.
 constexpr RECT kTitle{12, 0, 312, 30};
 constexpr COLORREF kTitleBand = RGB(46, 64, 92);
@@ -105,12 +108,6 @@ CDlgMessageBox::CDlgMessageBox(std::vector<std::wstring> lines, std::function<st
     , m_more(std::move(more))
     , m_closing(std::move(closing))
 {
-}
-
-UINT CDlgMessageBox::TextFormat() const
-{
-    // A list is data (paths, lines of files): an "&" in it is a letter like any other.
-    return m_lines.empty() ? DT_WORDBREAK : DT_WORDBREAK | DT_NOPREFIX;
 }
 
 void CDlgMessageBox::DoDataExchange(CDataExchange* dx)
@@ -191,7 +188,7 @@ void CDlgMessageBox::FitLines()
 {
     if (m_lines.empty())
         return;
-    const MeasuringDc measure(*this, TextFormat());
+    const MeasuringDc measure(*this, kTextFormat);
     if (!measure.Ready()) {
         for (size_t i = 0; i < m_lines.size(); ++i)
             m_text += (i == 0 ? L"" : L"\n") + m_lines[i];
@@ -244,7 +241,7 @@ void CDlgMessageBox::FitText()
     const RECT work = WorkArea();
     MessageFitResult fit{};
     {
-        const MeasuringDc measure(*this, TextFormat());
+        const MeasuringDc measure(*this, kTextFormat);
         if (!measure.Ready())
             return;
         const int widest = WidestText(area, client, work);
@@ -331,7 +328,7 @@ void CDlgMessageBox::DrawExtra(CDC* dc)
     CFont* font = GetSkinFont(vudo::Font_Normal_Text::kId);
     HGDIOBJ old = font != nullptr ? ::SelectObject(hdc, font->GetSafeHandle()) : nullptr;
     RECT rect = ItemRect(kTextArea);
-    ::DrawTextW(hdc, m_text.c_str(), -1, &rect, TextFormat() | DT_VCENTER);
+    ::DrawTextW(hdc, m_text.c_str(), -1, &rect, kTextFormat | DT_VCENTER);
     if (old != nullptr)
         ::SelectObject(hdc, old);
     ::SetBkMode(hdc, old_mode);

@@ -14,6 +14,7 @@
 // lists things is shown in whole lines, as many as the box holds at its widest, the last line
 // counting the ones left out; its closing, what to do, follows whole, the box growing down to
 // hold it within the work area. Without a skin the box keeps its title and its buttons' words.
+// Its text and its title are drawn as they are written: no "&" marks a letter.
 class CDlgMessageBox : public CDialogPopup {
 public:
     static constexpr UINT IDD = 167;
@@ -22,7 +23,7 @@ public:
 
     // buttons 0: OK only; anything else: OK and Cancel.
     CDlgMessageBox(const std::wstring& text, const std::wstring& title, int buttons, CWnd* parent);
-    // lines: a head and the list, drawn as they are written (no "&" marks a letter);
+    // lines: a head and the list;
     // more(n): the line saying that n lines were left out; closing: the last lines, shown
     // whole whatever is left out (none where empty).
     CDlgMessageBox(std::vector<std::wstring> lines, std::function<std::wstring(size_t)> more,
@@ -45,7 +46,6 @@ private:
     // Taller by extra pixels, the text area with it, the buttons as far down.
     void GrowDown(int extra);
     void FitText();
-    UINT TextFormat() const;
     void RelayoutAfterWiden(int new_client_width);
     RECT ItemRect(int id) const;
     RECT WorkArea() const;

@@ -169,7 +169,8 @@ void CListCtrlCl::DrawItem(LPDRAWITEMSTRUCT item)
         dc->SetBkMode(TRANSPARENT);
         HFONT font = CreateListFont(m_fontHeight, m_fontWidth);
         dc->SelectObject(static_cast<HGDIOBJ>(font));
-        dc->DrawText(text.data(), -1, &cell, format);
+        // A cell shows a peer's text (a disk's, a figure's): an "&" in it is a letter.
+        dc->DrawText(text.data(), -1, &cell, format | DT_NOPREFIX);
         dc->SelectObject(old);
         DeleteObject(font);
     }

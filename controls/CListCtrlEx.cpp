@@ -13,7 +13,8 @@
 namespace {
 
 constexpr const char* kSource = "ListCtrlEx";
-constexpr UINT kCellFormat = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;  // 0x8024
+// A cell shows a name or a peer's text (a log's, a found camera's): an "&" in it is a letter.
+constexpr UINT kCellFormat = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
 
 void Check(bool condition, const char* expression, uint32_t line)
 {

@@ -12,7 +12,7 @@ void CTsStaticText::SetText(const std::wstring& text, UINT format)
 {
     m_text = text;
     if (format != 0)
-        m_format = format;
+        m_format = format | DT_NOPREFIX;
     if (IsValidWindow(this))
         InvalidateRect(nullptr, FALSE);
 }

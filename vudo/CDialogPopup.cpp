@@ -250,7 +250,8 @@ void CDialogPopup::DrawTitle(CDC* dc)
     const COLORREF old_colour = ::SetTextColor(hdc, 0xFFFFFF);
     HGDIOBJ old_font = m_titleFont != nullptr ? ::SelectObject(hdc, m_titleFont->GetSafeHandle()) : nullptr;
     RECT rect = m_titleRect;
-    ::DrawTextW(hdc, m_title.c_str(), -1, &rect, DT_SINGLELINE | DT_VCENTER);
+    // A title may name what the popup is about: an "&" in it is a letter.
+    ::DrawTextW(hdc, m_title.c_str(), -1, &rect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     if (old_font != nullptr)
         ::SelectObject(hdc, old_font);
     ::SetTextColor(hdc, old_colour);

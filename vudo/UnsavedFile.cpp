@@ -22,8 +22,9 @@ constexpr size_t kLongestShownFolder = 48;
 std::wstring Reason(int error)
 {
     switch (error) {
-    case ENOSPC:
-    case EDQUOT: return GetLangText(IDS_SAVE_NO_SPACE);
+    case ENOSPC: return GetLangText(IDS_SAVE_NO_SPACE);
+    // The disk may have room while the user's share of it has none.
+    case EDQUOT: return GetLangText(IDS_SAVE_QUOTA_FULL);
     case EACCES:
     case EPERM: return GetLangText(IDS_SAVE_NOT_PERMITTED);
     case EROFS: return GetLangText(IDS_SAVE_READ_ONLY);
@@ -38,8 +39,8 @@ std::wstring TemporaryFolderReason(int error, const std::string& folder)
 {
     const std::wstring shown = platform::ShownNameText(folder, kLongestShownFolder);
     switch (error) {
-    case ENOSPC:
-    case EDQUOT: return FormatLangText(IDS_SAVE_TEMPORARY_NO_SPACE, shown);
+    case ENOSPC: return FormatLangText(IDS_SAVE_TEMPORARY_NO_SPACE, shown);
+    case EDQUOT: return FormatLangText(IDS_SAVE_TEMPORARY_QUOTA_FULL, shown);
     case EACCES:
     case EPERM: return FormatLangText(IDS_SAVE_TEMPORARY_NOT_PERMITTED, shown);
     case EROFS: return FormatLangText(IDS_SAVE_TEMPORARY_READ_ONLY, shown);

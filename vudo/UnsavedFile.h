@@ -1,7 +1,8 @@
 #pragma once
 // A file the program was to save and could not (an export, a backup, the language choice): the
 // user hears which file and why in the chosen language, the system's reason in plain words
-// where there are some (no room, no permission, a read-only disk) and in its own otherwise.
+// where there are some (no room, the user's disk quota used up, no permission, a read-only
+// disk) and in its own otherwise.
 
 #include <string>
 

@@ -123,9 +123,10 @@ std::vector<BoxLine> LinesOf(const platform::FileProblem& problem)
     size_t start = 0;
     while (true) {
         const size_t end = utf8.find('\n', start);
-        // A damaged file's bytes are shown as a name's are: a control character drawn as it is
-        // ends the text (a NUL) or draws nothing that says it is there.
-        lines.push_back({platform::ShownNameText(utf8.substr(start, end - start)), 1});
+        // A damaged file's bytes are marked as a name's are: a control character drawn as it is
+        // ends the text (a NUL) or draws nothing that says it is there. A name a reason quotes
+        // is shown in it already.
+        lines.push_back({platform::ShownLineText(utf8.substr(start, end - start)), 1});
         if (end == std::string::npos)
             break;
         start = end + 1;

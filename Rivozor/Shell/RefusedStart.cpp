@@ -29,6 +29,7 @@ constexpr size_t kPathLines = 3;
 enum class Advice {
     OwnTemporaryFolder,  // another temporary folder, of the user's own
     MakeRoom,            // room made on a full disk, or another temporary folder
+    FreeQuota,           // room made within the user's disk quota, or another temporary folder
     Remove,              // what is in the way removed by the user
     AskAdministrator,    // removed by root, or another temporary folder
     AskOwner,            // removed by its owner or root, or another temporary folder
@@ -39,11 +40,11 @@ enum class Advice {
     StartAgain,          // a start again, the administrator told if it is refused again
 };
 
-// A full disk, or a full share of it, as the folder's making found it.
-bool Full(const StartRefusal& refusal)
-{
-    return refusal.fault == Fault::System && (refusal.error == ENOSPC || refusal.error == EDQUOT);
-}
+// A full disk as the folder's making found it.
+bool Full(const StartRefusal& refusal) { return refusal.fault == Fault::System && refusal.error == ENOSPC; }
+
+// The user's disk quota used up: the disk itself may have room, for others' files.
+bool OverQuota(const StartRefusal& refusal) { return refusal.fault == Fault::System && refusal.error == EDQUOT; }
 
 // A command offered to paste: the path one word of the shell, whatever it holds.
 std::string Command(const std::string& command, const std::string& path)
@@ -57,6 +58,8 @@ Advice AdviceFor(const StartRefusal& refusal)
 {
     if (Full(refusal))
         return Advice::MakeRoom;
+    if (OverQuota(refusal))
+        return Advice::FreeQuota;
     // The lock file in a folder of the user's alone, which the user may mend: what else keeps it
     // from being taken (the system's resources, a fault of the disk, files renamed in its folder)
     // may pass.
@@ -98,7 +101,12 @@ std::string LineAdvice(const StartRefusal& refusal)
     case Advice::OwnTemporaryFolder:
         return own_folder + " that only you can change";
     case Advice::MakeRoom:
-        return "make room on the disk of " + TemporaryFolderOf(refusal) + ", or " + own_folder + " on another disk";
+        return "make room on the disk of " + platform::ShownName(TemporaryFolderOf(refusal)) + ", or " + own_folder +
+               " on another disk";
+    case Advice::FreeQuota:
+        return "make room within your disk quota on the disk of " + platform::ShownName(TemporaryFolderOf(refusal)) +
+               " (remove files of yours there, or ask the administrator for a larger quota), or " + own_folder +
+               " on another disk";
     case Advice::Remove:
         return "remove it and start Rivozor again";
     case Advice::AskAdministrator:
@@ -126,6 +134,7 @@ std::wstring BoxAdvice(const StartRefusal& refusal)
     switch (AdviceFor(refusal)) {
     case Advice::OwnTemporaryFolder: return GetLangText(IDS_START_DO_OWN_TMPDIR);
     case Advice::MakeRoom: return GetLangText(IDS_START_DO_MAKE_ROOM);
+    case Advice::FreeQuota: return GetLangText(IDS_START_DO_FREE_QUOTA);
     case Advice::Remove: return GetLangText(IDS_START_DO_REMOVE);
     case Advice::AskAdministrator: return GetLangText(IDS_START_DO_ASK_ADMIN);
     case Advice::AskOwner:
@@ -177,6 +186,8 @@ std::wstring BoxWhy(const StartRefusal& refusal)
 {
     if (Full(refusal))
         return GetLangText(IDS_START_WHY_FULL);
+    if (OverQuota(refusal))
+        return GetLangText(IDS_START_WHY_QUOTA);
     if (refusal.changing)
         return GetLangText(IDS_START_WHY_CHANGING);
     switch (refusal.fault) {
@@ -232,9 +243,10 @@ const std::wstring& BoxHead(StartRefusal::Place place)
 std::string RefusedStartLine(const StartRefusal& refusal)
 {
     const std::string what = LineHead(refusal.place);
-    // The folders named, in the advice and in the reason too, are shown as every name is: a
-    // command's word is already shown as itself.
-    return platform::ShownName("rivozor: " + what + refusal.folder + ": " + refusal.why + ": " + LineAdvice(refusal));
+    // The folders named, in the reason and the advice too, are shown as every name is; the reason
+    // names them as they are. A command's word is to be pasted as it is, and shows as itself.
+    return "rivozor: " + what + platform::ShownName(refusal.folder) + ": " + platform::ShownName(refusal.why) + ": " +
+           LineAdvice(refusal);
 }
 
 void SayRefusedStart(const StartRefusal& refusal)

@@ -21,11 +21,12 @@ struct StartRefusal {
     };
     Place place = Place::LockFolder;
     std::string folder;
-    std::string why;  // in a few English words, naming what is at fault
+    std::string why;  // in a few English words, naming what is at fault (a folder as it is)
     platform::OwnFolderFault fault = platform::OwnFolderFault::System;
     struct stat found {};  // InTheWay: what is at the folder's name
     uid_t user = 0;        // who starts: what they may remove themselves
-    int error = 0;         // System, or Above with unread: the system's number for why (ENOSPC: the disk is full)
+    int error = 0;         // System, or Above with unread: the system's number for why (ENOSPC: the disk
+                           // is full; EDQUOT: the user's disk quota is)
     // The owner at fault is one that this user namespace does not map: nobody to name or ask.
     bool owner_unknown = false;
     // Above: who else may change the folder `above` on the way is not known, as what should tell

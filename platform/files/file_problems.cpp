@@ -262,7 +262,9 @@ void Tell(const Named& file, const FileFaults& faults)
             lines.push_back(remedy);
         const std::string name =
             link.empty() ? PrintedName(file.path) : PrintedName(link) + " (a link to " + PrintedName(file.path) + ")";
-        std::fprintf(stderr, "rivozor: cannot use %s: %s%s\n", name.c_str(), ShownName(Joined(lines, "; ")).c_str(),
+        // The reasons name what they quote as shown already, and the remedy's command is to be
+        // pasted as it is.
+        std::fprintf(stderr, "rivozor: cannot use %s: %s%s\n", name.c_str(), ShownLine(Joined(lines, "; ")).c_str(),
                      joins);
         if (!log.sink) {
             log.undelivered.push_back(problem);

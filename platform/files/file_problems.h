@@ -61,7 +61,8 @@ struct FileFaults {
 // own copy is removed, a package's file restored, a build tree's built again.
 // A link is named as the program reads it and by the file it leads to, the one read, and a path
 // by the way a user would type it; standard error gets no control characters, and a name too
-// long to read shortened. Each line of what is a fault of its own.
+// long to read shortened. Each line of what is a fault of its own; a name it quotes is shown in
+// it already (ShownName), and the line is marked as a line is (ShownLine).
 void ReportFileProblem(const std::string& path, const std::string& what, const std::string& topic = {});
 void ReportFileFaults(const std::string& path, const FileFaults& faults);
 

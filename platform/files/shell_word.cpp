@@ -31,11 +31,12 @@ std::vector<std::string_view> Characters(std::string_view path)
     return characters;
 }
 
-// Whether the character is shown as itself: a mark in its place would be no part of the name.
+// Whether the character is shown as itself in the line that offers the command: a mark in its
+// place would be no part of the name.
 bool ShownAsItself(std::string_view character)
 {
     const std::string text(character);
-    return ShownName(text) == text;
+    return ShownLine(text) == text;
 }
 
 std::string Quoted(std::string_view text)

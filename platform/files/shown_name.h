@@ -2,12 +2,26 @@
 // A file's name, or any other outside name, as a person reads it, in a box and on standard error
 // alike: one rule for every name shown. A name is bytes, and a desktop's names are UTF-8
 // whatever the locale says (a session started under LANG=C shows the same folders): they are
-// read as UTF-8 always, never in the locale's code set. A byte that is no part of a UTF-8
-// character is shown as \xNN; a character that draws nothing or reorders what follows it (a
-// bidirectional control, a zero-width or other invisible character, a line or paragraph
-// separator) as \uNNNN (\UNNNNNNNN above U+FFFF), so that the name stays findable and two names
-// do not look alike; a control character, which would end a line, order the terminal or draw
-// nothing, as ?.
+// read as UTF-8 always, never in the locale's code set.
+//
+// The shown form is one-to-one: two names never show alike, and the name can be read back
+// from it. Every backslash in it begins a mark, so that a name's own backslash is shown as two
+// (\\), and a name that holds the text "\xE9" or "\u202E" is told from one that holds that byte
+// or that character:
+// - a byte that is no part of a UTF-8 character: \xNN;
+// - a control character, which would end a line, order a terminal or draw nothing: \u00NN
+//   (DEL and the C1 controls too), never a '?', which is a name's own '?';
+// - a character that draws nothing or reorders what follows it (a bidirectional control, a
+//   zero-width or other invisible character, a line or paragraph separator): \uNNNN
+//   (\UNNNNNNNN above U+FFFF);
+// - a space that looks like the plain space (U+00A0, U+1680, U+2000..U+200A, U+202F, U+205F, and
+//   U+3000 where it is not beside Chinese or Japanese text, where it is the space of that
+//   text): \uNNNN;
+// - a space that ends the name, which a box shows as nothing: \u0020 (\u3000);
+// - a name shortened in the middle shows one ellipsis where its middle was; an ellipsis of its
+//   own in what is left is shown as \u2026. A shortened name is one-to-one in its start and its
+//   end alone.
+// Every other character is shown as itself.
 
 #include <cstddef>
 #include <limits>
@@ -28,5 +42,13 @@ std::wstring ShownNameText(const std::string& name, size_t most = std::numeric_l
 // one, else where the line is full; shortened in the middle as little as it takes to fit in as
 // many lines as there are.
 std::wstring ShownNameLines(const std::string& name, size_t width, size_t lines);
+
+// A line of the program's words that holds names shown already and commands offered to paste
+// (see shell_word.h), or a damaged file's text: a control character, a stray byte, an invisible
+// character or a look-alike space in it is marked as in a name, so that nothing in it orders a
+// terminal or hides, while a backslash stays as it is: the marks of the names in it and the
+// quoting of its commands are read as they are.
+std::string ShownLine(const std::string& line);
+std::wstring ShownLineText(const std::string& line);
 
 }  // namespace platform

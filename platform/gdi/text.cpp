@@ -261,6 +261,8 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format)
             painter.setPen(colour);
             const QPoint baseline(left, y + metrics.ascent());
             painter.drawText(baseline, line);
+            if (platform::detail::WatchingDrawnTexts())
+                platform::detail::NoteDrawnText(line.toStdWString());
             if (lines.size() == 1 && platform::detail::WatchingCutTexts()) {
                 QRect bounds(rect->left, rect->top, box_width, rect->bottom - rect->top);
                 if (format & DT_NOCLIP)

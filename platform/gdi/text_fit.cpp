@@ -6,13 +6,45 @@
 
 namespace {
 
-std::atomic<bool> g_cut_watching{false};
-std::mutex g_cut_mutex;
+// What a watch has noted while it is on; windows paint on the toolkit's thread, tests read on
+// theirs.
+template <typename Item>
+class Watch {
+public:
+    bool On() const { return on_; }
+    void Set(bool on)
+    {
+        on_ = on;
+        if (!on)
+            Take();
+    }
+    std::vector<Item> Take()
+    {
+        std::lock_guard lock(mutex_);
+        return std::exchange(items_, {});
+    }
+    void Note(Item item)
+    {
+        std::lock_guard lock(mutex_);
+        items_.push_back(std::move(item));
+    }
+
+private:
+    std::atomic<bool> on_{false};
+    std::mutex mutex_;
+    std::vector<Item> items_;
+};
+
 // Never destroyed: a window may paint as another object ends at the process's exit.
-std::vector<platform::CutText>& Noted()
+Watch<platform::CutText>& CutWatch()
 {
-    static auto* noted = new std::vector<platform::CutText>();
-    return *noted;
+    static auto* watch = new Watch<platform::CutText>();
+    return *watch;
+}
+Watch<std::wstring>& DrawnWatch()
+{
+    static auto* watch = new Watch<std::wstring>();
+    return *watch;
 }
 // Windows paint on the thread of the toolkit's windows alone.
 thread_local HWND t_painter = nullptr;
@@ -21,18 +53,13 @@ thread_local HWND t_painter = nullptr;
 
 namespace platform {
 
-void WatchCutTexts(bool on)
-{
-    g_cut_watching = on;
-    if (!on)
-        TakeCutTexts();
-}
+void WatchCutTexts(bool on) { CutWatch().Set(on); }
 
-std::vector<CutText> TakeCutTexts()
-{
-    std::lock_guard lock(g_cut_mutex);
-    return std::exchange(Noted(), {});
-}
+std::vector<CutText> TakeCutTexts() { return CutWatch().Take(); }
+
+void WatchDrawnTexts(bool on) { DrawnWatch().Set(on); }
+
+std::vector<std::wstring> TakeDrawnTexts() { return DrawnWatch().Take(); }
 
 TextPainterScope::TextPainterScope(HWND window) : previous_(std::exchange(t_painter, window)) {}
 
@@ -40,13 +67,16 @@ TextPainterScope::~TextPainterScope() { t_painter = previous_; }
 
 namespace detail {
 
-bool WatchingCutTexts() { return g_cut_watching; }
+bool WatchingCutTexts() { return CutWatch().On(); }
 
 void NoteCutText(std::wstring text, const RECT& rect, const RECT& ink, bool elided)
 {
-    std::lock_guard lock(g_cut_mutex);
-    Noted().push_back(CutText{t_painter, std::move(text), rect, ink, elided});
+    CutWatch().Note(CutText{t_painter, std::move(text), rect, ink, elided});
 }
+
+bool WatchingDrawnTexts() { return DrawnWatch().On(); }
+
+void NoteDrawnText(std::wstring text) { DrawnWatch().Note(std::move(text)); }
 
 }  // namespace detail
 

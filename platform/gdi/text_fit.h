@@ -1,8 +1,9 @@
 #pragma once
-// A watch over cut text, for tests: while it is on, DrawText notes each single line it draws
-// without an ellipsis whose glyphs reach out of the rectangle given (out of the surface, for
-// DT_NOCLIP), with the window whose paint drew it: a user reads such a line only in part. It
-// notes too each line it shortens with an ellipsis, which a user reads whole nowhere on screen.
+// Watches over the text drawn, for tests and the lab's driver. The watch over cut text: while it
+// is on, DrawText notes each single line it draws without an ellipsis whose glyphs reach out of
+// the rectangle given (out of the surface, for DT_NOCLIP), with the window whose paint drew it:
+// a user reads such a line only in part. It notes too each line it shortens with an ellipsis,
+// which a user reads whole nowhere on screen.
 
 #include "gdi/gdi_handles.h"
 
@@ -23,6 +24,13 @@ void WatchCutTexts(bool on);
 // The lines noted since the last call.
 std::vector<CutText> TakeCutTexts();
 
+// A watch over what is drawn, for tests: while it is on, DrawText notes each line it draws as
+// a user reads it (its "&" marks taken out where the format asks for that, an ellipsis put in).
+// A test reads there what the screen shows, not what a control was given.
+void WatchDrawnTexts(bool on);
+// The lines noted since the last call, in the order drawn.
+std::vector<std::wstring> TakeDrawnTexts();
+
 // Text drawn while the scope lasts is the named window's; scopes nest.
 class TextPainterScope {
 public:
@@ -39,6 +47,8 @@ namespace detail {
 
 bool WatchingCutTexts();
 void NoteCutText(std::wstring text, const RECT& rect, const RECT& ink, bool elided);
+bool WatchingDrawnTexts();
+void NoteDrawnText(std::wstring text);
 
 }  // namespace detail
 

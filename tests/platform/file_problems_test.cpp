@@ -182,7 +182,8 @@ TEST_F(FileProblems, StandardErrorGetsNoControlCharacters)
     platform::ReportFileProblem((folder_ / "etc/Rivozor.ini").string(),
                                 std::string("line 1: \x1b]0;title\x07 and \0 after \xff\xe2\x80\xae.", 36));
     const std::string printed = testing::internal::GetCapturedStderr();
-    EXPECT_NE(printed.find("line 1: ?]0;title? and ? after \\xFF\\u202E.\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("line 1: \\u001B]0;title\\u0007 and \\u0000 after \\xFF\\u202E.\n"), std::string::npos)
+        << printed;
 }
 
 // One read of a file of many faults is one line on standard error: its first reasons and a count

@@ -55,6 +55,8 @@ TEST_F(ShellWord, NamesExactlyThePathAndRunsNothingElse)
         {"a terminal's order", "a\x1B]0;OWNED\x07;touch PWNED;b", "\"$(printf -- 'a\\033]0;OWNED\\007;touch PWNED;b')\""},
         {"a stray byte", "caf\xE9 x", "\"$(printf -- 'caf\\351 x')\""},
         {"a right-to-left override", "a\xE2\x80\xAEtxt.exe", "\"$(printf -- 'a\\342\\200\\256txt.exe')\""},
+        {"a backslash, itself in quotes", "a\\b c", "'a\\b c'"},
+        {"a no-break space, which passes for a space", "a\xC2\xA0" "b", "\"$(printf -- 'a\\302\\240b')\""},
         {"backslashes, percent signs and a quote beside a mark", "\\n%s%%\x01'", nullptr},
         {"a leading dash", "-n\x01", nullptr},
         {"a line end inside", "a\nb", nullptr},
@@ -63,9 +65,10 @@ TEST_F(ShellWord, NamesExactlyThePathAndRunsNothingElse)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         const std::string word = platform::ShellWord(row.name);
-        if (row.word != nullptr)
+        if (row.word != nullptr) {
             EXPECT_EQ(word, row.word);
-        EXPECT_EQ(platform::ShownName(word), word) << "a byte of the word would be shown otherwise";
+        }
+        EXPECT_EQ(platform::ShownLine(word), word) << "a byte of the word would be shown otherwise";
         EXPECT_EQ(MadeBy(word), std::set<std::string>{row.name});
         fs::remove_all(scratch_);
         fs::create_directories(scratch_);

@@ -18,7 +18,7 @@ TEST(LangKeys, AreTheKeysOfTheDataEachHoldingItsOwnNameInDeclarationOrder)
 {
     const std::vector<KeyRecord> data = ReadKeyData();
     const std::vector<CompiledKey>& keys = CompiledKeys();
-    ASSERT_EQ(data.size(), 819u);
+    ASSERT_EQ(data.size(), 823u);
     ASSERT_EQ(keys.size(), data.size());
     std::set<std::wstring> names;
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -53,7 +53,8 @@ TEST(LangKeys, KeySetRunsThroughTheAreasInTheirOrder)
         {781, IDS_FILE_NOT_SAVED},          {785, IDS_SAVE_SYSTEM_REASON},
         {787, IDS_SAVE_TEMPORARY_REFUSED},  {789, IDS_SAVE_TEMPORARY_READ_ONLY},
         {790, IDS_START_LOCK_FOLDER},       {804, IDS_START_DO_CLOSE},
-        {812, IDS_START_DO_TMPDIR_IN_TMP},
+        {812, IDS_START_DO_TMPDIR_IN_TMP},  {813, IDS_SAVE_QUOTA_FULL},
+        {816, IDS_START_DO_FREE_QUOTA},
     };
     const std::vector<CompiledKey>& keys = CompiledKeys();
     for (const Row& row : rows)

@@ -25,7 +25,8 @@ TEST(UnsavedFile, EachReasonInItsWordsTheNameWhole)
         std::wstring reason;
     } rows[] = {
         {ENOSPC, GetLangText(IDS_SAVE_NO_SPACE)},
-        {EDQUOT, GetLangText(IDS_SAVE_NO_SPACE)},
+        // The disk may have room while the user's quota on it has none.
+        {EDQUOT, L"Your disk quota on its disk is used up."},
         {EACCES, GetLangText(IDS_SAVE_NOT_PERMITTED)},
         {EPERM, GetLangText(IDS_SAVE_NOT_PERMITTED)},
         {EROFS, GetLangText(IDS_SAVE_READ_ONLY)},
@@ -60,8 +61,9 @@ TEST(UnsavedFile, AReasonMetInTheTemporaryFolderNamesIt)
         {EACCES, "/var/tmp", L"Permission denied: you may not write to the temporary folder /var/tmp."},
         {EROFS, "/var/tmp", L"The temporary folder /var/tmp is on a read-only disk."},
         {EIO, "/var/tmp", L"The temporary folder /var/tmp cannot be used: " + Widened(std::strerror(EIO))},
+        {EDQUOT, "/var/tmp", L"Your disk quota on the disk of the temporary folder /var/tmp is used up."},
         // The folder shares its line with the reason.
-        {EDQUOT, longFolder, L"There is no space left in the temporary folder " +
+        {ENOSPC, longFolder, L"There is no space left in the temporary folder " +
                                  platform::ShownNameText(longFolder, 48) + L"."},
     };
     for (const auto& row : rows) {
@@ -82,9 +84,10 @@ TEST(UnsavedFile, ANamesControlCharactersAreShownAsMarks)
     testing::internal::CaptureStderr();
     const std::wstring text = TellUnsavedFile(IDS_FILE_NOT_SAVED, "/tmp/a\nb\x1b[31m\u202Etxt.exe", ENOSPC, "/t\x1b]0;x\x07");
     const std::string told = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(text, L"The file could not be saved:\n/tmp/a?b?[31m\\u202Etxt.exe\n"
-                    L"There is no space left in the temporary folder /t?]0;x?.");
-    EXPECT_EQ(told, std::string("rivozor: cannot save /tmp/a?b?[31m\\u202Etxt.exe: in the temporary folder /t?]0;x?: ") +
+    EXPECT_EQ(text, L"The file could not be saved:\n/tmp/a\\u000Ab\\u001B[31m\\u202Etxt.exe\n"
+                    L"There is no space left in the temporary folder /t\\u001B]0;x\\u0007.");
+    EXPECT_EQ(told, std::string("rivozor: cannot save /tmp/a\\u000Ab\\u001B[31m\\u202Etxt.exe: in the temporary folder "
+                                "/t\\u001B]0;x\\u0007: ") +
                         std::strerror(ENOSPC) + "\n");
 }
 

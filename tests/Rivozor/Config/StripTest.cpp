@@ -1,10 +1,13 @@
 // The NVR strip against the hub: what it shows of the active NVR and when it notices changes.
 #include "CDlgNVRInfo.h"
 #include "CNVRCommand.h"
+#include "DrawnTexts.h"
 #include "PageTestTools.h"
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -53,6 +56,22 @@ TEST_F(Strip, AnAddressChangeIsShownWithinASecond)
     EXPECT_EQ(strip->AddressText(), before);
     Advance(1);
     EXPECT_EQ(strip->AddressText(), L"127.0.0.99:" + std::to_wstring(state.system.mediaPort));
+}
+
+// The strip's row draws the NVR's name as the NVR gives it: an "&" alone, two together or one at
+// the end is a letter.
+TEST_F(Strip, NamesAreDrawnAsWritten)
+{
+    for (const std::string name : {"R&D", "A&&B", "nvr&"}) {
+        SCOPED_TRACE(name);
+        ChangeRecord([&](NVRRecord& r) {
+            std::memset(r.Name, 0, sizeof r.Name);
+            std::memcpy(r.Name, name.data(), name.size());
+        });
+        Advance(1000);
+        const std::vector<std::wstring> drawn = uidrive::TextsDrawnIn(strip->GetSafeHwnd());
+        EXPECT_TRUE(uidrive::HoldsLine(drawn, std::wstring(name.begin(), name.end()))) << uidrive::Listed(drawn);
+    }
 }
 
 TEST_F(Strip, NamesOfSixtyBytesAndShorterOnes)

@@ -1,5 +1,6 @@
 // The log tab page against nvrsim over TCP: days, queries and paging, reserve days.
 #include "CDlgNVRLog.h"
+#include "DrawnTexts.h"
 #include "DroppedList.h"
 #include "LangText.h"
 #include "LogPageShown.h"
@@ -326,6 +327,27 @@ TEST_F(LogPage, ClosingTheTypeListByItsKeyTakesTheHighlightedLine)
         uidrive::PressKey(row.key, row.modifiers);
         EXPECT_FALSE(type.GetDroppedState());
         EXPECT_EQ(type.GetCurSel(), row.chosen);
+    }
+}
+
+// An entry's text names an account, a camera or a group as the NVR has it: the list draws an "&"
+// in it as written, alone, two together or one at the end, in both languages.
+TEST_F(LogPage, NamesInEntriesAreDrawnAsWritten)
+{
+    const std::string names[] = {"R&D", "A&&B", "cam&"};
+    for (const std::string& name : names)
+        state.settings.log.push_back({"20121220101010", 2, 0x02000008, 1, 0, name});
+    for (pagetest::Language language : pagetest::kBothLanguages) {
+        UseLanguage(language);
+        OpenLogPage();
+        ASSERT_EQ(page->LogList().GetItemCount(), 3);
+        const std::vector<std::wstring> drawn = uidrive::TextsDrawnIn(page->LogList().GetSafeHwnd());
+        for (const std::string& name : names) {
+            std::wstring entry = GetLangText(IDS_LOGEVS_ADDACC_W);
+            entry.replace(entry.find(L"%s"), 2, std::wstring(name.begin(), name.end()));
+            EXPECT_TRUE(uidrive::HoldsLine(drawn, entry)) << name << " in " << uidrive::Listed(drawn);
+        }
+        page->DestroyWindow();
     }
 }
 

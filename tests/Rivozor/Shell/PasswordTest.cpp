@@ -1,5 +1,4 @@
 // The password popup of a listed NVR, against nvrsim on 127.x.
-#include "CDlgAddNVR.h"
 #include "CDlgNVRPassword.h"
 #include "CfgErrorText.h"
 #include "FocusRound.h"
@@ -14,21 +13,6 @@ namespace {
 class PasswordTest : public ShellTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override { StartShell(GetParam()); }
-    // An NVR in the hub's list, added by address.
-    CNVRCmdIntra* ListedNvr()
-    {
-        const uint16_t port = StartNvr();
-        CDlgAddNVR add(nullptr);
-        EXPECT_TRUE(add.Create(CDlgAddNVR::IDD, nullptr));
-        add.ShowWindow(SW_SHOW);
-        add.AddressEdit().SetWindowText(NvrAddressText().c_str());
-        add.PortEdit().SetWindowText(std::to_wstring(port).c_str());
-        add.PasswordEdit().SetWindowText(L"admin");
-        uidrive::Click(add.ConnectButton().GetSafeHwnd());
-        EXPECT_TRUE(Wait([&] { return !add.IsWindowVisible(); }));
-        const auto list = hub.GetNVRList();
-        return list.empty() ? nullptr : list.front();
-    }
     std::unique_ptr<CDlgNVRPassword> Open(CNVRCmdIntra* intra, bool deviceCode)
     {
         auto popup = std::make_unique<CDlgNVRPassword>(intra, deviceCode, nullptr);

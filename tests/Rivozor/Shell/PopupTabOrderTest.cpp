@@ -130,16 +130,7 @@ TEST_F(PopupTabOrder, EveryPopupTabsInTheOrderItShowsAndReachesEveryControl)
             pagetest::ExpectTabGoesOnAfterACapital(fields[i], fields[i + 1]);
         add.DestroyWindow();
     }
-    const uint16_t port = StartNvr();
-    CDlgAddNVR add(nullptr);
-    ASSERT_TRUE(add.Create(CDlgAddNVR::IDD, nullptr));
-    add.ShowWindow(SW_SHOW);
-    add.AddressEdit().SetWindowText(NvrAddressText().c_str());
-    add.PortEdit().SetWindowText(std::to_wstring(port).c_str());
-    add.PasswordEdit().SetWindowText(L"admin");
-    uidrive::Click(add.ConnectButton().GetSafeHwnd());
-    ASSERT_TRUE(Wait([&] { return !add.IsWindowVisible(); }));
-    ASSERT_FALSE(hub.GetNVRList().empty());
+    ASSERT_NE(ListedNvr(), nullptr);
     for (const bool deviceCode : {false, true}) {
         SCOPED_TRACE(deviceCode ? "password with the device code" : "password");
         CDlgNVRPassword popup(hub.GetNVRList().front(), deviceCode, nullptr);

@@ -871,13 +871,19 @@ const RefusedCase kRefused[] = {
      kLockFileEn + L"Each time Rivozor locked it, another file had taken its name: a program renames files in its "
                    L"folder.\n" + kAgainEn,
      kLockFileZh + L"Rivozor 每次锁定它时，它的名称都已被另一个文件占用：有程序在重命名其文件夹中的文件。\n" + kAgainZh},
-    // A full disk is known by its number, in whatever words the system gives it.
+    // A quota used up is known by its number, in whatever words the system gives it, and told as
+    // the user's: the disk may have room.
     {"quota-full-in-other-words",
      {Place::LockFolder, "/tmp/rivozor-1000", "Disk quota exceeded (in the system's language)", Fault::System, {}, 1000,
       EDQUOT},
-     kLockLine + "Disk quota exceeded (in the system's language): make room on the disk of /tmp, or " + kOwnTmpdir +
-         " on another disk",
-     kLockEn + kMakeRoomEn, kLockZh + kMakeRoomZh},
+     kLockLine + "Disk quota exceeded (in the system's language): make room within your disk quota on the disk of "
+                 "/tmp (remove files of yours there, or ask the administrator for a larger quota), or " +
+         kOwnTmpdir + " on another disk",
+     kLockEn + L"Your disk quota on its disk is used up.\nRemove files of yours from that disk or ask the "
+               L"administrator for a larger quota, or start Rivozor with TMPDIR set to a folder of your own on "
+               L"another disk.",
+     kLockZh + L"您在它所在磁盘上的磁盘配额已用完。\n请删除您在该磁盘上的文件，或请管理员提高您的配额，或将 TMPDIR "
+               L"设为另一磁盘上您自己的文件夹，然后重新启动 Rivozor。"},
     {"toolkit-folder-full",
      {Place::ToolkitFolder, "/tmp", "No space left on device", Fault::System, {}, 1000, ENOSPC},
      "rivozor: cannot make a runtime folder for the toolkit in /tmp: No space left on device: make room on the disk "

@@ -113,9 +113,9 @@ TEST_F(HostileFolderName, TheLineOrdersNoTerminalAndItsCommandActsOnThatFolderAl
     for (const char c : line)
         EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << "a control byte in " << line;
     EXPECT_EQ(line.find("\xE2\x80\xAE"), std::string::npos) << line;
-    EXPECT_EQ(platform::ShownName(line), line) << "every byte shown as itself";
+    EXPECT_EQ(platform::ShownLine(line), line) << "every byte shown as itself";
     const std::string shown = platform::ShownName(lock_.string());
-    EXPECT_NE(shown.find("a?]0;OWNED? b\\xFF\\u202E;touch PWNED;c/rivozor-"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("a\\u001B]0;OWNED\\u0007 b\\xFF\\u202E;touch PWNED;c/rivozor-"), std::string::npos) << shown;
     EXPECT_TRUE(line.starts_with("rivozor: cannot keep the running-copy lock in " + shown + ": ")) << line;
 
     // The command offered, pasted into a shell in the scratch folder.
@@ -143,7 +143,7 @@ TEST_F(HostileFolderName, TheBoxShowsTheNameMarked)
         for (const wchar_t c : box.text)
             EXPECT_FALSE((c < 0x20 && c != L'\n') || (c >= 0x7F && c < 0xA0) || c == 0x202E || c == 0xFFFD)
                 << "U+" << std::hex << static_cast<unsigned>(c);
-        EXPECT_NE(box.text.find(L"a?]0;OWNED? b\\xFF\\u202E;touch PWNED;c/rivozor-"), std::wstring::npos);
+        EXPECT_NE(box.text.find(L"a\\u001B]0;OWNED\\u0007 b\\xFF\\u202E;touch PWNED;c/rivozor-"), std::wstring::npos);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
 
+#include "CDlgAddNVR.h"
+
 #include "IPv4Text.h"
 #include "SimNvrRest.h"
 #include "platform/net/LocalAddresses.h"
@@ -56,6 +58,21 @@ uint16_t ShellTest::StartNvr()
     EXPECT_NE(port, 0);
     EXPECT_EQ(server->StartUdp(port), port);
     return port;
+}
+
+CNVRCmdIntra* ShellTest::ListedNvr()
+{
+    const uint16_t port = StartNvr();
+    CDlgAddNVR add(nullptr);
+    EXPECT_TRUE(add.Create(CDlgAddNVR::IDD, nullptr));
+    add.ShowWindow(SW_SHOW);
+    add.AddressEdit().SetWindowText(NvrAddressText().c_str());
+    add.PortEdit().SetWindowText(std::to_wstring(port).c_str());
+    add.PasswordEdit().SetWindowText(L"admin");
+    uidrive::Click(add.ConnectButton().GetSafeHwnd());
+    EXPECT_TRUE(Wait([&] { return !add.IsWindowVisible(); }));
+    const auto list = hub.GetNVRList();
+    return list.empty() ? nullptr : list.front();
 }
 
 void ShellTest::Rest()

@@ -68,6 +68,9 @@ protected:
 
     // nvrsim on this test's address, TCP and UDP on one port; the port.
     uint16_t StartNvr();
+    // nvrsim started and added by address as a user adds it in the add-by-address popup, with its
+    // password: the hub's first NVR, null when it was not listed.
+    CNVRCmdIntra* ListedNvr();
     uint32_t NvrAddress() const { return rivozor::test::LoopbackAddressValue(0); }
     std::wstring NvrAddressText() const;
     std::string Suffix() const { return language_ == 2052 ? "zh" : "en"; }
