@@ -1,10 +1,11 @@
 // Cost of DrawText a line, on the cells of a log page: a call draws one cell, taking the five
 // cells of a row (date, time, type, event, source) in turn, on a bitmap as a window's paint
-// does. By font: the English page's face and the Chinese page's, each with its language's texts
-// (families named as installed, so that every build draws with the same ones). By case:
+// does. By font: the English page's face and the Chinese page's at the list's size, each with its
+// language's texts (families named as installed, so that every build draws with the same ones),
+// and the English one larger. By case:
 //   cell    - the log list's format in a row as high as the list makes it
 //   elided  - the same in a column narrower than each text, shortened by its ellipsis
-//   tight   - a row lower than the face's line, where the line is placed by its glyphs
+//   tight   - a row 2 pixels lower than the face's line, where the line is placed by its glyphs
 //   noclip  - DT_NOCLIP, placed by the face's ascent alone
 // Run with QT_QPA_PLATFORM=offscreen.
 #include <benchmark/benchmark.h>
@@ -29,11 +30,12 @@ const Row kChinese = {L"2026-12-14", L"10:31:07", L"报警", L"摄像机 Recepti
 struct Face {
     const char* name;
     const wchar_t* family;
+    LONG pixels;  // 14: the list's font, 10.5 points
     const Row* row;
 };
-const Face kFaces[] = {{"Carlito", L"Carlito", &kEnglish}, {"Liberation Serif", L"Liberation Serif", &kChinese}};
-
-constexpr LONG kPixels = 14;  // the list's font, 10.5 points
+const Face kFaces[] = {{"Carlito 14 px", L"Carlito", 14, &kEnglish},
+                       {"Liberation Serif 14 px", L"Liberation Serif", 14, &kChinese},
+                       {"Carlito 16 px", L"Carlito", 16, &kEnglish}};
 constexpr UINT kCell = DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
 
 enum Case : int { kFits, kElided, kTight, kNoClip };
@@ -41,11 +43,11 @@ const char* const kCaseNames[] = {"cell", "elided", "tight", "noclip"};
 
 class Surface {
 public:
-    explicit Surface(const wchar_t* family)
+    explicit Surface(const Face& face)
     {
         LOGFONTW description{};
-        description.lfHeight = -kPixels;
-        std::wcsncpy(description.lfFaceName, family, LF_FACESIZE - 1);
+        description.lfHeight = -face.pixels;
+        std::wcsncpy(description.lfFaceName, face.family, LF_FACESIZE - 1);
         font_ = CreateFontIndirectW(&description);
         dc_ = CreateCompatibleDC(nullptr);
         bitmap_ = CreateCompatibleBitmap(nullptr, 880, 40);
@@ -84,9 +86,9 @@ void BM_DrawTextLogCell(benchmark::State& state)
 {
     const Face& face = kFaces[state.range(0)];
     const auto which = static_cast<Case>(state.range(1));
-    Surface surface(face.family);
-    // The list's rows are a line and 4 pixels high; the tight row is 16, as the skin's smallest.
-    const int height = which == kTight ? 16 : surface.line() + 4;
+    Surface surface(face);
+    // The list's rows are a line and 4 pixels high.
+    const int height = which == kTight ? surface.line() - 2 : surface.line() + 4;
     const int width = which == kElided ? 40 : 300;
     const UINT format = which == kNoClip ? kCell | DT_NOCLIP : kCell;
     size_t cell = 0;
@@ -98,7 +100,7 @@ void BM_DrawTextLogCell(benchmark::State& state)
     state.SetLabel(std::string(face.name) + " " + kCaseNames[which]);
 }
 BENCHMARK(BM_DrawTextLogCell)
-    ->ArgsProduct({{0, 1}, {kFits, kElided, kTight, kNoClip}})
+    ->ArgsProduct({{0, 1, 2}, {kFits, kElided, kTight, kNoClip}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
