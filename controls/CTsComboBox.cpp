@@ -67,8 +67,17 @@ void CTsComboBox::SetWindowRect(const RECT* rect, BOOL)
         return;
     MoveWindow(rect->left, rect->top, rect->right - rect->left, 1, TRUE);
     const int height = rect->bottom - rect->top;
-    if (height != 0)
-        SetItemHeight(-1, static_cast<UINT>(height));
+    if (height == 0)
+        return;
+    SetItemHeight(-1, static_cast<UINT>(height));
+    // The closed box is the field and its frame, taller than the rectangle: it stands centred on
+    // the rectangle, as the skin centres a button on its row, so that its text shares a line with
+    // a label placed on the same rectangle.
+    RECT box{0, 0, 0, 0};
+    GetWindowRect(&box);
+    const int margin = (box.bottom - box.top - height) / 2;
+    if (margin > 0)
+        SetWindowPos(nullptr, rect->left, rect->top - margin, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 RECT CTsComboBox::GetArrowRect() const

@@ -40,6 +40,25 @@ constexpr COLORREF kEditBackground = RGB(235, 236, 240);
 constexpr int kLabelFont = 4;
 constexpr int kValueFont = 20;
 
+// Where a line of the control's font has its baseline in its rectangle `rect`, placed as DrawText
+// places a line with `format`.
+int BaselineOf(CWnd& control, const RECT& rect, UINT format)
+{
+    TEXTMETRICW metrics{};
+    CDC* dc = control.GetDC();
+    if (dc == nullptr)
+        return rect.top;
+    const HGDIOBJ old = ::SelectObject(dc->GetSafeHdc(), control.GetFont());
+    ::GetTextMetricsW(dc->GetSafeHdc(), &metrics);
+    ::SelectObject(dc->GetSafeHdc(), old);
+    control.ReleaseDC(dc);
+    if ((format & DT_SINGLELINE) && (format & DT_VCENTER))
+        return rect.top + (rect.bottom - rect.top - metrics.tmHeight) / 2 + metrics.tmAscent;
+    if ((format & DT_SINGLELINE) && (format & DT_BOTTOM))
+        return rect.bottom - metrics.tmHeight + metrics.tmAscent;
+    return rect.top + metrics.tmAscent;
+}
+
 // A text up to its first NUL.
 std::string UpToNul(const std::string& bytes) { return bytes.substr(0, bytes.find('\0')); }
 
@@ -89,7 +108,9 @@ BOOL CDlgNVRInfo::OnInitDialog()
         SkinStatic(label);
         ApplyCtrlFont(label, kLabelFont);
         label->SetTextColor(kTextColour);
-        label->SetText(label->GetText(), DT_RIGHT);
+        // Centred on the row as the values are, a line in either face keeps room about it for
+        // the glyphs that reach past the face's line.
+        label->SetText(label->GetText(), DT_RIGHT | DT_SINGLELINE | DT_VCENTER);
     }
     for (CTsStaticText* value : {&m_version, &m_name, &m_address}) {
         SkinStatic(value);
@@ -97,11 +118,31 @@ BOOL CDlgNVRInfo::OnInitDialog()
     }
     ApplyCtrlRect(&m_serial);
     ApplyCtrlFont(&m_serial, kValueFont);
+    AlignLabels();
     m_editBrush = ::CreateSolidBrush(kEditBackground);
     m_lastClient = GetClientArea();
     Refresh();
     SetTimer(kCheckTimer, kCheckPeriodMs, nullptr);
     return TRUE;
+}
+
+// The labels are in a larger face than their values: each label is moved onto its value's
+// baseline, so that a label and its value read as one line. An edit centres its line as
+// DrawText does.
+void CDlgNVRInfo::AlignLabels()
+{
+    struct Row {
+        CTsStaticText* label;
+        CWnd* value;
+        UINT format;
+    };
+    const Row rows[] = {{&m_nameLabel, &m_name, m_name.GetFormat()},
+                        {&m_serialLabel, &m_serial, DT_SINGLELINE | DT_VCENTER},
+                        {&m_addressLabel, &m_address, m_address.GetFormat()},
+                        {&m_versionLabel, &m_version, m_version.GetFormat()}};
+    for (const Row& row : rows)
+        OffsetChild(row.label, 0, BaselineOf(*row.value, GetChildRect(row.value), row.format) -
+                                      BaselineOf(*row.label, GetChildRect(row.label), row.label->GetFormat()));
 }
 
 void CDlgNVRInfo::Refresh()

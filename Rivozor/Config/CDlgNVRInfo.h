@@ -47,6 +47,7 @@ private:
     void Refresh();
     void CheckChanged();
     void Relayout();
+    void AlignLabels();
 
     CTsStaticText m_serialLabel;
     CEdit m_serial;

@@ -1,5 +1,6 @@
 #include "qt_fonts.h"
 
+#include <QFontMetrics>
 #include <QString>
 #include <QStringList>
 
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -14,6 +16,7 @@ namespace {
 struct FontObject {
     LOGFONTW description;
     QFont font;
+    std::optional<platform::FaceReach> reach;  // measured on first use
 };
 
 // Handles are the objects' addresses; only handles in this table are live.
@@ -49,6 +52,15 @@ QFont MakeQtFont(const LOGFONTW& description)
     font.setUnderline(description.lfUnderline != 0);
     font.setStrikeOut(description.lfStrikeOut != 0);
     return font;
+}
+
+platform::FaceReach MeasureReach(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    const QRect line(0, -metrics.ascent(), 1, metrics.ascent() + metrics.descent());
+    const QRect extremes = metrics.tightBoundingRect(QString::fromUtf8("\u00c5\u00c9\u00ce\u00d6\u00d1gjpqy|_()[]{}@\u20ac"
+                                                                        "\u6444\u50cf\u673a\u8bbe\u7f6e\u5df2\u8fde\u63a5"));
+    return {metrics.tightBoundingRect(QStringLiteral("Hg")), line.united(extremes)};
 }
 
 HFONT Register(const LOGFONTW& description, double point_size)
@@ -107,6 +119,17 @@ const QFont* QtFontOf(HFONT font)
     std::lock_guard lock(g_mutex);
     const FontObject* object = Find(font);
     return object == nullptr ? nullptr : &object->font;
+}
+
+FaceReach FaceReachOf(HFONT font)
+{
+    std::lock_guard lock(g_mutex);
+    FontObject* object = Find(font);
+    if (object == nullptr)
+        return {};
+    if (!object->reach)
+        object->reach = MeasureReach(object->font);
+    return *object->reach;
 }
 
 HFONT CreateFontAtPointSize(const LOGFONTW& font, double point_size)

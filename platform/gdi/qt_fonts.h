@@ -4,12 +4,24 @@
 #include "fonts.h"
 
 #include <QFont>
+#include <QRect>
 
 namespace platform {
 
 // The toolkit font an HFONT draws with; null for an unknown handle. Valid until the
 // handle is deleted.
 const QFont* QtFontOf(HFONT font);
+
+// Where a font's glyphs reach about the baseline, measured once for the font.
+struct FaceReach {
+    QRect capitals;  // its capitals and descenders: the tight box of "Hg"
+    // Its line (ascent above the baseline, descent below) with the glyphs that reach past it:
+    // accented capitals, the deepest descenders and brackets, and the Chinese it draws.
+    QRect extremes;
+};
+
+// Empty rectangles for an unknown handle.
+FaceReach FaceReachOf(HFONT font);
 
 // A font whose size is an exact point size rather than the pixel height of the description.
 HFONT CreateFontAtPointSize(const LOGFONTW& font, double point_size);

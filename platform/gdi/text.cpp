@@ -40,6 +40,12 @@ QFont FontOf(const DcObject& dc)
     return fallback != nullptr ? *fallback : QFont();
 }
 
+// The reach of the glyphs of the font FontOf gives.
+platform::FaceReach FaceReachOf(const DcObject& dc)
+{
+    return platform::QtFontOf(dc.font) != nullptr ? platform::FaceReachOf(dc.font) : platform::FaceReachOf(DefaultFont());
+}
+
 QString ToQString(LPCWSTR text, int count)
 {
     if (text == nullptr)
@@ -135,13 +141,16 @@ QRect InkOf(const QString& line, const QFont& font, QPoint baseline)
 // line is therefore kept inside by the reach of its glyphs above and below the baseline, moved
 // no further than that takes: the reach of its own glyphs and the face's capitals and
 // descenders, so that lines side by side keep one baseline, else of its own glyphs alone; a
-// line whose glyphs cannot fit stays put.
-int BaselineInside(int baseline, const QFont& font, const QString& line, int top, int bottom)
+// line whose glyphs cannot fit stays put. Measuring a line's glyphs lays it out again: where
+// the face's furthest glyphs stay inside, the line is not measured, as nothing would move it.
+int BaselineInside(int baseline, const QFont& font, const platform::FaceReach& face, const QString& line, int top,
+                   int bottom)
 {
+    if (baseline + face.extremes.top() >= top && baseline + face.extremes.bottom() < bottom)
+        return baseline;
     const auto fits = [&](const QRect& reach) { return !reach.isEmpty() && reach.height() <= bottom - top; };
-    const QFontMetrics metrics(font);
-    const QRect own = metrics.tightBoundingRect(line);
-    QRect reach = own.united(metrics.tightBoundingRect(QStringLiteral("Hg")));
+    const QRect own = QFontMetrics(font).tightBoundingRect(line);
+    QRect reach = own.united(face.capitals);
     if (!fits(reach))
         reach = own;
     // The bounding boxes round outwards: where they leave no room the glyphs drawn may still fit.
@@ -255,7 +264,8 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format)
                 left = rect->right - width;
             int y = top + static_cast<int>(i) * line_height;
             if (lines.size() == 1 && !(format & DT_NOCLIP))
-                y = BaselineInside(y + metrics.ascent(), font, line, rect->top, rect->bottom) - metrics.ascent();
+                y = BaselineInside(y + metrics.ascent(), font, FaceReachOf(*object), line, rect->top, rect->bottom) -
+                    metrics.ascent();
             if (object->bk_mode == OPAQUE)
                 painter.fillRect(QRect(left, y, width, line_height), platform::ToQColor(object->bk_colour));
             painter.setPen(colour);

@@ -11,6 +11,8 @@
 #include "gdi/CDC.h"
 #include "gdi/qt_fonts.h"
 #include "ui/commctrl.h"
+#include "ui/common_controls.h"
+#include "ui/field_editor.h"
 #include "ui/paint.h"
 #include "ui/skin_look.h"
 #include "ui/window_ops.h"
@@ -57,8 +59,7 @@ bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix)
 ComboBehaviour::ComboBehaviour(UiWindow& state) : window_(state.handle)
 {
     if (Type() == CBS_DROPDOWN || Type() == CBS_SIMPLE) {
-        edit_ = new QLineEdit(state.widget);
-        edit_->setFrame(false);
+        edit_ = new FieldEditor(state.widget);
         edit_->setText(QString::fromStdWString(state.text));
         state.widget->setFocusProxy(edit_);
         edit_->installEventFilter(this);

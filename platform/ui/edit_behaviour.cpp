@@ -10,6 +10,7 @@
 #include "gdi/gdi_objects.h"
 #include "gdi/qt_fonts.h"
 #include "ui/control_behaviours.h"
+#include "ui/field_editor.h"
 #include "ui/paint.h"
 #include "ui/window_ops.h"
 #include "ui/window_widget.h"
@@ -64,9 +65,8 @@ QStyle* PasswordStyleFor(wchar_t character)
 
 class EditBehaviour : public QObject, public ControlBehaviour {
 public:
-    explicit EditBehaviour(UiWindow& state) : window_(state.handle), line_(new QLineEdit(state.widget))
+    explicit EditBehaviour(UiWindow& state) : window_(state.handle), line_(new FieldEditor(state.widget))
     {
-        line_->setFrame(false);
         line_->setMaxLength(kDefaultLimit);
         line_->setText(QString::fromStdWString(state.text));
         line_->setCursorPosition(0);
@@ -240,9 +240,9 @@ private:
         if (password && line_->style() != PasswordStyleFor(password_char_))
             line_->setStyle(PasswordStyleFor(password_char_));
         line_->setEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
-        Qt::Alignment alignment = Qt::AlignVCenter;
-        alignment |= (style & ES_CENTER) ? Qt::AlignHCenter : (style & ES_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
-        line_->setAlignment(alignment);
+        line_->SetHorizontalAlignment((style & ES_CENTER)  ? Qt::AlignHCenter
+                                      : (style & ES_RIGHT) ? Qt::AlignRight
+                                                           : Qt::AlignLeft);
     }
 
     void SetSelection(int start, int end)
@@ -289,7 +289,7 @@ private:
     }
 
     HWND window_;
-    QPointer<QLineEdit> line_;
+    QPointer<FieldEditor> line_;
     wchar_t password_char_ = kDefaultPasswordChar;
 };
 

@@ -88,13 +88,15 @@ TEST_F(Combos, SelectionShowsTheTextInAnEditableBox)
     EXPECT_EQ(dialog.sorted.SetCurSel(3), CB_ERR);
 }
 
+// The box, its field and frame, stands centred on the rectangle.
 TEST_F(Combos, SkinRectangleSetsTheFieldHeight)
 {
     const RECT field{20, 30, 120, 44};
     dialog.SetCtrlRect(&dialog.sorted, field);
     const RECT placed = dialog.GetChildRect(&dialog.sorted);
     EXPECT_EQ(placed.left, 20);
-    EXPECT_EQ(placed.top, 30);
+    EXPECT_EQ(placed.top, 27);
+    EXPECT_EQ(placed.bottom, 47);
     EXPECT_EQ(placed.right, 120);
     EXPECT_EQ(dialog.sorted.SendMessage(CB_GETITEMHEIGHT, static_cast<WPARAM>(-1)), 14);
     // An entry that leaves the height open keeps the field as it was.

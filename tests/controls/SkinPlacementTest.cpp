@@ -4,6 +4,7 @@
 #include "CTsEditBase.h"
 #include "CTsStaticText.h"
 #include "CTsWComboBox.h"
+#include "TextLine.h"
 
 #include "CControlSetting.h"
 #include "CDialogBase.h"
@@ -16,11 +17,16 @@
 #include "exradio_setting.h"
 #include "font_manager.h"
 #include "static_setting.h"
+#include "gdi/CFont.h"
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <typeindex>
 #include <typeinfo>
 
@@ -160,6 +166,41 @@ TEST_F(SkinPlacement, KindsTakeTheirFontsAndTexts)
     dialog.SetCtrlText(&dialog.label, L"label", 0);
     EXPECT_EQ(dialog.label.GetText(), L"label");
     EXPECT_EQ(dialog.label.GetFont(), font_of(vudo::Font_Normal_Text::kId));
+}
+
+// A label, an edit and a combo box the skin places on one row, in one face, read as one line:
+// the combo box, taller than the row by its frame, stands centred on it, and the edit centres
+// its line as the label does. Rows of either parity, in faces of either parity.
+TEST_F(SkinPlacement, ALabelReadsOnTheLineOfTheBoxesBesideIt)
+{
+    dialog.combo.AddStringW(L"Hx");
+    dialog.combo.SetCurSel(0);
+    dialog.edit.SetWindowText(L"Hx");
+    dialog.SetCtrlText(&dialog.label, L"Hx", 0);
+    CWnd* const controls[] = {&dialog.label, &dialog.edit, &dialog.combo};
+    for (const wchar_t* face : {L"Calibri", L"Times New Roman"}) {
+        for (const int height : {21, 22}) {
+            LOGFONTW description{};
+            description.lfHeight = -14;
+            std::wcsncpy(description.lfFaceName, face, LF_FACESIZE - 1);
+            CFont font;
+            ASSERT_TRUE(font.CreateFontIndirect(&description));
+            const RECT rows[] = {{10, 128, 100, 128 + height}, {110, 128, 200, 128 + height}, {210, 128, 300, 128 + height}};
+            for (int i = 0; i < 3; ++i) {
+                dialog.SetCtrlRect(controls[i], rows[i]);
+                dialog.SetCtrlFont(controls[i], &font);
+            }
+            const int label = uidrive::FirstWordBaseline(dialog.label.GetSafeHwnd());
+            ASSERT_GT(label, 0);
+            const std::string what = ", " + std::to_string(height) + " px, " + QString::fromWCharArray(face).toStdString();
+            EXPECT_EQ(uidrive::FirstWordBaseline(dialog.edit.GetSafeHwnd()), label) << "edit" << what;
+            EXPECT_EQ(uidrive::FirstWordBaseline(dialog.combo.GetSafeHwnd()), label) << "combo box" << what;
+            const RECT box = dialog.GetChildRect(&dialog.combo);
+            EXPECT_EQ(box.top - rows[2].top, rows[2].bottom - box.bottom) << "combo box" << what;
+            for (CWnd* control : controls)
+                dialog.ApplyCtrlFont(control, vudo::Font_Normal_Text::kId);
+        }
+    }
 }
 
 TEST_F(SkinPlacement, NullControlsAreLeftAlone)

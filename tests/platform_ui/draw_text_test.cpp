@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QImage>
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -176,6 +177,62 @@ TEST_F(DrawTextTest, ALineTallerThanItsRectangleShowsTheGlyphsThatFit)
             for (const platform::CutText& cut : platform::TakeCutTexts())
                 ADD_FAILURE() << "format " << format << ": glyphs from " << cut.ink.top << " to " << cut.ink.bottom
                               << " in " << cut.rect.top << " to " << cut.rect.bottom;
+        }
+    }
+    platform::WatchCutTexts(false);
+    DeleteDC(dc);
+}
+
+// The rows in which a line drawn unclipped covers a pixel at least half, as the watch sees them.
+int InkHeight(HDC dc, QImage& surface, const wchar_t* text)
+{
+    surface.fill(Qt::transparent);
+    RECT rect{10, 10, 11, 11};
+    DrawTextW(dc, text, -1, &rect, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    int first = surface.height(), last = -1;
+    for (int y = 0; y < surface.height(); ++y) {
+        for (int x = 0; x < surface.width(); ++x) {
+            if (qAlpha(surface.pixel(x, y)) >= 128)
+                first = std::min(first, y), last = y;
+        }
+    }
+    return last - first + 1;
+}
+
+// A line shows whole in any rectangle as high as its glyphs, whether it is placed by its glyphs
+// or, with room for the face's furthest glyphs, as its face places it: in each face the program
+// names, at each size its skin uses, with accented capitals, deep descenders and Chinese.
+TEST_F(DrawTextTest, ALineShowsWholeInEveryRectangleItsGlyphsFit)
+{
+    QImage surface(400, 80, QImage::Format_ARGB32_Premultiplied);
+    HDC dc = platform::CreateImageDC(&surface);
+    const wchar_t* const texts[] = {L"\x00c5sa's NVR (\x00d6lberg)", L"Reception", L"Jg|y_[]",
+                                    L"\x6444\x50cf\x673a Reception \x5df2\x8fde\x63a5", L"NVR \x8bbe\x7f6e"};
+    platform::WatchCutTexts(true);
+    for (const wchar_t* face : {L"Calibri", L"Times New Roman", L"Arial"}) {
+        for (const LONG pixels : {13, 14, 15, 16, 19, 24}) {
+            LOGFONTW description{};
+            description.lfHeight = -pixels;
+            std::wcsncpy(description.lfFaceName, face, LF_FACESIZE - 1);
+            HFONT font = CreateFontIndirectW(&description);
+            const QFontMetrics metrics(*platform::QtFontOf(font));
+            HGDIOBJ old = SelectObject(dc, font);
+            for (const wchar_t* text : texts) {
+                const QString line = QString::fromWCharArray(text);
+                for (int height = InkHeight(dc, surface, text); height <= metrics.height() + 4; ++height) {
+                    for (const UINT format : {DT_TOP, DT_VCENTER, DT_BOTTOM}) {
+                        RECT rect{10, 10, 390, 10 + height};
+                        DrawTextW(dc, text, -1, &rect, format | DT_SINGLELINE | DT_NOPREFIX);
+                        for (const platform::CutText& cut : platform::TakeCutTexts())
+                            ADD_FAILURE() << line.toStdString() << " in " << QString::fromWCharArray(face).toStdString()
+                                          << ", " << pixels << " px, format " << format << ": glyphs from "
+                                          << cut.ink.top << " to " << cut.ink.bottom << " in " << cut.rect.top
+                                          << " to " << cut.rect.bottom;
+                    }
+                }
+            }
+            SelectObject(dc, old);
+            DeleteObject(font);
         }
     }
     platform::WatchCutTexts(false);

@@ -3,6 +3,7 @@
 #include "CNVRCommand.h"
 #include "DrawnTexts.h"
 #include "PageTestTools.h"
+#include "TextLine.h"
 
 #include <cstring>
 #include <memory>
@@ -95,6 +96,38 @@ TEST_F(Strip, NamesOfSixtyBytesAndShorterOnes)
     });
     Advance(1000);
     EXPECT_EQ(strip->NameText(), L"short");
+}
+
+// Each label is in a larger face than its value and reads on the value's line: in English every
+// pair, in Chinese the address, whose label begins in Latin (ideographs reach below the line).
+TEST_F(Strip, EachLabelStandsOnTheLineOfItsValue)
+{
+    struct Pair {
+        pagetest::Language language;
+        int label;
+        int value;
+    };
+    const Pair pairs[] = {{pagetest::Language::English, 1101, 1107}, {pagetest::Language::English, 1102, 1109},
+                          {pagetest::Language::English, 1104, 1111}, {pagetest::Language::English, 1106, 1112},
+                          {pagetest::Language::Chinese, 1104, 1111}};
+    for (const pagetest::Language language : pagetest::kBothLanguages) {
+        strip->DestroyWindow();
+        UseLanguage(language);
+        ASSERT_TRUE(strip->Create(CDlgNVRInfo::IDD, nullptr));
+        ChangeRecord([](NVRRecord& r) {
+            std::memset(r.Name, 0, sizeof r.Name);
+            std::memcpy(r.Name, "Hall", 4);
+        });
+        Advance(1000);
+        for (const Pair& pair : pairs) {
+            if (pair.language != language)
+                continue;
+            const int label = uidrive::FirstWordBaseline(::GetDlgItem(strip->GetSafeHwnd(), pair.label));
+            ASSERT_GT(label, 0) << pair.label;
+            EXPECT_EQ(uidrive::FirstWordBaseline(::GetDlgItem(strip->GetSafeHwnd(), pair.value)), label)
+                << pair.label << " and " << pair.value << (language == pagetest::Language::Chinese ? " in Chinese" : "");
+        }
+    }
 }
 
 TEST_F(Strip, ASecondNvrNeverGetsTheFirstOnesSerial)

@@ -12,12 +12,14 @@
 #include "PageFixture.h"
 #include "PageHolder.h"
 #include "TLib/Base64.h"
+#include "TextLine.h"
 #include "TreeItems.h"
 #include "UserInput.h"
 #include "textkeys/LangKeys.h"
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -370,6 +372,24 @@ TEST_F(AccountPage, PhotographsInBothLanguages)
         Show(10);
         SelectAccount(20);
         EXPECT_FALSE(Shoot(*page, CDlgNVRAccountSet::IDD, "rights").empty());
+    }
+}
+
+// The account's form reads in lines: each label on the line of the text in the box beside it.
+TEST_F(AccountPage, EachLabelReadsOnTheLineOfItsBox)
+{
+    page.Drop();
+    UseLanguage(pagetest::Language::English);
+    page.Create();
+    Show(9);
+    const HWND form = page->Attributes().GetSafeHwnd();
+    const HWND name = ::GetDlgItem(form, 1162);
+    ASSERT_EQ(uidrive::Click(name), name);
+    uidrive::Type(name, L"nvr");
+    for (const auto& [label, box] : {std::pair{1107, 1162}, std::pair{1216, 1026}}) {
+        const int line = uidrive::FirstWordBaseline(::GetDlgItem(form, label));
+        ASSERT_GT(line, 0) << label;
+        EXPECT_EQ(uidrive::FirstWordBaseline(::GetDlgItem(form, box)), line) << label << " and " << box;
     }
 }
 

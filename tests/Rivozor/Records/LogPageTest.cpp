@@ -6,11 +6,14 @@
 #include "LogPageShown.h"
 #include "ListScrolling.h"
 #include "PageFixture.h"
+#include "TextLine.h"
+#include "UserInput.h"
 #include "textkeys/LangKeys.h"
 #include "ui/window_ops.h"
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -163,6 +166,24 @@ TEST_F(LogPage, HostileEntriesAreCountedButUnknownEventsNotShown)
         EXPECT_NE(cjk.find(std::wstring(42, L'\u65e5') + L"ab"), std::wstring::npos) << cjk.size();
         EXPECT_FALSE(Shoot(*page, CDlgNVRLog::IDD, "rows").empty());
         page->DestroyWindow();
+    }
+}
+
+// The filters read in lines: each label on the line of the text in the box beside it, a typed
+// source ID too.
+TEST_F(LogPage, EachFilterLabelReadsOnTheLineOfItsBox)
+{
+    state.settings.AddSampleLog(10);
+    UseLanguage(pagetest::Language::English);
+    OpenLogPage();
+    const HWND source = ::GetDlgItem(page->GetSafeHwnd(), 1409);
+    ASSERT_EQ(uidrive::Click(source), source);
+    uidrive::Type(source, L"12");
+    const std::pair<int, int> rows[] = {{1399, 1400}, {1294, 1146}, {1405, 1406}, {1407, 1408}, {1410, 1409}};
+    for (const auto& [label, box] : rows) {
+        const int line = uidrive::FirstWordBaseline(page->GetDlgItem(label)->GetSafeHwnd());
+        ASSERT_GT(line, 0) << label;
+        EXPECT_EQ(uidrive::FirstWordBaseline(page->GetDlgItem(box)->GetSafeHwnd()), line) << label << " and " << box;
     }
 }
 
