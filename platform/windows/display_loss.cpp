@@ -67,8 +67,10 @@ bool ConnectionBroken()
     // A program without windows has a core application alone.
     auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     auto* x11 = gui != nullptr ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 != nullptr)
-        return xcb_connection_has_error(x11->connection()) != 0;
+    // The offscreen platform answers as X11 too, with no connection where no X server is.
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection != nullptr)
+        return xcb_connection_has_error(connection) != 0;
     return CompositorFoundGone();
 }
 
