@@ -53,8 +53,8 @@ TEST(LangKeys, KeySetRunsThroughTheAreasInTheirOrder)
         {781, IDS_FILE_NOT_SAVED},          {785, IDS_SAVE_SYSTEM_REASON},
         {787, IDS_SAVE_TEMPORARY_REFUSED},  {789, IDS_SAVE_TEMPORARY_READ_ONLY},
         {790, IDS_START_LOCK_FOLDER},       {804, IDS_START_DO_CLOSE},
-        {812, IDS_START_DO_TMPDIR_IN_TMP},  {813, IDS_SAVE_QUOTA_FULL},
-        {816, IDS_START_DO_FREE_QUOTA},
+        {812, IDS_START_DO_TMPDIR_IN_TMP},  {819, IDS_SAVE_QUOTA_FULL},
+        {822, IDS_START_DO_FREE_QUOTA},
     };
     const std::vector<CompiledKey>& keys = CompiledKeys();
     for (const Row& row : rows)
