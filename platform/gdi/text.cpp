@@ -146,15 +146,18 @@ QRect InkOf(const QString& line, const QFont& font, QPoint baseline)
 int BaselineInside(int baseline, const QFont& font, const platform::FaceReach& face, const QString& line, int top,
                    int bottom)
 {
-    if (baseline + face.extremes.top() >= top && baseline + face.extremes.bottom() < bottom)
+    // A tight box can lie a pixel off the glyphs drawn, either way (a hinted CJK face's).
+    constexpr int kBoxError = 1;
+    if (baseline + face.extremes.top() - kBoxError >= top && baseline + face.extremes.bottom() + kBoxError < bottom)
         return baseline;
     const auto fits = [&](const QRect& reach) { return !reach.isEmpty() && reach.height() <= bottom - top; };
     const QRect own = QFontMetrics(font).tightBoundingRect(line);
     QRect reach = own.united(face.capitals);
     if (!fits(reach))
         reach = own;
-    // The bounding boxes round outwards: where they leave no room the glyphs drawn may still fit.
-    if (!fits(reach))
+    // Where the boxes leave less room than their error, the glyphs drawn decide: they may fit
+    // where the boxes do not, or not where the boxes do.
+    if (reach.height() + 2 * kBoxError > bottom - top)
         reach = InkOf(line, font, QPoint(0, 0));
     return fits(reach) ? std::clamp(baseline, top - reach.top(), bottom - reach.bottom() - 1) : baseline;
 }
