@@ -30,6 +30,7 @@
 DESKTOP_WAIT=${DESKTOP_WAIT:-20}
 DESKTOP_START_WAIT=${DESKTOP_START_WAIT:-60}
 desktop_xvfb_pid=
+desktop_x_inode=
 desktop_wm_pid=
 desktop_folder=
 desktop_tracked=
@@ -119,6 +120,7 @@ desktop_start() {
     2>"$desktop_folder/xvfb.log" {desktop_choosing}>&- &
   desktop_xvfb_pid=$!
   read -r -t "$DESKTOP_WAIT" display <"$desktop_folder/display" || desktop_fail "Xvfb named no display: $(cat "$desktop_folder/xvfb.log")"
+  desktop_x_inode=$(stat -c %i "/tmp/.X11-unix/X$display")
   exec {desktop_choosing}>&-
   export DISPLAY=:$display QT_QPA_PLATFORM=xcb
   unset WAYLAND_DISPLAY
@@ -135,24 +137,24 @@ desktop_start() {
 # Kills the X server as a crash would (or with the signal named), and removes the socket file a
 # crashed server leaves behind, so that its display's number is free for the next test.
 desktop_kill_x() {
-  local number=${DISPLAY#:}
   desktop_running "$desktop_xvfb_pid" || desktop_fail "the X server of $DISPLAY ended before the test ended it"
   kill "-${1:-KILL}" "$desktop_xvfb_pid"
   wait "$desktop_xvfb_pid" 2>/dev/null
   desktop_xvfb_pid=
-  desktop_clear_display "$number"
+  desktop_clear_display
 }
 
-# Removes the socket file of display NUMBER when no server holds it. A server that ends by SIGTERM
-# removes its own, and from then on the number is free: another test may already have started its
-# server there, whose file this one is; a program in a namespace of its own (unshare -n) sees no
-# abstract socket and reaches the server through that file alone. Under the lock of the choice, a
-# server that took the number is either not started or has bound its socket. (With -displayfd the
-# server makes no lock file.)
+# Removes the socket file the test's own server made, where it is left. A server that ends by
+# SIGTERM removes its own, and from then on the number is free: another test may already have
+# started its server there, whose file this one is; a program in a namespace of its own
+# (unshare -n) sees no abstract socket and reaches the server through that file alone. The file
+# is known by its inode, as whether a server listens on it cannot be seen from another network
+# namespace (a lab's). Under the lock of the choice, a server that took the number is either not
+# started or has made its file. (With -displayfd the server makes no lock file.)
 desktop_clear_display() {
-  local file=/tmp/.X11-unix/X$1
+  local file=/tmp/.X11-unix/X${DISPLAY#:}
   desktop_lock_choice
-  [ ! -S "$file" ] || grep -q " $file\$" /proc/net/unix || rm -f "$file"
+  [ "$(stat -c %i "$file" 2>/dev/null)" != "$desktop_x_inode" ] || rm -f "$file"
   exec {desktop_choosing}>&-
 }
 
