@@ -30,7 +30,7 @@
 DESKTOP_WAIT=${DESKTOP_WAIT:-20}
 DESKTOP_START_WAIT=${DESKTOP_START_WAIT:-60}
 desktop_xvfb_pid=
-desktop_x_inode=
+desktop_x_file=
 desktop_wm_pid=
 desktop_folder=
 desktop_tracked=
@@ -120,7 +120,7 @@ desktop_start() {
     2>"$desktop_folder/xvfb.log" {desktop_choosing}>&- &
   desktop_xvfb_pid=$!
   read -r -t "$DESKTOP_WAIT" display <"$desktop_folder/display" || desktop_fail "Xvfb named no display: $(cat "$desktop_folder/xvfb.log")"
-  desktop_x_inode=$(stat -c %i "/tmp/.X11-unix/X$display")
+  desktop_x_file=$(stat -c '%i %z' "/tmp/.X11-unix/X$display")
   exec {desktop_choosing}>&-
   export DISPLAY=:$display QT_QPA_PLATFORM=xcb
   unset WAYLAND_DISPLAY
@@ -148,13 +148,13 @@ desktop_kill_x() {
 # SIGTERM removes its own, and from then on the number is free: another test may already have
 # started its server there, whose file this one is; a program in a namespace of its own
 # (unshare -n) sees no abstract socket and reaches the server through that file alone. The file
-# is known by its inode, as whether a server listens on it cannot be seen from another network
-# namespace (a lab's). Under the lock of the choice, a server that took the number is either not
+# is known by its inode and the time it was made (a freed inode is soon another file's), as
+# whether a server listens on it cannot be seen from another network namespace (a lab's). Under the lock of the choice, a server that took the number is either not
 # started or has made its file. (With -displayfd the server makes no lock file.)
 desktop_clear_display() {
   local file=/tmp/.X11-unix/X${DISPLAY#:}
   desktop_lock_choice
-  [ "$(stat -c %i "$file" 2>/dev/null)" != "$desktop_x_inode" ] || rm -f "$file"
+  [ "$(stat -c '%i %z' "$file" 2>/dev/null)" != "$desktop_x_file" ] || rm -f "$file"
   exec {desktop_choosing}>&-
 }
 
