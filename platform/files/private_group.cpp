@@ -3,6 +3,7 @@
 #include "platform/files/name_sources.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 namespace platform {
@@ -53,20 +54,23 @@ PrivateGroup UsersPrivateGroup(gid_t group, uid_t user, const Accounts& accounts
     };
     if (const int error = accounts.WalkUsers(RecordSource::Files, users))
         return Unreadable(error);
-    if (!name)
-        return Unseen(GroupUnseen::AccountNotInFiles, {});
     if (others_primary)
         return {};
     Found found;
+    std::set<std::string> listed;
     const auto groups = [&](const GroupRecord& record) {
         if (record.group != group)
             return;
         found.any = true;
-        found.users_own = found.users_own && UsersOwn(record, *name);
+        found.users_own = found.users_own && name && UsersOwn(record, *name);
         found.user_listed = found.user_listed || !record.members.empty();
+        listed.insert(record.members.begin(), record.members.end());
     };
     if (const int error = accounts.WalkGroups(RecordSource::Files, groups))
         return Unreadable(error);
+    // Without the user's name, two members listed are another user at least.
+    if (!name)
+        return listed.size() > 1 ? PrivateGroup{} : Unseen(GroupUnseen::AccountNotInFiles, {});
     // A group the user is not in may be a program's, whose set-group-id runs write for it.
     if (!found.any || !found.users_own || !(user_primary || found.user_listed))
         return {};

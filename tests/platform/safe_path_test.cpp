@@ -239,9 +239,14 @@ TEST_F(SafePath, WrittenByItsGroupIsNotJudgedWhereItsMembersCannotAllBeListed)
         platform::Unread unread;
         std::string why;  // after the words above; empty: written by others
         std::string source = {};
+        bool other_primary = false;
     } rows[] = {
         {"a user that only a directory keeps", false, {"files", "systemd"}, {{group, "me", {}}},
          platform::Unread::AccountNotInFiles, "your account is not in the machine's own files (/etc/passwd)"},
+        {"a user that only a directory keeps, in a group of two listed", false, {"files"},
+         {{group, "share", {"other", "third"}}}, platform::Unread::Nothing, ""},
+        {"a user that only a directory keeps, another's primary group", false, {"files"}, {{group, "me", {}}},
+         platform::Unread::Nothing, "", "", true},
         {"a source that need not list its users", true, {"files", "sss", "systemd"}, {{group, "me", {}}},
          platform::Unread::UnlistedSource, "the name service asks sss, which need not list its users", "sss"},
         {"files read through compatibility entries", true, {"compat"}, {{group, "me", {}}},
@@ -254,7 +259,7 @@ TEST_F(SafePath, WrittenByItsGroupIsNotJudgedWhereItsMembersCannotAllBeListed)
         SCOPED_TRACE(row.name);
         Records records;
         records.users[user] = {"me", group, row.user_in_files};
-        records.users[kOther] = {"other", kOtherGroup};
+        records.users[kOther] = {"other", row.other_primary ? group : kOtherGroup};
         records.groups = row.records;
         records.sources = row.sources;
         const platform::SafePath found = ResolveAsUser(above, records);
