@@ -138,7 +138,7 @@ std::optional<StartRefusal> RunningGuard::UseRuntimeFolder(int argc, const char*
     const platform::OwnFolderPath own = platform::MakeOwnFolder(folder);
     if (own.problem)
         return StartRefusal{StartRefusal::Place::LockFolder, folder, *own.problem, own.fault, own.found, ::geteuid(),
-                            own.error, own.owner_unknown, own.unread, own.at};
+                            own.error, own.owner_unknown, own.unread, own.at, false, own.source};
     KeptLockFolder() = own.path;
     if (std::optional<StartRefusal> in_the_way = InTheWayOfLock())
         return in_the_way;

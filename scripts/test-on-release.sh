@@ -50,33 +50,12 @@ rm -rf "$root/root/rivozor"
 git clone --quiet --no-hardlinks "$checkout" "$root/root/rivozor"
 git -C "$root/root/rivozor" checkout --quiet --detach "$commit"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
-# A file root keeps at a fixed name in a folder every user may write, which another user could
-# make first: their file, a link to any file, a named pipe that would hold the run. It is made
-# here, whole at its name by a link, which neither follows nor replaces what is there; a file
-# found there is used only when it is itself root's regular file, which the folder's sticky bit
-# then keeps there.
-root_file_in_shared_folder() {
-  local file=$1 folder found mode made
-  folder=$(dirname "$file")
-  found=$(stat -c '%u %a' "$folder")
-  mode=$((0${found#* }))
-  if [ "${found%% *}" -ne 0 ] || { [ $((mode & 01000)) -eq 0 ] && [ $((mode & 022)) -ne 0 ]; }; then
-    die "$folder is not root's with the sticky bit: another user could replace $file in it"
-  fi
-  made=$(mktemp "$folder/.rivozor-lock.XXXXXX")
-  chmod 0644 "$made"
-  ln "$made" "$file" 2>/dev/null || true
-  rm -f "$made"
-  case $(stat -c '%u:%F' "$file") in
-  "0:regular file" | "0:regular empty file") ;;
-  *) die "$file is not a regular file of root's (another user may have made it first): remove it and run again" ;;
-  esac
-}
-
 # The tests' X servers choose their displays under this lock; the network, and with it the
-# servers' abstract sockets, is this machine's, so the choice is one for both sides.
-root_file_in_shared_folder /tmp/rivozor-desktop-display.lock
-root_file_in_shared_folder "$root/tmp/rivozor-desktop-display.lock"
+# servers' abstract sockets, is this machine's, so the choice is one for both sides: the tree's
+# runs take the machine's own lock, bound at the same path there. Both are root's alone.
+# shellcheck source=tests/desktop/display-lock.sh
+. "$checkout/tests/desktop/display-lock.sh"
+display_lock=$(display_lock_path) || die "no lock for the tests' displays"
 log=$root/root/test-on-release.log
 
 # In a mount namespace of its own and as the first process of its process namespace: / becomes
@@ -89,7 +68,8 @@ enter() {
   mount --rbind /sys "$root/sys"
   mount --rbind /dev "$root/dev"
   mount -t tmpfs -o mode=0755 tmpfs "$root/run"
-  mount --bind /tmp/rivozor-desktop-display.lock "$root/tmp/rivozor-desktop-display.lock"
+  display_lock_make "$root" || exit 1
+  mount --bind "$display_lock" "$root$display_lock"
   mkdir -p "$root/.host"
   cd "$root"
   pivot_root . .host
@@ -103,7 +83,9 @@ enter() {
 echo "test-on-release: scripts/test.sh in the tree, its output also in $log"
 test_started=$SECONDS
 set +e
-unshare --mount --pid --fork bash -c "$(declare -f enter); enter \"\$1\"" enter "$root" 2>&1 | tee "$log"
+unshare --mount --pid --fork bash -c "$(declare -f enter display_lock_make display_lock_fail); \
+  display_lock_folder=$display_lock_folder display_lock_name=$display_lock_name display_lock=$display_lock; \
+  enter \"\$1\"" enter "$root" 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
 set -e
 took=$((SECONDS - test_started))

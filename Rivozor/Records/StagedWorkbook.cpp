@@ -167,6 +167,34 @@ int RowsLost(std::FILE* rows)
     return errno != 0 ? errno : EIO;
 }
 
+// The rows each worksheet's file of the temporary folder still buffers, written out before the
+// workbook is packed: the library writes them as it packs and does not check the write, whose
+// own error (the disk's room, the user's quota on it) is told here instead; 0 once all are kept.
+int RowsHeldLost(lxw_workbook* workbook)
+{
+    lxw_worksheet* sheet = nullptr;
+    LXW_FOREACH_WORKSHEET(sheet, workbook)
+    {
+        if (sheet->optimize_tmpfile != nullptr && std::fflush(sheet->optimize_tmpfile) != 0)
+            return errno != 0 ? errno : EIO;
+    }
+    return 0;
+}
+
+// Why a part came out cut short, where no write of the rows failed: as the packing left errno
+// (cleared before), where that is a number a write gives; the library may clear it, and another
+// call's number says nothing of the write: the reason is then unknown.
+int CutShort(int packing)
+{
+    switch (packing) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EIO: return packing;
+    default: return EIO;
+    }
+}
+
 // errno for what the library refuses of a cell or a worksheet.
 int ErrorOf(lxw_error error)
 {
@@ -281,9 +309,11 @@ bool StagedWorkbook::WriteTo(std::FILE* out)
         errno = EBADF;
         return false;
     }
+    const int held = RowsHeldLost(workbook_);
     errno = 0;
     // The workbook is freed by its close, whether or not it was assembled.
     const lxw_error closed = workbook_close(std::exchange(workbook_, nullptr));
+    const int packing = errno;
     sheet_ = nullptr;
     std::vector<long> sheetRows;
     for (const Rows& rows : rows_)
@@ -298,7 +328,7 @@ bool StagedWorkbook::WriteTo(std::FILE* out)
     } else if (closed != LXW_NO_ERROR) {
         error = errno != 0 ? errno : EIO;
     } else if (!WholeParts(name_, sheetRows)) {
-        error = ENOSPC;  // a part or a worksheet's rows cut short: their disk filled
+        error = held != 0 ? held : CutShort(packing);
         parts = true;
     } else if (!Copy(memory_, out)) {
         error = errno != 0 ? errno : EIO;

@@ -34,6 +34,8 @@ enum class Advice {
     AskAdministrator,    // removed by root, or another temporary folder
     AskOwner,            // removed by its owner or root, or another temporary folder
     Close,               // the user's folder closed to others
+    SetMode,             // the user's folder given mode 0700
+    CloseToGroup,        // a folder above closed to its group, whose members cannot all be read
     RemoveOpen,          // the user's folder, which others could write, removed with what they put in it
     TmpdirInTmp,         // TMPDIR unset, or a folder of the user's own in /tmp
     OwnRights,           // the user's lock file made the user's to read and write again
@@ -45,6 +47,30 @@ bool Full(const StartRefusal& refusal) { return refusal.fault == Fault::System &
 
 // The user's disk quota used up: the disk itself may have room, for others' files.
 bool OverQuota(const StartRefusal& refusal) { return refusal.fault == Fault::System && refusal.error == EDQUOT; }
+
+// Who else is in a group that may write a folder above cannot be read here.
+bool GroupUnseen(const StartRefusal& refusal)
+{
+    return refusal.unread == platform::Unread::AccountNotInFiles || refusal.unread == platform::Unread::UnlistedSource;
+}
+
+// The user's own folder at the name, with a mode other than 0700: what others may have put in it
+// goes with it; `chmod 700` leaves a folder's set-user-id and set-group-id bits, so a mode that
+// has them is given whole.
+Advice FolderModeAdvice(mode_t mode)
+{
+    if ((mode & (S_IWGRP | S_IWOTH)) != 0)
+        return Advice::RemoveOpen;
+    if (platform::FolderModeFault(mode) == platform::ModeFault::Open && (mode & 07000) == 0)
+        return Advice::Close;
+    return Advice::SetMode;
+}
+
+// The command that gives a folder mode 0700, special bits off.
+std::string ModeCommand(mode_t mode) { return (mode & 07000) != 0 ? "chmod 00700" : "chmod 700"; }
+
+// A command's words, which are ASCII, for a box.
+std::wstring Widened(const std::string& words) { return {words.begin(), words.end()}; }
 
 // A command offered to paste: the path one word of the shell, whatever it holds.
 std::string Command(const std::string& command, const std::string& path)
@@ -69,6 +95,8 @@ Advice AdviceFor(const StartRefusal& refusal)
     // root's when their owner is unmapped.
     if (refusal.fault == Fault::Above && refusal.owner_unknown)
         return Advice::TmpdirInTmp;
+    if (refusal.fault == Fault::Above && GroupUnseen(refusal))
+        return Advice::CloseToGroup;
     if (refusal.fault != Fault::InTheWay)
         return Advice::OwnTemporaryFolder;
     // In a folder of the user's alone, whoever put it there.
@@ -80,7 +108,7 @@ Advice AdviceFor(const StartRefusal& refusal)
     if (refusal.owner_unknown)
         return Advice::AskAdministrator;
     if (owner == refusal.user && S_ISDIR(refusal.found.st_mode))
-        return (refusal.found.st_mode & (S_IWGRP | S_IWOTH)) != 0 ? Advice::RemoveOpen : Advice::Close;
+        return FolderModeAdvice(refusal.found.st_mode);
     if (owner == refusal.user || refusal.user == 0)
         return Advice::Remove;
     return owner == 0 ? Advice::AskAdministrator : Advice::AskOwner;
@@ -116,6 +144,12 @@ std::string LineAdvice(const StartRefusal& refusal)
                own_folder;
     case Advice::Close:
         return "close it to others (" + Command("chmod 700", refusal.folder) + ") or remove it, and start Rivozor again";
+    case Advice::SetMode:
+        return "give it mode 0700 (" + Command(ModeCommand(refusal.found.st_mode), refusal.folder) +
+               ") or remove it, and start Rivozor again";
+    case Advice::CloseToGroup:
+        return "close the folder " + platform::ShownName(refusal.above) + " to its group (" +
+               Command("chmod g-w", refusal.above) + "), or " + own_folder + " of mode 0700 that is not inside it";
     case Advice::RemoveOpen:
         return "remove it with all it holds, as another user may have put something in it, and start Rivozor again";
     case Advice::TmpdirInTmp:
@@ -140,6 +174,10 @@ std::wstring BoxAdvice(const StartRefusal& refusal)
     case Advice::AskOwner:
         return ReplaceLangArg1(GetLangText(IDS_START_DO_ASK_USER), std::to_wstring(refusal.found.st_uid));
     case Advice::Close: return GetLangText(IDS_START_DO_CLOSE);
+    case Advice::SetMode:
+        return ReplaceLangArg1(GetLangText(IDS_START_DO_MODE),
+                               Widened(ModeCommand(refusal.found.st_mode)));
+    case Advice::CloseToGroup: return GetLangText(IDS_START_DO_CLOSE_TO_GROUP);
     case Advice::RemoveOpen: return GetLangText(IDS_START_DO_REMOVE_OPEN);
     case Advice::TmpdirInTmp: return GetLangText(IDS_START_DO_TMPDIR_IN_TMP);
     case Advice::OwnRights: return GetLangText(IDS_START_DO_OWN_RIGHTS);
@@ -175,11 +213,28 @@ std::wstring UnreadWhy(const StartRefusal& refusal)
         return ReplaceLangArg2(ReplaceLangArg1(GetLangText(IDS_START_WHY_ABOVE_MEMBERS), folder), system);
     case platform::Unread::AccessList:
         return ReplaceLangArg2(ReplaceLangArg1(GetLangText(IDS_START_WHY_ABOVE_LIST), folder), system);
+    case platform::Unread::AccountNotInFiles:
+        return ReplaceLangArg1(GetLangText(IDS_START_WHY_ABOVE_NOT_IN_FILES), folder);
+    case platform::Unread::UnlistedSource:
+        return ReplaceLangArg2(ReplaceLangArg1(GetLangText(IDS_START_WHY_ABOVE_UNLISTED), folder),
+                               platform::ShownNameText(refusal.source));
     case platform::Unread::ListKind:
     case platform::Unread::Nothing:
         break;
     }
     return ReplaceLangArg1(GetLangText(IDS_START_WHY_ABOVE_LIST_KIND), folder);
+}
+
+// What is wrong with the mode of the user's own folder.
+const std::wstring& ModeWhy(mode_t mode)
+{
+    switch (platform::FolderModeFault(mode)) {
+    case platform::ModeFault::NotUsers: return IDS_START_WHY_MODE_NOT_USERS;
+    case platform::ModeFault::SpecialBits: return IDS_START_WHY_MODE_SPECIAL;
+    case platform::ModeFault::Open:
+    case platform::ModeFault::None: break;
+    }
+    return IDS_START_WHY_MODE;
 }
 
 std::wstring BoxWhy(const StartRefusal& refusal)
@@ -212,7 +267,7 @@ std::wstring BoxWhy(const StartRefusal& refusal)
         return ReplaceLangArg1(GetLangText(IDS_START_WHY_OTHER_USER), std::to_wstring(found.st_uid));
     wchar_t mode[8];
     std::swprintf(mode, std::size(mode), L"%04o", static_cast<unsigned>(found.st_mode & 07777));
-    return ReplaceLangArg1(GetLangText(IDS_START_WHY_MODE), mode);
+    return ReplaceLangArg1(GetLangText(ModeWhy(found.st_mode)), mode);
 }
 
 // What cannot be done, up to the path.

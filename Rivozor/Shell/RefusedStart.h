@@ -36,6 +36,8 @@ struct StartRefusal {
     // LockFile, System: other files took the lock's name each time it was locked (something
     // renames files in its folder).
     bool changing = false;
+    // Above, UnlistedSource: the name service's source that need not list its users.
+    std::string source = {};
 };
 
 // The line for standard error, with "rivozor: " and without its end.

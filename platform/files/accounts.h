@@ -25,7 +25,8 @@ struct GroupRecord {
 };
 
 enum class RecordSource {
-    // The machine's own /etc/passwd and /etc/group, read whole.
+    // The machine's own /etc/passwd and /etc/group, read whole: each line of the group file a
+    // record, a line marked as a comment too, as the lookup of a user's groups at login reads it.
     Files,
     // Every source the system's name service asks, those files among them; a walk lists only the
     // records of the sources that list theirs (a network directory may list none).
@@ -44,6 +45,9 @@ public:
     // as a program that looks the number up finds it; `found` is left empty where none has it. 0,
     // else the system's number for why it could not be looked up.
     virtual int FindGroup(gid_t group, std::optional<GroupRecord>& found) const = 0;
+    // The sources that the name service asks for users and groups (see name_sources.h): 0, else
+    // the system's number for why its configuration could not be read.
+    virtual int NameSources(std::vector<std::string>& sources) const = 0;
     // The owner that a file of an unmapped user (root's, among others) shows here; nothing where
     // every user is mapped, as outside any user namespace, and that number is a user's own.
     virtual std::optional<uid_t> UnmappedOwner() const = 0;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,17 +71,43 @@ OwnFolderPath SystemFailed()
     return failed;
 }
 
+// The special bits of a mode by name, for a line.
+std::string SpecialBits(mode_t mode)
+{
+    constexpr std::pair<mode_t, const char*> kBits[] = {
+        {S_ISUID, "set-user-id"}, {S_ISGID, "set-group-id"}, {S_ISVTX, "sticky"}};
+    std::string named = "the";
+    int count = 0;
+    for (const auto& [bit, name] : kBits) {
+        if ((mode & bit) != 0)
+            named += (count++ == 0 ? " " : " and ") + std::string(name);
+    }
+    return named + (count == 1 ? " bit" : " bits");
+}
+
+// Why a folder of the user's is not the user's alone by its mode; nothing when it is.
+std::optional<NotOwn> WrongMode(mode_t mode)
+{
+    char shown[8];
+    std::snprintf(shown, sizeof shown, "%04o", static_cast<unsigned>(mode & 07777));
+    const std::string head = std::string("its mode is ") + shown + ", not 0700";
+    switch (FolderModeFault(mode)) {
+    case ModeFault::None: return std::nullopt;
+    case ModeFault::Open: return NotOwn{head};
+    case ModeFault::NotUsers: return NotOwn{head + ": it does not give you all of read, write and enter"};
+    case ModeFault::SpecialBits: return NotOwn{head + ": it has " + SpecialBits(mode)};
+    }
+    return std::nullopt;
+}
+
 OwnFolderPath Checked(SafePath found, const Accounts& accounts)
 {
     struct stat status {};
     if (::lstat(found.path.c_str(), &status) != 0)
         return SystemFailed();
     std::optional<NotOwn> not_own = NotUsersOwn(status, S_IFDIR, accounts);
-    if (!not_own && (status.st_mode & 07777) != kOwnMode) {
-        char mode[8];
-        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
-        not_own = NotOwn{std::string("its mode is ") + mode + ", not 0700"};
-    }
+    if (!not_own)
+        not_own = WrongMode(status.st_mode);
     if (not_own) {
         OwnFolderPath failed = Failed(OwnFolderFault::InTheWay, std::move(not_own->why));
         failed.owner_unknown = not_own->owner_unknown;
@@ -93,6 +120,17 @@ OwnFolderPath Checked(SafePath found, const Accounts& accounts)
 }
 
 }  // namespace
+
+ModeFault FolderModeFault(mode_t mode)
+{
+    if ((mode & 077) != 0)
+        return ModeFault::Open;
+    if ((mode & 0700) != 0700)
+        return ModeFault::NotUsers;
+    if ((mode & 07000) != 0)
+        return ModeFault::SpecialBits;
+    return ModeFault::None;
+}
 
 std::optional<NotOwn> NotUsersOwn(const struct stat& found, mode_t type, const Accounts& accounts)
 {

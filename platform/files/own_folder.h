@@ -26,6 +26,13 @@ struct OwnFolderPath : SafePath {
     struct stat found {};  // what is at its name, for InTheWay
 };
 
+// What is wrong with the mode of a folder of the user's that is not 0700, the first of these
+// that holds: its group or others have rights on it; it does not give its owner all of read,
+// write and enter; it has a set-user-id, set-group-id or sticky bit (which `chmod 700` leaves
+// on a folder).
+enum class ModeFault { None, Open, NotUsers, SpecialBits };
+ModeFault FolderModeFault(mode_t mode);
+
 // Why what was found at a path is not a file of this user's of the type (S_IFDIR, S_IFREG,
 // S_IFSOCK), in a few words for a line; nothing when it is. What a folder of the user's alone
 // holds is checked so too: another user may have put it there while the folder was open.

@@ -90,6 +90,23 @@ std::optional<SafePath> WrittenThroughList(const std::string& folder, const stru
             return NotKnown(folder, Unread::GroupMembers, found.error,
                             "may be written by " + which + ", whose members could not be read (" +
                                 std::strerror(found.error) + ")");
+        switch (found.unseen) {
+        case GroupUnseen::Nothing:
+            break;
+        case GroupUnseen::AccountNotInFiles:
+            return NotKnown(folder, Unread::AccountNotInFiles, 0,
+                            "may be written by " + which +
+                                ", whose other members cannot be read here: your account is not in the machine's "
+                                "own files (/etc/passwd)");
+        case GroupUnseen::UnlistedSource: {
+            SafePath refused = NotKnown(folder, Unread::UnlistedSource, 0,
+                                        "may be written by " + which +
+                                            ", whose other members cannot be read here: the name service asks " +
+                                            found.source + ", which need not list its users");
+            refused.source = found.source;
+            return refused;
+        }
+        }
         if (!found.users_alone)
             return WrittenByOthers(folder, status, owner);
     }

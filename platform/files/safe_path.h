@@ -25,6 +25,10 @@ enum class Unread {
     GroupMembers,  // the records of a group that may write it
     AccessList,    // its access list, or what it has in a list's place is no list
     ListKind,      // its access list is of a kind not read here
+    // Who else is in a group that may write it: the user's account is not in the machine's
+    // files, or the name service asks a source that need not list its records (`source`).
+    AccountNotInFiles,
+    UnlistedSource,
 };
 
 // What a path was found to be: the path to use, or why there is none.
@@ -40,6 +44,7 @@ struct SafePath {
     // The folder on the way that the problem names.
     std::string at;
     Unread unread = Unread::Nothing;
+    std::string source;  // UnlistedSource: as the name service's configuration names it
     // The system's number for the problem, where a call failed (ENOSPC: a full disk).
     int error = 0;
 };

@@ -1,7 +1,10 @@
 #include "platform/files/accounts.h"
 
+#include "platform/files/name_sources.h"
+
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <grp.h>
 #include <mutex>
@@ -13,6 +16,7 @@ namespace {
 
 constexpr char kUserFile[] = "/etc/passwd";
 constexpr char kGroupFile[] = "/etc/group";
+constexpr char kNameServiceFile[] = "/etc/nsswitch.conf";
 
 // A record's strings go in a buffer its caller gives; a group of many members needs more than
 // any first guess, and no sane record more than the last.
@@ -72,6 +76,47 @@ int ReadFile(const char* path, Next next, Each each)
     return error;
 }
 
+// The group file as the lookup of a user's groups at login reads it: every line is a record to it,
+// one marked as a comment or indented too, where the readers of records skip those. Each line is
+// handed to the same parser behind a first character that is neither, and the record's name has
+// that character taken off again.
+int ReadGroupFileAsLogin(const std::function<void(const GroupRecord&)>& each)
+{
+    FILE* file = std::fopen(kGroupFile, "re");
+    if (file == nullptr)
+        return errno == ENOENT ? 0 : errno;
+    std::string lines;
+    char* line = nullptr;
+    size_t size = 0;
+    errno = 0;
+    while (::getline(&line, &size, file) >= 0) {
+        lines += '_';
+        lines += line;
+        if (lines.back() != '\n')
+            lines += '\n';
+    }
+    const int read_error = std::ferror(file) ? (errno != 0 ? errno : EIO) : 0;
+    std::free(line);
+    std::fclose(file);
+    if (read_error != 0)
+        return read_error;
+    if (lines.empty())
+        return 0;
+    FILE* marked = ::fmemopen(lines.data(), lines.size(), "r");
+    if (marked == nullptr)
+        return errno;
+    const auto from_lines = [&](struct group* record, char* buffer, size_t length, struct group** found) {
+        return ::fgetgrent_r(marked, record, buffer, length, found);
+    };
+    const int error = ReadAll<struct group>(from_lines, [&](const struct group& record) {
+        GroupRecord group = GroupOf(record);
+        group.name.erase(0, 1);
+        each(group);
+    });
+    std::fclose(marked);
+    return error;
+}
+
 // A walk through the name service's records of a kind has one position for the whole process.
 // Its sources that cannot be reached end it as its end does: the C library tells them apart from
 // the end only for a source that asks to be tried again.
@@ -117,7 +162,7 @@ public:
     {
         const auto read = [&](const struct group& record) { each(GroupOf(record)); };
         if (source == RecordSource::Files)
-            return ReadFile<struct group>(kGroupFile, ::fgetgrent_r, read);
+            return ReadGroupFileAsLogin(each);
         const std::lock_guard<std::mutex> lock(Walking());
         ::setgrent();
         const int error = ReadAll<struct group>(::getgrent_r, read);
@@ -141,6 +186,11 @@ public:
         if (error == 0 && result != nullptr)
             found = GroupOf(*result);
         return error;
+    }
+
+    int NameSources(std::vector<std::string>& sources) const override
+    {
+        return ReadNameSources(kNameServiceFile, sources);
     }
 
     std::optional<uid_t> UnmappedOwner() const override

@@ -27,6 +27,9 @@
 # the client's process id: a test can act on a program's connecting (desktop_await_connection).
 # A test asks whether a program it started still runs with desktop_running PID, never kill -0.
 
+# shellcheck source=tests/desktop/display-lock.sh
+. "$(dirname "${BASH_SOURCE[0]}")/display-lock.sh"
+
 DESKTOP_WAIT=${DESKTOP_WAIT:-20}
 DESKTOP_START_WAIT=${DESKTOP_START_WAIT:-60}
 desktop_xvfb_pid=
@@ -95,7 +98,9 @@ desktop_free_display() {
 # desktop_choosing, closed to release it).
 desktop_choosing=
 desktop_lock_choice() {
-  exec {desktop_choosing}>>/tmp/rivozor-desktop-display.lock
+  local lock
+  lock=$(display_lock_path) || desktop_fail "no lock to choose a display under"
+  exec {desktop_choosing}>>"$lock"
   flock -w "$DESKTOP_WAIT" "$desktop_choosing" || desktop_fail "another test holds the choice of a display"
 }
 

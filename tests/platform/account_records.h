@@ -27,11 +27,13 @@ public:
         bool in_files = true;
     };
     // Each way the records are read.
-    enum class Read { UserFile, GroupFile, FindGroup, ServiceUsers, ServiceGroups };
+    enum class Read { UserFile, GroupFile, FindGroup, ServiceUsers, ServiceGroups, NameSources };
 
     std::map<uid_t, User> users;
     std::vector<Group> groups;
     std::optional<uid_t> unmapped;
+    // The sources the name service asks, as its configuration names them.
+    std::vector<std::string> sources = {"files", "systemd"};
     // The system's number that a read fails with at once.
     std::map<Read, int> failing;
     // How many times each read was made.
@@ -73,6 +75,11 @@ public:
             }
         }
         return 0;
+    }
+    int NameSources(std::vector<std::string>& named) const override
+    {
+        named = sources;
+        return Made(Read::NameSources);
     }
     std::optional<uid_t> UnmappedOwner() const override { return unmapped; }
 

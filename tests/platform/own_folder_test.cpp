@@ -25,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uid_t kNobody = 65534;
+constexpr gid_t kNoOnesGroup = 4302;
 
 class OwnFolder : public testing::Test {
 protected:
@@ -67,8 +68,18 @@ TEST_F(OwnFolder, IsMadeWhenAbsentAndUsedOnlyWhenItIsTheUsersAlone)
         {"open to the group", [](const std::string& at) { ::mkdir(at.c_str(), 0700);
              ::chmod(at.c_str(), 0770); },
          "its mode is 0770, not 0700", 0770},
-        {"closed to its owner", [](const std::string& at) { ::mkdir(at.c_str(), 0500); }, "its mode is 0500, not 0700",
-         0500},
+        {"closed to its owner", [](const std::string& at) { ::mkdir(at.c_str(), 0500); },
+         "its mode is 0500, not 0700: it does not give you all of read, write and enter", 0500},
+        // A folder made in it takes its group, not the user's; `chmod 700` leaves the bit.
+        {"set-group-id", [](const std::string& at) { ::mkdir(at.c_str(), 0700);
+             ::chmod(at.c_str(), 02700); },
+         "its mode is 2700, not 0700: it has the set-group-id bit", 02700},
+        {"set-user-id and sticky", [](const std::string& at) { ::mkdir(at.c_str(), 0700);
+             ::chmod(at.c_str(), 05700); },
+         "its mode is 5700, not 0700: it has the set-user-id and sticky bits", 05700},
+        {"set-group-id, open to the group", [](const std::string& at) { ::mkdir(at.c_str(), 0700);
+             ::chmod(at.c_str(), 02750); },
+         "its mode is 2750, not 0700", 02750},
         {"a link to an own folder",
          [this](const std::string& at) {
              ::mkdir((shared / "elsewhere").c_str(), 0700);
@@ -213,7 +224,9 @@ TEST_F(OwnFolder, IsUsedOnlyWhereNoFolderAboveItCanBeChangedByAnotherUser)
         if (row.plain_user) {
             ASSERT_TRUE(::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0);
         }
-        const platformtest::Records records;
+        // The user is in the machine's files; the folders' group is nobody's own there.
+        platformtest::Records records;
+        records.users[user] = {"me", kNoOnesGroup};
         const platform::OwnFolderPath made = platform::MakeOwnFolder(own, records);
         const platform::OwnFolderPath found = platform::FindOwnFolder(own, records);
         const bool exists = fs::exists(own);

@@ -179,8 +179,6 @@ TEST_F(SafePath, WrittenByItsGroupIsSafeWhereTheGroupIsTheUsersOwnInTheMachinesF
          {{group, "me", {}}, {group, "me", {"other"}, false}}, false},
         {"another user's primary group in a directory", 0775, false, true, true, {{group, "me", {}}}, false, true,
          false},
-        {"the user's own group, of a user that only a directory keeps", 0775, false, true, false,
-         {{group, "me", {}}}, false, false},
         {"a group the user is not in", 0775, false, false, false, {{group, "me", {}}}, false},
         {"a group with no record", 0775, false, true, false, {}, false},
     };
@@ -205,8 +203,8 @@ TEST_F(SafePath, WrittenByItsGroupIsRefusedWhereItsRecordsCannotBeRead)
 {
     using Read = Records::Read;
     const fs::path above = Above("above", user, group, 0775);
-    for (const Read read :
-         {Read::UserFile, Read::GroupFile, Read::FindGroup, Read::ServiceGroups, Read::ServiceUsers}) {
+    for (const Read read : {Read::UserFile, Read::GroupFile, Read::FindGroup, Read::ServiceGroups, Read::ServiceUsers,
+                            Read::NameSources}) {
         SCOPED_TRACE(static_cast<int>(read));
         Records records;
         records.users[user] = {"me", group};
@@ -220,6 +218,60 @@ TEST_F(SafePath, WrittenByItsGroupIsRefusedWhereItsRecordsCannotBeRead)
         EXPECT_EQ(found.unread, platform::Unread::GroupMembers);
         EXPECT_EQ(found.error, EIO);
         EXPECT_EQ(found.at, above.string());
+        EXPECT_EQ(found.path, "");
+    }
+}
+
+// Who else is in the folder's group cannot be read where the user is not in the machine's own
+// files (a directory's account), or where the name service asks a source that need not list its
+// users (a directory that answers lookups alone): a user of it may have the group as their
+// primary, and no walk shows them. Such a folder is refused as not known, in words saying why;
+// one whose records show another user in its group is refused as written by others.
+TEST_F(SafePath, WrittenByItsGroupIsNotJudgedWhereItsMembersCannotAllBeListed)
+{
+    const std::string unlisted_members = "the folder %s above it may be written by its group, whose other members "
+                                         "cannot be read here: ";
+    const struct Row {
+        const char* name;
+        bool user_in_files;
+        std::vector<std::string> sources;
+        std::vector<Records::Group> records;
+        platform::Unread unread;
+        std::string why;  // after the words above; empty: written by others
+        std::string source = {};
+        bool other_primary = false;
+    } rows[] = {
+        {"a user that only a directory keeps", false, {"files", "systemd"}, {{group, "me", {}}},
+         platform::Unread::AccountNotInFiles, "your account is not in the machine's own files (/etc/passwd)"},
+        {"a user that only a directory keeps, in a group of two listed", false, {"files"},
+         {{group, "share", {"other", "third"}}}, platform::Unread::Nothing, ""},
+        {"a user that only a directory keeps, another's primary group", false, {"files"}, {{group, "me", {}}},
+         platform::Unread::Nothing, "", "", true},
+        {"a source that need not list its users", true, {"files", "sss", "systemd"}, {{group, "me", {}}},
+         platform::Unread::UnlistedSource, "the name service asks sss, which need not list its users", "sss"},
+        {"files read through compatibility entries", true, {"compat"}, {{group, "me", {}}},
+         platform::Unread::UnlistedSource, "the name service asks compat, which need not list its users", "compat"},
+        {"a source that need not list its users, another user listed", true, {"files", "ldap"},
+         {{group, "me", {"me", "other"}}}, platform::Unread::Nothing, ""},
+    };
+    const fs::path above = Above("above", user, group, 0775);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Records records;
+        records.users[user] = {"me", group, row.user_in_files};
+        records.users[kOther] = {"other", row.other_primary ? group : kOtherGroup};
+        records.groups = row.records;
+        records.sources = row.sources;
+        const platform::SafePath found = ResolveAsUser(above, records);
+        std::string expected = WrittenByOthers(above);
+        if (!row.why.empty()) {
+            expected = unlisted_members;
+            expected.replace(expected.find("%s"), 2, above.string());
+            expected += row.why + ", so who else may write it is not known";
+        }
+        EXPECT_EQ(found.problem, expected);
+        EXPECT_EQ(found.unread, row.unread);
+        EXPECT_EQ(found.source, row.source);
         EXPECT_EQ(found.path, "");
     }
 }
@@ -368,9 +420,10 @@ TEST_F(SafePath, InAUserNamespaceOnlyTheSystemsOwnFoldersOfAnUnmappedOwnerAreTak
 
 // The machine's own files are read for the folder's group, every record of its number, as the
 // kernel lets in the members of each, and through the system's name service too: a child binds a
-// group file of the test's own over /etc/group (and a user file over /etc/passwd) in a mount
-// namespace of its own, and finds the folder with the user's rights. A group file the user cannot
-// read tells nobody's membership.
+// group file of the test's own over /etc/group (and a user file over /etc/passwd, and a name
+// service that asks the files alone) in a mount namespace of its own, and finds the folder with
+// the user's rights. A group file the user cannot read tells nobody's membership; a line that the
+// readers of records skip as a comment gives its members the group at login all the same.
 TEST_F(SafePath, EveryRecordOfItsGroupNumberIsReadFromTheSystemsGroupFile)
 {
     if (!root)
@@ -379,6 +432,9 @@ TEST_F(SafePath, EveryRecordOfItsGroupNumberIsReadFromTheSystemsGroupFile)
     const fs::path above = Above("above", user, kShared, 0775);
     const fs::path users = shared / "passwd";
     const fs::path groups = shared / "group";
+    // The machine's own name service may ask a directory; the child's asks the files alone.
+    const fs::path services = shared / "nsswitch.conf";
+    std::ofstream(services) << "passwd: files\ngroup: files\n";
     std::ofstream(users) << "me:x:" << user << ':' << kShared << "::/:/bin/sh\nother:x:" << kOther << ':'
                          << kOtherGroup << "::/:/bin/sh\n";
     // A group no machine has, by which the child sees whether the name service reads the file.
@@ -397,13 +453,19 @@ TEST_F(SafePath, EveryRecordOfItsGroupNumberIsReadFromTheSystemsGroupFile)
          WrittenByOthers(above)},
         {"a second record of its number, under another name", "me:x:3301:\nshare:x:3301:me\n", WrittenByOthers(above)},
         {"one record, named otherwise", "staff:x:3301:\n", WrittenByOthers(above)},
+        // The lookup of a user's groups at login reads a line marked as a comment as a record.
+        {"a line marked as a comment, listing another user", "me:x:3301:\n#share:x:3301:other\n",
+         WrittenByOthers(above)},
+        {"an indented line, listing another user", "me:x:3301:\n  share:x:3301:other\n", WrittenByOthers(above)},
+        {"a line marked as a comment, of another number", "me:x:3301:\n#share:x:3302:other\n", ""},
         {"one record, of the user's alone, in a file the user cannot read", "me:x:3301:\n", unread, true},
     };
     std::ofstream(groups) << probe;
     const std::vector<std::string> told = ToldByChild([&] {
         if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount(users.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0 ||
-            ::mount(groups.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0)
+            ::mount(groups.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(services.c_str(), "/etc/nsswitch.conf", nullptr, MS_BIND, nullptr) != 0)
             return std::string("skip no mount namespace here: ") + std::strerror(errno) + "\n";
         if (::getgrnam("rivozor-probe-group") == nullptr)
             return std::string("skip the name service does not read /etc/group\n");

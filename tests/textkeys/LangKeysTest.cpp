@@ -18,7 +18,7 @@ TEST(LangKeys, AreTheKeysOfTheDataEachHoldingItsOwnNameInDeclarationOrder)
 {
     const std::vector<KeyRecord> data = ReadKeyData();
     const std::vector<CompiledKey>& keys = CompiledKeys();
-    ASSERT_EQ(data.size(), 823u);
+    ASSERT_EQ(data.size(), 829u);
     ASSERT_EQ(keys.size(), data.size());
     std::set<std::wstring> names;
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -54,7 +54,8 @@ TEST(LangKeys, KeySetRunsThroughTheAreasInTheirOrder)
         {787, IDS_SAVE_TEMPORARY_REFUSED},  {789, IDS_SAVE_TEMPORARY_READ_ONLY},
         {790, IDS_START_LOCK_FOLDER},       {804, IDS_START_DO_CLOSE},
         {812, IDS_START_DO_TMPDIR_IN_TMP},  {819, IDS_SAVE_QUOTA_FULL},
-        {822, IDS_START_DO_FREE_QUOTA},
+        {822, IDS_START_DO_FREE_QUOTA},   {823, IDS_START_WHY_MODE_NOT_USERS},
+        {828, IDS_START_DO_CLOSE_TO_GROUP},
     };
     const std::vector<CompiledKey>& keys = CompiledKeys();
     for (const Row& row : rows)

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 #include "CLogExport.h"
@@ -214,6 +217,46 @@ TEST_F(LogExportTest, ACellTheWorkbookRefusesIsAFailedSave)
     EXPECT_EQ(writer.GetMode(), CLogExport::kNothing);
     EXPECT_EQ(Bytes(path), "kept");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+// A write to the temporary folder that fails as the workbook is packed cuts a part short; the
+// library does not check it, and the save is told by the error that write met, not taken for a
+// full disk: here a file size limit of 64 KiB, met by the worksheet's 2 MiB of rows (a user's
+// quota is met so too, where a disk has one). The packed workbook, whose rows repeat, stays far
+// below it. The earlier file stays.
+TEST_F(LogExportTest, APartCutShortAsTheWorkbookIsPackedIsToldByTheWritesOwnError)
+{
+    const fs::path temporary = folder / "tmp";
+    fs::create_directories(temporary);
+    struct Kept {
+        const char* const before = std::getenv("TMPDIR");
+        const std::string value = before != nullptr ? before : "";
+        rlimit limit{};
+        void (*signal_before)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        Kept() { ::getrlimit(RLIMIT_FSIZE, &limit); }
+        ~Kept()
+        {
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, signal_before);
+            before != nullptr ? ::setenv("TMPDIR", value.c_str(), 1) : ::unsetenv("TMPDIR");
+        }
+    } kept;
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    const fs::path path = folder / "log.xlsx";
+    std::ofstream(path) << "kept";
+    CLogExport writer;
+    ASSERT_EQ(writer.OpenExcel(path.string()), CLogExport::OpenResult::Opened);
+    writer.SetHeaderCell(0, "Date", 10);
+    for (int row = 0; row < 2000; ++row)
+        writer.AddRow(row + 1, std::string(1024, 'x'));
+    rlimit smaller = kept.limit;
+    smaller.rlim_cur = 64 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &smaller), 0);
+    EXPECT_FALSE(writer.SaveExcel());
+    ::setrlimit(RLIMIT_FSIZE, &kept.limit);
+    EXPECT_EQ(writer.Error(), EFBIG) << std::strerror(writer.Error());
+    EXPECT_EQ(writer.FailedFolder(), temporary.string());
+    EXPECT_EQ(Bytes(path), "kept");
 }
 
 TEST(LogExportNames, ExtensionOfTheFileNameIsReplaced)

@@ -773,9 +773,28 @@ const RefusedCase kRefused[] = {
       Found(S_IFDIR | 0755, 1000), 1000},
      kLockLine + "its mode is 0755, not 0700: close it to others (chmod 700 /tmp/rivozor-1000) or remove it, and "
                  "start Rivozor again",
-     kLockEn + L"Others may enter it: its mode is 0755, not 0700.\nClose it to others (chmod 700) or remove it, and "
-               L"start Rivozor again.",
-     kLockZh + L"其他用户可以进入它：它的权限是 0755，而不是 0700。\n请禁止其他用户访问它（chmod 700）或删除它，然后重新启动 Rivozor。"},
+     kLockEn + L"Its group or other users have rights on it: its mode is 0755, not 0700.\nClose it to others (chmod "
+               L"700) or remove it, and start Rivozor again.",
+     kLockZh + L"它的组或其他用户对它有权限：它的权限是 0755，而不是 0700。\n请禁止其他用户访问它（chmod 700）或删除它，然后重新启动 Rivozor。"},
+    // Others cannot use it, but the user cannot either: what is wrong is the user's own rights.
+    {"closed-to-its-owner",
+     {Place::LockFolder, "/tmp/rivozor-1000",
+      "its mode is 0500, not 0700: it does not give you all of read, write and enter", Fault::InTheWay,
+      Found(S_IFDIR | 0500, 1000), 1000},
+     kLockLine + "its mode is 0500, not 0700: it does not give you all of read, write and enter: give it mode 0700 "
+                 "(chmod 700 /tmp/rivozor-1000) or remove it, and start Rivozor again",
+     kLockEn + L"It does not give you all of read, write and enter: its mode is 0500, not 0700.\nGive it mode 0700 "
+               L"(chmod 700) or remove it, and start Rivozor again.",
+     kLockZh + L"它没有给您读取、写入和进入的全部权限：它的权限是 0500，而不是 0700。\n请将它的权限设为 0700（chmod 700）或删除它，然后重新启动 Rivozor。"},
+    // `chmod 700` leaves a folder's set-group-id bit: the mode is given whole.
+    {"set-group-id",
+     {Place::LockFolder, "/tmp/rivozor-1000", "its mode is 2700, not 0700: it has the set-group-id bit",
+      Fault::InTheWay, Found(S_IFDIR | 02700, 1000), 1000},
+     kLockLine + "its mode is 2700, not 0700: it has the set-group-id bit: give it mode 0700 (chmod 00700 "
+                 "/tmp/rivozor-1000) or remove it, and start Rivozor again",
+     kLockEn + L"It has the set-user-id, set-group-id or sticky bit: its mode is 2700, not 0700.\nGive it mode 0700 "
+               L"(chmod 00700) or remove it, and start Rivozor again.",
+     kLockZh + L"它带有设置用户 ID、设置组 ID 或粘滞位：它的权限是 2700，而不是 0700。\n请将它的权限设为 0700（chmod 00700）或删除它，然后重新启动 Rivozor。"},
     {"folder-above",
      {Place::LockFolder, "/tmp/rivozor-1000",
       "the folder /tmp above it may be written by others and has no sticky bit, so another user could put a folder "
@@ -801,9 +820,9 @@ const RefusedCase kRefused[] = {
       Found(S_IFDIR | 0777, 1000), 1000},
      kLockLine + "its mode is 0777, not 0700: remove it with all it holds, as another user may have put something "
                  "in it, and start Rivozor again",
-     kLockEn + L"Others may enter it: its mode is 0777, not 0700.\nRemove it with all it holds, as another user may "
-               L"have put something in it, and start Rivozor again.",
-     kLockZh + L"其他用户可以进入它：它的权限是 0777，而不是 0700。\n请删除它及其中的全部内容（其他用户可能已在其中放入了东西），然后重新启动 Rivozor。"},
+     kLockEn + L"Its group or other users have rights on it: its mode is 0777, not 0700.\nRemove it with all it "
+               L"holds, as another user may have put something in it, and start Rivozor again.",
+     kLockZh + L"它的组或其他用户对它有权限：它的权限是 0777，而不是 0700。\n请删除它及其中的全部内容（其他用户可能已在其中放入了东西），然后重新启动 Rivozor。"},
     {"outside-user",
      {Place::LockFolder, "/tmp/rivozor-1000",
       "it belongs to a user outside this user namespace, who cannot be known inside it", Fault::InTheWay,
@@ -933,6 +952,11 @@ const std::string kAboveLine = "rivozor: cannot keep the running-copy lock in /h
 const std::wstring kAboveEn = L"Rivozor cannot start: the folder for its lock cannot be used:\n/home/me/tmp/rivozor-1000\n";
 const std::wstring kAboveZh = L"Rivozor 无法启动：无法使用存放其锁文件的文件夹：\n/home/me/tmp/rivozor-1000\n";
 
+const std::wstring kCloseToGroupEn = L"Close that folder to its group (chmod g-w), or start Rivozor with TMPDIR set to a "
+                                     L"folder of mode 0700 that is not inside it.";
+const std::wstring kCloseToGroupZh =
+    L"请取消该文件夹的组写入权限（chmod g-w），或将 TMPDIR 设为不在它里面、权限为 0700 的文件夹，然后启动 Rivozor。";
+
 const RefusedCase kRefusedUnread[] = {
     {"above-members-unread",
      {Place::LockFolder, "/home/me/tmp/rivozor-1000",
@@ -965,6 +989,35 @@ const RefusedCase kRefusedUnread[] = {
      kAboveEn + L"Who else may change the folder /home/me above it is not known: it has an access list of a kind "
                 L"Rivozor does not read.\n" + kOwnTmpdirEn,
      kAboveZh + L"无法得知还有谁可以修改它上级的文件夹 /home/me：它的访问控制列表属于 Rivozor 无法读取的类型。\n" + kOwnTmpdirZh},
+    // Who else is in the folder's group cannot be read here: what to do is to close it to its group.
+    {"above-account-not-in-files",
+     {Place::LockFolder, "/home/me/tmp/rivozor-1000",
+      "the folder /home/me above it may be written by its group, whose other members cannot be read here: your "
+      "account is not in the machine's own files (/etc/passwd), so who else may write it is not known",
+      Fault::Above, {}, 1000, 0, false, platform::Unread::AccountNotInFiles, "/home/me"},
+     kAboveLine + "/home/me above it may be written by its group, whose other members cannot be read here: your "
+                  "account is not in the machine's own files (/etc/passwd), so who else may write it is not known: "
+                  "close the folder /home/me to its group (chmod g-w /home/me), or " + kOwnTmpdir +
+         " of mode 0700 that is not inside it",
+     kAboveEn + L"Who else may change the folder /home/me above it is not known: its group may write it, and who "
+                L"else is in that group cannot be read here, as your account is not in this machine's own files "
+                L"(/etc/passwd).\n" + kCloseToGroupEn,
+     kAboveZh + L"无法得知还有谁可以修改它上级的文件夹 /home/me：它的组可以写入它，而这里无法读取该组还有哪些成员，因为您的帐户不在本机自己的文件（/etc/passwd）中。\n" +
+         kCloseToGroupZh},
+    {"above-unlisted-source",
+     {Place::LockFolder, "/home/me/tmp/rivozor-1000",
+      "the folder /home/me above it may be written by its group, whose other members cannot be read here: the name "
+      "service asks sss, which need not list its users, so who else may write it is not known",
+      Fault::Above, {}, 1000, 0, false, platform::Unread::UnlistedSource, "/home/me", false, "sss"},
+     kAboveLine + "/home/me above it may be written by its group, whose other members cannot be read here: the name "
+                  "service asks sss, which need not list its users, so who else may write it is not known: close the "
+                  "folder /home/me to its group (chmod g-w /home/me), or " + kOwnTmpdir +
+         " of mode 0700 that is not inside it",
+     kAboveEn + L"Who else may change the folder /home/me above it is not known: its group may write it, and who "
+                L"else is in that group cannot be read here, as the name service asks sss, which need not list its "
+                L"users.\n" + kCloseToGroupEn,
+     kAboveZh + L"无法得知还有谁可以修改它上级的文件夹 /home/me：它的组可以写入它，而这里无法读取该组还有哪些成员，因为名称服务会查询 sss，而它不一定列出其所有用户。\n" +
+         kCloseToGroupZh},
     // A long path of the folder above is shortened in its middle, as a line of the box holds it.
     {"above-list-kind-long",
      {Place::LockFolder, "/home/me/tmp/rivozor-1000",

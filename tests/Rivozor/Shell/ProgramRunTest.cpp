@@ -20,6 +20,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -493,6 +494,22 @@ TEST(ProgramRun, ALockFolderNotTheUsersAloneEndsTheStart)
              fs::permissions(at, fs::perms(0755), fs::perm_options::replace);
          },
          "its mode is 0755, not 0700", "close it to others (chmod 700 $LOCK) or remove it, and start Rivozor again"},
+        {"closed to its owner",
+         [](const fs::path& at) {
+             fs::create_directory(at);
+             fs::permissions(at, fs::perms(0500), fs::perm_options::replace);
+         },
+         "its mode is 0500, not 0700: it does not give you all of read, write and enter",
+         "give it mode 0700 (chmod 700 $LOCK) or remove it, and start Rivozor again"},
+        // `chmod 700` would leave the bit on a folder.
+        {"set-group-id",
+         [](const fs::path& at) {
+             fs::create_directory(at);
+             if (::chmod(at.c_str(), 02700) != 0)
+                 throw std::runtime_error("chmod");
+         },
+         "its mode is 2700, not 0700: it has the set-group-id bit",
+         "give it mode 0700 (chmod 00700 $LOCK) or remove it, and start Rivozor again"},
         {"a link to an own folder",
          [](const fs::path& at) {
              fs::create_directory(at.parent_path() / "elsewhere");
