@@ -4,10 +4,10 @@
 # of the same sources at two paths, and made by cpack from each the same bytes, naming no folder
 # of either, whatever the files its links lead to hold on the builder; its Installed-Size what
 # Debian's tools count for its own files (a link as a link); its dependencies computed from the
-# libraries the program links, lintian silent but for the tags the README explains, its menu
-# entry valid without a hint, its manual page readable at 80 columns, its binary hardened, every
-# file under /etc/rivozor a configuration file linked from the program folder. Nothing is
-# installed into the system: the package's files are extracted into a scratch root.
+# libraries the program links, lintian silent, its menu entry valid without a hint, its manual
+# page readable at 80 columns, its binary hardened, every file under /etc/rivozor a
+# configuration file linked from the program folder. Nothing is installed into the system: the
+# package's files are extracted into a scratch root.
 #
 #   check-package.sh SOURCE SCRATCH
 #
