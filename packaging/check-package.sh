@@ -4,10 +4,10 @@
 # of the same sources at two paths, and made by cpack from each the same bytes, naming no folder
 # of either, whatever the files its links lead to hold on the builder; its Installed-Size what
 # Debian's tools count for its own files (a link as a link); its dependencies computed from the
-# libraries the program links, lintian silent but for the tags the README explains, its menu
-# entry valid without a hint, its manual page readable at 80 columns, its binary hardened, every
-# file under /etc/rivozor a configuration file linked from the program folder. Nothing is
-# installed into the system: the package's files are extracted into a scratch root.
+# libraries the program links, lintian silent, its menu entry valid without a hint, its manual
+# page readable at 80 columns, its binary hardened, every file under /etc/rivozor a
+# configuration file linked from the program folder. Nothing is installed into the system: the
+# package's files are extracted into a scratch root.
 #
 #   check-package.sh SOURCE SCRATCH
 #
@@ -220,6 +220,15 @@ for command in 'rm /etc/rivozor/RivozorCfg/Rivozor.ini' "dpkg -i --force-confmis
   [ "$whole" -gt 0 ] && [ "$whole" -eq "$(grep -oF -- "$command" <<<"$joined" | wc -l)" ] ||
     fail "the manual page breaks '$command' at 80 columns"
 done
+# Nor is a name hyphenated across two lines: a word of capitals and underscores (a variable, a
+# section), or one with a slash, a tilde, an underscore or a dot inside (a path, a file).
+broken=$(LC_ALL=C awk '
+  pending != "" {
+    split($0, first, " "); word = pending first[1]; pending = ""
+    if ((word ~ /[A-Z_][A-Z_]/ && word !~ /[a-z]/) || word ~ /[\/~_]/ || word ~ /[A-Za-z][.][A-Za-z]/) print word
+  }
+  /\xe2\x80\x90$/ { n = split($0, words, " "); pending = substr(words[n], 1, length(words[n]) - 3) }' <<<"$shown")
+[ -z "$broken" ] || fail "the manual page hyphenates at 80 columns: $(tr '\n' ' ' <<<"$broken")"
 for section in 'EXIT STATUS' SIGNALS ENVIRONMENT NETWORK; do
   grep -qx "$section" <<<"$shown" || fail "the manual page has no $section"
 done

@@ -7,8 +7,8 @@
 # that holds the file, brings back what was deleted: the setting, removed by the command the
 # words give (the damaged file itself, not the program folder's link), and the program itself
 # beside the damaged file. The commands for a package from an apt source do
-# the same once a folder of the throwaway root is its apt source. The manual page and the README
-# give the same commands.
+# the same once a folder of the throwaway root is its apt source. The manual page and
+# docs/install.md give the same commands.
 #
 #   check-repair.sh SOURCE PACKAGE-FOLDER SCRATCH
 set -euo pipefail
@@ -137,13 +137,13 @@ rm "$root$program"
 run "$(for_source "$program_words")"
 restored "$program"
 
-# The manual page (as root: no sudo) and the README say the same, for both kinds of package.
+# The manual page (as root: no sudo) and docs/install.md say the same, for both kinds of package.
 shown=$(MANWIDTH=80 in_root man -l /usr/share/man/man1/rivozor.1.gz 2>/dev/null | sed -z 's/[ \n]\+/ /g')
-readme=$(sed -z 's/[ \n]\+/ /g' "$source/README.md")
+guide=$(sed -z 's/[ \n]\+/ /g' "$source/docs/install.md")
 for command in "$removal" "$(for_file "$setting_words")" "$(for_file "$program_words")" \
   "$(for_source "$setting_words")" "$(for_source "$program_words")"; do
   grep -qF -- "${command#sudo }" <<<"$shown" || fail "the manual page does not say '${command#sudo }'"
-  grep -qF -- "\`$command\`" <<<"$readme" || fail "the README does not say '$command'"
+  grep -qF -- "\`$command\`" <<<"$guide" || fail "docs/install.md does not say '$command'"
 done
 echo "check-repair: the commands for a package installed from its file and for one from an apt source" \
   "restored a deleted setting and program"

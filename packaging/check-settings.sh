@@ -45,8 +45,8 @@ upgrade() {
     fail "the upgrade did not install the package"
 }
 # kept_with_dist WHENCE: the site's edit in force in /etc/rivozor, the package's version beside it
-# as .dpkg-dist and nothing else beside the settings; dpkg -V, as the README tells a site to check
-# an installation, names the edited file only.
+# as .dpkg-dist and nothing else beside the settings; dpkg -V, as docs/install.md tells a site
+# to check an installation, names the edited file only.
 kept_with_dist() {
   local etc=$root/etc/rivozor/RivozorCfg leftovers verify
   cmp -s "$scratch/edited.ini" "$etc/Rivozor.ini" || fail "the site's edit is not in force in /etc/rivozor ($1)"
