@@ -90,6 +90,18 @@ relay_listens() {
 }
 relay_gone() { ! desktop_running "$relay_pid"; }
 runtime_folders() { find "$temporary" -maxdepth 1 -name 'rivozor-runtime-*' | grep .; }
+# The program's end: a sanitized build's (its leak check, the toolkit's teardown) takes as long as
+# its start on a busy machine, and is bounded alike.
+ended_in_time() { DESKTOP_WAIT=$DESKTOP_START_WAIT desktop_wait ended; }
+# What a program that has not ended does, for the failure's line: slow (running, its processor time
+# growing) or stuck (asleep, and where).
+doing() {
+  local stat
+  stat=$(cat "/proc/$pid/stat" 2>/dev/null) || { echo "gone"; return; }
+  read -r -a stat <<<"${stat##*) }"
+  echo "state ${stat[0]}, $(((stat[11] + stat[12]) / $(getconf CLK_TCK))) s of processor," \
+    "waiting in $(cat "/proc/$pid/wchan" 2>/dev/null)"
+}
 
 # What is wrong with the end after the server's, in problem (empty when nothing is): it must end
 # with status 1, saying after the SAID_BEFORE lines it said before the kill one line, the LINE
@@ -98,8 +110,8 @@ end_problem() {
   local said_before=$1 status said line
   shift
   problem=
-  if ! desktop_wait ended; then
-    problem="the program still runs $DESKTOP_WAIT s after its display went: $(cat "$desktop_folder/client.err")"
+  if ! ended_in_time; then
+    problem="the program still runs $DESKTOP_START_WAIT s after its display went ($(doing)): $(cat "$desktop_folder/client.err")"
     return
   fi
   wait "$pid"
@@ -211,7 +223,7 @@ if [ -n "$relay" ]; then
   DESKTOP_WAIT=$DESKTOP_START_WAIT desktop_wait listening || fail "the program does not listen at $socket"
   span=$(cat "$relayed")
   kill -TERM "$pid"
-  desktop_wait ended || fail "the program did not end on SIGTERM"
+  ended_in_time || fail "the program did not end on SIGTERM within $DESKTOP_START_WAIT s ($(doing)): $(cat "$desktop_folder/client.err")"
   wait "$pid"
   status=$?
   [ "$status" = 0 ] || fail "the program ended with $status on SIGTERM: $(cat "$desktop_folder/client.err")"
@@ -318,7 +330,7 @@ if [ -n "$window_manager" ]; then
   alive
   xwininfo -id "$start" | grep -q IsViewable || fail "the start window went with the window manager"
   kill -TERM "$pid"
-  desktop_wait ended || fail "the program did not end on SIGTERM"
+  ended_in_time || fail "the program did not end on SIGTERM within $DESKTOP_START_WAIT s ($(doing)): $(cat "$desktop_folder/client.err")"
   wait "$pid"
   status=$?
   [ "$status" = 0 ] || fail "the program ended with $status after the window manager went: $(cat "$desktop_folder/client.err")"
