@@ -115,15 +115,18 @@ include(CPack)
 
 if(BUILD_TESTING)
   # The package as it ships, built twice in the release configuration (two trees, at two paths):
-  # its builds keep two processors busy.
+  # its builds keep two processors busy. Its builds are bounded by their progress and each step
+  # is told as it ends: ctest's bound is only a backstop, far above a first build that an empty
+  # compiler cache leaves to compile everything on a busy machine.
   add_test(NAME package.deb
     COMMAND ${RIVOZOR_OWN_HOME} ${PROJECT_SOURCE_DIR}/packaging/check-package.sh ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/package-check)
-  set_tests_properties(package.deb PROPERTIES COST 400 TIMEOUT 2400 PROCESSORS 2 FIXTURES_SETUP rivozor_deb)
-  # The package's build as configured for a release: hardened and fortified, only what ships.
+  set_tests_properties(package.deb PROPERTIES COST 400 TIMEOUT 3600 PROCESSORS 2 FIXTURES_SETUP rivozor_deb)
+  # The package's build as configured for a release: hardened and fortified, only what ships. It
+  # reads package.deb's first tree rather than configuring one more.
   add_test(NAME package.release-build
-    COMMAND ${RIVOZOR_OWN_HOME} ${PROJECT_SOURCE_DIR}/packaging/check-release-build.sh ${PROJECT_SOURCE_DIR}
-      ${CMAKE_BINARY_DIR}/package-release-build)
-  set_tests_properties(package.release-build PROPERTIES TIMEOUT 120)
+    COMMAND ${RIVOZOR_OWN_HOME} ${PROJECT_SOURCE_DIR}/packaging/check-release-build.sh
+      ${CMAKE_BINARY_DIR}/package-check/release)
+  set_tests_properties(package.release-build PROPERTIES TIMEOUT 120 FIXTURES_REQUIRED rivozor_deb)
   # A site's edit over an upgrade from the first package, read by the program, kept by remove.
   add_test(NAME package.settings
     COMMAND ${RIVOZOR_OWN_HOME} ${PROJECT_SOURCE_DIR}/packaging/check-settings.sh ${PROJECT_SOURCE_DIR}

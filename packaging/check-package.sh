@@ -23,6 +23,30 @@ set -euo pipefail
 
 source=$(realpath "$1") scratch=$2
 fail() { echo "check-package: $*" >&2; exit 1; }
+# A line as each step ends, with the seconds since the start: a slow machine shows where it stands.
+step() { echo "check-package: $* ($SECONDS s)"; }
+# progressing LOG COMMAND...: COMMAND, its output added to LOG, failed once LOG has not grown for
+# ten minutes. A build tells each step it ends, so a step is bounded by its own progress, not the
+# whole by its total.
+progressing() {
+  local log=$1 pid size=-1 now still=0
+  shift
+  setsid "$@" >>"$log" 2>&1 &
+  pid=$!
+  while kill -0 "$pid" 2>/dev/null; do
+    sleep 1
+    now=$(stat -c %s "$log")
+    if [ "$now" != "$size" ]; then
+      size=$now still=0
+    elif [ "$((still += 1))" -ge 600 ]; then
+      kill -- "-$pid" 2>/dev/null
+      wait "$pid"
+      echo "check-package: nothing done for 600 s: $*" >>"$log"
+      return 1
+    fi
+  done
+  wait "$pid"
+}
 
 rm -rf "$scratch"
 mkdir -p "$scratch/first-package" "$scratch/second-package" "$scratch/cover"
@@ -37,8 +61,12 @@ release() {
   local build
   build=$(realpath -m "$1/$place")
   mkdir -p "$build"
-  cmake -S "$1" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >"$build.log" 2>&1 &&
-    cmake --build "$build" >>"$build.log" 2>&1 || { tail -50 "$build.log"; fail "the release build in $1 failed"; }
+  : >"$build.log"
+  progressing "$build.log" cmake -S "$1" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF ||
+    { tail -50 "$build.log"; fail "the release configuration in $1 failed"; }
+  step "configured the release build in $1"
+  progressing "$build.log" cmake --build "$build" || { tail -50 "$build.log"; fail "the release build in $1 failed"; }
+  step "built the release in $1"
   # Silent, as a Debian build log should be: a compiler's or linker's warning (ccache gives again
   # those of a compilation it serves) fails the package.
   if grep -q 'warning:' "$build.log"; then
@@ -96,6 +124,7 @@ export -f fail make_package
 release "$source"
 release "$second"
 make_package "$scratch/release" "$scratch/first-package"
+step "made the first package"
 debs=("$scratch"/first-package/rivozor_*.deb)
 [ -f "${debs[0]}" ] || fail "cpack made no package"
 # The package at SCRATCH, where package.settings takes it.
@@ -126,6 +155,7 @@ fi
 cmp "$deb" "$scratch/second-package/$(basename "$deb")" ||
   { diff <(dpkg-deb --info "$deb") <(dpkg-deb --info "$scratch/second-package/$(basename "$deb")") || true
     fail "the packages of two trees at two paths differ, the second made while its links' targets held other bytes"; }
+step "made the second package, the same bytes"
 # Installed-Size as Debian's tools count the package's own files: a regular file, or a link by its
 # target's text, in KiB rounded up; 1 KiB for anything else.
 counted=$(dpkg-deb -c "$deb" | LC_ALL=C awk '
@@ -249,6 +279,7 @@ grep -q ' __stack_chk_fail' <<<"$imports" || fail "the program has no stack prot
 lintian --display-info --tag-display-limit 0 --fail-on none "$deb" >"$scratch/lintian.log" 2>"$scratch/lintian.err" ||
   { cat "$scratch/lintian.err"; fail "lintian did not run"; }
 cat "$scratch/lintian.log"
+step "lintian ran"
 faults=$(grep -E '^(E|W): |^I: [^ ]+ hardening-' "$scratch/lintian.log" || true)
 [ -z "$faults" ] || fail "lintian: $faults"
 echo "check-package: $(basename "$deb") made the same from two trees; lintian, menu entry, manual page, hardening and" \

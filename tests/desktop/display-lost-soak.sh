@@ -2,7 +2,7 @@
 # The display's end inside the toolkit's start, many times over on a busy machine: a run kept
 # beside the suite (ctest does not run it), for a change to how the program ends with its display.
 # It keeps LOAD busy loops at the lowest priority on the cores it leaves them, and runs
-# display-lost.sh --in-start on the cores given (two, as CI has) in rounds of 40 starts (the
+# display-lost.sh --in-start on the cores given (two, as CI has) in rounds of 26 starts (the
 # stepped kills of desktop.display_lost.toolkit_start), until each program given has had STARTS;
 # JOBS rounds of each program run side by side, and the programs' beside each other, as ctest
 # runs tests. Each round's tally is printed with the load average then, every fault with its
@@ -29,7 +29,7 @@ while [ $# -gt 0 ]; do
 done
 [ $# -gt 0 ] || { echo "usage: display-lost-soak.sh [--starts N] [--jobs N] [--load N] [--cores LIST] PROGRAM..." >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
-round=40
+round=26
 
 # The cores the busy loops take: all but those of the starts (all, where those are all).
 given=" "
@@ -70,7 +70,7 @@ soak() {
     faults=$((faults + ${found% faults}))
     if [ "$status" != 0 ]; then
       [ "$found" != "0 faults" ] || failed=$((failed + 1))
-      grep -E '^display-lost: ' <<<"$out" | grep -vE ' starts, .* faults$'
+      grep -E '^display-lost: ' <<<"$out" | grep -vE ' starts, .* faults$|: ended as it should$'
     fi
     echo "$program: ${tally:-a round failed (status $status)}; load $(cut -d' ' -f1-3 /proc/loadavg)"
   done

@@ -18,9 +18,10 @@
 #   display-lost.sh --in-start N PROGRAM            the server killed inside the toolkit's start: N
 #                                                   starts, each on an X server of its own that logs
 #                                                   its clients' connections, killed at stepped times
-#                                                   after the program's first connection to it, two of
-#                                                   three by SIGTERM (a session's end), the third by
-#                                                   SIGKILL (a crash); every start is counted
+#                                                   after the program's first connection to it, each
+#                                                   step by SIGTERM (a session's end), then each by
+#                                                   SIGKILL (a crash); every start is counted and
+#                                                   told in a line (26: each step once by each)
 #   display-lost.sh --wayland-cuts RELAY PROGRAM    the compositor's end met at each of its messages to
 #                                                   the toolkit in the start: on a headless weston
 #                                                   through RELAY (wayland_cut.cpp), a first start
@@ -89,6 +90,18 @@ relay_listens() {
 }
 relay_gone() { ! desktop_running "$relay_pid"; }
 runtime_folders() { find "$temporary" -maxdepth 1 -name 'rivozor-runtime-*' | grep .; }
+# The program's end: a sanitized build's (its leak check, the toolkit's teardown) takes as long as
+# its start on a busy machine, and is bounded alike.
+ended_in_time() { DESKTOP_WAIT=$DESKTOP_START_WAIT desktop_wait ended; }
+# What a program that has not ended does, for the failure's line: slow (running, its processor time
+# growing) or stuck (asleep, and where).
+doing() {
+  local stat
+  stat=$(cat "/proc/$pid/stat" 2>/dev/null) || { echo "gone"; return; }
+  read -r -a stat <<<"${stat##*) }"
+  echo "state ${stat[0]}, $(((stat[11] + stat[12]) / $(getconf CLK_TCK))) s of processor," \
+    "waiting in $(cat "/proc/$pid/wchan" 2>/dev/null)"
+}
 
 # What is wrong with the end after the server's, in problem (empty when nothing is): it must end
 # with status 1, saying after the SAID_BEFORE lines it said before the kill one line, the LINE
@@ -97,8 +110,8 @@ end_problem() {
   local said_before=$1 status said line
   shift
   problem=
-  if ! desktop_wait ended; then
-    problem="the program still runs $DESKTOP_WAIT s after its display went: $(cat "$desktop_folder/client.err")"
+  if ! ended_in_time; then
+    problem="the program still runs $DESKTOP_START_WAIT s after its display went ($(doing)): $(cat "$desktop_folder/client.err")"
     return
   fi
   wait "$pid"
@@ -120,10 +133,13 @@ $said"
     problem="the program left its runtime folder $(runtime_folders)"
   fi
 }
-# Of a series of starts: counts the one just ended in faults when end_problem found a problem,
-# said with WHICH start it was.
+# Of a series of starts: tells the one just ended, WHICH start it was, in a line as it ends (a
+# slow machine shows where it stands), counted in faults when end_problem found a problem.
 count_fault() {
-  [ -z "$problem" ] && return
+  if [ -z "$problem" ]; then
+    step "$1: ended as it should"
+    return
+  fi
   faults=$((faults + 1))
   echo "display-lost: $1: $problem" >&2
 }
@@ -137,7 +153,9 @@ if [ -n "$in_start" ]; then
   # of its application's construction; the program listens on its socket a little after. Starts
   # 1 and 2 measure the time from the connection to the listening (and kill the server then); the
   # others kill it at times stepped over the shorter in twelve steps, from at once on, closer
-  # together early, where the toolkit's start is (the time to the listening holds more than it).
+  # together early, where the toolkit's start is (the time to the listening holds more than it),
+  # the steps by SIGTERM, then again by SIGKILL. Every wait of a start has its own bound, and each
+  # start is told as it ends, so that a slow machine shows where it stands.
   # A start whose display cannot be reached says so: either line will do. No window manager: the
   # start needs none.
   export DESKTOP_AUDIT=1 DESKTOP_WINDOW_MANAGER=none
@@ -161,13 +179,14 @@ if [ -n "$in_start" ]; then
     else
       at=$(((try - 3) % steps))
       delay=$((span * at * at * at / ((steps - 1) * (steps - 1) * (steps - 1)))) signal=TERM
-      [ $(((try - 3) / steps % 3)) != 2 ] || signal=KILL
+      [ $(((try - 3) / steps % 2)) = 0 ] || signal=KILL
       pause_us "$delay"
     fi
-    [ -S "$socket" ] || before_listening=$((before_listening + 1))
+    when="after it listened"
+    [ -S "$socket" ] || { before_listening=$((before_listening + 1)) when="before it listened"; }
     desktop_kill_x "$signal"
     end_problem 0 "$expected" "rivozor: rivozor is a desktop program and found no display (no X server answers at DISPLAY $DISPLAY)"
-    count_fault "start $try, SIG$signal $((delay / 1000)) ms after the connection"
+    count_fault "start $try of $in_start, SIG$signal $((delay / 1000)) ms after the connection, $when"
     desktop_stop
   done
   step "$in_start starts, $before_listening killed before the program listened ($((span / 1000)) ms after its connection), $faults faults"
@@ -204,7 +223,7 @@ if [ -n "$relay" ]; then
   DESKTOP_WAIT=$DESKTOP_START_WAIT desktop_wait listening || fail "the program does not listen at $socket"
   span=$(cat "$relayed")
   kill -TERM "$pid"
-  desktop_wait ended || fail "the program did not end on SIGTERM"
+  ended_in_time || fail "the program did not end on SIGTERM within $DESKTOP_START_WAIT s ($(doing)): $(cat "$desktop_folder/client.err")"
   wait "$pid"
   status=$?
   [ "$status" = 0 ] || fail "the program ended with $status on SIGTERM: $(cat "$desktop_folder/client.err")"
@@ -216,7 +235,7 @@ if [ -n "$relay" ]; then
   for cut in $(seq 1 "$last"); do
     start_through_relay "$cut"
     end_problem 0 "$expected"
-    count_fault "cut after message $cut"
+    count_fault "start cut after message $cut of $last"
     relay_ended
   done
   step "$last starts cut, $faults faults"
@@ -311,7 +330,7 @@ if [ -n "$window_manager" ]; then
   alive
   xwininfo -id "$start" | grep -q IsViewable || fail "the start window went with the window manager"
   kill -TERM "$pid"
-  desktop_wait ended || fail "the program did not end on SIGTERM"
+  ended_in_time || fail "the program did not end on SIGTERM within $DESKTOP_START_WAIT s ($(doing)): $(cat "$desktop_folder/client.err")"
   wait "$pid"
   status=$?
   [ "$status" = 0 ] || fail "the program ended with $status after the window manager went: $(cat "$desktop_folder/client.err")"

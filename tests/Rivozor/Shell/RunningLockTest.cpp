@@ -252,10 +252,28 @@ TEST_F(RunningCopy, StartsWhileFilesAreRenamedNeverRemoveTheRunningCopysSocket)
                 runtime, {{OwnName() + ".lock", "decoy"}, {OwnName() + ".socket", "stale"}}, std::nullopt, "stale");
             for (int i = 0; i < kStarts && removed == 0; ++i) {
                 {
+                    SCOPED_TRACE("start " + std::to_string(i + 1));
                     const RunningGuard guard([] {});
-                    refused += guard.Refusal() ? 1 : 0;
-                    second += !guard.Refusal() && !guard.IsFirstInstance() ? 1 : 0;
-                    first += guard.IsFirstInstance() ? 1 : 0;
+                    const std::optional<pid_t> named = guard.RunningProcess();
+                    if (guard.Refusal()) {
+                        // For what was at the lock's name, and neither copy.
+                        ++refused;
+                        EXPECT_EQ(guard.Refusal()->place, StartRefusal::Place::LockFile);
+                        EXPECT_FALSE(guard.IsFirstInstance());
+                        EXPECT_EQ(named, std::nullopt);
+                    } else if (guard.IsFirstInstance()) {
+                        // Only a file it could lock was at the lock's name: never a folder.
+                        ++first;
+                        EXPECT_FALSE(row.never_first) << "a first copy without the lock";
+                        EXPECT_EQ(named, std::nullopt);
+                    } else {
+                        // It found the running copy's lock, which names this process; or it
+                        // locked the unlocked file at the lock's name and then found the copy
+                        // listening. Never the number in a file that is not the lock.
+                        ++second;
+                        EXPECT_TRUE(named == ::getpid() || (!row.never_first && named == std::nullopt))
+                            << "the second start names " << (named ? std::to_string(*named) : "nobody");
+                    }
                 }
                 removed += running_socket.Removed() ? 1 : 0;
             }
@@ -266,10 +284,6 @@ TEST_F(RunningCopy, StartsWhileFilesAreRenamedNeverRemoveTheRunningCopysSocket)
                     "starts, %d first; the running copy's socket removed %d times\n",
                     row.name, kStarts, swaps, refused, second, first, removed);
         EXPECT_EQ(removed, 0);
-        EXPECT_EQ(refused + second + first, kStarts);
-        if (row.never_first) {
-            EXPECT_EQ(first, 0);
-        }
         EXPECT_GT(refused + (row.never_first ? 0 : first), 0) << "the race was not met";
         EXPECT_TRUE(running_socket.Listens());
         ::close(held);
