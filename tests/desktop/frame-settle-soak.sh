@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Each kind of window hidden and closed ROUNDS times under a headless weston as the toolkit's frame
 # thread ends its wait for the compositor's answer (desktop_frame_settle_tests): a run kept beside
-# the suite, which runs 30 rounds of each (desktop.frame_settle.wayland), for a change to how
+# the suite, which runs 20 rounds of each (desktop.frame_settle.wayland), for a change to how
 # windows go or to the toolkit's Wayland platform. Each kind tells its rounds in a line each
 # hundred, with the load average then. The status is the test's: 0 when no round aborted or
 # failed.

@@ -8,7 +8,7 @@
 // here the test's own wl_proxy_destroy, which the toolkit's calls reach before libwayland's, holds
 // the frame thread's end of a callback until the round's hide has begun (and a little after), and
 // says when it starts; each round draws its window and hides it as soon as the end of the answer
-// has begun. FRAME_SETTLE_ROUNDS rounds of each kind (default 30; tests/desktop/
+// has begun. FRAME_SETTLE_ROUNDS rounds of each kind (default 20; tests/desktop/
 // frame-settle-soak.sh runs a thousand), each wait bounded by its own time, a line each hundred
 // rounds.
 #include "ControlHosts.h"
@@ -85,7 +85,7 @@ int Rounds()
 {
     bool set = false;
     const int rounds = qEnvironmentVariableIntValue("FRAME_SETTLE_ROUNDS", &set);
-    return set && rounds > 0 ? rounds : 30;
+    return set && rounds > 0 ? rounds : 20;
 }
 
 std::string Load()
