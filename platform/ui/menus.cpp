@@ -1,7 +1,5 @@
 #include "ui/menus.h"
 
-#include "ui/frame_settle.h"
-
 #include "platform/windows/window.h"
 
 #include <QAction>
@@ -39,20 +37,9 @@ std::vector<platform::ui::MenuItem>* Find(HMENU menu)
     return found == menus.end() ? nullptr : &found->second;
 }
 
-// The toolkit's menu, let finish its last drawing before it closes (frame_settle.h).
-class SettledMenu : public QMenu {
-public:
-    void setVisible(bool visible) override
-    {
-        if (!visible && isVisible())
-            platform::ui::SettleLastFrame(*this);
-        QMenu::setVisible(visible);
-    }
-};
-
 UINT_PTR RunToolkitMenu(const platform::ui::MenuShown& shown)
 {
-    SettledMenu popup;
+    QMenu popup;
     std::map<QAction*, UINT_PTR> commands;
     for (const auto& item : shown.items) {
         if (item.flags & MF_SEPARATOR) {

@@ -9,7 +9,6 @@
 #include "gdi/text_fit.h"
 #include "ui/CWnd.h"
 #include "ui/cursors.h"
-#include "ui/frame_settle.h"
 #include "ui/paint.h"
 #include "ui/stacking.h"
 #include "ui/tooltip_watch.h"
@@ -100,13 +99,6 @@ WindowWidget::WindowWidget(HWND window, QWidget* parent, Qt::WindowFlags flags) 
     setAttribute(Qt::WA_DeleteOnClose, false);
     hover_.setSingleShot(true);
     connect(&hover_, &QTimer::timeout, this, [this] { detail::RunGuarded([this] { Hover(); }); });
-}
-
-void WindowWidget::setVisible(bool visible)
-{
-    if (!visible && isWindow() && isVisible())
-        SettleLastFrame(*this);
-    QWidget::setVisible(visible);
 }
 
 void WindowWidget::Hover()

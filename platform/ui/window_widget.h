@@ -14,10 +14,6 @@ namespace platform::ui {
 class WindowWidget : public QWidget {
 public:
     WindowWidget(HWND window, QWidget* parent, Qt::WindowFlags flags);
-    // A shown top-level window goes once its last drawing is finished (frame_settle.h), however
-    // it is hidden: by the program (an ended window is hidden first), or by the toolkit closing
-    // a popup.
-    void setVisible(bool visible) override;
 
     HWND Handle() const { return window_; }
     // Starts (or restarts) the hover countdown of TrackMouseEvent.

@@ -3,6 +3,7 @@
 #include "platform/time/timer_scheduler.h"
 #include "platform/windows/toolkit_start.h"
 #include "platform/windows/window_registry.h"
+#include "ui/frame_settle.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -44,6 +45,7 @@ Application::Application(int& argc, char** argv, Kind kind) : impl_(std::make_un
     if (kind == Kind::Windows) {
         const ToolkitStartGuard start(argc, argv);
         impl_->app = std::make_unique<QApplication>(argc, argv);
+        ui::SettleFramesOnHide();
     } else {
         impl_->app = std::make_unique<QCoreApplication>(argc, argv);
     }

@@ -198,6 +198,10 @@ desktop_start_wayland() {
   # by nothing, allocated in frames of no module, where the fast unwinder stops. The full one
   # reaches the toolkit's frames, which tests/lsan.supp passes over.
   export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0
+  # The headless weston has no seat, and the toolkit's Wayland input method (Qt 6.4) asks the
+  # seat it lacks for its text input as a focused edit draws its cursor, through a null pointer:
+  # the toolkit's own compose input here, which it takes where the compositor offers none.
+  export QT_IM_MODULE=compose
   # --debug: a test reads which windows are shown from the scene graph (desktop_wayland_shown).
   weston --backend=headless-backend.so --socket=wayland-desktop --idle-time=0 --debug >"$desktop_folder/weston.log" 2>&1 &
   desktop_wm_pid=$!
