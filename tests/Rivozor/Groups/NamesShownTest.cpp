@@ -2,9 +2,12 @@
 // picker draw them, read from nvrsim over TCP: an "&" alone, two together or one at the end as
 // written; names that would pass for each other drawn apart, by the one rule for outside names.
 // What is read is what the page draws.
+#include "CDlgGrpMgrMdyGrp.h"
 #include "CDlgGrpMgrModify.h"
 #include "CDlgNVRAccountSet.h"
+#include "CDlgNVRCameraModify.h"
 #include "CDlgNVRMoveToGroup.h"
+#include "CameraModifyLayout.h"
 #include "DrawnTexts.h"
 #include "GroupPageTools.h"
 #include "OutsideNames.h"
@@ -177,6 +180,59 @@ TEST_F(OutsideCameraNames, TheGroupTreeDrawsEachCameraApart)
         SCOPED_TRACE(pagetest::LanguageSuffix(language));
         ExpectEachNameDrawnOnce(GroupTreeDrawn(language, "outside-camera-names"));
     }
+}
+
+// The editors beside the group tree: a button that carries a group's name draws it by the rule,
+// while the name box the user changes and sends back holds the name itself, so that a rename
+// never writes the marks into the NVR.
+class OutsideNamesEdited : public PageFixture {
+protected:
+    void SetUp() override
+    {
+        state.groups[30] = {30, 0, "abc\u202Efed"};
+        state.groups[31] = {31, 30, "Trail "};
+        state.AddSampleCameras(1);
+        camera = state.cameras.rbegin()->first;
+        state.cameras.rbegin()->second.name = "x\u200Fy";
+        state.cameras.rbegin()->second.group = 30;
+        PageFixture::SetUp();
+    }
+    // Clicks the tree's item of that group or camera.
+    void ClickItem(pagetest::PageHolder<CDlgGrpMgrModify>& page, uint32_t id, bool isCamera)
+    {
+        CTreeCtrl& tree = page->Tree();
+        const HTREEITEM item = grouptest::FindData(tree, id, isCamera);
+        ASSERT_NE(item, nullptr);
+        ASSERT_EQ(uidrive::Click(tree.GetSafeHwnd(), pagetest::TreeItemPoint(tree, item)), tree.GetSafeHwnd());
+        Drain();
+    }
+    uint32_t camera = 0;
+};
+
+TEST_F(OutsideNamesEdited, AButtonDrawsTheRuleAndANameBoxHoldsTheName)
+{
+    pagetest::PageHolder<CDlgGrpMgrModify> page;
+    page.Make(hub, 3);
+    Drain();
+    ExpandAll(page->Tree());
+
+    ClickItem(page, 31, false);
+    CDlgGrpMgrMdyGrp& editor = page->GroupEditor();
+    EXPECT_EQ(editor.NameEdit().GetWindowText(), L"Trail ");
+    const std::vector<std::wstring> parent = uidrive::TextsDrawnIn(editor.ParentButton().GetSafeHwnd());
+    EXPECT_TRUE(uidrive::HoldsLine(parent, L"abc\\u202Efed")) << uidrive::Listed(parent);
+    // Renamed to the name it has: the NVR keeps it as it was.
+    ASSERT_EQ(uidrive::Click(editor.RenameButton().GetSafeHwnd()), editor.RenameButton().GetSafeHwnd());
+    Drain();
+    EXPECT_EQ(state.groups[31].name, "Trail ");
+
+    ClickItem(page, camera, true);
+    CWnd& child = page->CameraChild();
+    EXPECT_EQ(child.GetDlgItem(cameramodify::kName)->GetWindowText(), L"x\u200Fy");
+    const std::vector<std::wstring> group = uidrive::TextsDrawnIn(child.GetDlgItem(cameramodify::kGroup)->GetSafeHwnd());
+    EXPECT_TRUE(uidrive::HoldsLine(group, L"abc\\u202Efed")) << uidrive::Listed(group);
+    EXPECT_FALSE(Shoot(*page, CDlgGrpMgrModify::IDD, "outside-names-edited").empty());
+    page.Drop();
 }
 
 TEST_F(OutsideNames, TheGroupPickerDrawsEachNameApart)
