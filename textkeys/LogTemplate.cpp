@@ -31,7 +31,8 @@ std::vector<std::wstring> SplitArguments(const std::wstring& args)
 
 }  // namespace
 
-std::wstring FillLogTemplate(const std::wstring& tpl, const std::wstring& args)
+std::wstring FillLogTemplate(const std::wstring& tpl, const std::wstring& args,
+                             const std::function<std::wstring(const std::wstring&)>& shown)
 {
     const std::vector<std::size_t> places = FindPlaces(tpl);
     if (places.empty())
@@ -41,6 +42,6 @@ std::wstring FillLogTemplate(const std::wstring& tpl, const std::wstring& args)
     // From the last place back, so the positions of the places not yet handled stay valid.
     std::wstring text = tpl;
     for (std::size_t i = places.size(); i-- > 0;)
-        text.replace(places[i], kPlace.size(), fill ? pieces[i] : std::wstring());
+        text.replace(places[i], kPlace.size(), !fill ? std::wstring() : shown ? shown(pieces[i]) : pieces[i]);
     return text;
 }

@@ -11,6 +11,7 @@
 #include "TLib/Base64.h"
 #include "TLib/CodePages.h"
 #include "TLib/IPv4Text.h"
+#include "platform/files/shown_name.h"
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
 
@@ -247,8 +248,9 @@ void CDlgNVRCameraAddAccount::ShowRecord(const NVRCameraRecord& record)
     const uint32_t key = m_queue.Add(record);
     const std::wstring dotted = IPToText(record.DirectoryServer);
     const std::wstring name = CDServer::Instance().GetNameByUrl(dotted);
-    InsertRow(key, Utf8ToWide(record.Name), Utf8ToWide(record.AccountName) + L"@" + (name.empty() ? dotted : name),
-              Utf8ToWide(record.SerialNumber), record.SerialNumber);
+    InsertRow(key, platform::ShownNameText(record.Name),
+              platform::ShownNameText(record.AccountName) + L"@" + (name.empty() ? dotted : platform::ShownNameText(name)),
+              platform::ShownNameText(record.SerialNumber), record.SerialNumber);
 }
 
 void CDlgNVRCameraAddAccount::Sort()

@@ -4,9 +4,9 @@
 #include "CDlgNVRCameraAdd.h"
 #include "CNVRCameraList.h"
 #include "CameraConfigCodecs.h"
-#include "TLib/CodePages.h"
 #include "TLib/DeviceId.h"
 #include "TLib/IPv4Text.h"
+#include "platform/files/shown_name.h"
 #include "textkeys/LangKeys.h"
 
 #include <cstring>
@@ -84,7 +84,8 @@ void CDlgNVRCameraAddOnvifSearch::ListCameras(const GetDynCamListReply& list)
         record.Name = Text(entry.Name);
         record.IP = entry.IP;
         record.Port = entry.Port;
-        InsertRow(m_queue.Add(record), Utf8ToWide(record.Name), IPToText(record.IP), Utf8ToWide(record.URL), record.URL);
+        InsertRow(m_queue.Add(record), platform::ShownNameText(record.Name), IPToText(record.IP),
+                  platform::ShownNameText(record.URL), record.URL);
     }
 }
 

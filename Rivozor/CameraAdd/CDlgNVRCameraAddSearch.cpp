@@ -11,6 +11,7 @@
 #include "TLib/IPv4Text.h"
 #include "TLib/Md5Digest.h"
 #include "TLib/TextCase.h"
+#include "platform/files/shown_name.h"
 #include "textkeys/LangKeys.h"
 
 namespace {
@@ -98,7 +99,8 @@ void CDlgNVRCameraAddSearch::ListCameras(const GetDynCamListReply& list)
 {
     for (uint32_t key : QueueFoundCameras(list, CNVRCameraList::Instance(), m_queue)) {
         const NVRCameraRecord& record = m_queue.GetRecord(key);
-        InsertRow(key, Utf8ToWide(record.Name), IPToText(record.IP), Utf8ToWide(record.SerialNumber), record.SerialNumber);
+        InsertRow(key, platform::ShownNameText(record.Name), IPToText(record.IP), platform::ShownNameText(record.SerialNumber),
+                  record.SerialNumber);
     }
     Resort();
 }

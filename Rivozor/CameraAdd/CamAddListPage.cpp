@@ -116,7 +116,7 @@ void CamAddListPage::OnCamAddActive()
         OnReset();
     } else if (page == m_traits.subPage) {
         OnShown();
-        m_groupButton.SetText(Utf8ToWide(CNVRCameraList::Instance().GetGroupById(m_owner->GetSelectedGroupId()).Name));
+        m_groupButton.SetText(CNVRCameraList::GroupText(CNVRCameraList::Instance().GetGroupById(m_owner->GetSelectedGroupId())));
     }
 }
 
@@ -138,7 +138,7 @@ std::wstring CamAddListPage::OldGroupText(const std::string& keyText) const
 {
     if (NoneOnNvr(m_traits.key, keyText))
         return GetLangText(IDS_NONE);
-    return Utf8ToWide(CNVRCameraList::Instance().GetCameraGroupByText(keyText, FieldOf(m_traits.key)).Name);
+    return CNVRCameraList::GroupText(CNVRCameraList::Instance().GetCameraGroupByText(keyText, FieldOf(m_traits.key)));
 }
 
 bool CamAddListPage::IsNewToNvr(const std::string& keyText) const { return OldGroupText(keyText) == GetLangText(IDS_NONE); }

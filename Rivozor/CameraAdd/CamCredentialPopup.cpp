@@ -1,7 +1,7 @@
 #include "CamCredentialPopup.h"
 
 #include "CamPopupLayout.h"
-#include "platform/text/codepage.h"
+#include "platform/files/shown_name.h"
 
 BEGIN_MESSAGE_MAP(CamCredentialPopup, CDialogPopup)
     ON_BN_CLICKED(campopup::kClose, &CamCredentialPopup::OnCancel)
@@ -28,7 +28,7 @@ BOOL CamCredentialPopup::OnInitDialog()
 {
     CDialogPopup::OnInitDialog();
     campopup::Skin(*this, {&m_close, &m_ok, &m_cancel}, {&m_nameLabel, &m_name, &m_passwordLabel}, {&m_passwordEdit});
-    m_name.SetText(platform::DecodeCodePage(CP_UTF8, m_cameraName), 0);
+    m_name.SetText(platform::ShownNameText(m_cameraName), 0);
     campopup::MakePasswordBox(m_passwordEdit);
     // The caret starts in the field, not on the caption's close button before it.
     m_passwordEdit.SetFocus();

@@ -4,6 +4,7 @@
 #include "CNVRCommand.h"
 #include "TLib/IPv4Text.h"
 #include "TLib/assert_error.h"
+#include "platform/files/shown_name.h"
 #include "platform/text/codepage.h"
 #include "ui/dialog_template.h"
 
@@ -164,10 +165,10 @@ void CDlgNVRInfo::Refresh()
         active->SetRecord(record);
     }
     m_lastSerial.assign(reinterpret_cast<const char*>(record.Serial), sizeof record.Serial);
-    m_serial.SetWindowText(platform::DecodeCodePage(CP_ACP, UpToNul(m_lastSerial)).c_str());
+    m_serial.SetWindowText(platform::ShownNameText(platform::DecodeCodePage(CP_ACP, UpToNul(m_lastSerial))).c_str());
 
     m_lastName.assign(reinterpret_cast<const char*>(record.Name), sizeof record.Name);
-    m_name.SetText(platform::DecodeCodePage(CP_UTF8, UpToNul(m_lastName)), 0);
+    m_name.SetText(platform::ShownNameText(UpToNul(m_lastName)), 0);
     m_name.SetTextColor(kTextColour);
 
     m_lastIP = record.IP;
@@ -175,7 +176,7 @@ void CDlgNVRInfo::Refresh()
     m_address.SetText(IPToText(m_lastIP) + L":" + std::to_wstring(m_lastPort), 0);
     m_address.SetTextColor(kTextColour);
 
-    m_version.SetText(platform::DecodeCodePage(CP_ACP, UpToNul(m_lastVersion)), 0);
+    m_version.SetText(platform::ShownNameText(platform::DecodeCodePage(CP_ACP, UpToNul(m_lastVersion))), 0);
     m_version.SetTextColor(kTextColour);
     Invalidate(FALSE);
 }

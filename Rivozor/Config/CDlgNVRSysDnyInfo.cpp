@@ -9,6 +9,7 @@
 #include "NVRPageSinks.h"
 #include "ui/CWinApp.h"
 #include "SysHeaderProc.h"
+#include "platform/files/shown_name.h"
 #include "platform/text/codepage.h"
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
@@ -158,7 +159,7 @@ void CDlgNVRSysDnyInfo::ShowFigures()
     const SysFigures& f = m_figures;
     int row = 0;
     if (f.HasOSVersion != 0 && !f.OSVersion.empty()) {
-        const std::wstring text = platform::DecodeCodePage(CP_ACP, f.OSVersion);
+        const std::wstring text = platform::ShownNameText(platform::DecodeCodePage(CP_ACP, f.OSVersion));
         row = AddRow(row, GetLangText(IDS_SYSINFO_OSVERSION), text.empty() ? L"--" : text, kSystemColour);
     }
     if (f.HasRunTime != 0 && f.RunSeconds != 0)

@@ -11,6 +11,7 @@
 #include "TLib/Crc32.h"
 #include "platform/files/path_bytes.h"
 #include "platform/files/regular_file.h"
+#include "platform/files/shown_name.h"
 #include "platform/text/codepage.h"
 #include "platform/time/clock.h"
 #include "textkeys/LangKeys.h"
@@ -82,6 +83,13 @@ std::string FieldText(const uint8_t* field, size_t size)
 {
     const auto* begin = reinterpret_cast<const char*>(field);
     return std::string(begin, std::find(begin, begin + size, '\0'));
+}
+
+// A version code that the NVR or the image gives, in the locale's code set up to its first zero
+// byte, shown as an outside name is.
+std::wstring ShownCode(const std::string& code)
+{
+    return platform::ShownNameText(platform::DecodeCodePage(CP_ACP, code.substr(0, code.find('\0'))));
 }
 
 }  // namespace
@@ -179,10 +187,10 @@ void CDlgUpdateNVR::FillList()
     CTreeCtrl& tree = m_tree.GetTreeCtrl();
     for (CNVRCmdIntra* intra : hub.GetNVRList()) {
         const NVRRecord* record = intra->GetRecord();
-        const std::wstring name = platform::DecodeCodePage(CP_UTF8, FieldText(record->Name, sizeof record->Name));
+        const std::wstring name = platform::ShownNameText(FieldText(record->Name, sizeof record->Name));
         const int image = !intra->IsLoggedIn() ? 3 : intra == hub.ActiveNVR ? 2 : 1;
         HTREEITEM row = tree.InsertItem(name.c_str(), image, image, TVI_ROOT, TVI_LAST);
-        m_tree.SetItemText(row, 1, platform::DecodeCodePage(CP_ACP, intra->GetDeviceCode()).c_str());
+        m_tree.SetItemText(row, 1, ShownCode(intra->GetDeviceCode()).c_str());
         tree.SetItemData(row, reinterpret_cast<DWORD_PTR>(intra));
     }
 }
@@ -233,7 +241,7 @@ bool CDlgUpdateNVR::CheckImage(const std::wstring& path, std::wstring& info)
     }
     m_imageVersion = FieldText(image.data() + 12, 8);
     m_image = std::move(image);
-    info = FormatLangText(IDS_UPDATE_IMAGEINFO1, platform::DecodeCodePage(CP_ACP, m_imageVersion));
+    info = FormatLangText(IDS_UPDATE_IMAGEINFO1, ShownCode(m_imageVersion));
     return true;
 }
 
@@ -266,7 +274,7 @@ bool CDlgUpdateNVR::EnsureLoggedIn(HTREEITEM row)
     if (RowOf(intra) != row)
         return false;
     tree.SetItemImage(row, 1, 1);
-    m_tree.SetItemText(row, 1, platform::DecodeCodePage(CP_ACP, intra->GetDeviceCode()).c_str());
+    m_tree.SetItemText(row, 1, ShownCode(intra->GetDeviceCode()).c_str());
     return true;
 }
 
@@ -529,7 +537,7 @@ void CDlgUpdateNVR::OnUpdateNVRImageInfo(CNVRCmdIntra* intra)
     const auto row = m_rows.find(intra);
     if (row == m_rows.end())
         return;
-    m_tree.SetItemText(row->second, 1, platform::DecodeCodePage(CP_ACP, m_imageVersion).c_str());
+    m_tree.SetItemText(row->second, 1, ShownCode(m_imageVersion).c_str());
     m_tree.SetItemText(row->second, 2, GetLangText(IDS_NVR_RELOGIN).c_str());
 }
 

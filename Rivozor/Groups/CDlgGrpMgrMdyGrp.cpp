@@ -84,7 +84,7 @@ void CDlgGrpMgrMdyGrp::ShowGroup(uint32_t groupID)
     const NVRGroupRecord group = model.GetGroupById(groupID);
     m_name.SetWindowText(Utf8ToWide(group.Name).c_str());
     if (groupID != 0) {
-        m_parent.SetText(Utf8ToWide(model.GetParentGroup(groupID).Name));
+        m_parent.SetText(CNVRCameraList::GroupText(model.GetParentGroup(groupID)));
         m_groupID = groupID;
     } else {
         m_parent.SetText(GetLangText(IDS_NONE));
@@ -148,7 +148,7 @@ void CDlgGrpMgrMdyGrp::OnPickParent()
 {
     if (!PickParent())
         return;
-    m_parent.SetText(Utf8ToWide(CNVRCameraList::Instance().GetGroupById(m_newParentID).Name));
+    m_parent.SetText(CNVRCameraList::GroupText(CNVRCameraList::Instance().GetGroupById(m_newParentID)));
     m_move.EnableWindow(TRUE);
 }
 

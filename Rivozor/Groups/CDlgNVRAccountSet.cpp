@@ -9,8 +9,8 @@
 #include "GroupWrites.h"
 #include "LangText.h"
 #include "NVRPageSinks.h"
-#include "TLib/CodePages.h"
 #include "TLib/assert_error.h"
+#include "platform/files/shown_name.h"
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
 #include "TreeContextMenu.h"
@@ -121,7 +121,7 @@ void CDlgNVRAccountSet::AddAccountItem(const NVRAccountRecord& record)
     if (node == nullptr || FindAccountItem(record.AccountID, record.Type) != nullptr)
         return;
     const int image = record.Type == kAdminType ? kImageAdmin : kImageCommon;
-    const HTREEITEM item = m_tree.InsertItem(Utf8ToWide(record.Name).c_str(), image, image, node);
+    const HTREEITEM item = m_tree.InsertItem(platform::ShownNameText(record.Name).c_str(), image, image, node);
     m_tree.SetItemData(item, record.AccountID);
     m_tree.Expand(node, TVE_EXPAND);
     m_cache[item] = AccountItemMapValue{record, false, 0};

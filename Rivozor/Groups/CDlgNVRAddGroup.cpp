@@ -9,7 +9,6 @@
 #include "CameraTreeRefill.h"
 #include "GroupCodecs.h"
 #include "LangText.h"
-#include "TLib/CodePages.h"
 #include "TLib/assert_error.h"
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
@@ -123,7 +122,7 @@ void CDlgNVRAddGroup::ChooseParent(uint32_t groupID)
 {
     m_parentGroup = groupID;
     m_parent.SetText(groupID == 0 ? GetLangText(IDS_ROOT_GROUP)
-                                  : Utf8ToWide(CNVRCameraList::Instance().GetGroupById(groupID).Name));
+                                  : CNVRCameraList::GroupText(CNVRCameraList::Instance().GetGroupById(groupID)));
     m_name.SetWindowText(L"");
     m_add.EnableWindow(TRUE);
 }
@@ -135,7 +134,7 @@ void CDlgNVRAddGroup::ChooseCameraGroup(uint32_t cameraID)
         const CNVRCameraList& model = CNVRCameraList::Instance();
         const NVRGroupRecord group = model.GetGroupById(model.GetCameraById(cameraID).GroupID);
         m_parentGroup = group.ID;
-        m_parent.SetText(group.ID == 0 ? GetLangText(IDS_ROOT_GROUP) : Utf8ToWide(group.Name));
+        m_parent.SetText(group.ID == 0 ? GetLangText(IDS_ROOT_GROUP) : CNVRCameraList::GroupText(group));
         m_add.EnableWindow(TRUE);
     } else {
         m_parent.SetText(L"");

@@ -2,7 +2,7 @@
 
 #include "CNVRCameraList.h"
 #include "PickerLayout.h"
-#include "TLib/CodePages.h"
+#include "platform/files/shown_name.h"
 #include "ui/dialog_template.h"
 
 namespace {
@@ -53,11 +53,11 @@ BOOL CDlgNVRApplyToCamera::OnInitDialog()
 
 void CDlgNVRApplyToCamera::FillGroup(const NVRGroupRecord& group, HTREEITEM parent)
 {
-    const HTREEITEM item = m_tree.InsertItem(Utf8ToWide(group.Name).c_str(), kImageGroup, kImageGroup, parent, TVI_LAST);
+    const HTREEITEM item = m_tree.InsertItem(CNVRCameraList::GroupText(group).c_str(), kImageGroup, kImageGroup, parent, TVI_LAST);
     m_tree.SetItemData(item, group.ID);
     for (const NVRCameraRecord& camera : group.Cameras) {
         const HTREEITEM cameraItem =
-            m_tree.InsertItem(Utf8ToWide(camera.Name).c_str(), kImageCameraOnline, kImageCameraOnline, item, TVI_LAST);
+            m_tree.InsertItem(platform::ShownNameText(camera.Name).c_str(), kImageCameraOnline, kImageCameraOnline, item, TVI_LAST);
         m_tree.SetItemData(cameraItem, camera.ulCameraIDFromNVR);
     }
     for (const NVRGroupRecord& child : group.Groups)

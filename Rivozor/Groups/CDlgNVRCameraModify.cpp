@@ -264,7 +264,7 @@ void CDlgNVRCameraModify::ShowCamera(uint32_t cameraID)
     m_kind.SetCurSel(kindIndex);
     m_edits[kName].SetWindowText(Utf8ToWide(record.Name).c_str());
     m_edits[kSerial].SetWindowText(Utf8ToWide(record.SerialNumber).c_str());
-    m_buttons[kGroup].SetText(Utf8ToWide(model.GetGroupById(record.GroupID).Name));
+    m_buttons[kGroup].SetText(CNVRCameraList::GroupText(model.GetGroupById(record.GroupID)));
     if (record.Kind == 2) {
         m_edits[kAccount].SetWindowText(Utf8ToWide(record.AccountName).c_str());
         // A server the list knows is shown by its name, any other by its address.
@@ -645,7 +645,7 @@ void CDlgNVRCameraModify::OnPickGroup()
     if (std::none_of(ids.begin(), ids.end(), [&](uint32_t id) { return model.GetCameraById(id).GroupID != picked; }))
         return;
     m_targetGroup = picked;
-    m_buttons[kGroup].SetText(Utf8ToWide(model.GetGroupById(picked).Name));
+    m_buttons[kGroup].SetText(CNVRCameraList::GroupText(model.GetGroupById(picked)));
     m_buttons[kMove].EnableWindow(TRUE);
 }
 

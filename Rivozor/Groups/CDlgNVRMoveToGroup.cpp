@@ -2,7 +2,6 @@
 
 #include "CNVRCameraList.h"
 #include "PickerLayout.h"
-#include "TLib/CodePages.h"
 #include "ui/dialog_template.h"
 
 namespace {
@@ -65,7 +64,7 @@ void CDlgNVRMoveToGroup::FillGroup(const NVRGroupRecord& group, HTREEITEM parent
         return;
     if (GroupDepth(group.ID) >= depthLimit)
         return;
-    const HTREEITEM item = m_tree.InsertItem(Utf8ToWide(group.Name).c_str(), parent, TVI_LAST);
+    const HTREEITEM item = m_tree.InsertItem(CNVRCameraList::GroupText(group).c_str(), parent, TVI_LAST);
     m_tree.SetItemData(item, group.ID);
     for (const NVRGroupRecord& child : group.Groups)
         FillGroup(child, item, depthLimit);

@@ -4,6 +4,7 @@
 
 #include "LangKeys.h"
 #include "LangText.h"
+#include "platform/files/shown_name.h"
 #include "TLib/CodePages.h"
 #include "TLib/IPv4Text.h"
 
@@ -415,16 +416,21 @@ std::wstring CNVRCameraList::TipText(const NVRCameraRecord& camera, const Camera
             text += GetLangText(label) + value + L"\n";
     };
     const std::wstring* kind = KindKey(camera.Kind);
-    line(0x01, IDS_CAMTIP_NAME, Utf8ToWide(camera.Name));
+    line(0x01, IDS_CAMTIP_NAME, platform::ShownNameText(camera.Name));
     line(0x02, IDS_CAMTIP_TYPE, kind != nullptr ? GetLangText(*kind) : std::wstring());
     line(0x04, IDS_CAMTIP_ADDR, IPToText(camera.IP));
     line(0x08, IDS_CAMTIP_PORT, std::to_wstring(camera.Port));
-    line(0x10, IDS_CAMTIP_SERL, AnsiToWide(camera.SerialNumber));
+    line(0x10, IDS_CAMTIP_SERL, platform::ShownNameText(camera.SerialNumber));
     line(0x20, IDS_CAMTIP_LINE,
          GetLangText(status != nullptr && status->Online == 1 ? IDS_CAMLINE_ONLINE : IDS_CAMLINE_OFFLINE));
     line(0x40, IDS_CAMTIP_RCST,
          status != nullptr ? RecordStateText(status->RecordState) : GetLangText(IDS_RECORD_NORD));
     return text;
+}
+
+std::wstring CNVRCameraList::GroupText(const NVRGroupRecord& group)
+{
+    return group.ID == 0 ? Utf8ToWide(group.Name) : platform::ShownNameText(group.Name);
 }
 
 void CNVRCameraList::NotifyCameraList(uint32_t flags) { OnUpdateCameraList(flags == 0 ? kTreeAll : flags); }

@@ -90,6 +90,9 @@ public:
 
     // Texts and images.
     std::wstring CameraTipText(uint32_t cameraID, uint32_t bits) const;
+    // A group as a window shows it: one of id 0 (the root, or none) in the program's words, any
+    // other by its name as the NVR gives it, through the rule for outside names.
+    static std::wstring GroupText(const NVRGroupRecord& group);
     static int RecordStateImage(uint32_t recordState);
     int CameraImage(uint32_t cameraID, uint32_t style) const;
 

@@ -2,8 +2,8 @@
 #include "CNVRCameraList.h"
 
 #include "CToolTipTreeCtrl.h"
-#include "TLib/CodePages.h"
 #include "assert_error.h"
+#include "platform/files/shown_name.h"
 #include "ui/CWnd.h"
 
 namespace {
@@ -81,7 +81,7 @@ void CNVRCameraList::InsertGroup(CToolTipTreeCtrl* tree, const NVRGroupRecord& g
     if (!IsValidWindow(tree))
         return;
     const int image = group.ID == 0 ? kImageRootGroup : kImageGroup;
-    const HTREEITEM item = tree->InsertItem(Utf8ToWide(group.Name).c_str(), image, image, parent, TVI_LAST);
+    const HTREEITEM item = tree->InsertItem(GroupText(group).c_str(), image, image, parent, TVI_LAST);
     if (item == nullptr)
         return;
     tree->SetItemData(item, group.ID);
@@ -99,7 +99,7 @@ void CNVRCameraList::InsertCamera(CToolTipTreeCtrl* tree, const NVRCameraRecord&
     if (!IsValidWindow(tree))
         return;
     const int image = CameraImage(camera.ulCameraIDFromNVR, style);
-    const HTREEITEM item = tree->InsertItem(Utf8ToWide(camera.Name).c_str(), image, image, parent, TVI_LAST);
+    const HTREEITEM item = tree->InsertItem(platform::ShownNameText(camera.Name).c_str(), image, image, parent, TVI_LAST);
     if (item == nullptr)
         return;
     tree->SetItemData(item, camera.ulCameraIDFromNVR);

@@ -4,13 +4,13 @@
 #include "CNVRCmdIntra.h"
 #include "CWndWaiting.h"
 #include "CfgErrorText.h"
-#include "CodePages.h"
 #include "DiskRows.h"
 #include "FixedHeader.h"
 #include "LangText.h"
 #include "NVRPageSinks.h"
 #include "SkinCtrlLookup.h"
 #include "SystemCodecs.h"
+#include "platform/files/shown_name.h"
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
 #include "ui/tab_order.h"
@@ -192,7 +192,7 @@ void CDlgNVRDiskMgr::FillDiskList(bool last)
     for (std::size_t r = 0; r < m_rows.size(); ++r) {
         const Disk& d = m_disks[m_rows[r]];
         const int row = m_list.InsertItem(static_cast<int>(r), L"");
-        m_list.SetItemText(row, nameColumn, ToWString(d.name).c_str());
+        m_list.SetItemText(row, nameColumn, platform::ShownNameText(d.name).c_str());
         if (formatZero) {
             m_list.SetItemText(row, 1, std::to_wstring(d.size).c_str());
             m_list.SetItemText(row, 2, GetLangText(d.inUse ? IDS_DISKMGR_INIT_T : IDS_DISKMGR_INIT_F).c_str());

@@ -10,6 +10,7 @@
 #include "LogTemplate.h"
 #include "LogTexts.h"
 #include "platform/files/path_bytes.h"
+#include "platform/files/shown_name.h"
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
 #include "ui/file_dialogs.h"
@@ -426,7 +427,7 @@ void CDlgNVRLog::AddLogRows(const QueryLogReply& reply)
         const int row = m_list.InsertItem(m_list.GetItemCount(), ToWString(FormatLogDate(time)).c_str(), kRowColour);
         m_list.SetItemText(row, 1, ToWString(FormatLogTime(time)).c_str());
         m_list.SetItemText(row, 2, GetLogTypeText(record.Type).c_str());
-        m_list.SetItemText(row, 3, FillLogTemplate(tpl, Utf8ToWide(arguments)).c_str());
+        m_list.SetItemText(row, 3, FillLogTemplate(tpl, Utf8ToWide(arguments), [](const std::wstring& argument) { return platform::ShownNameText(argument); }).c_str());
         m_list.SetItemText(row, 4, GetLogSourceText(record.Source).c_str());
     }
 }

@@ -9,6 +9,7 @@
 #include "MainWndMgr.h"
 #include "NVRDisplayText.h"
 #include "SystemCodecs.h"
+#include "platform/files/shown_name.h"
 #include "platform/text/codepage.h"
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
@@ -108,10 +109,7 @@ BOOL CDlgNVRPassword::OnInitDialog()
     ApplyCtrlTips(&m_code);
     m_codeLabel.ShowWindow(SW_HIDE);
     m_code.ShowWindow(SW_HIDE);
-    // The name goes through the locale's code set, as it always has: characters that the code
-    // set lacks are replaced.
-    const std::string name = FieldText(m_nvr->GetRecord()->Name);
-    m_name.SetText(platform::DecodeCodePage(CP_ACP, platform::EncodeCodePage(CP_ACP, platform::DecodeCodePage(CP_UTF8, name))), 0);
+    m_name.SetText(platform::ShownNameText(FieldText(m_nvr->GetRecord()->Name)), 0);
     m_password.SetPasswordChar(L'*');
     m_password.SetWindowText(L"");
     m_password.SetFocus();

@@ -2,6 +2,7 @@
 
 #include "IPv4Text.h"
 #include "NVRRecord.h"
+#include "platform/files/shown_name.h"
 #include "platform/text/codepage.h"
 
 #include <cstring>
@@ -16,8 +17,8 @@ std::string FieldText(const uint8_t* field, size_t size)
 std::wstring NVRDisplayText(const NVRRecord& record)
 {
     if (const std::string name = FieldText(record.Name); !name.empty())
-        return platform::DecodeCodePage(CP_UTF8, name);
+        return platform::ShownNameText(name);
     if (const std::string serial = FieldText(record.Serial); !serial.empty())
-        return platform::DecodeCodePage(CP_ACP, serial);
+        return platform::ShownNameText(platform::DecodeCodePage(CP_ACP, serial));
     return IPToText(record.IP);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // How an NVR is named in the lists: its name (UTF-8), else its serial (the locale's code set),
-// else its dotted IPv4 address. Both fields are read up to their first zero byte or their end.
+// else its dotted IPv4 address. Both fields are read up to their first zero byte or their end,
+// and shown by the rule for outside names (platform/files/shown_name.h): two NVRs never read alike.
 
 #include <string>
 

@@ -3,6 +3,8 @@
 #include "platform/text/codepage.h"
 #include "platform/text/utf8.h"
 
+#include <QChar>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -30,9 +32,11 @@ bool InRanges(char32_t c, const Range (&ranges)[N])
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
 // Unicode's default-ignorable characters, which a font draws as nothing (the bidirectional
-// controls among them), and the line and paragraph separators, which end a line where a
-// terminal or a box does not expect one; the interlinear annotation marks hide what they
-// enclose.
+// controls, the Hangul fillers, the variation selectors and the tags among them), and the line
+// and paragraph separators, which end a line where a terminal or a box does not expect one; the
+// interlinear annotation marks hide what they enclose. Then, by their category, every other
+// format character (which shapes its neighbours rather than drawing), a private-use character
+// and one not assigned (which every face draws as the same empty box, if at all).
 bool IsInvisible(char32_t c)
 {
     static constexpr Range kRanges[] = {
@@ -41,20 +45,29 @@ bool IsInvisible(char32_t c)
         {0xFE00, 0xFE0F}, {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFFB},   {0x1BCA0, 0x1BCA3},
         {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
     };
-    return InRanges(c, kRanges);
+    if (InRanges(c, kRanges))
+        return true;
+    switch (QChar::category(c)) {
+    case QChar::Other_Format:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned: return true;
+    default: return false;
+    }
 }
 
 // The spaces other than U+0020 and the ideographic space, each drawn as a plain space is (or,
-// U+1680, as a dash in some fonts): a name holding one would pass for another.
+// U+1680, as a dash in some fonts), and the braille blank, a symbol drawn as a space: a name
+// holding one would pass for another.
 bool IsLookAlikeSpace(char32_t c)
 {
     static constexpr Range kRanges[] = {
-        {0x00A0, 0x00A0}, {0x1680, 0x1680}, {0x2000, 0x200A}, {0x202F, 0x202F}, {0x205F, 0x205F},
+        {0x00A0, 0x00A0}, {0x1680, 0x1680}, {0x2000, 0x200A}, {0x202F, 0x202F}, {0x205F, 0x205F}, {0x2800, 0x2800},
     };
     return InRanges(c, kRanges);
 }
 
 constexpr char32_t kIdeographicSpace = 0x3000;
+constexpr char32_t kEllipsis = 0x2026;
 
 // Chinese and Japanese text, in which the ideographic space is the space of the text: its
 // ideographs, kana, bopomofo, punctuation and full-width forms.
@@ -123,8 +136,8 @@ bool InIdeographicText(const std::vector<Unit>& units, size_t i)
 
 // Which of a name's own characters a line marks too.
 enum class Rule {
-    Name,  // one-to-one: a backslash and a space at the end marked as well
-    Line,  // a line holding shown names and commands: a backslash is itself
+    Name,  // one-to-one: a backslash, an ellipsis and a space at the end marked as well
+    Line,  // a line holding shown names and commands: a backslash and a cut's ellipsis are themselves
 };
 
 // What each character or stray byte of the text shows as, in order.
@@ -142,6 +155,8 @@ std::vector<std::string> Shown(std::string_view text, Rule rule)
             shown.emplace_back(mark);
         } else if (rule == Rule::Name && c == U'\\') {
             shown.emplace_back("\\\\");
+        } else if (rule == Rule::Name && c == kEllipsis) {
+            shown.push_back(CodeMark(c));
         } else if (IsControl(c) || IsInvisible(c) || IsLookAlikeSpace(c) ||
                    (c == kIdeographicSpace && !InIdeographicText(units, i))) {
             shown.push_back(CodeMark(c));
@@ -154,10 +169,8 @@ std::vector<std::string> Shown(std::string_view text, Rule rule)
     return shown;
 }
 
-constexpr std::string_view kEllipsis = "\u2026";
-
-// The marks of the name, its middle given up for an ellipsis where there are more than most;
-// then the one ellipsis shown as itself is the cut.
+// The marks of the name, its middle given up for an ellipsis where there are more than most:
+// the name's own ellipses are marked, so that the one shown as itself is always the cut.
 std::vector<std::string> Shortened(const std::string& name, size_t most)
 {
     std::vector<std::string> shown = Shown(name, Rule::Name);
@@ -166,10 +179,7 @@ std::vector<std::string> Shortened(const std::string& name, size_t most)
     const size_t head = (most - 1) / 2;
     const size_t tail = most - 1 - head;
     shown.erase(shown.begin() + static_cast<std::ptrdiff_t>(head), shown.end() - static_cast<std::ptrdiff_t>(tail));
-    for (std::string& mark : shown)
-        if (mark == kEllipsis)
-            mark = CodeMark(U'\u2026');
-    shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(head), std::string(kEllipsis));
+    shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(head), "\u2026");
     return shown;
 }
 
@@ -188,6 +198,11 @@ std::string ShownName(const std::string& name, size_t most) { return Joined(Shor
 std::wstring ShownNameText(const std::string& name, size_t most)
 {
     return DecodeCodePage(CP_UTF8, ShownName(name, most));
+}
+
+std::wstring ShownNameText(const std::wstring& name, size_t most)
+{
+    return ShownNameText(EncodeCodePage(CP_UTF8, name), most);
 }
 
 std::wstring ShownNameLines(const std::string& name, size_t width, size_t lines)

@@ -11,17 +11,28 @@
 // - a byte that is no part of a UTF-8 character: \xNN;
 // - a control character, which would end a line, order a terminal or draw nothing: \u00NN
 //   (DEL and the C1 controls too), never a '?', which is a name's own '?';
-// - a character that draws nothing or reorders what follows it (a bidirectional control, a
-//   zero-width or other invisible character, a line or paragraph separator): \uNNNN
-//   (\UNNNNNNNN above U+FFFF);
-// - a space that looks like the plain space (U+00A0, U+1680, U+2000..U+200A, U+202F, U+205F, and
-//   U+3000 where it is not beside Chinese or Japanese text, where it is the space of that
-//   text): \uNNNN;
+// - a character that draws nothing, reorders or shapes what is beside it (a bidirectional
+//   control, a zero-width or other default-ignorable character such as a Hangul filler, a
+//   variation selector or a tag, any other format character, a line or paragraph separator), or
+//   that every face draws as the same box (a private-use character, one not assigned in the
+//   toolkit's Unicode tables): \uNNNN (\UNNNNNNNN above U+FFFF);
+// - a blank that looks like the plain space (U+00A0, U+1680, U+2000..U+200A, U+202F, U+205F, the
+//   braille blank U+2800, and U+3000 where it is not beside Chinese or Japanese text, where it is
+//   the space of that text): \uNNNN;
 // - a space that ends the name, which a box shows as nothing: \u0020 (\u3000);
-// - a name shortened in the middle shows one ellipsis where its middle was; an ellipsis of its
-//   own in what is left is shown as \u2026. A shortened name is one-to-one in its start and its
-//   end alone.
+// - an ellipsis of the name's own: \u2026, wherever it stands, so that an ellipsis shown as
+//   itself is always the one that a cut puts in place of a name's middle.
 // Every other character is shown as itself.
+//
+// Shortened to a limit, a name that fits is shown whole, as above, and one that does not is
+// shown cut, with that one ellipsis: a whole form never shows like another name's, whole or cut,
+// at any limit; two names cut alike share only the start and the end shown.
+//
+// What the rule does not tell apart is what the characters themselves draw alike: a precomposed
+// letter and the same letter decomposed into a base and its combining marks (U+00E9 and
+// e U+0301), and letters of two scripts that look alike (Latin a and Cyrillic a, Latin O and
+// Greek Omicron). It reads no face either: two characters that the font in use lacks both draw
+// as its box.
 
 #include <cstddef>
 #include <limits>
@@ -34,8 +45,12 @@ namespace platform {
 // start and its end say where it is and what it is.
 std::string ShownName(const std::string& name, size_t most = std::numeric_limits<size_t>::max());
 
-// The same, as a window's text.
+// The same, as a window's text: the one way a window shows a name that the program did not write
+// itself (a file's, an NVR's, a group's, a camera's, an account's, a server's, a peer's text).
+// A control whose text is read back and sent, or used as a key, holds the name itself instead.
 std::wstring ShownNameText(const std::string& name, size_t most = std::numeric_limits<size_t>::max());
+// The same for a name that was decoded when it arrived.
+std::wstring ShownNameText(const std::wstring& name, size_t most = std::numeric_limits<size_t>::max());
 
 // The same, in lines of at most width characters each (a mark counts as one): a path, which has
 // no space for a box to wrap it at, is broken after a '/' in a line's second half where there is

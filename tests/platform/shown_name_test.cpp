@@ -51,12 +51,21 @@ TEST(ShownName, ReadAsUtf8WithStrayBytesAndControlsMarked)
         {"a line separator", "a\u2028b", kWhole, "a\\u2028b"},
         {"an invisible tag above U+FFFF", "a\U000E0041b", kWhole, "a\\U000E0041b"},
         {"a right-to-left letter is a character", "a\u05D0b", kWhole, "a\u05D0b"},
+        {"the braille blank", "a\u2800b", kWhole, "a\\u2800b"},
+        {"Hangul fillers", "a\u3164b\uFFA0c\u115F\u1160", kWhole, "a\\u3164b\\uFFA0c\\u115F\\u1160"},
+        {"a Mongolian vowel separator and a paragraph separator", "a\u180Eb\u2029", kWhole, "a\\u180Eb\\u2029"},
+        {"variation selectors", "a\uFE0Fb\U000E0100", kWhole, "a\\uFE0Fb\\U000E0100"},
+        {"a format character outside the ignorable ones", "a\u0600b", kWhole, "a\\u0600b"},
+        {"a private-use character and a noncharacter", "a\uE000b\uFDD0", kWhole, "a\\uE000b\\uFDD0"},
+        {"an unassigned character", "a\U0003FFF0b", kWhole, "a\\U0003FFF0b"},
+        {"an ampersand is a letter", "R&D", kWhole, "R&D"},
         {"short enough", "short.png", 20, "short.png"},
         {"cut in the middle", "abcdefghij.png", 9, "abcd\u2026.png"},
         {"never inside a character", "\u786E\u786E\u786E\u786E\u786E\u5B9A", 5, "\u786E\u786E\u2026\u786E\u5B9A"},
         {"never inside a mark", "\xFF\xFE\xFD\xFC\xFB\xFA", 5, "\\xFF\\xFE\u2026\\xFB\\xFA"},
         {"nor inside an escape", "ab\u202Ecdefg\u200Bh", 5, "ab\u2026\\u200Bh"},
-        {"a name's own ellipsis, whole", "a\u2026b", kWhole, "a\u2026b"},
+        {"a name's own ellipsis, whole", "a\u2026b", kWhole, "a\\u2026b"},
+        {"a name's own ellipsis at a limit it fits", "ab\u2026yz", 5, "ab\\u2026yz"},
         {"shortened, its own ellipsis marked", "a\u2026bcdefgh\u2026", 5, "a\\u2026\u2026h\\u2026"},
     };
     for (const auto& row : rows) {
@@ -94,6 +103,9 @@ std::string ReadBack(const std::string& shown)
     return name;
 }
 
+// Whether the name is shown cut at that limit, told by the name, not by the shown form.
+bool CutAt(const std::string& name, size_t most) { return platform::ShownName(name, most) != platform::ShownName(name); }
+
 TEST(ShownName, TwoNamesNeverShowAlike)
 {
     const struct {
@@ -107,9 +119,15 @@ TEST(ShownName, TwoNamesNeverShowAlike)
         {"a control and its escape typed", "/tmp/a\x01" "b", "/tmp/a\\u0001b"},
         {"a no-break space and a space", "/tmp/a\u00A0b", "/tmp/a b"},
         {"a figure space and a space", "/tmp/1\u2007" "000", "/tmp/1 000"},
+        {"a braille blank and a space", "a\u2800b", "a b"},
+        {"a Hangul filler and a space", "a\u3164b", "a b"},
         {"an ideographic space and a space in Latin text", "/tmp/a\u3000b", "/tmp/a b"},
         {"a space at the end and none", "/tmp/log.xlsx ", "/tmp/log.xlsx"},
         {"a backslash before a mark and a stray byte", "/tmp/\\\xFF", "/tmp/\\xFF"},
+        {"an ellipsis of its own and a middle cut", "ab\u2026yz", "abXXXXXXyz"},
+        {"an ellipsis of its own and a longer middle cut", "abc\u2026xyz", "abcXXXXXXxyz"},
+        {"its own ellipsis and its escape typed", "a\u2026b", "a\\u2026b"},
+        {"an override and the letters it turns", "abc\u202Efed", "abcdef"},
     };
     for (const auto& pair : pairs) {
         SCOPED_TRACE(pair.what);
@@ -118,6 +136,13 @@ TEST(ShownName, TwoNamesNeverShowAlike)
         EXPECT_NE(one, other);
         EXPECT_EQ(ReadBack(one), pair.one) << one;
         EXPECT_EQ(ReadBack(other), pair.other) << other;
+        // At every limit a name shown whole is told from the other, whole or cut; only two cut
+        // names may share what is left of them.
+        for (size_t most = 0; most <= pair.one.size() + pair.other.size(); ++most) {
+            if (CutAt(pair.one, most) && CutAt(pair.other, most))
+                continue;
+            EXPECT_NE(platform::ShownName(pair.one, most), platform::ShownName(pair.other, most)) << "at " << most;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include "CDlgNVRInfo.h"
 #include "CNVRCommand.h"
 #include "DrawnTexts.h"
+#include "OutsideNames.h"
 #include "PageTestTools.h"
 #include "TextLine.h"
 
@@ -72,6 +73,22 @@ TEST_F(Strip, NamesAreDrawnAsWritten)
         Advance(1000);
         const std::vector<std::wstring> drawn = uidrive::TextsDrawnIn(strip->GetSafeHwnd());
         EXPECT_TRUE(uidrive::HoldsLine(drawn, std::wstring(name.begin(), name.end()))) << uidrive::Listed(drawn);
+    }
+}
+
+// The strip draws a name that would pass for another's apart from it, by the one rule for
+// outside names.
+TEST_F(Strip, NamesThatPassForOthersAreDrawnApart)
+{
+    for (const pagetest::OutsideName& row : pagetest::kOutsideNames) {
+        SCOPED_TRACE(row.name);
+        ChangeRecord([&](NVRRecord& r) {
+            std::memset(r.Name, 0, sizeof r.Name);
+            std::memcpy(r.Name, row.name.data(), row.name.size());
+        });
+        Advance(1000);
+        const std::vector<std::wstring> drawn = uidrive::TextsDrawnIn(strip->GetSafeHwnd());
+        EXPECT_TRUE(uidrive::HoldsLine(drawn, row.drawn)) << uidrive::Listed(drawn);
     }
 }
 

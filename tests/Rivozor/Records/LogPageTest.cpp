@@ -5,6 +5,7 @@
 #include "LangText.h"
 #include "LogPageShown.h"
 #include "ListScrolling.h"
+#include "OutsideNames.h"
 #include "PageFixture.h"
 #include "TextLine.h"
 #include "UserInput.h"
@@ -368,6 +369,27 @@ TEST_F(LogPage, NamesInEntriesAreDrawnAsWritten)
             entry.replace(entry.find(L"%s"), 2, std::wstring(name.begin(), name.end()));
             EXPECT_TRUE(uidrive::HoldsLine(drawn, entry)) << name << " in " << uidrive::Listed(drawn);
         }
+        page->DestroyWindow();
+    }
+}
+
+// An entry's name that would pass for another's is drawn apart from it, by the one rule for
+// outside names, in both languages.
+TEST_F(LogPage, NamesThatPassForOthersAreDrawnApart)
+{
+    for (const pagetest::OutsideName& row : pagetest::kOutsideNames)
+        state.settings.log.push_back({"20121220101010", 2, 0x02000008, 1, 0, row.name});
+    for (pagetest::Language language : pagetest::kBothLanguages) {
+        UseLanguage(language);
+        OpenLogPage();
+        ASSERT_EQ(page->LogList().GetItemCount(), static_cast<int>(std::size(pagetest::kOutsideNames)));
+        const std::vector<std::wstring> drawn = uidrive::TextsDrawnIn(page->LogList().GetSafeHwnd());
+        for (const pagetest::OutsideName& row : pagetest::kOutsideNames) {
+            std::wstring entry = GetLangText(IDS_LOGEVS_ADDACC_W);
+            entry.replace(entry.find(L"%s"), 2, row.drawn);
+            EXPECT_TRUE(uidrive::HoldsLine(drawn, entry)) << row.name << " in " << uidrive::Listed(drawn);
+        }
+        EXPECT_FALSE(Shoot(*page, CDlgNVRLog::IDD, "outside-names").empty());
         page->DestroyWindow();
     }
 }

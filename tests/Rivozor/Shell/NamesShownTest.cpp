@@ -1,10 +1,14 @@
 // Names with "&" in them (a folder, a file, an NVR) as the shell's boxes and windows draw them: as
-// written, an "&" alone, two together or one at the end, in both languages. What is read is what
-// the window draws.
+// written, an "&" alone, two together or one at the end, in both languages; an NVR's name that
+// would pass for another's drawn apart from it in the start window's list and the password popup.
+// What is read is what the window draws.
 #include "CDlgMessageBox.h"
 #include "CDlgNVRPassword.h"
+#include "CDlgSelectNVR.h"
+#include "CDlgStartup.h"
 #include "DrawnTexts.h"
 #include "IMessageBoxHost.h"
+#include "OutsideNames.h"
 #include "ProcessSetup.h"
 #include "RefusedStart.h"
 #include "ShellFixture.h"
@@ -18,6 +22,8 @@
 
 #include <cerrno>
 #include <functional>
+#include <memory>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -96,6 +102,52 @@ TEST_P(NvrNames, ThePasswordPopupDrawsTheNameAsWritten)
 
 INSTANTIATE_TEST_SUITE_P(Names, NvrNames, testing::ValuesIn(kNames),
                          [](const testing::TestParamInfo<std::string>& info) { return "name" + std::to_string(info.index); });
+
+// An NVR named as a row of the table says, in English and in Chinese: its row in the start
+// window's list and the password popup draw the name as the table says, never as the name it
+// would pass for.
+class OutsideNvrNames : public ShellTest, public testing::WithParamInterface<std::tuple<size_t, int>> {
+protected:
+    void SetUp() override { StartShell(std::get<1>(GetParam())); }
+    void TearDown() override
+    {
+        startup.reset();
+        ShellTest::TearDown();
+    }
+    std::unique_ptr<CDlgStartup> startup;
+};
+
+TEST_P(OutsideNvrNames, TheStartListAndThePasswordPopupDrawTheNameByTheRule)
+{
+    const pagetest::OutsideName& row = pagetest::kOutsideNames[std::get<0>(GetParam())];
+    state.system.name = row.name;
+    const std::string shot = "outside-name" + std::to_string(std::get<0>(GetParam()));
+    startup = std::make_unique<CDlgStartup>(nullptr);
+    App().m_pMainWnd = startup.get();
+    ASSERT_TRUE(startup->Create(CDlgStartup::IDD, nullptr));
+    startup->ShowWindow(SW_SHOW);
+    CDlgSelectNVR& page = startup->Page();
+    CNVRCmdIntra* listed = ListedNvr();
+    ASSERT_NE(listed, nullptr);
+    ASSERT_TRUE(Wait([&] { return page.ItemOf(listed) != nullptr; }));
+    std::vector<std::wstring> drawn = uidrive::TextsDrawnIn(page.Tree().GetSafeHwnd());
+    EXPECT_TRUE(uidrive::HoldsLine(drawn, row.drawn)) << "the start list: " << uidrive::Listed(drawn);
+    Shot(startup->GetSafeHwnd(), std::to_string(CDlgStartup::IDD) + "-" + shot);
+
+    CDlgNVRPassword popup(listed, false, nullptr);
+    ASSERT_TRUE(popup.Create(CDlgNVRPassword::IDD, nullptr));
+    popup.ShowWindow(SW_SHOW);
+    drawn = uidrive::TextsDrawnIn(popup.GetSafeHwnd());
+    EXPECT_TRUE(uidrive::HoldsLine(drawn, row.drawn)) << "the password popup: " << uidrive::Listed(drawn);
+    Shot(popup.GetSafeHwnd(), std::to_string(CDlgNVRPassword::IDD) + "-" + shot);
+    popup.DestroyWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, OutsideNvrNames,
+                         testing::Combine(testing::Range<size_t>(0, std::size(pagetest::kOutsideNames)), testing::Values(1033, 2052)),
+                         [](const testing::TestParamInfo<std::tuple<size_t, int>>& info) {
+                             return "name" + std::to_string(std::get<0>(info.param)) + (std::get<1>(info.param) == 2052 ? "zh" : "en");
+                         });
 
 }  // namespace
 }  // namespace shelltest
