@@ -2,6 +2,7 @@
 // and zone tree, and the refusals.
 #include "CDlgNVRNTPSet.h"
 #include "CDlgNVRNetWorkMgr.h"
+#include "ComboKeys.h"
 #include "ConfigPageFixture.h"
 #include "FocusRound.h"
 #include "SkinCtrlLookup.h"
@@ -224,6 +225,13 @@ TEST_F(TimePage, ServerFieldReachedByTabIsSelected)
     EXPECT_EQ(selection(), static_cast<DWORD>(MAKELONG(0, length)));
     uidrive::Type(box, L"time.example");
     EXPECT_EQ(servers.GetWindowText(), L"time.example");
+}
+
+// A server typed into the box can be mended: the caret keys move in its field, and only the
+// list's keys choose a built-in server.
+TEST_F(TimePage, TheServerFieldKeepsTheCaretKeys)
+{
+    pagetest::ExpectFieldKeysMoveTheCaret(dynamic_cast<CTsWComboBox&>(*page->GetDlgItem(1370)), [this] { Drain(); });
 }
 
 // The shipped settings offer a public time server for each region, its region in the page's

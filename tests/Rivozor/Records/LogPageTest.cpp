@@ -5,6 +5,7 @@
 #include "LangText.h"
 #include "LogPageShown.h"
 #include "ListScrolling.h"
+#include "ComboKeys.h"
 #include "PageFixture.h"
 #include "TextLine.h"
 #include "UserInput.h"
@@ -216,6 +217,18 @@ TEST_F(LogPage, PageBoxTakesOnlyPagesThatExist)
     Click(1397);
     EXPECT_EQ(LastQueryFirst(), 600);
     EXPECT_FALSE(::IsWindowEnabled(page->GetDlgItem(1313)->GetSafeHwnd()));
+}
+
+// A page number typed into the page box can be mended before Enter: the caret keys move in its
+// field and load no page; the list's keys choose a page, which loads.
+TEST_F(LogPage, ThePageFieldKeepsTheCaretKeys)
+{
+    state.settings.AddSampleLog(750);
+    for (auto& e : state.settings.log)
+        e.time.replace(0, 8, "20121220");
+    OpenLogPage();
+    ASSERT_EQ(page->PageCount(), 5u);
+    pagetest::ExpectFieldKeysMoveTheCaret(page->PageBox(), [this] { Drain(); });
 }
 
 TEST_F(LogPage, ReserveDays)
