@@ -10,6 +10,7 @@
 #include "ConfigPageFixture.h"
 #include "CTsWComboBox.h"
 #include "FirmwareCodecs.h"
+#include "LabelLines.h"
 #include "TLib/Base64.h"
 #include "textkeys/LangKeys.h"
 
@@ -342,6 +343,19 @@ TEST_F(ServerPage, TheDirectoryServerFieldKeepsTheCaretKeys)
     Open();
     ASSERT_TRUE(Shown(*page, 1127));
     pagetest::ExpectFieldKeysMoveTheCaret(dynamic_cast<CTsWComboBox&>(*page->GetDlgItem(1127)), [this] { Drain(); });
+}
+
+// The directory server's mode and server read on the lines of their labels, in both languages.
+TEST_F(ServerPage, TheDirectoryServerBoxesReadOnTheirLabelsLines)
+{
+    state.system.dsvrSwitch = 1;
+    for (pagetest::Language language : pagetest::kBothLanguages) {
+        SCOPED_TRACE(pagetest::LanguageSuffix(language));
+        MakeHost(language);
+        Open();
+        pagetest::ExpectEachLabelOnItsBoxsLine(*page, {{1117, 1132}, {1111, 1127}},
+                                               pagetest::BaselineSlack(language));
+    }
 }
 
 TEST_F(ServerPage, PhotographsInBothLanguages)

@@ -5,6 +5,7 @@
 #include "ComboKeys.h"
 #include "ConfigPageFixture.h"
 #include "FocusRound.h"
+#include "LabelLines.h"
 #include "SkinCtrlLookup.h"
 #include "ScreenPicture.h"
 #include "TLib/AppPaths.h"
@@ -232,6 +233,18 @@ TEST_F(TimePage, ServerFieldReachedByTabIsSelected)
 TEST_F(TimePage, TheServerFieldKeepsTheCaretKeys)
 {
     pagetest::ExpectFieldKeysMoveTheCaret(dynamic_cast<CTsWComboBox&>(*page->GetDlgItem(1370)), [this] { Drain(); });
+}
+
+// The time server reads on the line of its label, in both languages.
+TEST_F(TimePage, TheServerReadsOnItsLabelsLine)
+{
+    for (const pagetest::Language language : pagetest::kBothLanguages) {
+        SCOPED_TRACE(pagetest::LanguageSuffix(language));
+        MakeHost(language);
+        OpenTimeTab();
+        pagetest::ExpectEachLabelOnItsBoxsLine(*page, {{1369, 1370}},
+                                               pagetest::BaselineSlack(language));
+    }
 }
 
 // The shipped settings offer a public time server for each region, its region in the page's
