@@ -3,6 +3,7 @@
 #include "HeaderGradient.h"
 
 #include "gdi/fonts.h"
+#include "gdi/qt_fonts.h"
 #include "ui/CPaintDC.h"
 
 #include <cwchar>
@@ -74,7 +75,9 @@ void CHeaderCtrlCl::OnPaint()
         PaintBand(dc, client);
         return;
     }
+    HFONT font = CreateListFont(m_fontHeight, m_fontWidth);
     CRect item;
+    int shift = 0;
     for (int i = 0; i < count; ++i) {
         GetItemRect(i, &item);
         const CRect band = HeaderBand(item, i);
@@ -82,19 +85,21 @@ void CHeaderCtrlCl::OnPaint()
 
         dc.SetBkMode(TRANSPARENT);
         dc.SetTextColor(m_textColor);
-        HFONT font = CreateListFont(m_fontHeight, m_fontWidth);
         HGDIOBJ old = dc.SelectObject(static_cast<HGDIOBJ>(font));
         const auto column = static_cast<size_t>(i);
         CRect text = item;
         const UINT format = AlignTextRect(column < m_aligns.size() ? m_aligns[column] : std::wstring(), text);
         TEXTMETRICW metrics{};
         dc.GetTextMetrics(&metrics);
-        text.OffsetRect(0, (item.Height() - metrics.tmHeight) / 2);
+        // Titles of Chinese stand centred by their ink, as Latin ones do by their line.
+        if (i == 0)
+            shift = platform::InkCentringShift(font, m_texts, item.Height());
+        text.OffsetRect(0, (item.Height() - metrics.tmHeight) / 2 + shift);
         if (column < m_texts.size())
             DrawHeaderTitle(dc, m_texts[column], item, text, format);
         dc.SelectObject(old);
-        DeleteObject(font);
     }
+    DeleteObject(font);
     CRect filler(item.right + 1, item.top, client.right, item.bottom);
     if (filler.right > filler.left)
         PaintBand(dc, filler);

@@ -6,6 +6,9 @@
 #include <QFont>
 #include <QRect>
 
+#include <string>
+#include <vector>
+
 namespace platform {
 
 // The toolkit font an HFONT draws with; null for an unknown handle. Valid until the
@@ -22,6 +25,13 @@ struct FaceReach {
 
 // Empty rectangles for an unknown handle.
 FaceReach FaceReachOf(HFONT font);
+
+// DrawText centres a single line by its line box, which centres Latin capitals; Chinese glyphs
+// reach past the face's capitals and stand higher. How many pixels a line so centred in a
+// rectangle `height` high moves down for the ink of `lines`, drawn on one baseline, to stand
+// centred: 0 where their ink stays within the face's capitals and descenders, or for an unknown
+// handle.
+int InkCentringShift(HFONT font, const std::vector<std::wstring>& lines, int height);
 
 // A font whose size is an exact point size rather than the pixel height of the description.
 HFONT CreateFontAtPointSize(const LOGFONTW& font, double point_size);

@@ -212,6 +212,27 @@ int GetBkMode(HDC dc)
     return object == nullptr ? 0 : object->bk_mode;
 }
 
+namespace platform {
+
+int InkCentringShift(HFONT font, const std::vector<std::wstring>& lines, int height)
+{
+    const QFont* qt_font = QtFontOf(font);
+    if (qt_font == nullptr)
+        return 0;
+    QRect ink;
+    for (const std::wstring& line : lines)
+        ink |= InkOf(QString::fromStdWString(line), *qt_font, QPoint(0, 0));
+    const QRect capitals = FaceReachOf(font).capitals;
+    if (ink.isEmpty() || (ink.top() >= capitals.top() && ink.bottom() <= capitals.bottom()))
+        return 0;
+    const QFontMetrics metrics(*qt_font);
+    const int drawn = (height - metrics.height()) / 2 + metrics.ascent();
+    const int centred = (height - 1 - ink.top() - ink.bottom()) / 2;
+    return centred - drawn;
+}
+
+}  // namespace platform
+
 int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format)
 {
     const DcObject* object = platform::detail::FindDc(dc);

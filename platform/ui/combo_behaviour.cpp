@@ -18,6 +18,7 @@
 #include "ui/window_ops.h"
 #include "ui/window_widget.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -26,6 +27,8 @@
 #include <cstdlib>
 #include <cwchar>
 #include <cwctype>
+#include <iterator>
+#include <utility>
 
 namespace platform::ui {
 
@@ -230,7 +233,8 @@ void ComboBehaviour::Select(int index, bool notify)
     hot_ = index;  // an open list follows the selection
     if (dropped_)
         ShowInList(index);
-    if (edit_ != nullptr && index >= 0)
+    // An owner-drawn item without a string has no text to show: its owner fills the field.
+    if (edit_ != nullptr && index >= 0 && HasStrings())
         edit_->setText(QString::fromStdWString(items_[static_cast<size_t>(index)].text));
     Refresh();
     if (notify && changed)
@@ -284,10 +288,16 @@ bool ComboBehaviour::eventFilter(QObject* watched, QEvent* event)
     detail::RunGuarded([&] {
         if (event->type() == QEvent::FocusIn && GetFocus() != window_) {
             SetFocus(window_);
-        } else if (event->type() == QEvent::KeyPress) {
+        } else if (event->type() == QEvent::KeyPress && !field_has_key_) {
             const auto* key_event = static_cast<QKeyEvent*>(event);
             const UINT key = VirtualKeyOf(key_event->key());
-            eaten = key != 0 && (RouteKey(window_, WM_KEYDOWN, key, MAKELPARAM(1, 0)) || key == VK_UP || key == VK_DOWN);
+            const QPointer<ComboBehaviour> alive(this);  // the parent may destroy the box on a key
+            field_has_key_ = true;
+            // The list's keys are the box's alone: left to the field, which has no use for
+            // them, they would reach the box's window as well and act twice.
+            eaten = key != 0 && (RouteKey(window_, WM_KEYDOWN, key, MAKELPARAM(1, 0)) || IsListKey(key));
+            if (alive)
+                field_has_key_ = false;
         }
     });
     return eaten;
@@ -414,9 +424,10 @@ bool ComboBehaviour::Handle(HWND window, UINT message, WPARAM wparam, LPARAM lpa
             edit_->setMaxLength(wparam == 0 ? 32767 : static_cast<int>(std::min<WPARAM>(wparam, 32767)));
         result = TRUE;
         return true;
-    case CB_GETEDITSEL: {
-        const int start = edit_ != nullptr && edit_->hasSelectedText() ? edit_->selectionStart() : 0;
-        const int end = edit_ != nullptr && edit_->hasSelectedText() ? edit_->selectionEnd() : 0;
+    case CB_GETEDITSEL: {  // no text selected: both at the caret
+        const int caret = edit_ != nullptr ? edit_->cursorPosition() : 0;
+        const int start = edit_ != nullptr && edit_->hasSelectedText() ? edit_->selectionStart() : caret;
+        const int end = edit_ != nullptr && edit_->hasSelectedText() ? edit_->selectionEnd() : caret;
         result = MAKELONG(static_cast<WORD>(start), static_cast<WORD>(end));
         return true;
     }
@@ -498,8 +509,15 @@ bool ComboBehaviour::Handle(HWND window, UINT message, WPARAM wparam, LPARAM lpa
     }
 }
 
+// Left, Right, Home and End belong to a box's field, as in an edit: they move its caret, by word
+// with Ctrl, selecting with Shift. Only a box without a field chooses its items by them.
 void ComboBehaviour::Key(UINT key)
 {
+    if (edit_ != nullptr && IsCaretKey(key)) {
+        if (!field_has_key_)
+            HandToField(key);
+        return;
+    }
     if (dropped_ && key == VK_RETURN) {
         ShowList(false, true);
         return;
@@ -536,6 +554,36 @@ void ComboBehaviour::Key(UINT key)
     default: return;
     }
     Select(next, true);
+}
+
+bool ComboBehaviour::IsCaretKey(UINT key)
+{
+    return key == VK_LEFT || key == VK_RIGHT || key == VK_HOME || key == VK_END;
+}
+
+bool ComboBehaviour::IsListKey(UINT key)
+{
+    return key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT || key == VK_F4;
+}
+
+// A key that reached the box by another way than its field (the open list, the toolkit's pop-up,
+// holds the keys while it shows) is handed to the field with the modifiers held.
+void ComboBehaviour::HandToField(UINT key)
+{
+    static constexpr std::pair<UINT, Qt::Key> kKeys[] = {
+        {VK_LEFT, Qt::Key_Left}, {VK_RIGHT, Qt::Key_Right}, {VK_HOME, Qt::Key_Home}, {VK_END, Qt::Key_End}};
+    const auto* found = std::find_if(std::begin(kKeys), std::end(kKeys), [key](const auto& k) { return k.first == key; });
+    if (found == std::end(kKeys))
+        return;
+    Qt::KeyboardModifiers modifiers;
+    modifiers.setFlag(Qt::ShiftModifier, (GetKeyState(VK_SHIFT) & 0x8000) != 0);
+    modifiers.setFlag(Qt::ControlModifier, (GetKeyState(VK_CONTROL) & 0x8000) != 0);
+    QKeyEvent press(QEvent::KeyPress, found->second, modifiers);
+    const QPointer<ComboBehaviour> alive(this);
+    field_has_key_ = true;
+    QCoreApplication::sendEvent(edit_, &press);
+    if (alive)
+        field_has_key_ = false;
 }
 
 void ComboBehaviour::DrawItem(HDC dc, int index, RECT rect, UINT state, HWND painted_for)

@@ -69,6 +69,9 @@ private:
     void SelectInField(int start, int end);
     std::wstring Text() const;
     void Paint();
+    static bool IsCaretKey(UINT key);
+    static bool IsListKey(UINT key);
+    void HandToField(UINT key);
 
     HWND window_;
     QPointer<QLineEdit> edit_;
@@ -84,6 +87,7 @@ private:
     bool measured_ = false;
     bool dropped_ = false;
     bool focused_ = false;
+    bool field_has_key_ = false;  // the field is handling a key press of its own
 };
 
 std::unique_ptr<ControlBehaviour> MakeComboListBehaviour(UiWindow& list, ComboBehaviour& combo);

@@ -1,5 +1,6 @@
 #include "ui/common_controls.h"
 
+#include "gdi/qt_fonts.h"
 #include "gdi/text.h"
 #include "ui/paint.h"
 #include "ui/ui_window.h"
@@ -47,6 +48,12 @@ SIZE TextSize(HWND window, const std::wstring& text)
 int LineHeight(HWND window)
 {
     return static_cast<int>(TextSize(window, L"").cy);
+}
+
+int ReachHeight(HWND window)
+{
+    const UiWindow* state = FindUiWindow(window);
+    return state != nullptr && state->font != nullptr ? FaceReachOf(state->font).extremes.height() : 0;
 }
 
 void PaintWith(HWND window, WPARAM wparam, const std::function<void(HDC)>& draw)

@@ -17,6 +17,9 @@ LRESULT NotifyParent(HWND window, NMHDR& header, UINT code);
 SIZE TextSize(HWND window, const std::wstring& text);
 // Height of a line of text in the window's font.
 int LineHeight(HWND window);
+// Height of the window's face's reach: its line with the glyphs that reach past it (Chinese,
+// accented capitals, the deepest descenders); 0 for the default font.
+int ReachHeight(HWND window);
 
 // Runs `draw` on the DC of WM_PAINT's wParam when there is one, else between BeginPaint and
 // EndPaint. The window's font is selected.

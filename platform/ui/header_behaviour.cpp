@@ -4,8 +4,10 @@
 // non-zero answer) and tells it afterwards (HDN_ITEMCHANGEDW).
 
 #include "gdi/CDC.h"
+#include "gdi/qt_fonts.h"
 #include "ui/common_controls.h"
 #include "ui/control_behaviours.h"
+#include "ui/ui_window.h"
 #include "ui/window_ops.h"
 
 #include <algorithm>
@@ -223,10 +225,18 @@ private:
         dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
         dc.SetBkMode(TRANSPARENT);
         dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
+        // Titles of Chinese stand centred by their ink, as Latin ones do by their line.
+        std::vector<std::wstring> titles;
+        for (const HeaderItem& item : items_)
+            titles.push_back(item.text);
+        const UiWindow* state = FindUiWindow(window);
+        const int shift =
+            state != nullptr && state->font != nullptr ? platform::InkCentringShift(state->font, titles, client.bottom) : 0;
         for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
             CRect r = ItemRect(window, i);
             dc.Draw3dRect(&r, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
             r.DeflateRect(6, 0);
+            r.OffsetRect(0, shift);
             const int justify = items_[static_cast<size_t>(i)].format & HDF_JUSTIFYMASK;
             const UINT align = justify == HDF_RIGHT ? DT_RIGHT : justify == HDF_CENTER ? DT_CENTER : DT_LEFT;
             dc.DrawText(items_[static_cast<size_t>(i)].text, &r, align | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);

@@ -639,7 +639,9 @@ private:
     // ---- geometry ----
     void Remeasure()
     {
-        int height = std::max(LineHeight(window_) + 2, 16);
+        // A face's Chinese and deepest descenders reach past its line: the row holds them, off
+        // its last pixel row, where an owner draws the line between rows.
+        int height = std::max({LineHeight(window_) + 2, ReachHeight(window_) + 2, 16});
         int cx = 0, cy = 0;
         if (images_ != nullptr && ImageList_GetIconSize(images_, &cx, &cy))
             height = std::max(height, cy);

@@ -596,9 +596,9 @@ def check_layout(pictures, layout):
                 continue
             style, width, height, _, _, _ = pictures[name]
             # A link panel draws its icon at a fixed spot of a panel of any size; a check box or
-            # radio entry spans its caption, its picture being the box alone; a slider's thumb (its
-            # pin) moves along the entry.
-            if (element in ("dialog", "checkbox", "radio") or style == "linkicon" or key == "pin"
+            # radio entry spans its caption, its picture being the box alone; a combo box's picture
+            # is its arrow at the end of its field; a slider's thumb (its pin) moves along the entry.
+            if (element in ("dialog", "checkbox", "radio", "combobox") or style == "linkicon" or key == "pin"
                     or "width" not in attributes or "height" not in attributes):
                 continue
             if (int(attributes["width"]), int(attributes["height"])) != (width, height):

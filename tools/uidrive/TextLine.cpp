@@ -70,4 +70,27 @@ int FirstWordBaseline(HWND control)
     return line < 0 ? -1 : place.top + line + 1;
 }
 
+std::pair<int, int> InkRows(HWND window, RECT part)
+{
+    const QImage shot = platform::ui::GrabWindow(window);
+    RECT place{};
+    POINT origin{0, 0};
+    if (shot.isNull() || !::GetWindowRect(window, &place) || !::ClientToScreen(window, &origin))
+        return {-1, -1};
+    const QRect area = QRect(part.left + origin.x - place.left, part.top + origin.y - place.top, part.right - part.left,
+                             part.bottom - part.top)
+                           .intersected(shot.rect());
+    std::pair<int, int> rows{-1, -1};
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int dark = 0;
+        for (int x = area.left(); x <= area.right(); ++x)
+            dark += Dark(shot, x, y) ? 1 : 0;
+        if (dark == 0 || dark * 5 > area.width() * 4)
+            continue;
+        const int row = y - (origin.y - place.top);
+        rows = {rows.first < 0 ? row : rows.first, row};
+    }
+    return rows;
+}
+
 }  // namespace uidrive

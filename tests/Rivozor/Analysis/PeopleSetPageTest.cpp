@@ -11,6 +11,7 @@
 #include "LangText.h"
 #include "PageFixture.h"
 #include "PageHolder.h"
+#include "LabelLines.h"
 #include "TabOrder.h"
 #include "UserInput.h"
 #include "ZSimMedia.h"
@@ -250,6 +251,22 @@ TEST_F(PeopleSetPage, TheTypeBoxFollowsTheRecordTypeTheNVRAnswers)
     Combo(Page::kType).SetCurSel(-1);
     Choose(Page::kType, -1);
     EXPECT_EQ(Combo(Page::kType).GetCurSel(), 0);
+}
+
+// The analysis type reads on the line of its label, in both languages.
+TEST_F(PeopleSetPage, TheAnalysisTypeReadsOnItsLabelsLine)
+{
+    state.settings.analysis[kCamera] = PeopleDrawing(1);
+    for (pagetest::Language language : pagetest::kBothLanguages) {
+        SCOPED_TRACE(pagetest::LanguageSuffix(language));
+        page.Drop();
+        UseLanguage(language);
+        Make();
+        Select(kCamera);
+        ASSERT_GE(Combo(Page::kType).GetCurSel(), 0);
+        pagetest::ExpectEachLabelOnItsBoxsLine(*page, {{Page::kTypeLabel, Page::kType}},
+                                               pagetest::BaselineSlack(language));
+    }
 }
 
 TEST_F(PeopleSetPage, KindControlsAndTheInvasionBoxes)

@@ -2,6 +2,7 @@
 // from the directory-server list or typed as an address.
 #include "CDServer.h"
 #include "CDlgAddCamWithAccount.h"
+#include "ComboKeys.h"
 #include "LangText.h"
 #include "PageFixture.h"
 #include "TLib/CodePages.h"
@@ -61,6 +62,14 @@ TEST_P(AccountPopup, ChecksComeInOrderAndCountTheBytesSent) {
         EXPECT_EQ(Press(*popup, c.account, c.password, c.server), GetLangText(c.key)) << WideToUtf8(c.key);
         popup->DestroyWindow();
     }
+}
+
+// A server typed by address can be mended: the caret keys move in the box's field, and only the
+// list's keys choose a server by name.
+TEST_P(AccountPopup, TheServerFieldKeepsTheCaretKeys) {
+    auto popup = Open();
+    pagetest::ExpectFieldKeysMoveTheCaret(popup->ServerBox(), [this] { Drain(); });
+    popup->DestroyWindow();
 }
 
 TEST_P(AccountPopup, LimitsPassAndTheServerIsTakenByNameOrAddress) {

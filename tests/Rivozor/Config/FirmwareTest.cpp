@@ -3,6 +3,7 @@
 #include "FirmwareImage.h"
 #include "CNVRCmdIntra.h"
 #include "CTsStaticText.h"
+#include "ColumnTreeText.h"
 #include "LangText.h"
 #include "NVRPasswordPrompt.h"
 #include "PageTestTools.h"
@@ -183,6 +184,20 @@ TEST_F(FirmwareUpdate, TheNvrListDrawsInTheWindowsFace)
             EXPECT_STREQ(drawn.lfFaceName, label.lfFaceName);
             EXPECT_EQ(drawn.lfHeight, label.lfHeight);
         }
+        CloseWindow();
+    }
+}
+
+// The NVR list holds its text in both languages: its header's centred on the header, a row's off
+// the separator below it.
+TEST_F(FirmwareUpdate, TheNvrListHoldsItsTextInBothLanguages)
+{
+    for (const pagetest::Language language : pagetest::kBothLanguages) {
+        SCOPED_TRACE(pagetest::LanguageSuffix(language));
+        UseLanguage(language);
+        OpenWindow(MakeImage(100, "V2"));
+        Drain();
+        pagetest::ExpectColumnTreeHoldsItsText(window->Tree());
         CloseWindow();
     }
 }

@@ -6,8 +6,11 @@
 #include "CNVRCmdIntra.h"
 #include "CExCheckBox.h"
 #include "CfgErrorText.h"
+#include "ComboKeys.h"
 #include "ConfigPageFixture.h"
+#include "CTsWComboBox.h"
 #include "FirmwareCodecs.h"
+#include "LabelLines.h"
 #include "TLib/Base64.h"
 #include "textkeys/LangKeys.h"
 
@@ -330,6 +333,29 @@ TEST_F(BasicPage, NameAndPasswordChangeTogetherAndTheEndpointKeepsTheNewPassword
     // After a dropped connection the endpoint logs in again with the new password.
     server->DropLinks();
     EXPECT_TRUE(Settle([&] { return active->IsLoggedIn(); }, 500));
+}
+
+// A directory server typed by address can be mended: the caret keys move in the box's field, and
+// only the list's keys choose a server by name.
+TEST_F(ServerPage, TheDirectoryServerFieldKeepsTheCaretKeys)
+{
+    state.system.dsvrSwitch = 1;  // the directory-server mode shows the server's box
+    Open();
+    ASSERT_TRUE(Shown(*page, 1127));
+    pagetest::ExpectFieldKeysMoveTheCaret(dynamic_cast<CTsWComboBox&>(*page->GetDlgItem(1127)), [this] { Drain(); });
+}
+
+// The directory server's mode and server read on the lines of their labels, in both languages.
+TEST_F(ServerPage, TheDirectoryServerBoxesReadOnTheirLabelsLines)
+{
+    state.system.dsvrSwitch = 1;
+    for (pagetest::Language language : pagetest::kBothLanguages) {
+        SCOPED_TRACE(pagetest::LanguageSuffix(language));
+        MakeHost(language);
+        Open();
+        pagetest::ExpectEachLabelOnItsBoxsLine(*page, {{1117, 1132}, {1111, 1127}},
+                                               pagetest::BaselineSlack(language));
+    }
 }
 
 TEST_F(ServerPage, PhotographsInBothLanguages)

@@ -2,8 +2,10 @@
 // and zone tree, and the refusals.
 #include "CDlgNVRNTPSet.h"
 #include "CDlgNVRNetWorkMgr.h"
+#include "ComboKeys.h"
 #include "ConfigPageFixture.h"
 #include "FocusRound.h"
+#include "LabelLines.h"
 #include "SkinCtrlLookup.h"
 #include "ScreenPicture.h"
 #include "TLib/AppPaths.h"
@@ -224,6 +226,25 @@ TEST_F(TimePage, ServerFieldReachedByTabIsSelected)
     EXPECT_EQ(selection(), static_cast<DWORD>(MAKELONG(0, length)));
     uidrive::Type(box, L"time.example");
     EXPECT_EQ(servers.GetWindowText(), L"time.example");
+}
+
+// A server typed into the box can be mended: the caret keys move in its field, and only the
+// list's keys choose a built-in server.
+TEST_F(TimePage, TheServerFieldKeepsTheCaretKeys)
+{
+    pagetest::ExpectFieldKeysMoveTheCaret(dynamic_cast<CTsWComboBox&>(*page->GetDlgItem(1370)), [this] { Drain(); });
+}
+
+// The time server reads on the line of its label, in both languages.
+TEST_F(TimePage, TheServerReadsOnItsLabelsLine)
+{
+    for (const pagetest::Language language : pagetest::kBothLanguages) {
+        SCOPED_TRACE(pagetest::LanguageSuffix(language));
+        MakeHost(language);
+        OpenTimeTab();
+        pagetest::ExpectEachLabelOnItsBoxsLine(*page, {{1369, 1370}},
+                                               pagetest::BaselineSlack(language));
+    }
 }
 
 // The shipped settings offer a public time server for each region, its region in the page's

@@ -9,17 +9,17 @@
 #include "FocusRound.h"
 #include "GroupPageTools.h"
 #include "LangText.h"
+#include "ColumnTreeText.h"
+#include "LabelLines.h"
 #include "PageFixture.h"
 #include "PageHolder.h"
 #include "TLib/Base64.h"
-#include "TextLine.h"
 #include "TreeItems.h"
 #include "UserInput.h"
 #include "textkeys/LangKeys.h"
 
 #include <algorithm>
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -375,6 +375,21 @@ TEST_F(AccountPage, PhotographsInBothLanguages)
     }
 }
 
+// The rights' camera list holds its text in both languages: its header's centred on the header,
+// a row's off the separator below it.
+TEST_F(AccountPage, TheRightsCameraListHoldsItsTextInBothLanguages)
+{
+    for (const pagetest::Language language : pagetest::kBothLanguages) {
+        SCOPED_TRACE(pagetest::LanguageSuffix(language));
+        page.Drop();
+        UseLanguage(language);
+        page.Create();
+        Show(10);
+        SelectAccount(20);
+        pagetest::ExpectColumnTreeHoldsItsText(page->Rights().Tree());
+    }
+}
+
 // The account's form reads in lines: each label on the line of the text in the box beside it.
 TEST_F(AccountPage, EachLabelReadsOnTheLineOfItsBox)
 {
@@ -382,15 +397,10 @@ TEST_F(AccountPage, EachLabelReadsOnTheLineOfItsBox)
     UseLanguage(pagetest::Language::English);
     page.Create();
     Show(9);
-    const HWND form = page->Attributes().GetSafeHwnd();
-    const HWND name = ::GetDlgItem(form, 1162);
+    const HWND name = ::GetDlgItem(page->Attributes().GetSafeHwnd(), 1162);
     ASSERT_EQ(uidrive::Click(name), name);
     uidrive::Type(name, L"nvr");
-    for (const auto& [label, box] : {std::pair{1107, 1162}, std::pair{1216, 1026}}) {
-        const int line = uidrive::FirstWordBaseline(::GetDlgItem(form, label));
-        ASSERT_GT(line, 0) << label;
-        EXPECT_EQ(uidrive::FirstWordBaseline(::GetDlgItem(form, box)), line) << label << " and " << box;
-    }
+    pagetest::ExpectEachLabelOnItsBoxsLine(page->Attributes(), {{1107, 1162}, {1216, 1026}});
 }
 
 // Tab from the password through the account's fields: each button and box shows that it has the

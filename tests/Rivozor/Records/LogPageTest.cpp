@@ -1,20 +1,20 @@
 // The log tab page against nvrsim over TCP: days, queries and paging, reserve days.
 #include "CDlgNVRLog.h"
+#include "ComboKeys.h"
 #include "DrawnTexts.h"
 #include "DroppedList.h"
+#include "LabelLines.h"
 #include "LangText.h"
-#include "LogPageShown.h"
 #include "ListScrolling.h"
+#include "LogPageShown.h"
 #include "OutsideNames.h"
 #include "PageFixture.h"
-#include "TextLine.h"
 #include "UserInput.h"
 #include "textkeys/LangKeys.h"
 #include "ui/window_ops.h"
 
 #include <cstring>
 #include <memory>
-#include <utility>
 
 namespace {
 
@@ -43,6 +43,15 @@ protected:
         return *page;
     }
 
+    // The page with 750 entries of one day: five pages of them.
+    void OpenFivePages()
+    {
+        state.settings.AddSampleLog(750);
+        for (auto& e : state.settings.log)
+            e.time.replace(0, 8, "20121220");
+        OpenLogPage();
+        ASSERT_EQ(page->PageCount(), 5u);
+    }
     // The first-entry index of the last QueryLog that reached the NVR; -1 when none did.
     int64_t LastQueryFirst()
     {
@@ -180,21 +189,12 @@ TEST_F(LogPage, EachFilterLabelReadsOnTheLineOfItsBox)
     const HWND source = ::GetDlgItem(page->GetSafeHwnd(), 1409);
     ASSERT_EQ(uidrive::Click(source), source);
     uidrive::Type(source, L"12");
-    const std::pair<int, int> rows[] = {{1399, 1400}, {1294, 1146}, {1405, 1406}, {1407, 1408}, {1410, 1409}};
-    for (const auto& [label, box] : rows) {
-        const int line = uidrive::FirstWordBaseline(page->GetDlgItem(label)->GetSafeHwnd());
-        ASSERT_GT(line, 0) << label;
-        EXPECT_EQ(uidrive::FirstWordBaseline(page->GetDlgItem(box)->GetSafeHwnd()), line) << label << " and " << box;
-    }
+    pagetest::ExpectEachLabelOnItsBoxsLine(*page, {{1399, 1400}, {1294, 1146}, {1405, 1406}, {1407, 1408}, {1410, 1409}});
 }
 
 TEST_F(LogPage, PageBoxTakesOnlyPagesThatExist)
 {
-    state.settings.AddSampleLog(750);
-    for (auto& e : state.settings.log)
-        e.time.replace(0, 8, "20121220");
-    OpenLogPage();
-    ASSERT_EQ(page->PageCount(), 5u);
+    OpenFivePages();
     ASSERT_EQ(LastQueryFirst(), 0);
 
     page->PageBox().SetCurSel(1);
@@ -217,6 +217,14 @@ TEST_F(LogPage, PageBoxTakesOnlyPagesThatExist)
     Click(1397);
     EXPECT_EQ(LastQueryFirst(), 600);
     EXPECT_FALSE(::IsWindowEnabled(page->GetDlgItem(1313)->GetSafeHwnd()));
+}
+
+// A page number typed into the page box can be mended before Enter: the caret keys move in its
+// field and load no page; the list's keys choose a page, which loads.
+TEST_F(LogPage, ThePageFieldKeepsTheCaretKeys)
+{
+    OpenFivePages();
+    pagetest::ExpectFieldKeysMoveTheCaret(page->PageBox(), [this] { Drain(); });
 }
 
 TEST_F(LogPage, ReserveDays)

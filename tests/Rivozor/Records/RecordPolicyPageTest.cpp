@@ -8,6 +8,7 @@
 #include "CfgErrorText.h"
 #include "GroupPageTools.h"
 #include "LangText.h"
+#include "LabelLines.h"
 #include "MouseTools.h"
 #include "PageFixture.h"
 #include "PageTools.h"
@@ -390,6 +391,26 @@ TEST_F(RecordPolicyPage, HostileAndFailedReplies)
         Reselect(kCamera);
         c.arm(nvr.knobs[c.code]);
         EXPECT_EQ(Apply(c.code == 41 ? Page::kApplyControl : Page::kApplyPolicy), c.balloon) << c.code;
+    }
+}
+
+// The seconds before and after an event read on the lines of their labels, in both languages.
+TEST_F(RecordPolicyPage, TheSecondsReadOnTheirLabelsLines)
+{
+    // Digits standing on a bar, whose foot is their baseline.
+    state.cameras[kCamera].policy.preSeconds = 2;
+    state.cameras[kCamera].policy.postSeconds = 20;
+    for (pagetest::Language language : pagetest::kBothLanguages) {
+        SCOPED_TRACE(pagetest::LanguageSuffix(language));
+        page.Drop();
+        UseLanguage(language);
+        state.policyLayout = 1;
+        page.Make(hub, 7);
+        Drain();
+        Select(kCamera);
+        ASSERT_TRUE(Item(Page::kPre).IsWindowVisible());
+        pagetest::ExpectEachLabelOnItsBoxsLine(*page, {{1213, Page::kPre}, {1214, Page::kPost}},
+                                               pagetest::BaselineSlack(language));
     }
 }
 

@@ -1,0 +1,174 @@
+#include "ComboKeys.h"
+
+#include "CTsWComboBox.h"
+#include "TabOrder.h"
+#include "UserInput.h"
+#include "ui/commctrl.h"
+#include "ui/window_ops.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+
+namespace pagetest {
+
+namespace {
+
+using uidrive::Key;
+
+// The field's text, its selection (start and end; both at the caret when nothing is selected),
+// the list's choice and whether the list is open.
+struct BoxState {
+    std::wstring text;
+    int start = 0;
+    int end = 0;
+    int chosen = -1;
+    bool open = false;
+    bool operator==(const BoxState&) const = default;
+};
+
+void PrintTo(const BoxState& s, std::ostream* out)
+{
+    *out << testing::PrintToString(s.text) << " selected " << s.start << ".." << s.end << ", item " << s.chosen
+         << (s.open ? ", list open" : "");
+}
+
+BoxState Read(CTsWComboBox& box)
+{
+    const HWND window = box.GetSafeHwnd();
+    const auto selection = static_cast<DWORD>(::SendMessageW(window, CB_GETEDITSEL, 0, 0));
+    return {box.GetWindowText(), LOWORD(selection), HIWORD(selection), box.GetCurSel(),
+            ::SendMessageW(window, CB_GETDROPPEDSTATE, 0, 0) != FALSE};
+}
+
+std::string KeyName(Key key, unsigned modifiers)
+{
+    static const char* const kNames[] = {"Page Up", "Page Down", "Home", "End",    "Left",  "Right", "Up", "Down",
+                                         "Tab",     "Enter",     "Escape", "Space", "Delete", "keypad Enter", "F4"};
+    std::string name;
+    if (modifiers & uidrive::kShift)
+        name += "Shift+";
+    if (modifiers & uidrive::kControl)
+        name += "Ctrl+";
+    if (modifiers & uidrive::kAlt)
+        name += "Alt+";
+    return name + kNames[static_cast<int>(key)];
+}
+
+struct Press {
+    Key key;
+    unsigned modifiers;
+};
+
+void Click(CTsWComboBox& box)
+{
+    RECT client{};
+    box.GetClientRect(&client);
+    const HWND reached = uidrive::Click(box.GetSafeHwnd(), POINT{8, client.bottom / 2});
+    ASSERT_EQ(reached, box.GetSafeHwnd()) << "the press reached id " << ::GetDlgCtrlID(reached);
+    ASSERT_EQ(::GetFocus(), box.GetSafeHwnd());
+}
+
+}  // namespace
+
+void ExpectFieldKeysMoveTheCaret(CTsWComboBox& box, const std::function<void()>& settle)
+{
+    const int count = box.GetCount();
+    ASSERT_GE(count, 2);
+    const auto press = [&](Key key, unsigned modifiers) {
+        uidrive::PressKey(key, static_cast<uidrive::Modifiers>(modifiers));
+        settle();
+    };
+
+    // Where Tab goes from the box with nothing typed: a capital typed before it must not change that.
+    settle();  // a window just shown is active before the first press
+    Click(box);
+    press(Key::tab, uidrive::kNoModifier);
+    const HWND next = ::GetFocus();
+    ASSERT_NE(next, box.GetSafeHwnd());
+    ExpectTabGoesOnAfterACapital(box.GetSafeHwnd(), next);
+
+    Click(box);
+    press(Key::end, uidrive::kNoModifier);
+    press(Key::home, uidrive::kShift);
+    press(Key::del, uidrive::kNoModifier);
+    uidrive::TypeKeys(L"ab Cd");
+    settle();
+    const std::wstring word = L"ab Cd";
+    BoxState expected = Read(box);
+    ASSERT_EQ(expected.text, word);
+    ASSERT_EQ(expected.start, 5);
+    ASSERT_EQ(expected.end, 5);
+    ASSERT_FALSE(expected.open);
+
+    // Each key with the field's selection it leaves: the text and the list stay as they are.
+    struct CaretRow {
+        Key key;
+        unsigned modifiers;
+        int start;
+        int end;
+    };
+    const unsigned shift = uidrive::kShift, ctrl = uidrive::kControl, none = uidrive::kNoModifier;
+    const CaretRow caretRows[] = {
+        {Key::left, none, 4, 4},        {Key::left, ctrl, 3, 3},         {Key::left, ctrl, 0, 0},
+        {Key::right, none, 1, 1},       {Key::end, none, 5, 5},          {Key::home, shift, 0, 5},
+        {Key::end, none, 5, 5},         {Key::left, shift | ctrl, 3, 5}, {Key::left, shift, 2, 5},
+        {Key::home, none, 0, 0},        {Key::right, ctrl, 3, 3},        {Key::right, shift, 3, 4},
+        {Key::end, shift, 3, 5},        {Key::right, shift | ctrl, 3, 5}, {Key::home, none, 0, 0},
+        {Key::right, shift | ctrl, 0, 3}, {Key::end, none, 5, 5},
+    };
+    const auto walkCaret = [&](const char* where) {
+        for (const CaretRow& row : caretRows) {
+            SCOPED_TRACE(where + (" " + KeyName(row.key, row.modifiers)));
+            press(row.key, row.modifiers);
+            expected.start = row.start;
+            expected.end = row.end;
+            EXPECT_EQ(Read(box), expected);
+        }
+    };
+    walkCaret("list closed");
+
+    // With the list open the keys still move the caret; Escape closes it, the word kept.
+    press(Key::f4, none);
+    expected.open = true;
+    ASSERT_EQ(Read(box), expected) << "F4";  // Escape on a closed list would close the window
+    walkCaret("list open");
+    press(Key::escape, none);
+    expected.open = false;
+    EXPECT_EQ(Read(box), expected) << "Escape";
+
+    // The list's keys: each chooses an item (its text in the field, all of it) or opens or closes
+    // the list, as in a drop-down list.
+    struct ListRow {
+        Key key;
+        unsigned modifiers;
+        int step;  // the items the choice moves, to the first or last at most
+        bool open;
+    };
+    const unsigned alt = uidrive::kAlt;
+    const ListRow listRows[] = {
+        {Key::down, none, 1, false},     {Key::page_down, none, 8, false}, {Key::up, none, -1, false},
+        {Key::page_up, none, -8, false}, {Key::down, alt, 0, true},        {Key::down, none, 1, true},
+        {Key::up, alt, 0, false},        {Key::f4, none, 0, true},         {Key::up, none, -1, true},
+        {Key::f4, none, 0, false},
+    };
+    int chosen = expected.chosen;
+    for (const ListRow& row : listRows) {
+        SCOPED_TRACE(KeyName(row.key, row.modifiers));
+        press(row.key, row.modifiers);
+        const BoxState now = Read(box);
+        if (row.step != 0)
+            chosen = std::clamp(chosen + row.step, 0, count - 1);
+        EXPECT_EQ(now.chosen, chosen);
+        EXPECT_EQ(now.open, row.open);
+        if (chosen >= 0) {
+            std::wstring item;
+            box.GetLBText(chosen, item);
+            EXPECT_EQ(now.text, item);
+        }
+    }
+}
+
+}  // namespace pagetest

@@ -1,0 +1,21 @@
+#pragma once
+// The keys of an editable combo box (a drop-down with a field), pressed as a user presses them.
+
+#include "platform/core/win32_types.h"
+
+#include <functional>
+
+class CTsWComboBox;
+
+namespace pagetest {
+
+// Clicks into the box's field and types a word there, then presses the keys of a table: Left,
+// Right, Home and End, alone, with Shift (selecting) and with Ctrl (by word), move the caret in
+// the field, with the list open too, and leave the text, the list's choice and whether it is open
+// alone; Up, Down, Page Up, Page Down, F4 and Alt+Down/Up choose from the list as a drop-down list
+// does. A capital typed into the field, then Tab, goes where Tab goes without one, and Shift+Tab
+// comes back. `settle` lets what a key set off arrive (a page the choice loads). The box needs two
+// items at least.
+void ExpectFieldKeysMoveTheCaret(CTsWComboBox& box, const std::function<void()>& settle);
+
+}  // namespace pagetest
