@@ -168,7 +168,8 @@ int BaselineInside(int baseline, HFONT face, const QFont& font, const QString& l
     const bool by_ink = chars.marks > 0 || own.isEmpty();
     if (by_ink)
         own = InkOf(line, font, QPoint(0, 0));
-    // Nor does a scratch image show the boxes drawn for characters no family here has.
+    // Where no glyph shows there either, the face's line stands for the line: characters no
+    // family here has may still be drawn, as boxes the height of the line.
     if (own.isEmpty())
         own = QRect(0, -metrics.ascent(), metrics.horizontalAdvance(line), metrics.height());
     QRect reach = own.united(platform::FaceCapitals(face));
