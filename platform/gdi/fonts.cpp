@@ -16,7 +16,10 @@ namespace {
 struct FontObject {
     LOGFONTW description;
     QFont font;
-    std::optional<platform::FaceReach> reach;  // measured on first use
+    // Where its glyphs reach, each measured on first use (see FaceExtremes).
+    std::optional<QRect> latin_reach;
+    std::optional<QRect> chinese_reach;
+    std::optional<QRect> capitals;
 };
 
 // Handles are the objects' addresses; only handles in this table are live.
@@ -54,13 +57,19 @@ QFont MakeQtFont(const LOGFONTW& description)
     return font;
 }
 
-platform::FaceReach MeasureReach(const QFont& font)
+// The furthest glyphs of each kind of text, as line_chars.cpp bounds it: accented capitals, the
+// deepest descenders and brackets; Chinese, and the full-width forms that reach further.
+QRect LatinReach(const QFont& font)
 {
     const QFontMetrics metrics(font);
     const QRect line(0, -metrics.ascent(), 1, metrics.ascent() + metrics.descent());
-    const QRect extremes = metrics.tightBoundingRect(QString::fromUtf8("\u00c5\u00c9\u00ce\u00d6\u00d1gjpqy|_()[]{}@\u20ac"
-                                                                        "\u6444\u50cf\u673a\u8bbe\u7f6e\u5df2\u8fde\u63a5"));
-    return {metrics.tightBoundingRect(QStringLiteral("Hg")), line.united(extremes)};
+    return line.united(metrics.tightBoundingRect(QString::fromUtf8("\u00c5\u00c9\u00ce\u00d6\u00d1gjpqy|_()[]{}@\u20ac")));
+}
+
+QRect ChineseReach(const QFont& font, const QRect& latin)
+{
+    return latin.united(QFontMetrics(font).tightBoundingRect(
+        QString::fromUtf8("\u6444\u50cf\u673a\u8bbe\u7f6e\u5df2\u8fde\u63a5\uff4a\uff3e\uffe8")));
 }
 
 HFONT Register(const LOGFONTW& description, double point_size)
@@ -121,15 +130,30 @@ const QFont* QtFontOf(HFONT font)
     return object == nullptr ? nullptr : &object->font;
 }
 
-FaceReach FaceReachOf(HFONT font)
+std::optional<QRect> FaceExtremes(HFONT font, LineSample sample)
+{
+    std::lock_guard lock(g_mutex);
+    FontObject* object = Find(font);
+    if (object == nullptr || sample == LineSample::kNone)
+        return std::nullopt;
+    if (!object->latin_reach)
+        object->latin_reach = LatinReach(object->font);
+    if (sample == LineSample::kLatin)
+        return object->latin_reach;
+    if (!object->chinese_reach)
+        object->chinese_reach = ChineseReach(object->font, *object->latin_reach);
+    return object->chinese_reach;
+}
+
+QRect FaceCapitals(HFONT font)
 {
     std::lock_guard lock(g_mutex);
     FontObject* object = Find(font);
     if (object == nullptr)
         return {};
-    if (!object->reach)
-        object->reach = MeasureReach(object->font);
-    return *object->reach;
+    if (!object->capitals)
+        object->capitals = QFontMetrics(object->font).tightBoundingRect(QStringLiteral("Hg"));
+    return *object->capitals;
 }
 
 HFONT CreateFontAtPointSize(const LOGFONTW& font, double point_size)

@@ -2,10 +2,12 @@
 // The toolkit side of the logical fonts, for the drawing code of the platform layer.
 
 #include "fonts.h"
+#include "line_chars.h"
 
 #include <QFont>
 #include <QRect>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,16 +17,15 @@ namespace platform {
 // handle is deleted.
 const QFont* QtFontOf(HFONT font);
 
-// Where a font's glyphs reach about the baseline, measured once for the font.
-struct FaceReach {
-    QRect capitals;  // its capitals and descenders: the tight box of "Hg"
-    // Its line (ascent above the baseline, descent below) with the glyphs that reach past it:
-    // accented capitals, the deepest descenders and brackets, and the Chinese it draws.
-    QRect extremes;
-};
+// The font's line (ascent above the baseline, descent below) with the furthest glyphs a line of
+// the kind `sample` names can draw; nothing for LineSample::kNone or an unknown handle. Each kind
+// is measured the first time a line of it asks, so that a face measures only what it draws:
+// measuring Chinese loads the toolkit's Chinese faces, which a face drawing none never needs.
+std::optional<QRect> FaceExtremes(HFONT font, LineSample sample);
 
-// Empty rectangles for an unknown handle.
-FaceReach FaceReachOf(HFONT font);
+// The tight box of the font's capitals and descenders ("Hg"), measured once; empty for an
+// unknown handle.
+QRect FaceCapitals(HFONT font);
 
 // DrawText centres a single line by its line box, which centres Latin capitals; Chinese glyphs
 // reach past the face's capitals and stand higher. How many pixels a line so centred in a

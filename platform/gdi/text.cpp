@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cwchar>
 #include <map>
+#include <optional>
 
 using platform::detail::DcObject;
 
@@ -40,10 +41,10 @@ QFont FontOf(const DcObject& dc)
     return fallback != nullptr ? *fallback : QFont();
 }
 
-// The reach of the glyphs of the font FontOf gives.
-platform::FaceReach FaceReachOf(const DcObject& dc)
+// The handle of the font FontOf gives.
+HFONT FaceOf(const DcObject& dc)
 {
-    return platform::QtFontOf(dc.font) != nullptr ? platform::FaceReachOf(dc.font) : platform::FaceReachOf(DefaultFont());
+    return platform::QtFontOf(dc.font) != nullptr ? dc.font : DefaultFont();
 }
 
 QString ToQString(LPCWSTR text, int count)
@@ -111,12 +112,20 @@ std::vector<Line> LayOut(const QString& text, const QFont& font, UINT format, in
 
 // The pixels that a line drawn at `baseline` covers at least half: what a reader sees of its
 // glyphs. The font's bounding boxes round outwards, and a fringe of faint pixels beside a
-// letter is no part of it.
+// letter is no part of it. The line is drawn in its tight box and a margin, a line wider each
+// way for each mark stacked on a letter, which the box leaves out; where the toolkit gives no
+// box (glyphs of a family it measures by another), in its line.
 QRect InkOf(const QString& line, const QFont& font, QPoint baseline)
 {
-    const QRect box = QFontMetrics(font).tightBoundingRect(line).adjusted(-2, -2, 2, 2);
+    constexpr int kMostStacked = 8;  // a taller stack of marks is measured no further
+    const QFontMetrics metrics(font);
+    QRect box = metrics.tightBoundingRect(line);
+    if (box.isEmpty())
+        box = QRect(0, -metrics.ascent(), metrics.horizontalAdvance(line), metrics.height());
     if (box.isEmpty())
         return {};
+    const int margin = 2 + std::min(platform::CharactersOf(line).marks, kMostStacked) * metrics.height();
+    box.adjust(-margin, -margin, margin, margin);
     QImage scratch(box.size(), QImage::Format_ARGB32_Premultiplied);
     scratch.fill(Qt::transparent);
     QPainter painter(&scratch);
@@ -142,23 +151,34 @@ QRect InkOf(const QString& line, const QFont& font, QPoint baseline)
 // no further than that takes: the reach of its own glyphs and the face's capitals and
 // descenders, so that lines side by side keep one baseline, else of its own glyphs alone; a
 // line whose glyphs cannot fit stays put. Measuring a line's glyphs lays it out again: where
-// the face's furthest glyphs stay inside, the line is not measured, as nothing would move it.
-int BaselineInside(int baseline, const QFont& font, const platform::FaceReach& face, const QString& line, int top,
-                   int bottom)
+// the furthest glyphs the face draws for a line of its kind stay inside, the line is not
+// measured, as nothing would move it. A line the toolkit's box falls short of (one holding
+// marks, or one it gives no box) is measured by the glyphs drawn.
+int BaselineInside(int baseline, HFONT face, const QFont& font, const QString& line, int top, int bottom)
 {
     // A tight box can lie a pixel off the glyphs drawn, either way (a hinted CJK face's).
     constexpr int kBoxError = 1;
-    if (baseline + face.extremes.top() - kBoxError >= top && baseline + face.extremes.bottom() + kBoxError < bottom)
+    const platform::LineChars chars = platform::CharactersOf(line);
+    const std::optional<QRect> extremes = platform::FaceExtremes(face, chars.sample);
+    if (extremes && baseline + extremes->top() - kBoxError >= top && baseline + extremes->bottom() + kBoxError < bottom)
         return baseline;
     const auto fits = [&](const QRect& reach) { return !reach.isEmpty() && reach.height() <= bottom - top; };
-    const QRect own = QFontMetrics(font).tightBoundingRect(line);
-    QRect reach = own.united(face.capitals);
+    const QFontMetrics metrics(font);
+    QRect own = metrics.tightBoundingRect(line);
+    const bool by_ink = chars.marks > 0 || own.isEmpty();
+    if (by_ink)
+        own = InkOf(line, font, QPoint(0, 0));
+    // Where no glyph shows there either, the face's line stands for the line: characters no
+    // family here has may still be drawn, as boxes the height of the line.
+    if (own.isEmpty())
+        own = QRect(0, -metrics.ascent(), metrics.horizontalAdvance(line), metrics.height());
+    QRect reach = own.united(platform::FaceCapitals(face));
     if (!fits(reach))
         reach = own;
     // Where the boxes leave less room than their error, the glyphs drawn decide: they may fit
     // where the boxes do not, or not where the boxes do.
     if (reach.height() + 2 * kBoxError > bottom - top)
-        reach = InkOf(line, font, QPoint(0, 0));
+        reach = by_ink ? own : InkOf(line, font, QPoint(0, 0));
     return fits(reach) ? std::clamp(baseline, top - reach.top(), bottom - reach.bottom() - 1) : baseline;
 }
 
@@ -288,7 +308,7 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format)
                 left = rect->right - width;
             int y = top + static_cast<int>(i) * line_height;
             if (lines.size() == 1 && !(format & DT_NOCLIP))
-                y = BaselineInside(y + metrics.ascent(), font, FaceReachOf(*object), line, rect->top, rect->bottom) -
+                y = BaselineInside(y + metrics.ascent(), FaceOf(*object), font, line, rect->top, rect->bottom) -
                     metrics.ascent();
             if (object->bk_mode == OPAQUE)
                 painter.fillRect(QRect(left, y, width, line_height), platform::ToQColor(object->bk_colour));

@@ -50,10 +50,13 @@ int LineHeight(HWND window)
     return static_cast<int>(TextSize(window, L"").cy);
 }
 
-int ReachHeight(HWND window)
+int ReachHeight(HWND window, LineSample sample)
 {
     const UiWindow* state = FindUiWindow(window);
-    return state != nullptr && state->font != nullptr ? FaceReachOf(state->font).extremes.height() : 0;
+    if (state == nullptr || state->font == nullptr)
+        return 0;
+    const std::optional<QRect> extremes = FaceExtremes(state->font, sample);
+    return extremes ? extremes->height() : 0;
 }
 
 void PaintWith(HWND window, WPARAM wparam, const std::function<void(HDC)>& draw)

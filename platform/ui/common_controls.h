@@ -3,6 +3,7 @@
 // window's font, and painting either on the DC a WM_PAINT hands in (wParam) or through
 // BeginPaint.
 
+#include "gdi/line_chars.h"
 #include "ui/commctrl.h"
 
 #include <functional>
@@ -17,9 +18,10 @@ LRESULT NotifyParent(HWND window, NMHDR& header, UINT code);
 SIZE TextSize(HWND window, const std::wstring& text);
 // Height of a line of text in the window's font.
 int LineHeight(HWND window);
-// Height of the window's face's reach: its line with the glyphs that reach past it (Chinese,
-// accented capitals, the deepest descenders); 0 for the default font.
-int ReachHeight(HWND window);
+// Height of the window's face's reach for text of the kind `sample` names: its line with the
+// glyphs of that kind that reach past it (accented capitals, the deepest descenders, and for
+// Chinese its characters); 0 for the default font or text no sample stands for.
+int ReachHeight(HWND window, LineSample sample);
 
 // Runs `draw` on the DC of WM_PAINT's wParam when there is one, else between BeginPaint and
 // EndPaint. The window's font is selected.

@@ -197,8 +197,10 @@ private:
         if (GetWindowLongW(window_, GWL_STYLE) & TVS_CHECKBOXES)
             node->state = 1u << kCheckShift;
         const TVITEMW& item = insert->item;
-        if ((item.mask & TVIF_TEXT) && item.pszText != nullptr && item.pszText != LPSTR_TEXTCALLBACKW)
+        if ((item.mask & TVIF_TEXT) && item.pszText != nullptr && item.pszText != LPSTR_TEXTCALLBACKW) {
             node->text = item.pszText;
+            RoomFor(node->text);
+        }
         if (item.mask & TVIF_IMAGE)
             node->image = item.iImage;
         if (item.mask & TVIF_SELECTEDIMAGE)
@@ -357,6 +359,7 @@ private:
                 node->text = item->pszText != nullptr && item->pszText != LPSTR_TEXTCALLBACKW ? item->pszText : L"";
                 node->text_width = -1;
             });
+            RoomFor(node->text);
             Clamp();
         }
         if (item->mask & TVIF_IMAGE)
@@ -637,11 +640,22 @@ private:
     }
 
     // ---- geometry ----
+    // Rows hold the glyphs of the kinds of text the tree has held: a face's Chinese reaches past
+    // its line, and measuring it loads the Chinese faces, which a tree of Latin names never needs.
+    void RoomFor(const std::wstring& text)
+    {
+        if (rows_sample_ == LineSample::kChinese ||
+            CharactersOf(QString::fromStdWString(text)).sample != LineSample::kChinese)
+            return;
+        rows_sample_ = LineSample::kChinese;
+        Remeasure();
+    }
+
     void Remeasure()
     {
-        // A face's Chinese and deepest descenders reach past its line: the row holds them, off
-        // its last pixel row, where an owner draws the line between rows.
-        int height = std::max({LineHeight(window_) + 2, ReachHeight(window_) + 2, 16});
+        // The deepest descenders reach past a face's line: the row holds them, off its last
+        // pixel row, where an owner draws the line between rows.
+        int height = std::max({LineHeight(window_) + 2, ReachHeight(window_, rows_sample_) + 2, 16});
         int cx = 0, cy = 0;
         if (images_ != nullptr && ImageList_GetIconSize(images_, &cx, &cy))
             height = std::max(height, cy);
@@ -1084,6 +1098,7 @@ private:
     int indent_ = kDefaultIndent;
     int item_height_ = 18;
     int fixed_height_ = 0;
+    LineSample rows_sample_ = LineSample::kLatin;
     int top_ = 0;
     int scroll_x_ = 0;
     KeptWidest widest_;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -183,12 +184,10 @@ TEST_F(DrawTextTest, ALineTallerThanItsRectangleShowsTheGlyphsThatFit)
     DeleteDC(dc);
 }
 
-// The rows in which a line drawn unclipped covers a pixel at least half, as the watch sees them.
-int InkHeight(HDC dc, QImage& surface, const wchar_t* text)
+// The rows in which the surface's pixels are covered at least half, as the watch sees them:
+// first and last, {height, -1} for none.
+std::pair<int, int> InkRows(const QImage& surface)
 {
-    surface.fill(Qt::transparent);
-    RECT rect{10, 10, 11, 11};
-    DrawTextW(dc, text, -1, &rect, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
     int first = surface.height(), last = -1;
     for (int y = 0; y < surface.height(); ++y) {
         for (int x = 0; x < surface.width(); ++x) {
@@ -196,8 +195,45 @@ int InkHeight(HDC dc, QImage& surface, const wchar_t* text)
                 first = std::min(first, y), last = y;
         }
     }
+    return {first, last};
+}
+
+// The rows in which a line drawn unclipped covers a pixel at least half.
+int InkHeight(HDC dc, QImage& surface, const wchar_t* text)
+{
+    surface.fill(Qt::transparent);
+    RECT rect{10, 10, 11, 11};
+    DrawTextW(dc, text, -1, &rect, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    const auto [first, last] = InkRows(surface);
     return last - first + 1;
 }
+
+// A single line in `face` at `pixels`, selected into a DC for the test's scope.
+class FaceInDc {
+public:
+    FaceInDc(HDC dc, const wchar_t* face, LONG pixels) : dc_(dc)
+    {
+        LOGFONTW description{};
+        description.lfHeight = -pixels;
+        std::wcsncpy(description.lfFaceName, face, LF_FACESIZE - 1);
+        font_ = CreateFontIndirectW(&description);
+        old_ = SelectObject(dc_, font_);
+    }
+    ~FaceInDc()
+    {
+        SelectObject(dc_, old_);
+        DeleteObject(font_);
+    }
+    FaceInDc(const FaceInDc&) = delete;
+    FaceInDc& operator=(const FaceInDc&) = delete;
+
+    int LineHeight() const { return QFontMetrics(*platform::QtFontOf(font_)).height(); }
+
+private:
+    HDC dc_;
+    HFONT font_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+};
 
 // A line shows whole in any rectangle as high as its glyphs, whether it is placed by its glyphs
 // or, with room for the face's furthest glyphs, as its face places it: in each face the program
@@ -211,15 +247,10 @@ TEST_F(DrawTextTest, ALineShowsWholeInEveryRectangleItsGlyphsFit)
     platform::WatchCutTexts(true);
     for (const wchar_t* face : {L"Calibri", L"Times New Roman", L"Arial"}) {
         for (const LONG pixels : {13, 14, 15, 16, 19, 24}) {
-            LOGFONTW description{};
-            description.lfHeight = -pixels;
-            std::wcsncpy(description.lfFaceName, face, LF_FACESIZE - 1);
-            HFONT font = CreateFontIndirectW(&description);
-            const QFontMetrics metrics(*platform::QtFontOf(font));
-            HGDIOBJ old = SelectObject(dc, font);
+            const FaceInDc selected(dc, face, pixels);
             for (const wchar_t* text : texts) {
                 const QString line = QString::fromWCharArray(text);
-                for (int height = InkHeight(dc, surface, text); height <= metrics.height() + 4; ++height) {
+                for (int height = InkHeight(dc, surface, text); height <= selected.LineHeight() + 4; ++height) {
                     for (const UINT format : {DT_TOP, DT_VCENTER, DT_BOTTOM}) {
                         RECT rect{10, 10, 390, 10 + height};
                         DrawTextW(dc, text, -1, &rect, format | DT_SINGLELINE | DT_NOPREFIX);
@@ -231,11 +262,47 @@ TEST_F(DrawTextTest, ALineShowsWholeInEveryRectangleItsGlyphsFit)
                     }
                 }
             }
-            SelectObject(dc, old);
-            DeleteObject(font);
         }
     }
     platform::WatchCutTexts(false);
+    DeleteDC(dc);
+}
+
+// Lines whose glyphs no face's measure stands for: stacked marks, which the toolkit's own box of
+// the line leaves out, Thai and Arabic with their marks, an emoji. Each shows whole, every row of
+// its glyphs drawn, in any rectangle as high as its glyphs, read from the pixels drawn.
+TEST_F(DrawTextTest, ALineOfOtherScriptsShowsWholeInEveryRectangleItsGlyphsFit)
+{
+    QImage surface(400, 80, QImage::Format_ARGB32_Premultiplied);
+    HDC dc = platform::CreateImageDC(&surface);
+    const wchar_t* const texts[] = {L"a\x0301\x0301\x0301", L"NVR g\x0323\x0323",
+                                    L"\x0e2a\x0e27\x0e31\x0e2a\x0e14\x0e35 \x0e01\x0e25\x0e49\x0e2d\x0e07",
+                                    L"\x0643\x0627\x0645\x064a\x0631\x0627 \x0625\x0650", L"NVR \xd83d\xde00"};
+    int drawn = 0;
+    for (const wchar_t* face : {L"Calibri", L"Times New Roman", L"Arial"}) {
+        for (const LONG pixels : {13, 14, 15, 16, 19, 24}) {
+            const FaceInDc selected(dc, face, pixels);
+            for (const wchar_t* text : texts) {
+                const int ink = InkHeight(dc, surface, text);
+                if (ink <= 0)
+                    continue;  // no family here draws it
+                ++drawn;
+                for (int height = ink; height <= selected.LineHeight() + 4; ++height) {
+                    for (const UINT format : {DT_TOP, DT_VCENTER, DT_BOTTOM}) {
+                        surface.fill(Qt::transparent);
+                        RECT rect{10, 10, 390, 10 + height};
+                        DrawTextW(dc, text, -1, &rect, format | DT_SINGLELINE | DT_NOPREFIX);
+                        const auto [first, last] = InkRows(surface);
+                        EXPECT_EQ(last - first + 1, ink)
+                            << QString::fromWCharArray(text).toStdString() << " in "
+                            << QString::fromWCharArray(face).toStdString() << ", " << pixels << " px, format " << format
+                            << ": rows " << first << " to " << last << " drawn in a rectangle " << height << " high";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GE(drawn, 3 * 6 * 3) << "the stacked marks and the emoji's box are drawn in every face";
     DeleteDC(dc);
 }
 
