@@ -242,7 +242,7 @@ int InkCentringShift(HFONT font, const std::vector<std::wstring>& lines, int hei
     QRect ink;
     for (const std::wstring& line : lines)
         ink |= InkOf(QString::fromStdWString(line), *qt_font, QPoint(0, 0));
-    const QRect capitals = FaceReachOf(font).capitals;
+    const QRect capitals = FaceCapitals(font);
     if (ink.isEmpty() || (ink.top() >= capitals.top() && ink.bottom() <= capitals.bottom()))
         return 0;
     const QFontMetrics metrics(*qt_font);
