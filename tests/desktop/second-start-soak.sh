@@ -10,8 +10,9 @@
 # (SIGTERM) and must end within the bound. The copies and LOAD busy loops share the cores given
 # (two, as CI has); each copy runs in a network namespace of its own with nothing but loopback,
 # on the offscreen platform, its lock in its temporary folder. A line for each cycle that did not
-# end as expected, a tally every 50 cycles with the load average, and at the end the cycles, how
-# each second start ended and the longest it took; the status is 1 when any start hung.
+# end as expected, a tally every 50 cycles with the load average, and at the end (also when
+# stopped) the cycles, how each second start ended and the longest it took, and the lines told;
+# the status is 1 when any start hung.
 #
 #   second-start-soak.sh [--cycles N] [--load N] [--cores LIST] [--bound S] PROGRAM
 #
@@ -43,10 +44,16 @@ socket=$folder/rivozor-$(id -u).socket
 lock=$folder/rivozor-$(id -u).lock
 
 helpers=()
+done_cycles=0 hung=0 answered=0 told=0 became=0 other=0 longest=0 longest_cycle=0
+tally() {
+  echo "second-start-soak: $done_cycles cycles: $answered answered, $told told, $became became the running copy, $other ended otherwise, $hung hung; the longest second start $longest ms (cycle $longest_cycle); load $(cut -d' ' -f1-3 /proc/loadavg)"
+}
 stop_helpers() {
   local pid
-  for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${helpers[@]}" ${first:-} ${second:-}; do kill -KILL "$pid" 2>/dev/null; done
   for pid in "${helpers[@]}"; do wait "$pid" 2>/dev/null; done
+  tally
+  [ -s "$scratch/told" ] && { echo "second-start-soak: the lines told:"; sort "$scratch/told" | uniq -c; }
   rm -rf "$scratch"
 }
 trap stop_helpers EXIT
@@ -89,7 +96,6 @@ ends() {
   status=$?
 }
 
-hung=0 answered=0 told=0 became=0 other=0 longest=0 longest_cycle=0
 for cycle in $(seq 1 "$cycles"); do
   start first
   first=$!
@@ -153,9 +159,7 @@ for cycle in $(seq 1 "$cycles"); do
   running $second && ends $second second
   $ended_first || kill -TERM $first 2>/dev/null
   ends $first first
-  [ $((cycle % 50)) = 0 ] &&
-    echo "second-start-soak: $cycle cycles: $answered answered, $told told, $became became the running copy, $other ended otherwise, $hung hung; the longest $longest ms; load $(cut -d' ' -f1-3 /proc/loadavg)"
+  done_cycles=$cycle
+  [ $((cycle % 50)) = 0 ] && [ "$cycle" != "$cycles" ] && tally
 done
-echo "second-start-soak: $cycles cycles: $answered answered, $told told, $became became the running copy, $other ended otherwise, $hung hung; the longest second start $longest ms (cycle $longest_cycle)"
-[ -s "$scratch/told" ] && { echo "second-start-soak: the lines told:"; sort "$scratch/told" | uniq -c; }
 [ "$hung" = 0 ]
