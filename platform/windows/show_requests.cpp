@@ -56,18 +56,23 @@ bool PeerIsThisUser(int socket) { return PeerUser(socket) == ::geteuid(); }
 
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    FileDescriptor() = default;
+    explicit FileDescriptor(int fd) : fd_(fd) {}
     ~FileDescriptor()
     {
         if (fd_ >= 0)
             ::close(fd_);
     }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept
+    {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
     int get() const { return fd_; }
 
 private:
-    int fd_;
+    int fd_ = -1;
 };
 
 using Clock = std::chrono::steady_clock;
@@ -126,7 +131,8 @@ std::string NameBeside(const std::string& path)
 
 // What is at a socket's path, told from the file itself: a copy listens there only as long as
 // its socket is open, so a socket file of this user's that refuses a connection is one a copy
-// that ended left, and stays so.
+// that ended left, and stays so. The file is held open while it is known by its device and
+// inode: a file removed meanwhile keeps its inode, which no other file takes until it is closed.
 struct AtSocketPath {
     enum class Kind {
         Nothing,
@@ -138,20 +144,23 @@ struct AtSocketPath {
     Kind kind = Kind::Nothing;
     struct stat status {};
     std::string problem;
+    FileDescriptor file;
 };
 
 AtSocketPath LookAtSocketPath(const std::string& path)
 {
     using Kind = AtSocketPath::Kind;
     AtSocketPath at;
+    const auto unknown = [&at](std::string why) {
+        at.kind = Kind::Unknown;
+        at.problem = std::move(why);
+        return std::move(at);
+    };
     // The file opened as itself, not its name: connected to through it, the socket asked is the
     // one looked at, whatever takes the name meanwhile.
-    const FileDescriptor file(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    if (file.get() < 0 || ::fstat(file.get(), &at.status) != 0) {
-        if (errno != ENOENT)
-            at = {Kind::Unknown, {}, std::strerror(errno)};
-        return at;
-    }
+    at.file = FileDescriptor(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (at.file.get() < 0 || ::fstat(at.file.get(), &at.status) != 0)
+        return errno != ENOENT ? unknown(std::strerror(errno)) : AtSocketPath{};
     if (const std::optional<InTheWay> in_the_way = InTheWayOf(at.status)) {
         const bool stale = in_the_way->kind == InTheWay::Kind::NotASocket && S_ISREG(at.status.st_mode);
         at.kind = stale ? Kind::Stale : Kind::InTheWay;
@@ -161,16 +170,14 @@ AtSocketPath LookAtSocketPath(const std::string& path)
     }
     sockaddr_un address{};
     const FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    if (socket.get() < 0 || !MakeAddress("/proc/self/fd/" + std::to_string(file.get()), address)) {
-        at = {Kind::Unknown, {}, std::strerror(errno)};
-        return at;
-    }
+    if (socket.get() < 0 || !MakeAddress("/proc/self/fd/" + std::to_string(at.file.get()), address))
+        return unknown(std::strerror(errno));
     if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 || errno == EAGAIN)
         at.kind = Kind::Live;
     else if (errno == ECONNREFUSED)
         at.kind = Kind::Stale;
     else
-        at = {Kind::Unknown, {}, "cannot tell whether a copy listens there: " + std::string(std::strerror(errno))};
+        return unknown("cannot tell whether a copy listens there: " + std::string(std::strerror(errno)));
     return at;
 }
 
@@ -180,7 +187,9 @@ bool SameFile(const struct stat& one, const struct stat& other)
 }
 
 // Removes the file found at path, and nothing else: moved aside to a name of its own first, it
-// is removed only when it is still that file; another that took path meanwhile goes back.
+// is removed only when it is still that file; another that took path meanwhile goes back. The
+// caller holds found's file open (a descriptor, or the socket bound to it) until this returns, so
+// that no other file has its inode meanwhile.
 void RemoveIfStill(const std::string& path, const struct stat& found)
 {
     const std::string aside = NameBeside(path);
@@ -324,7 +333,8 @@ ShowRequestListener::~ShowRequestListener()
         impl_->Close(impl_->waiting.begin());
     impl_->notifier.reset();
     if (impl_->socket >= 0) {
-        // While it still listens, so that no start takes it for a stale one meanwhile.
+        // While it still listens, so that no start takes it for a stale one meanwhile; bound to its
+        // file, the socket keeps that file's inode from any other.
         RemoveIfStill(impl_->path, impl_->own);
         ::close(impl_->socket);
     }

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,7 +27,71 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <mutex>
+#include <poll.h>
+#include <optional>
+#include <thread>
 #include <vector>
+
+namespace {
+
+// What a test does at the moment the process renames the file at a path, or connects to a socket
+// there: once, on the thread that does it, before it is done.
+struct Moment {
+    std::string path;
+    std::function<void()> run;
+};
+std::mutex moments;
+std::optional<Moment> before_rename;
+std::optional<Moment> before_connect;
+
+void Meet(std::optional<Moment>& moment, const char* path)
+{
+    std::function<void()> run;
+    {
+        const std::lock_guard lock(moments);
+        if (moment && moment->path == path)
+            run = std::exchange(moment, std::nullopt)->run;
+    }
+    if (run)
+        run();
+}
+
+void Await(std::optional<Moment>& moment, Moment what)
+{
+    const std::lock_guard lock(moments);
+    moment = std::move(what);
+}
+
+void Forget(std::optional<Moment>& moment)
+{
+    const std::lock_guard lock(moments);
+    moment.reset();
+}
+
+// Whether the moment came (and went).
+bool Met(const std::optional<Moment>& moment)
+{
+    const std::lock_guard lock(moments);
+    return !moment.has_value();
+}
+
+}  // namespace
+
+// Every rename and connect of the process comes here first.
+extern "C" int rename(const char* from, const char* to) noexcept
+{
+    Meet(before_rename, from);
+    return static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 0));
+}
+
+extern "C" int connect(int socket, const sockaddr* address, socklen_t size)
+{
+    if (address != nullptr && address->sa_family == AF_UNIX)
+        Meet(before_connect, reinterpret_cast<const sockaddr_un*>(address)->sun_path);
+    return static_cast<int>(::syscall(SYS_connect, socket, address, size));
+}
 
 namespace {
 
@@ -147,6 +212,69 @@ TEST_F(ShowRequests, AnAbsentOrSilentCopyEndsTheAskWithinTheBound)
     EXPECT_LT(took, std::chrono::milliseconds(kAnswerMs + 1000));
 }
 
+// Another program of the user's renames the running copy's socket away at the moment a second
+// start connects to it: the ask, which found nothing, tries again within its bound and is
+// answered once the name is back; where it stays away, or a stale socket takes its place, the ask
+// ends within the bound, told that nothing listens.
+TEST_F(ShowRequests, AnAskWhoseSocketIsRenamedAwayAtItsConnectEndsWithinTheBound)
+{
+    int shown = 0;
+    const platform::ShowRequestListener running(path, [&] { ++shown; });
+    ASSERT_TRUE(running.Listening());
+    const std::string away = path + ".away";
+    const auto rename_away = [&] { ::rename(path.c_str(), away.c_str()); };
+    const struct Row {
+        const char* name;
+        std::function<void()> at_connect;
+        Kind answer;
+    } rows[] = {
+        {"back at the next try", [&] {
+             rename_away();
+             Await(before_connect, {path, [&] { ::rename(away.c_str(), path.c_str()); }});
+         }, Kind::Shown},
+        {"away for good", rename_away, Kind::NotListening},
+        {"a stale socket in its place", [&] {
+             rename_away();
+             ::close(ListenSilently());
+         }, Kind::NotListening},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Await(before_connect, {path, row.at_connect});
+        Clock::duration took{};
+        EXPECT_EQ(Ask(&took).kind, row.answer);
+        EXPECT_TRUE(Met(before_connect)) << "the ask never connected";
+        EXPECT_LT(took, std::chrono::milliseconds(kAnswerMs + 1000));
+        platform::ProcessEvents();
+        EXPECT_EQ(shown, row.answer == Kind::Shown ? 1 : 0);
+        shown = 0;
+        Forget(before_connect);
+        if (fs::exists(fs::symlink_status(away)))
+            ::rename(away.c_str(), path.c_str());
+    }
+}
+
+// A copy that takes the connection and never answers (hung after its accept): the ask ends
+// within its bound, told the copy does not answer.
+TEST_F(ShowRequests, ACopyThatAcceptsAndNeverAnswersEndsTheAskWithinTheBound)
+{
+    const int listening = ListenSilently();
+    ASSERT_GE(listening, 0);
+    int taken = -1;
+    std::thread accepting([&] {
+        pollfd entry{listening, POLLIN, 0};
+        if (::poll(&entry, 1, 10000) == 1)
+            taken = ::accept(listening, nullptr, nullptr);
+    });
+    Clock::duration took{};
+    EXPECT_EQ(Ask(&took).kind, Kind::Silent);
+    accepting.join();
+    EXPECT_GE(taken, 0) << "the connection was never taken";
+    EXPECT_LT(took, std::chrono::milliseconds(kAnswerMs + 1000));
+    ::close(taken);
+    ::close(listening);
+}
+
 // A copy that took its lock a moment ago listens a moment later: the ask that found nothing
 // tries again within its bound and is answered.
 TEST_F(ShowRequests, ACopyThatListensAMomentLaterIsAnswered)
@@ -223,6 +351,49 @@ TEST_F(ShowRequests, ASocketACopyListensAtIsLeftToIt)
     for (const int peer : waiting)
         ::close(peer);
     ::close(silent);
+}
+
+// Another copy puts its socket at the name in the moment the listener moves the stale socket it
+// found aside to remove it, the stale one gone meanwhile: a file system hands a freed inode on at
+// once (ext4 does), so the socket made then would be taken for the stale one by its device and
+// inode, and removed. The stale file is held open from the look until it is compared, and no
+// other file has its inode: the other copy's socket is left, and the listener finds it listening.
+TEST_F(ShowRequests, ASocketPutAtTheNameWhileTheStaleOneIsRemovedIsLeftToItsCopy)
+{
+    ::close(ListenSilently());
+    struct stat stale {};
+    ASSERT_EQ(::lstat(path.c_str(), &stale), 0);
+    int other = -1;
+    bool inode_taken = false;
+    std::vector<int> made;
+    Await(before_rename, {path, [&] {
+              ::unlink(path.c_str());
+              // The other copy's socket is made at names of its own, kept, until one has the stale
+              // socket's inode, or for a while.
+              std::string name;
+              for (int i = 0; i < 64 && !inode_taken; ++i) {
+                  name = (folder / ("other-" + std::to_string(i))).string();
+                  made.push_back(rivozor::test::ListenSilently(name));
+                  struct stat found {};
+                  inode_taken = ::lstat(name.c_str(), &found) == 0 && found.st_ino == stale.st_ino;
+              }
+              other = made.back();
+              made.pop_back();
+              ::rename(name.c_str(), path.c_str());
+          }});
+    {
+        const platform::ShowRequestListener later(path, [] { ADD_FAILURE() << "listened"; });
+        EXPECT_TRUE(Met(before_rename)) << "the stale socket was never moved aside";
+        EXPECT_TRUE(later.CopyListens()) << later.Problem();
+        EXPECT_FALSE(later.Listening());
+    }
+    std::printf("the other copy's socket %s the stale one's inode\n", inode_taken ? "took" : "did not take");
+    ASSERT_GE(other, 0);
+    const testharness::WatchedSocket at_name(path);
+    EXPECT_TRUE(at_name.Listens()) << "the other copy's socket was removed";
+    for (const int socket : made)
+        ::close(socket);
+    ::close(other);
 }
 
 // Another program of the user's exchanging the socket's name with a stale socket's as fast as it
