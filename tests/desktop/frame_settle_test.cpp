@@ -8,7 +8,9 @@
 // here the test's own wl_proxy_destroy, which the toolkit's calls reach before libwayland's, holds
 // the frame thread's end of a callback until the round's hide has begun (and a little after), and
 // says when it starts; each round draws its window and hides it as soon as the end of the answer
-// has begun. FRAME_SETTLE_ROUNDS rounds of each kind (default 20; tests/desktop/
+// has begun. Only a round's answers are held: one held past the work-around's own bound (the
+// toolkit's wait for an answer) with no hide of the round's to meet it, as the window under a
+// closed dialog draws anew and the test ends, would make the test's hold the fault it finds. FRAME_SETTLE_ROUNDS rounds of each kind (default 20; tests/desktop/
 // frame-settle-soak.sh runs a thousand), each wait bounded by its own time, a line each hundred
 // rounds.
 #include "ControlHosts.h"
@@ -55,6 +57,7 @@ constexpr unsigned kWait = 10000;
 
 std::atomic<int> answers_ending{0};
 std::atomic<bool> answer_held{false};
+std::atomic<bool> round_armed{false};
 std::atomic<bool> hiding{false};
 
 }  // namespace
@@ -67,7 +70,7 @@ extern "C" void wl_proxy_destroy(wl_proxy* proxy)
     using ClassOf = const char* (*)(wl_proxy*);
     static const auto destroy = reinterpret_cast<Destroy>(dlsym(RTLD_NEXT, "wl_proxy_destroy"));
     static const auto class_of = reinterpret_cast<ClassOf>(dlsym(RTLD_NEXT, "wl_proxy_get_class"));
-    if (gettid() != getpid() && std::strcmp(class_of(proxy), "wl_callback") == 0) {
+    if (round_armed && gettid() != getpid() && std::strcmp(class_of(proxy), "wl_callback") == 0) {
         answer_held = true;
         ++answers_ending;
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAwaitedHideMs);
@@ -125,6 +128,7 @@ void HideAsAnswerEnds(QWidget* widget, const std::function<void()>& hide, Tally&
     EXPECT_NE(window, nullptr) << "no window";
     if (window != nullptr && Await([&] { return window->isExposed(); })) {
         const int before = answers_ending;
+        round_armed = true;
         widget->repaint();
         EXPECT_TRUE(Await([&] { return answers_ending != before; })) << "no answer to the drawing";
     } else {
@@ -134,6 +138,7 @@ void HideAsAnswerEnds(QWidget* widget, const std::function<void()>& hide, Tally&
     if (answer_held)
         ++tally.met;
     hide();
+    round_armed = false;
     hiding = false;
 }
 
