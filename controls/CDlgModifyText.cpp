@@ -1,5 +1,7 @@
 #include "CDlgModifyText.h"
 
+#include "platform/files/shown_name.h"
+
 namespace {
 
 // Places as in the skin layout, so the popup keeps its look without a skin. The old text is a
@@ -60,7 +62,9 @@ BOOL CDlgModifyText::OnInitDialog()
     m_newEdit.SetBorderColor(0xB3A8A4);
     m_oldLabelCtrl.SetText(m_oldLabel, 0);
     m_newLabelCtrl.SetText(m_newLabel, 0);
-    m_oldEdit.SetWindowText(m_oldText.c_str());
+    // The old text is only read, so it is drawn by the rule for outside names; the new one starts
+    // as the text itself, which the caller sends back.
+    m_oldEdit.SetWindowText(platform::ShownNameText(m_oldText).c_str());
     m_newEdit.SetWindowText(m_oldText.c_str());
     m_newEdit.SetFocus();
     return FALSE;

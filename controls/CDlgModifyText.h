@@ -7,8 +7,9 @@
 
 #include <string>
 
-// Changes one text: the old one read-only, the new one editable. IDOK only when the new text
-// differs from the old one; an empty new text keeps the popup open.
+// Changes one text: the old one read-only, drawn by the rule for outside names, the new one
+// editable, starting as the old text itself. IDOK only when the new text differs from the old
+// text itself; an empty new text keeps the popup open.
 class CDlgModifyText : public CDialogPopup {
 public:
     static constexpr UINT IDD = 206;

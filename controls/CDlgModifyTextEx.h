@@ -7,8 +7,9 @@
 
 #include <string>
 
-// Changes two values together beside an old text shown read-only. IDOK when either value
-// changed (both are then stored); an empty value keeps the popup open.
+// Changes two values together beside an old text shown read-only, by the rule for outside names.
+// IDOK when either value changed from the text given (both are then stored); an empty value
+// keeps the popup open.
 class CDlgModifyTextEx : public CDialogPopup {
 public:
     static constexpr UINT IDD = 207;

@@ -219,7 +219,7 @@ SimNvr::Reply SimNvr::GroupList() const {
 }
 
 SimNvr::Reply SimNvr::CameraList(const std::vector<uint8_t>& p) const {
-    const uint32_t layout = std::min<uint32_t>(SimReader(p).Byte(), 3);
+    const uint32_t layout = std::min<uint32_t>({SimReader(p).Byte(), 3, state_.cameraLayout});
     std::vector<Packet> records;
     for (const auto& [id, c] : state_.cameras) records.push_back(CameraRecord(c, layout));
     // Layout 1 goes out with a high half of 0, which means layout 1 as well.

@@ -96,6 +96,7 @@ struct SimNvrState {
     uint32_t verificationCodes = 0;  // ForgetPassword answers so far
     uint32_t nextCameraId = 1000;
     uint8_t policyLayout = 1;  // 0: an older NVR that answers policies with reply 38
+    uint8_t cameraLayout = 3;  // the highest camera list layout this NVR answers in (2: one forwarding server)
     std::optional<uint8_t> strangePolicyForm;  // reply 133 with this form byte and no record
 
     uint32_t OnvifInUse() const;
