@@ -48,15 +48,25 @@ void ExpandAll(CTreeCtrl& tree)
         tree.Expand(entry.item, TVE_EXPAND);
 }
 
-// Presses the tree's item of that group or camera where the screen shows it, scrolled to first
-// as a user scrolls to it; false when the press missed it.
+// Presses the tree's item of that group or camera where the screen shows it, brought into view
+// first by the wheel as a user brings it; false when the press missed it.
 bool ClickTreeItem(CTreeCtrl& tree, uint32_t id, bool isCamera)
 {
     const HTREEITEM item = grouptest::FindData(tree, id, isCamera);
     if (item == nullptr)
         return false;
-    tree.EnsureVisible(item);
-    return uidrive::Click(tree.GetSafeHwnd(), pagetest::TreeItemPoint(tree, item)) == tree.GetSafeHwnd();
+    const HWND window = tree.GetSafeHwnd();
+    RECT client{};
+    ::GetClientRect(window, &client);
+    const POINT centre{client.right / 2, client.bottom / 2};
+    for (int notch = 0; notch < 200; ++notch) {
+        RECT rect{};
+        tree.GetItemRect(item, &rect, TRUE);
+        if (rect.top >= client.top && rect.bottom <= client.bottom)
+            break;
+        uidrive::Wheel(window, centre, rect.top < client.top ? 1 : -1);
+    }
+    return uidrive::Click(window, pagetest::TreeItemPoint(tree, item)) == window;
 }
 
 // The text of a line edit, which draws the text it holds, whole, as it is.
