@@ -1,6 +1,7 @@
 #include "CDlgModifyText.h"
 
 #include "platform/files/shown_name.h"
+#include "platform/text/codepage.h"
 
 namespace {
 
@@ -26,12 +27,13 @@ BEGIN_MESSAGE_MAP(CDlgModifyText, CDialogPopup)
 END_MESSAGE_MAP()
 
 CDlgModifyText::CDlgModifyText(const std::wstring& title, const std::wstring& oldLabel, const std::wstring& newLabel,
-                               const std::wstring& oldText, CWnd* parent)
+                               const std::string& oldText, CWnd* parent)
     : CDialogPopup(IDD, parent)
     , m_title(title)
     , m_oldLabel(oldLabel)
     , m_newLabel(newLabel)
-    , m_oldText(oldText)
+    , m_oldName(oldText)
+    , m_oldText(platform::DecodeCodePage(CP_UTF8, oldText))
 {
 }
 
@@ -64,7 +66,7 @@ BOOL CDlgModifyText::OnInitDialog()
     m_newLabelCtrl.SetText(m_newLabel, 0);
     // The old text is only read, so it is drawn by the rule for outside names; the new one starts
     // as the text itself, which the caller sends back.
-    m_oldEdit.SetWindowText(platform::ShownNameText(m_oldText).c_str());
+    m_oldEdit.SetWindowText(platform::ShownNameText(m_oldName).c_str());
     m_newEdit.SetWindowText(m_oldText.c_str());
     m_newEdit.SetFocus();
     return FALSE;

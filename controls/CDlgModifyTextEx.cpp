@@ -28,7 +28,7 @@ BEGIN_MESSAGE_MAP(CDlgModifyTextEx, CDialogPopup)
 END_MESSAGE_MAP()
 
 CDlgModifyTextEx::CDlgModifyTextEx(const std::wstring& title, const std::wstring& label1, const std::wstring& label2,
-                                   const std::wstring& label3, const std::wstring& oldText, const std::wstring& value1,
+                                   const std::wstring& label3, const std::string& oldText, const std::wstring& value1,
                                    const std::wstring& value2, CWnd* parent)
     : CDialogPopup(IDD, parent)
     , m_title(title)

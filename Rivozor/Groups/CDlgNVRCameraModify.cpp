@@ -596,7 +596,7 @@ void CDlgNVRCameraModify::OnEditRtmpAddress(UINT id)
     };
     if (entry->server == 0 && FeatureLevel() < 3) {
         CDlgModifyText popup(GetLangText(*entry->title), GetLangText(IDS_RTMP_OLDNAME), GetLangText(IDS_RTMP_NEWNAME),
-                             Utf8ToWide(name), this);
+                             name, this);
         if (popup.DoModal() != IDOK)
             return;
         const std::string typed = WideToUtf8(popup.GetNewText());
@@ -607,7 +607,7 @@ void CDlgNVRCameraModify::OnEditRtmpAddress(UINT id)
         return;
     }
     CDlgModifyTextEx popup(GetLangText(*entry->title), GetLangText(*entry->title), GetLangText(*entry->serverRow),
-                           GetLangText(*entry->nameRow), Utf8ToWide(server + name), Utf8ToWide(server), Utf8ToWide(name), this);
+                           GetLangText(*entry->nameRow), server + name, Utf8ToWide(server), Utf8ToWide(name), this);
     if (popup.DoModal() != IDOK)
         return;
     const std::string typedServer = WideToUtf8(popup.GetValue1());

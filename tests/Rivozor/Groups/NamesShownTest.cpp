@@ -301,7 +301,8 @@ const std::wstring kForwardServerText = L"rtmp://127.0.0.1/a/";
 // that holds it as its UUID and URL, and a camera on a directory server (kind 2) that holds it
 // as its account; both forward to a plain server with the name as each stream's, and to a
 // server named by it with no stream names, and carry a serial of the serial table. An ONVIF
-// camera added by address (kind 32), whose URL the user changes, holds a name too. The NVR
+// camera added by address (kind 32), whose URL the user changes, holds a name too, and a camera
+// added by address a stream name with a stray byte. The NVR
 // answers camera lists at the layout `param` gives: 3 with two forwarding targets, 2 with one.
 class OutsideCameraFields : public PageFixture,
                             public testing::WithParamInterface<std::tuple<uint8_t, pagetest::Language>> {
@@ -324,6 +325,8 @@ protected:
             }
         edited = &AddCamera(32);
         edited->url = "x\u200Fy";
+        stray = &AddCamera(1);
+        stray->rtmp = {kForwardServer, "a\xFF" "b", "", "", "", ""};
         PageFixture::SetUp();
         UseLanguage(std::get<1>(GetParam()));
         page.Make(hub, 3);
@@ -355,6 +358,7 @@ protected:
     pagetest::PageHolder<CDlgGrpMgrModify> page;
     std::vector<NamedCamera> cameras;
     nvrsim::SimCamera* edited = nullptr;
+    nvrsim::SimCamera* stray = nullptr;  // a stream name with a byte that is no part of a character
 };
 
 // The serial, the UUID, a searched camera's URL, a directory server's account and the forwarding
@@ -436,6 +440,16 @@ TEST_P(OutsideCameraFields, TheRenamePopupDrawsTheOldNameByTheRuleAndSendsTheTyp
         EXPECT_EQ(stored.rtmp[2], camera.name->name);
         EXPECT_EQ(FieldText(child, kRtmp11), kForwardServerText + L"&\\u00A0" + camera.name->drawn);
     }
+
+    // A byte that is no part of a character is marked in the popup as on the page, never drawn
+    // as a replacement character that a name may hold itself.
+    ShowCamera(stray->id);
+    EXPECT_EQ(FieldText(child, kRtmp11), kForwardServerText + L"a\\xFFb");
+    pagetest::InsidePopup([&](CDialogPopup& popup) {
+        EXPECT_EQ(FieldText(popup, old), (TwoTargets() ? kForwardServerText : std::wstring()) + L"a\\xFFb");
+        pagetest::PressInPopup(popup, IDCANCEL);
+    });
+    ASSERT_EQ(uidrive::Click(pagetest::Item(child, kEdit11)), pagetest::Item(child, kEdit11));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, OutsideCameraFields,
