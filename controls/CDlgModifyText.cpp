@@ -1,5 +1,8 @@
 #include "CDlgModifyText.h"
 
+#include "platform/files/shown_name.h"
+#include "platform/text/codepage.h"
+
 namespace {
 
 // Places as in the skin layout, so the popup keeps its look without a skin. The old text is a
@@ -24,12 +27,13 @@ BEGIN_MESSAGE_MAP(CDlgModifyText, CDialogPopup)
 END_MESSAGE_MAP()
 
 CDlgModifyText::CDlgModifyText(const std::wstring& title, const std::wstring& oldLabel, const std::wstring& newLabel,
-                               const std::wstring& oldText, CWnd* parent)
+                               const std::string& oldText, CWnd* parent)
     : CDialogPopup(IDD, parent)
     , m_title(title)
     , m_oldLabel(oldLabel)
     , m_newLabel(newLabel)
-    , m_oldText(oldText)
+    , m_oldName(oldText)
+    , m_oldText(platform::DecodeCodePage(CP_UTF8, oldText))
 {
 }
 
@@ -60,7 +64,9 @@ BOOL CDlgModifyText::OnInitDialog()
     m_newEdit.SetBorderColor(0xB3A8A4);
     m_oldLabelCtrl.SetText(m_oldLabel, 0);
     m_newLabelCtrl.SetText(m_newLabel, 0);
-    m_oldEdit.SetWindowText(m_oldText.c_str());
+    // The old text is only read, so it is drawn by the rule for outside names; the new one starts
+    // as the text itself, which the caller sends back.
+    m_oldEdit.SetWindowText(platform::ShownNameText(m_oldName).c_str());
     m_newEdit.SetWindowText(m_oldText.c_str());
     m_newEdit.SetFocus();
     return FALSE;

@@ -7,15 +7,16 @@
 
 #include <string>
 
-// Changes one text: the old one read-only, the new one editable. IDOK only when the new text
-// differs from the old one; an empty new text keeps the popup open.
+// Changes one text that came from outside: the old one read-only, drawn by the rule for outside
+// names, the new one editable, starting as the old text itself. IDOK only when the new text
+// differs from the old text itself; an empty new text keeps the popup open.
 class CDlgModifyText : public CDialogPopup {
 public:
     static constexpr UINT IDD = 206;
     enum : int { kOldLabel = 1474, kOldEdit = 1475, kNewLabel = 1476, kNewEdit = 1477, kClose = 1105 };
 
     CDlgModifyText(const std::wstring& title, const std::wstring& oldLabel, const std::wstring& newLabel,
-                   const std::wstring& oldText, CWnd* parent);
+                   const std::string& oldText, CWnd* parent);
 
     BOOL OnInitDialog() override;
     const std::wstring& GetNewText() const { return m_newText; }
@@ -31,6 +32,7 @@ private:
     std::wstring m_title;
     std::wstring m_oldLabel;
     std::wstring m_newLabel;
+    std::string m_oldName;  // UTF-8, as it came
     std::wstring m_oldText;
     std::wstring m_newText;
     CTsStaticText m_oldLabelCtrl;

@@ -1,5 +1,7 @@
 #include "CDlgModifyTextEx.h"
 
+#include "platform/files/shown_name.h"
+
 namespace {
 
 // Places as in the skin layout, so the popup keeps its look without a skin. The old text is a
@@ -26,7 +28,7 @@ BEGIN_MESSAGE_MAP(CDlgModifyTextEx, CDialogPopup)
 END_MESSAGE_MAP()
 
 CDlgModifyTextEx::CDlgModifyTextEx(const std::wstring& title, const std::wstring& label1, const std::wstring& label2,
-                                   const std::wstring& label3, const std::wstring& oldText, const std::wstring& value1,
+                                   const std::wstring& label3, const std::string& oldText, const std::wstring& value1,
                                    const std::wstring& value2, CWnd* parent)
     : CDialogPopup(IDD, parent)
     , m_title(title)
@@ -69,7 +71,9 @@ BOOL CDlgModifyTextEx::OnInitDialog()
     m_label1Ctrl.SetText(m_label1, 0);
     m_label2Ctrl.SetText(m_label2, 0);
     m_label3Ctrl.SetText(m_label3, 0);
-    m_oldEdit.SetWindowText(m_oldText.c_str());
+    // The old text is only read, so it is drawn by the rule for outside names; the values start as
+    // the texts themselves, which the caller sends back.
+    m_oldEdit.SetWindowText(platform::ShownNameText(m_oldText).c_str());
     m_edit1.SetWindowText(m_value1.c_str());
     m_edit2.SetWindowText(m_value2.c_str());
     m_edit2.SetFocus();

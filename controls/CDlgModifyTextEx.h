@@ -7,8 +7,9 @@
 
 #include <string>
 
-// Changes two values together beside an old text shown read-only. IDOK when either value
-// changed (both are then stored); an empty value keeps the popup open.
+// Changes two values together beside an old text that came from outside, shown read-only by the
+// rule for outside names. IDOK when either value changed from the text given (both are then
+// stored); an empty value keeps the popup open.
 class CDlgModifyTextEx : public CDialogPopup {
 public:
     static constexpr UINT IDD = 207;
@@ -17,7 +18,7 @@ public:
     };
 
     CDlgModifyTextEx(const std::wstring& title, const std::wstring& label1, const std::wstring& label2,
-                     const std::wstring& label3, const std::wstring& oldText, const std::wstring& value1,
+                     const std::wstring& label3, const std::string& oldText, const std::wstring& value1,
                      const std::wstring& value2, CWnd* parent);
 
     BOOL OnInitDialog() override;
@@ -36,7 +37,7 @@ private:
     std::wstring m_label1;
     std::wstring m_label2;
     std::wstring m_label3;
-    std::wstring m_oldText;
+    std::string m_oldText;  // UTF-8, as it came
     std::wstring m_value1;
     std::wstring m_value2;
     CTsStaticText m_label1Ctrl;

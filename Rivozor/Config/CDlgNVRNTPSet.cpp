@@ -7,6 +7,8 @@
 #include "NetworkCodecs.h"
 #include "TLib/CodePages.h"
 #include "TLib/RivozorSettings.h"
+#include "platform/files/shown_name.h"
+#include "platform/text/codepage.h"
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
 
@@ -383,8 +385,14 @@ void CDlgNVRNTPSet::ShowNVRTime()
 
 void CDlgNVRNTPSet::ShowTimeServer()
 {
-    if (!m_zoneName.empty())
-        m_zone.SetWindowText(ToWString(m_zones.GetZoneDisplayName(m_zoneName)).c_str());
+    if (!m_zoneName.empty()) {
+        // A zone the table knows is shown by the table's names; any other by the NVR's own text,
+        // which the rule for outside names draws.
+        const std::string known = m_zones.GetZoneDisplayName(m_zoneName);
+        const std::wstring shown = known != m_zoneName ? ToWString(known)
+                                                       : platform::ShownNameText(platform::DecodeCodePage(CP_ACP, m_zoneName));
+        m_zone.SetWindowText(shown.c_str());
+    }
     m_offset.SetText(FormatGmtOffset(m_zoneOffset), 0);
     Invalidate(TRUE);
     for (int i = 0; i < m_serverBox.GetCount(); ++i)

@@ -252,7 +252,8 @@ void CDlgUpdateNVR::OnBrowse()
     if (!folder)
         return;
     m_folder = *folder;
-    m_folderEdit.SetWindowText(m_folder.c_str());
+    // Only read: the image is found from m_folder, the name itself.
+    m_folderEdit.SetWindowText(platform::ShownNameText(m_folder).c_str());
     std::wstring info;
     m_imageValid = CheckImage(m_folder + L"/" + kImageName, info) ? 1 : 0;
     EnableImageControls(m_imageValid != 0);

@@ -13,6 +13,7 @@
 #include "TLib/CodePages.h"
 #include "TLib/IPv4Text.h"
 #include "TLib/Md5Digest.h"
+#include "platform/files/shown_name.h"
 #include "textkeys/LangKeys.h"
 #include "ui/dialog_template.h"
 
@@ -140,6 +141,12 @@ const RtmpEditEntry kRtmpEdits[] = {
     {kEdit22, 1, 2, &IDS_2_2RTMP, &IDS_2RTMP_SERVER, &IDS_2RTMP_NAME},
 };
 
+// The read-only field of each forwarding address, by server (0 or 1) and stream (1 or 2).
+int RtmpField(int server, int stream)
+{
+    return server == 0 ? (stream == 1 ? kRtmp11 : kRtmp12) : (stream == 1 ? kRtmp21 : kRtmp22);
+}
+
 uint8_t FeatureLevel() { return std::min<uint8_t>(CNVRCameraList::Instance().CameraListLayout, 3); }
 
 }  // namespace
@@ -262,11 +269,14 @@ void CDlgNVRCameraModify::ShowCamera(uint32_t cameraID)
             break;
         }
     m_kind.SetCurSel(kindIndex);
+    // A field the user changes and the page reads back holds the NVR's text itself; one that is
+    // only read (the serial, the UUID, a directory server's account, a searched camera's URL)
+    // draws it by the rule for outside names.
     m_edits[kName].SetWindowText(Utf8ToWide(record.Name).c_str());
-    m_edits[kSerial].SetWindowText(Utf8ToWide(record.SerialNumber).c_str());
+    m_edits[kSerial].SetWindowText(platform::ShownNameText(record.SerialNumber).c_str());
     m_buttons[kGroup].SetText(CNVRCameraList::GroupText(model.GetGroupById(record.GroupID)));
     if (record.Kind == 2) {
-        m_edits[kAccount].SetWindowText(Utf8ToWide(record.AccountName).c_str());
+        m_edits[kAccount].SetWindowText(platform::ShownNameText(record.AccountName).c_str());
         // A server the list knows is shown by its name, any other by its address.
         const std::wstring address = IPToText(record.DirectoryServer);
         const std::wstring name = CDServer::Instance().GetNameByUrl(address);
@@ -278,8 +288,9 @@ void CDlgNVRCameraModify::ShowCamera(uint32_t cameraID)
         const wchar_t* stored = record.AccountName.empty() ? L"" : kPlaceholder;
         m_edits[kOnvifPassword].SetWindowText(stored);
         m_edits[kOnvifConfirm].SetWindowText(stored);
-        m_edits[kUuid].SetWindowText(Utf8ToWide(record.UUID).c_str());
-        m_edits[kUrl].SetWindowText(Utf8ToWide(record.URL).c_str());
+        m_edits[kUuid].SetWindowText(platform::ShownNameText(record.UUID).c_str());
+        const std::wstring url = record.Kind == 32 ? Utf8ToWide(record.URL) : platform::ShownNameText(record.URL);
+        m_edits[kUrl].SetWindowText(url.c_str());
         m_onvifType.SetCheck(record.OnvifTypePresent != 0 && record.OnvifType != 0 ? BST_CHECKED : BST_UNCHECKED);
     } else {
         m_edits[kAddress].SetWindowText(IPToText(record.IP).c_str());
@@ -289,13 +300,20 @@ void CDlgNVRCameraModify::ShowCamera(uint32_t cameraID)
     }
     m_rtmp = {record.Rtmp1Server, record.Rtmp1Stream1, record.Rtmp1Stream2,
               record.Rtmp2Server, record.Rtmp2Stream1, record.Rtmp2Stream2};
-    m_edits[kRtmp11].SetWindowText(Utf8ToWide(m_rtmp[0] + m_rtmp[1]).c_str());
-    m_edits[kRtmp12].SetWindowText(Utf8ToWide(m_rtmp[0] + m_rtmp[2]).c_str());
-    m_edits[kRtmp21].SetWindowText(Utf8ToWide(m_rtmp[3] + m_rtmp[4]).c_str());
-    m_edits[kRtmp22].SetWindowText(Utf8ToWide(m_rtmp[3] + m_rtmp[5]).c_str());
+    for (int server : {0, 1})
+        for (int stream : {1, 2})
+            ShowRtmpAddress(server, stream);
     SetLayoutMode(cameramodify::LayoutMode(record.Kind, FeatureLevel()));
     UpdateKindFields();
     ShowCapacity();
+}
+
+void CDlgNVRCameraModify::ShowRtmpAddress(int server, int stream)
+{
+    // Only read: the texts that go back to the NVR are those kept in m_rtmp.
+    const std::string& host = m_rtmp[static_cast<size_t>(server * 3)];
+    const std::string& name = m_rtmp[static_cast<size_t>(server * 3 + stream)];
+    m_edits[RtmpField(server, stream)].SetWindowText(platform::ShownNameText(host + name).c_str());
 }
 
 void CDlgNVRCameraModify::ShowControls(std::initializer_list<int> ids, bool show)
@@ -576,24 +594,20 @@ void CDlgNVRCameraModify::OnEditRtmpAddress(UINT id)
         ShowCtrlBalloon(&at, FormatLangNum(IDS_NAMELEN_INVALID, static_cast<uint32_t>(limit)), true, 0);
         return false;
     };
-    const auto rewrite = [&](int stream) {
-        const int edit = entry->server == 0 ? (stream == 1 ? kRtmp11 : kRtmp12) : (stream == 1 ? kRtmp21 : kRtmp22);
-        m_edits[edit].SetWindowText(Utf8ToWide(server + m_rtmp[static_cast<size_t>(entry->server * 3 + stream)]).c_str());
-    };
     if (entry->server == 0 && FeatureLevel() < 3) {
         CDlgModifyText popup(GetLangText(*entry->title), GetLangText(IDS_RTMP_OLDNAME), GetLangText(IDS_RTMP_NEWNAME),
-                             Utf8ToWide(name), this);
+                             name, this);
         if (popup.DoModal() != IDOK)
             return;
         const std::string typed = WideToUtf8(popup.GetNewText());
         if (typed == name || !fits(typed, kStreamBytes))
             return;
         name = typed;
-        rewrite(entry->stream);
+        ShowRtmpAddress(entry->server, entry->stream);
         return;
     }
     CDlgModifyTextEx popup(GetLangText(*entry->title), GetLangText(*entry->title), GetLangText(*entry->serverRow),
-                           GetLangText(*entry->nameRow), Utf8ToWide(server + name), Utf8ToWide(server), Utf8ToWide(name), this);
+                           GetLangText(*entry->nameRow), server + name, Utf8ToWide(server), Utf8ToWide(name), this);
     if (popup.DoModal() != IDOK)
         return;
     const std::string typedServer = WideToUtf8(popup.GetValue1());
@@ -602,8 +616,8 @@ void CDlgNVRCameraModify::OnEditRtmpAddress(UINT id)
         return;
     server = typedServer;
     name = typedName;
-    rewrite(1);
-    rewrite(2);
+    ShowRtmpAddress(entry->server, 1);
+    ShowRtmpAddress(entry->server, 2);
 }
 
 void CDlgNVRCameraModify::OnRefreshButton(UINT id)

@@ -68,6 +68,9 @@ private:
     void ShowCapacity();
     uint8_t GetSelectedKind() const;
     void ShowControls(std::initializer_list<int> ids, bool show);
+    // The forwarding address of a server (0 or 1) and its stream (1 or 2) from m_rtmp, in its
+    // read-only field.
+    void ShowRtmpAddress(int server, int stream);
 
     // The request's fields of a modify, by kind; false when a refusal was shown (or, for an empty
     // URL, nothing at all).

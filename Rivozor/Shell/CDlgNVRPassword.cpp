@@ -187,7 +187,9 @@ void CDlgNVRPassword::OnCommandReply()
         const auto* code = static_cast<const ForgetPasswordReply*>(reply.Reply);
         // Eight bytes with no terminator: the text is at most eight characters.
         const std::string text = FieldText(code->Bytes);
-        m_code.SetWindowText(platform::DecodeCodePage(CP_ACP, text).c_str());
+        // Only read (and read out to whoever resets the password): the NVR's text by the rule
+        // for outside names, so that no mark in it reorders or hides what it says.
+        m_code.SetWindowText(platform::ShownNameText(platform::DecodeCodePage(CP_ACP, text)).c_str());
         if (!m_code.IsWindowVisible()) {
             m_codeLabel.ShowWindow(SW_SHOW);
             m_code.ShowWindow(SW_SHOW);

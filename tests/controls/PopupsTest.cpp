@@ -54,7 +54,7 @@ TEST_P(Popups, RenameBoxTellsAChangeFromNone)
         {L"Gate", IDOK, L"Gate"},
     };
     for (const Case& c : cases) {
-        CDlgModifyText box(L"Stream name", L"Old name", L"New name", L"Camera 1", nullptr);
+        CDlgModifyText box(L"Stream name", L"Old name", L"New name", "Camera 1", nullptr);
         WhileModal([&](CDialogPopup& popup) {
             EXPECT_EQ(popup.GetTitle(), L"Stream name");
             EXPECT_EQ(popup.GetDlgItem(CDlgModifyText::kNewEdit)->GetWindowText(), L"Camera 1");
@@ -72,7 +72,7 @@ TEST_P(Popups, RenameBoxTellsAChangeFromNone)
 TEST_P(Popups, RenameBoxWithAnEmptyTextStaysOpenSilently)
 {
     ProgramFolder program(GetParam());
-    CDlgModifyText box(L"Stream name", L"Old name", L"New name", L"Camera 1", nullptr);
+    CDlgModifyText box(L"Stream name", L"Old name", L"New name", "Camera 1", nullptr);
     WhileModal([](CDialogPopup& popup) {
         SetEdit(popup, CDlgModifyText::kNewEdit, L"");
         Press(popup, IDOK);
@@ -102,7 +102,7 @@ TEST_P(Popups, TwoValueRenameBox)
     };
     bool photographed = false;
     for (const Case& c : cases) {
-        CDlgModifyTextEx box(L"Forwarding 1-1", L"Address", L"Server", L"Stream", L"rtmp://127.0.0.1/live/stream1",
+        CDlgModifyTextEx box(L"Forwarding 1-1", L"Address", L"Server", L"Stream", "rtmp://127.0.0.1/live/stream1",
                              L"rtmp://127.0.0.1/live", L"stream1", nullptr);
         WhileModal([&](CDialogPopup& popup) {
             if (!photographed) {
@@ -118,7 +118,7 @@ TEST_P(Popups, TwoValueRenameBox)
         EXPECT_EQ(box.GetValue2(), c.second_stored);
     }
 
-    CDlgModifyTextEx box(L"t", L"a", L"b", L"c", L"old", L"v1", L"v2", nullptr);
+    CDlgModifyTextEx box(L"t", L"a", L"b", L"c", "old", L"v1", L"v2", nullptr);
     WhileModal([](CDialogPopup& popup) {
         SetEdit(popup, CDlgModifyTextEx::kEdit2, L"");
         Press(popup, IDOK);

@@ -219,7 +219,7 @@ SimNvr::Reply SimNvr::GroupList() const {
 }
 
 SimNvr::Reply SimNvr::CameraList(const std::vector<uint8_t>& p) const {
-    const uint32_t layout = std::min<uint32_t>(SimReader(p).Byte(), 3);
+    const uint32_t layout = std::min<uint32_t>({SimReader(p).Byte(), 3, state_.cameraLayout});
     std::vector<Packet> records;
     for (const auto& [id, c] : state_.cameras) records.push_back(CameraRecord(c, layout));
     // Layout 1 goes out with a high half of 0, which means layout 1 as well.
@@ -485,10 +485,16 @@ SimNvr::Reply SimNvr::SetDSVRInfo(const std::vector<uint8_t>& p) {
     return {55, {ResultOnly(0)}};
 }
 
-// A new verification code for each request: "VC" and six digits, eight bytes, no terminator.
+// A new verification code for each request: "VC" and six digits, eight bytes, no terminator; or
+// the code the state gives.
 SimNvr::Reply SimNvr::ForgetPassword(const std::vector<uint8_t>& p) {
     const std::string user = SimReader(p).Fixed(20);
     if (user != "admin") return {93, {Packet(8, 0)}};
+    if (state_.verificationCode) {
+        Packet given(8, 0);
+        std::copy_n(state_.verificationCode->begin(), std::min<size_t>(8, state_.verificationCode->size()), given.begin());
+        return {93, {given}};
+    }
     char code[9];
     std::snprintf(code, sizeof code, "VC%06u", static_cast<unsigned>(++state_.verificationCodes % 1000000));
     return {93, {Packet(code, code + 8)}};

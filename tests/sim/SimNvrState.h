@@ -94,8 +94,10 @@ struct SimNvrState {
     SimSettings settings;
     uint32_t nextGroupId = 100;
     uint32_t verificationCodes = 0;  // ForgetPassword answers so far
+    std::optional<std::string> verificationCode;  // given instead of a counted code, in its eight bytes
     uint32_t nextCameraId = 1000;
     uint8_t policyLayout = 1;  // 0: an older NVR that answers policies with reply 38
+    uint8_t cameraLayout = 3;  // the highest camera list layout this NVR answers in (2: one forwarding server)
     std::optional<uint8_t> strangePolicyForm;  // reply 133 with this form byte and no record
 
     uint32_t OnvifInUse() const;

@@ -6,11 +6,13 @@
 #include "ColumnTreeText.h"
 #include "LangText.h"
 #include "NVRPasswordPrompt.h"
+#include "OutsideNames.h"
 #include "PageTestTools.h"
 #include "SimFirmwareCommands.h"
 #include "TempFolder.h"
 #include "UserInput.h"
 #include "textkeys/LangKeys.h"
+#include "platform/text/codepage.h"
 #include "ui/file_dialogs.h"
 
 #include <sys/stat.h>
@@ -163,6 +165,24 @@ TEST_F(FirmwareUpdate, WithoutAValidImageNothingCanStart)
     Click(*window, 1108);
     for (const int id : {1436, 1432, 1434, 1429})
         EXPECT_TRUE(window->GetDlgItem(id)->IsWindowEnabled()) << id;
+}
+
+// A folder's name is outside text: the read-only field of the folder chosen draws it by the rule
+// for outside names, names that would pass for others apart.
+TEST_F(FirmwareUpdate, TheChosenFolderIsDrawnByTheRule)
+{
+    window = std::make_unique<CDlgUpdateNVR>(nullptr);
+    ASSERT_TRUE(window->Create(CDlgUpdateNVR::IDD, nullptr));
+    window->ShowWindow(SW_SHOW);
+    const HWND browse = window->GetDlgItem(1108)->GetSafeHwnd();
+    for (const pagetest::OutsideName& row : pagetest::kOutsideNames) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(std::filesystem::create_directory(folder.path(row.name)));
+        const std::wstring chosen = folder.wide() + L"/" + platform::DecodeCodePage(CP_UTF8, row.name);
+        SetFileDialogAnswerer([&](const FileDialogQuestion&) -> std::optional<std::wstring> { return chosen; });
+        ASSERT_EQ(uidrive::Click(browse), browse);
+        EXPECT_EQ(window->GetDlgItem(1431)->GetWindowText(), folder.wide() + L"/" + row.drawn);
+    }
 }
 
 // The NVR list's rows and headers draw in the window's face and size, as its labels do, not in

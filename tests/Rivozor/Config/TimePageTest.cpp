@@ -6,6 +6,7 @@
 #include "ConfigPageFixture.h"
 #include "FocusRound.h"
 #include "LabelLines.h"
+#include "OutsideNames.h"
 #include "SkinCtrlLookup.h"
 #include "ScreenPicture.h"
 #include "TLib/AppPaths.h"
@@ -88,6 +89,20 @@ TEST_F(TimePage, ShowsTheNvrsClockZoneAndServer)
     state.settings.clockSeconds = 0x80000000u;
     Advance(1000);
     EXPECT_EQ(Text(*page, 1363), L"2038-01-19 03:14:08");
+}
+
+// A zone that the zone table does not know is shown as the NVR names it, which the rule for
+// outside names draws: names that would pass for others drawn apart.
+TEST_F(TimePage, AZoneTheTableDoesNotKnowIsDrawnByTheRule)
+{
+    for (const pagetest::OutsideName& row : pagetest::kOutsideNames) {
+        SCOPED_TRACE(row.name);
+        state.settings.zone = row.name;
+        Click(*manager, 1330);
+        Click(*manager, 1331);
+        Drain();
+        EXPECT_EQ(Text(*page, 1414), row.drawn);
+    }
 }
 
 TEST_F(TimePage, AReplyToAnOlderTickIsIgnored)

@@ -28,4 +28,18 @@ inline const OutsideName kOutsideNames[] = {
     {"\u7814\u53D1\u3000\u4E00\u90E8", L"\u7814\u53D1\u3000\u4E00\u90E8"},
 };
 
+// Serials an NVR may give a camera, twenty bytes each that begin as a device id does, in pairs
+// that a window would draw alike if it drew them as they are (a look-alike or ending space, a
+// right-to-left mark or override, a control), each with the words a window must draw for it.
+inline const OutsideName kOutsideSerials[] = {
+    {"SIMCAM0000001ab\u00A0cde", L"SIMCAM0000001ab\\u00A0cde"},
+    {"SIMCAM0000001ab cde ", L"SIMCAM0000001ab cde\\u0020"},
+    {"SIMCAM0000001x\u200Fyzw", L"SIMCAM0000001x\\u200Fyzw"},
+    {"SIMCAM0000001xyzw   ", L"SIMCAM0000001xyzw  \\u0020"},
+    {"SIMCAM0000001\u202Edcba", L"SIMCAM0000001\\u202Edcba"},
+    {"SIMCAM0000001abcd   ", L"SIMCAM0000001abcd  \\u0020"},
+    {"SIMCAM0000001t\tab&D\\", L"SIMCAM0000001t\\u0009ab&D\\\\"},
+    {"SIMCAM0000001t ab&D\\", L"SIMCAM0000001t ab&D\\\\"},
+};
+
 }  // namespace pagetest

@@ -3,7 +3,9 @@
 #include "CfgErrorText.h"
 #include "FocusRound.h"
 #include "LangText.h"
+#include "OutsideNames.h"
 #include "ShellFixture.h"
+#include "platform/text/codepage.h"
 #include "platform/time/clock.h"
 #include "textkeys/LangKeys.h"
 
@@ -92,6 +94,28 @@ TEST_P(PasswordTest, VerificationCodeShownAndButtonsMovedOnce)
     ASSERT_TRUE(Wait([&] { return popup->CodeEdit().GetWindowText() == L"VC000002"; }));
     EXPECT_EQ(OkPlace(*popup).top, before.top + 20) << "moved once only";
     EXPECT_LE(popup->CodeEdit().GetWindowText().size(), 8u);
+}
+
+// The code is the NVR's text, shown only to be read out: drawn by the rule for outside names,
+// codes that would pass for others apart. The table's names that fit the code's eight bytes.
+TEST_P(PasswordTest, AVerificationCodeIsDrawnByTheRule)
+{
+    CNVRCmdIntra* intra = ListedNvr();
+    ASSERT_NE(intra, nullptr);
+    auto popup = Open(intra, false);
+    const HWND forgot = popup->GetDlgItem(1319)->GetSafeHwnd();
+    size_t shown = 0;
+    for (const pagetest::OutsideName& row : pagetest::kOutsideNames) {
+        if (row.name.size() > 8)
+            continue;
+        SCOPED_TRACE(row.name);
+        state.verificationCode = row.name;
+        uidrive::Click(forgot);
+        EXPECT_TRUE(Wait([&] { return popup->CodeEdit().GetWindowText() == row.drawn; }))
+            << platform::EncodeCodePage(CP_UTF8, popup->CodeEdit().GetWindowText());
+        ++shown;
+    }
+    EXPECT_GE(shown, 8u);
 }
 
 TEST_P(PasswordTest, DeviceCodeStepClosesOnlyAfterTheSystemInformation)
