@@ -18,6 +18,7 @@
 #include "ui/window_ops.h"
 #include "ui/window_widget.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -745,6 +746,12 @@ void ComboBehaviour::ShowList(bool show, bool accept)
         list_scroll_ = 0;
         ShowInList(selection_);
         ShowWindow(list_, SW_SHOWNOACTIVATE);
+        // The toolkit takes the field's focus for the pop-up it shows; the field keeps the keys
+        // (see HandToField), and shows its caret for them.
+        if (edit_ != nullptr && QApplication::focusWidget() == edit_) {
+            QFocusEvent kept(QEvent::FocusIn, Qt::PopupFocusReason);
+            QCoreApplication::sendEvent(edit_, &kept);
+        }
     } else {
         dropped_ = false;
         if (list_ != nullptr)

@@ -4,9 +4,15 @@
 #include "CDialogBase.h"
 #include "gdi/bitmaps.h"
 #include "UserInput.h"
+#include "ui/ui_window.h"
+#include "ui/window_widget.h"
+
+#include <QImage>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -179,12 +185,36 @@ protected:
     }
 };
 
+// Whether the field of the box shows a blinking caret: the dark pixels about the caret's place in
+// the field's picture come and go within a few blinks, the text's staying.
+bool CaretBlinks(HWND box)
+{
+    const platform::ui::UiWindow* state = platform::ui::FindUiWindow(box);
+    QLineEdit* field = state != nullptr && state->widget != nullptr ? state->widget->findChild<QLineEdit*>() : nullptr;
+    if (field == nullptr)
+        return false;
+    const QRect caret = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    int fewest = caret.width() * caret.height() + 1, most = -1;
+    return uidrive::WaitUntil(
+        [&] {
+            const QImage picture = field->grab().toImage();
+            int dark = 0;
+            for (int y = caret.top(); y <= caret.bottom(); ++y)
+                for (int x = caret.left(); x <= caret.right(); ++x)
+                    dark += picture.valid(x, y) && qGray(picture.pixel(x, y)) < 128 ? 1 : 0;
+            fewest = std::min(fewest, dark);
+            most = std::max(most, dark);
+            return most > fewest;
+        },
+        3000);
+}
+
 } // namespace
 
-// Typing into the field with the list open tells the parent what typing with it closed tells, and
-// moves the list's highlight to the first item the text begins: the keys go on from there, and
-// Enter after typing alone keeps the text.
-TEST(TypingInAnOpenList, TellsAsWithTheListClosedAndTheKeysGoOnFromTheItemTyped)
+// Typing into the field with the list open tells the parent what typing with it closed tells, the
+// field showing its caret, and moves the list's highlight to the first item the text begins: the
+// keys go on from there, and Enter after typing alone keeps the text.
+TEST(TypingInAnOpenList, TellsAsWithTheListClosedShowsTheCaretAndTheKeysGoOnFromTheItemTyped)
 {
     TypingDialog dialog;
     ASSERT_TRUE(dialog.Create(kTypingDialogId, nullptr));
@@ -212,6 +242,7 @@ TEST(TypingInAnOpenList, TellsAsWithTheListClosedAndTheKeysGoOnFromTheItemTyped)
     EXPECT_EQ(dialog.heard, closed);
     EXPECT_EQ(dialog.box.GetWindowText(), L"b");
     EXPECT_TRUE(dialog.box.GetDroppedState());
+    EXPECT_TRUE(CaretBlinks(box)) << "the field hides its caret while the list is open";
 
     uidrive::PressKey(uidrive::Key::down);  // from "beta", which the text begins
     EXPECT_EQ(dialog.box.GetCurSel(), 2);
