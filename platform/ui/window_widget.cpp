@@ -371,11 +371,22 @@ QWidget* WindowWidget::InputMethodTaker() const
     return taker->testAttribute(Qt::WA_InputMethodEnabled) ? taker : nullptr;
 }
 
+// The input method places its candidates by the caret's rectangle, which it takes as this
+// widget's: the field's is moved there.
 QVariant WindowWidget::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    if (const QWidget* taker = InputMethodTaker())
-        return query == Qt::ImEnabled ? QVariant(true) : taker->inputMethodQuery(query);
-    return QWidget::inputMethodQuery(query);
+    const QWidget* taker = InputMethodTaker();
+    if (taker == nullptr)
+        return QWidget::inputMethodQuery(query);
+    if (query == Qt::ImEnabled)
+        return true;
+    QVariant answer = taker->inputMethodQuery(query);
+    if (query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle) {
+        QRectF rect = answer.toRectF();
+        rect.moveTopLeft(mapFromGlobal(taker->mapToGlobal(rect.topLeft())));
+        answer = rect;
+    }
+    return answer;
 }
 
 void WindowWidget::inputMethodEvent(QInputMethodEvent* event)

@@ -342,6 +342,21 @@ bool CommitText(const std::wstring& text)
     return true;
 }
 
+bool InputMethodCaret(RECT& screen)
+{
+    auto* target = qobject_cast<QWidget*>(QGuiApplication::focusObject());
+    if (target == nullptr)
+        return false;
+    QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImCursorRectangle);
+    QCoreApplication::sendEvent(target, &query);
+    if (!query.value(Qt::ImEnabled).toBool())
+        return false;
+    const QRect caret = query.value(Qt::ImCursorRectangle).toRect();
+    const QPoint top_left = target->mapToGlobal(caret.topLeft());
+    screen = RECT{top_left.x(), top_left.y(), top_left.x() + caret.width(), top_left.y() + caret.height()};
+    return true;
+}
+
 namespace {
 
 QFileDialog* ShownChooser()

@@ -64,6 +64,9 @@ void TypeKeys(const std::wstring& text);
 // system's input method hands it over: to the toolkit's focus object, when that takes input
 // methods. False when nothing there takes it.
 bool CommitText(const std::wstring& text);
+// Where on the screen the input method shows its candidates: the caret's rectangle the toolkit's
+// focus object gives it. False when the focus takes no input method.
+bool InputMethodCaret(RECT& screen);
 
 // The toolkit's own file chooser, a modal window that is none of ours: whether one is shown,
 // and an answer as a user types it, key by key into its name field (all of it replaced by the

@@ -213,7 +213,17 @@ void ExpectTypingReachesTheOpenField(CTsWComboBox& box, const std::function<void
         {"Delete", [&] { press(Key::del); }, {L"Cd", 0, 0, chosen, true}},
         {"Escape", [&] { press(Key::escape); }, {L"Cd", 0, 0, chosen, false}},
         // A word the Chinese input commits lands at the caret as typing does.
-        {"F4 for the input method", [&] { press(Key::f4); }, {L"Cd", 0, 0, chosen, true}},
+        {"F4 for the input method",
+         [&] {
+             press(Key::f4);
+             // Its candidates show at the field's caret, not at the open list.
+             RECT caret{}, field{};
+             ASSERT_TRUE(uidrive::InputMethodCaret(caret)) << "nothing takes the input method's text";
+             ::GetWindowRect(box.GetSafeHwnd(), &field);
+             const POINT middle{(caret.left + caret.right) / 2, (caret.top + caret.bottom) / 2};
+             EXPECT_TRUE(::PtInRect(&field, middle)) << middle.x << "," << middle.y;
+         },
+         {L"Cd", 0, 0, chosen, true}},
         {"input method",
          [&] {
              EXPECT_TRUE(uidrive::CommitText(L"\u4E2D\u6587")) << "nothing takes the input method's text";
