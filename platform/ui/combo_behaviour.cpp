@@ -18,6 +18,7 @@
 #include "ui/window_ops.h"
 #include "ui/window_widget.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -57,6 +58,17 @@ bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix)
     return text.size() >= prefix.size() && CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
 }
 
+// The keys of a box's field, as in an edit: the caret keys, Backspace and Delete; the field's
+// name of the key, nullptr for another key.
+const Qt::Key* FieldKey(UINT key)
+{
+    static constexpr std::pair<UINT, Qt::Key> kKeys[] = {{VK_LEFT, Qt::Key_Left},      {VK_RIGHT, Qt::Key_Right},
+                                                         {VK_HOME, Qt::Key_Home},      {VK_END, Qt::Key_End},
+                                                         {VK_BACK, Qt::Key_Backspace}, {VK_DELETE, Qt::Key_Delete}};
+    const auto* found = std::find_if(std::begin(kKeys), std::end(kKeys), [key](const auto& k) { return k.first == key; });
+    return found != std::end(kKeys) ? &found->second : nullptr;
+}
+
 }  // namespace
 
 ComboBehaviour::ComboBehaviour(UiWindow& state) : window_(state.handle)
@@ -68,6 +80,8 @@ ComboBehaviour::ComboBehaviour(UiWindow& state) : window_(state.handle)
         edit_->installEventFilter(this);
         QObject::connect(edit_, &QLineEdit::textEdited, this, [this] {
             detail::RunGuarded([this] {
+                if (dropped_)
+                    FollowField();
                 const HWND window = window_;  // the parent may destroy the box, and this object, at the first
                 Notify(CBN_EDITUPDATE);
                 if (IsWindow(window))
@@ -231,6 +245,7 @@ void ComboBehaviour::Select(int index, bool notify)
     const bool changed = selection_ != index;
     selection_ = index;
     hot_ = index;  // an open list follows the selection
+    hot_follows_field_ = false;
     if (dropped_)
         ShowInList(index);
     // An owner-drawn item without a string has no text to show: its owner fills the field.
@@ -485,7 +500,11 @@ bool ComboBehaviour::Handle(HWND window, UINT message, WPARAM wparam, LPARAM lpa
         return true;
     case WM_KEYDOWN: Key(static_cast<UINT>(wparam)); return true;
     case WM_CHAR:
-        if (edit_ == nullptr && wparam >= 0x20) {
+        // A character that reached the box past its field (the open list holds the keys) is
+        // typed there, as the field would have taken it.
+        if (edit_ != nullptr && !field_has_key_ && wparam >= 0x20 && wparam != 0x7F)
+            TypeInField(static_cast<wchar_t>(wparam));
+        else if (edit_ == nullptr && wparam >= 0x20) {
             const int found = Find(selection_, std::wstring(1, static_cast<wchar_t>(wparam)), false);
             if (found != CB_ERR)
                 Select(found, true);
@@ -509,11 +528,12 @@ bool ComboBehaviour::Handle(HWND window, UINT message, WPARAM wparam, LPARAM lpa
     }
 }
 
-// Left, Right, Home and End belong to a box's field, as in an edit: they move its caret, by word
-// with Ctrl, selecting with Shift. Only a box without a field chooses its items by them.
+// Left, Right, Home, End, Backspace and Delete belong to a box's field, as in an edit: they move
+// its caret, by word with Ctrl, selecting with Shift, and delete. Only a box without a field
+// chooses its items by the caret keys.
 void ComboBehaviour::Key(UINT key)
 {
-    if (edit_ != nullptr && IsCaretKey(key)) {
+    if (edit_ != nullptr && FieldKey(key) != nullptr) {
         if (!field_has_key_)
             HandToField(key);
         return;
@@ -541,24 +561,21 @@ void ComboBehaviour::Key(UINT key)
     }
     if (count == 0)
         return;
-    int next = selection_;
+    // Typing moved the open list's highlight to an item: the keys go on from there.
+    const int from = dropped_ && hot_follows_field_ && hot_ >= 0 ? hot_ : selection_;
+    int next = from;
     switch (key) {
     case VK_UP:
-    case VK_LEFT: next = std::max(0, selection_ - 1); break;
+    case VK_LEFT: next = std::max(0, from - 1); break;
     case VK_DOWN:
-    case VK_RIGHT: next = std::min(count - 1, selection_ + 1); break;
+    case VK_RIGHT: next = std::min(count - 1, from + 1); break;
     case VK_HOME: next = 0; break;
     case VK_END: next = count - 1; break;
-    case VK_PRIOR: next = std::max(0, selection_ - 8); break;
-    case VK_NEXT: next = std::min(count - 1, selection_ + 8); break;
+    case VK_PRIOR: next = std::max(0, from - 8); break;
+    case VK_NEXT: next = std::min(count - 1, from + 8); break;
     default: return;
     }
     Select(next, true);
-}
-
-bool ComboBehaviour::IsCaretKey(UINT key)
-{
-    return key == VK_LEFT || key == VK_RIGHT || key == VK_HOME || key == VK_END;
 }
 
 bool ComboBehaviour::IsListKey(UINT key)
@@ -566,24 +583,42 @@ bool ComboBehaviour::IsListKey(UINT key)
     return key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT || key == VK_F4;
 }
 
-// A key that reached the box by another way than its field (the open list, the toolkit's pop-up,
-// holds the keys while it shows) is handed to the field with the modifiers held.
+// A field's key that reached the box by another way than its field (the open list, the toolkit's
+// pop-up, holds the keys while it shows) is handed to the field with the modifiers held.
 void ComboBehaviour::HandToField(UINT key)
 {
-    static constexpr std::pair<UINT, Qt::Key> kKeys[] = {
-        {VK_LEFT, Qt::Key_Left}, {VK_RIGHT, Qt::Key_Right}, {VK_HOME, Qt::Key_Home}, {VK_END, Qt::Key_End}};
-    const auto* found = std::find_if(std::begin(kKeys), std::end(kKeys), [key](const auto& k) { return k.first == key; });
-    if (found == std::end(kKeys))
-        return;
     Qt::KeyboardModifiers modifiers;
     modifiers.setFlag(Qt::ShiftModifier, (GetKeyState(VK_SHIFT) & 0x8000) != 0);
     modifiers.setFlag(Qt::ControlModifier, (GetKeyState(VK_CONTROL) & 0x8000) != 0);
-    QKeyEvent press(QEvent::KeyPress, found->second, modifiers);
+    QKeyEvent press(QEvent::KeyPress, *FieldKey(key), modifiers);
+    SendToField(press);
+}
+
+void ComboBehaviour::TypeInField(wchar_t character)
+{
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromStdWString(std::wstring(1, character)));
+    SendToField(press);
+}
+
+void ComboBehaviour::SendToField(QKeyEvent& press)
+{
     const QPointer<ComboBehaviour> alive(this);
     field_has_key_ = true;
     QCoreApplication::sendEvent(edit_, &press);
     if (alive)
         field_has_key_ = false;
+}
+
+// Typing with the list open moves its highlight to the first item that begins with the field's
+// text, as a list of texts finds one; none for an empty field or items without texts. The
+// highlight so placed chooses nothing: Enter keeps what was typed.
+void ComboBehaviour::FollowField()
+{
+    const std::wstring text = Text();
+    hot_ = text.empty() ? -1 : Find(-1, text, false);
+    hot_follows_field_ = true;
+    ShowInList(hot_);
+    Refresh();
 }
 
 void ComboBehaviour::DrawItem(HDC dc, int index, RECT rect, UINT state, HWND painted_for)
@@ -705,16 +740,23 @@ void ComboBehaviour::ShowList(bool show, bool accept)
             MoveWindow(list_, r.left, r.bottom, r.right - r.left, height, TRUE);
         }
         hot_ = selection_;
+        hot_follows_field_ = false;
         chosen_before_drop_ = selection_;
         dropped_ = true;
         list_scroll_ = 0;
         ShowInList(selection_);
         ShowWindow(list_, SW_SHOWNOACTIVATE);
+        // The toolkit takes the field's focus for the pop-up it shows; the field keeps the keys
+        // (see HandToField), and shows its caret for them.
+        if (edit_ != nullptr && QApplication::focusWidget() == edit_) {
+            QFocusEvent kept(QEvent::FocusIn, Qt::PopupFocusReason);
+            QCoreApplication::sendEvent(edit_, &kept);
+        }
     } else {
         dropped_ = false;
         if (list_ != nullptr)
             ShowWindow(list_, SW_HIDE);
-        if (accept && hot_ >= 0)
+        if (accept && hot_ >= 0 && !hot_follows_field_)
             Select(hot_, true);
         if (IsWindow(window))
             Notify(accept ? CBN_SELENDOK : CBN_SELENDCANCEL);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class QKeyEvent;
 class QLineEdit;
 
 namespace platform::ui {
@@ -27,7 +28,11 @@ public:
     int ItemAt(int y) const;
     RECT ItemRect(int index, int width) const;
     int Hot() const { return hot_; }
-    void SetHot(int index) { hot_ = index; }
+    void SetHot(int index)
+    {
+        hot_ = index;
+        hot_follows_field_ = false;
+    }
     void DrawItem(HDC dc, int index, RECT rect, UINT state, HWND painted_for);
     void ShowList(bool show, bool accept);
     void Key(UINT key);
@@ -69,9 +74,11 @@ private:
     void SelectInField(int start, int end);
     std::wstring Text() const;
     void Paint();
-    static bool IsCaretKey(UINT key);
     static bool IsListKey(UINT key);
     void HandToField(UINT key);
+    void TypeInField(wchar_t character);
+    void SendToField(QKeyEvent& press);
+    void FollowField();
 
     HWND window_;
     QPointer<QLineEdit> edit_;
@@ -79,6 +86,7 @@ private:
     std::vector<Item> items_;
     int selection_ = -1;
     int hot_ = -1;
+    bool hot_follows_field_ = false;  // the open list's highlight shows the item the typed text begins
     int chosen_before_drop_ = -1;  // what Escape in the open list goes back to
     int item_height_ = 16;
     int field_height_ = 18;

@@ -14,6 +14,8 @@
 #include "ui/tooltip_watch.h"
 #include "ui/ui_window.h"
 
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMargins>
 #include <QMouseEvent>
@@ -333,6 +335,12 @@ void WindowWidget::keyPressEvent(QKeyEvent* event)
 {
     const UINT key = VirtualKeyOf(event->key());
     const LPARAM flags = MAKELPARAM(1, 0);
+    // Enter and Escape in an open drop-down list close it and go no further, as a dialog leaves
+    // them to an open list: a window's own handler of the key (a page's Enter) would keep it open.
+    if ((key == VK_RETURN || key == VK_ESCAPE) && KeyWindow() != window_) {
+        ::SendMessageW(window_, WM_KEYDOWN, key, flags);
+        return;
+    }
     const HWND target = KeyWindow();
     if (key != 0 && RouteKey(target, WM_KEYDOWN, key, flags))
         return;
@@ -349,6 +357,42 @@ void WindowWidget::keyReleaseEvent(QKeyEvent* event)
 {
     if (const UINT key = VirtualKeyOf(event->key()))
         RouteKey(KeyWindow(), WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+}
+
+// An input method writes to the toolkit's focus, the open list's pop-up as the keys: its text
+// goes where the keys go, to the field of the box that keeps the focus.
+QWidget* WindowWidget::InputMethodTaker() const
+{
+    const HWND key_window = KeyWindow();
+    const UiWindow* state = key_window != window_ ? FindUiWindow(key_window) : nullptr;
+    if (state == nullptr || state->widget == nullptr)
+        return nullptr;
+    QWidget* taker = state->widget->focusProxy() != nullptr ? state->widget->focusProxy() : state->widget.data();
+    return taker->testAttribute(Qt::WA_InputMethodEnabled) ? taker : nullptr;
+}
+
+// The input method places its candidates by the caret's rectangle, which it takes as this
+// widget's: the field's is moved there.
+QVariant WindowWidget::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    const QWidget* taker = InputMethodTaker();
+    if (taker == nullptr)
+        return QWidget::inputMethodQuery(query);
+    if (query == Qt::ImEnabled)
+        return true;
+    QVariant answer = taker->inputMethodQuery(query);
+    if (query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle) {
+        QRectF rect = answer.toRectF();
+        rect.moveTopLeft(mapFromGlobal(taker->mapToGlobal(rect.topLeft())));
+        answer = rect;
+    }
+    return answer;
+}
+
+void WindowWidget::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (QWidget* taker = InputMethodTaker())
+        QCoreApplication::sendEvent(taker, event);
 }
 
 // A window the toolkit activates keeps the control that had the focus in it, as a dialog

@@ -29,6 +29,8 @@ public:
     // considered).
     void DeliverMouse(UINT message, QPoint widget_point, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
 protected:
     // Every event of the widget runs inside the dispatch guard.
     bool event(QEvent* event) override;
@@ -41,6 +43,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -51,6 +54,9 @@ private:
     void ForwardActivation();
     // The window that hears the keys this widget gets.
     HWND KeyWindow() const;
+    // The widget that takes an input method's text in place of this one (the field of the combo
+    // box whose open list this is), or nullptr.
+    QWidget* InputMethodTaker() const;
     // Sends WM_PAINT with a DC on `client`; false when the window went while it painted. With
     // `presented`, a whole picture the paint copied onto the whole client is handed back there
     // instead of copied (see CreatePresentingDC).

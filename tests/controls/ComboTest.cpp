@@ -3,8 +3,17 @@
 
 #include "CDialogBase.h"
 #include "gdi/bitmaps.h"
+#include "UserInput.h"
+#include "ui/ui_window.h"
+#include "ui/window_widget.h"
+
+#include <QImage>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -147,4 +156,108 @@ TEST(PictureCombo, KeepsInsertionOrderAndFirstData)
     dialog.DestroyWindow();
     ::DeleteObject(tall);
     ::DeleteObject(small);
+}
+
+namespace {
+
+constexpr UINT kTypingDialogId = 9208;
+constexpr int kTyped = 10;
+
+const DialogItem kTypingItems[] = {
+    {kTyped, WC_COMBOBOXW, CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP, {10, 10, 150, 120}},
+};
+const DialogTemplateRegistration kTypingRegistration{{kTypingDialogId, WS_POPUP, 0, {200, 160}, L"Typing", kTypingItems}};
+
+// An editable box of texts kept by the box, with the notifications its parent heard.
+class TypingDialog : public CDialogBase {
+public:
+    TypingDialog() : CDialogBase(kTypingDialogId, nullptr) {}
+    CComboBox box;
+    std::vector<UINT> heard;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override { DDX_Control(dx, kTyped, box); }
+    BOOL OnCommand(WPARAM wparam, LPARAM lparam) override
+    {
+        if (LOWORD(wparam) == kTyped)
+            heard.push_back(HIWORD(wparam));
+        return CDialogBase::OnCommand(wparam, lparam);
+    }
+};
+
+// Whether the field of the box shows a blinking caret: the dark pixels about the caret's place in
+// the field's picture come and go within a few blinks, the text's staying.
+bool CaretBlinks(HWND box)
+{
+    const platform::ui::UiWindow* state = platform::ui::FindUiWindow(box);
+    QLineEdit* field = state != nullptr && state->widget != nullptr ? state->widget->findChild<QLineEdit*>() : nullptr;
+    if (field == nullptr)
+        return false;
+    const QRect caret = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    int fewest = caret.width() * caret.height() + 1, most = -1;
+    return uidrive::WaitUntil(
+        [&] {
+            const QImage picture = field->grab().toImage();
+            int dark = 0;
+            for (int y = caret.top(); y <= caret.bottom(); ++y)
+                for (int x = caret.left(); x <= caret.right(); ++x)
+                    dark += picture.valid(x, y) && qGray(picture.pixel(x, y)) < 128 ? 1 : 0;
+            fewest = std::min(fewest, dark);
+            most = std::max(most, dark);
+            return most > fewest;
+        },
+        3000);
+}
+
+} // namespace
+
+// Typing into the field with the list open tells the parent what typing with it closed tells, the
+// field showing its caret, and moves the list's highlight to the first item the text begins: the
+// keys go on from there, and Enter after typing alone keeps the text.
+TEST(TypingInAnOpenList, TellsAsWithTheListClosedShowsTheCaretAndTheKeysGoOnFromTheItemTyped)
+{
+    TypingDialog dialog;
+    ASSERT_TRUE(dialog.Create(kTypingDialogId, nullptr));
+    dialog.ShowWindow(SW_SHOW);
+    for (const wchar_t* text : {L"alpha", L"beta", L"bravo", L"gamma"})
+        dialog.box.AddString(text);
+    dialog.box.SetCurSel(0);
+    const HWND box = dialog.box.GetSafeHwnd();
+    RECT client{};
+    ::GetClientRect(box, &client);
+    ASSERT_EQ(uidrive::Click(box, POINT{8, client.bottom / 2}), box);
+    uidrive::PressKey(uidrive::Key::end);
+    uidrive::PressKey(uidrive::Key::home, uidrive::kShift);
+    uidrive::PressKey(uidrive::Key::del);
+
+    dialog.heard.clear();
+    uidrive::TypeKeys(L"b");
+    const std::vector<UINT> closed = dialog.heard;
+    EXPECT_EQ(closed, (std::vector<UINT>{CBN_EDITUPDATE, CBN_EDITCHANGE}));
+    uidrive::PressKey(uidrive::Key::backspace);
+    uidrive::PressKey(uidrive::Key::f4);
+    ASSERT_TRUE(dialog.box.GetDroppedState());
+    dialog.heard.clear();
+    uidrive::TypeKeys(L"b");
+    EXPECT_EQ(dialog.heard, closed);
+    EXPECT_EQ(dialog.box.GetWindowText(), L"b");
+    EXPECT_TRUE(dialog.box.GetDroppedState());
+    EXPECT_TRUE(CaretBlinks(box)) << "the field hides its caret while the list is open";
+
+    uidrive::PressKey(uidrive::Key::down);  // from "beta", which the text begins
+    EXPECT_EQ(dialog.box.GetCurSel(), 2);
+    EXPECT_EQ(dialog.box.GetWindowText(), L"bravo");
+    uidrive::PressKey(uidrive::Key::enter);
+    EXPECT_FALSE(dialog.box.GetDroppedState());
+    EXPECT_EQ(dialog.box.GetWindowText(), L"bravo");
+
+    uidrive::PressKey(uidrive::Key::f4);
+    uidrive::PressKey(uidrive::Key::home, uidrive::kShift);
+    uidrive::TypeKeys(L"g");
+    EXPECT_EQ(dialog.box.GetWindowText(), L"g");
+    uidrive::PressKey(uidrive::Key::enter);
+    EXPECT_FALSE(dialog.box.GetDroppedState());
+    EXPECT_EQ(dialog.box.GetWindowText(), L"g") << "Enter took the item the typed text begins";
+    EXPECT_EQ(dialog.box.GetCurSel(), 2);
+    dialog.DestroyWindow();
 }

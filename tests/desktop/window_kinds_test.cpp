@@ -256,4 +256,49 @@ TEST_F(WindowKinds, EachKindAsTheWindowManagerSeesIt)
     }
 }
 
+// An editable combo box's open list is a pop-up that holds the keyboard on the desktop too: what is
+// typed and an input method's word still reach the box's field, with the list left open until
+// Enter.
+TEST_F(WindowKinds, TypingReachesTheFieldUnderAnOpenList)
+{
+    if (OnWayland())
+        GTEST_SKIP() << "the headless compositor activates no window: no keys reach one";
+    const HWND main = Make(0, L"#32770", WS_POPUP | WS_VISIBLE, {100, 100, 400, 300}, nullptr);
+    const HWND combo = CreateWindowExW(0, L"ComboBox", L"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 10, 10, 150, 120,
+                                       main, nullptr, nullptr, nullptr);
+    ASSERT_NE(combo, nullptr);
+    for (const wchar_t* item : {L"alpha", L"beta"})
+        ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    const auto text = [combo] {
+        wchar_t buffer[32]{};
+        ::GetWindowTextW(combo, buffer, 32);
+        return std::wstring(buffer);
+    };
+    const auto open = [combo] { return ::SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != FALSE; };
+    const platform::ui::UiWindow* state = platform::ui::FindUiWindow(main);
+    ASSERT_TRUE(state != nullptr && state->widget != nullptr);
+    QWidget* shown = state->widget;
+    ASSERT_TRUE(uidrive::WaitUntil([shown] { return QApplication::activeWindow() == shown; }, kWait)) << "never active";
+    RECT client{};
+    ::GetClientRect(combo, &client);
+    ASSERT_EQ(uidrive::Click(combo, POINT{8, client.bottom / 2}), combo);
+    uidrive::PressKey(uidrive::Key::f4);
+    ASSERT_TRUE(uidrive::WaitUntil(
+        [] {
+            const QWidget* list = QApplication::activePopupWidget();
+            return list != nullptr && list->windowHandle() != nullptr && list->windowHandle()->isExposed();
+        },
+        kWait))
+        << "no dropped list";
+
+    uidrive::TypeKeys(L"ab");
+    uidrive::PressKey(uidrive::Key::backspace);
+    EXPECT_TRUE(uidrive::CommitText(L"\u4E2D")) << "nothing takes the input method's text";
+    EXPECT_EQ(text(), L"a\u4E2D");
+    EXPECT_TRUE(open());
+    uidrive::PressKey(uidrive::Key::enter);
+    EXPECT_FALSE(open());
+    EXPECT_EQ(text(), L"a\u4E2D");
+}
+
 }  // namespace

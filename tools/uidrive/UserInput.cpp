@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -280,7 +282,7 @@ HWND PressKey(Key key, Modifiers modifiers)
     static constexpr Qt::Key kKeys[] = {
         Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home,  Qt::Key_End,    Qt::Key_Left,  Qt::Key_Right,
         Qt::Key_Up,     Qt::Key_Down,     Qt::Key_Tab,   Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space, Qt::Key_Delete,
-        Qt::Key_Enter,  Qt::Key_F4,
+        Qt::Key_Enter,  Qt::Key_F4,       Qt::Key_Backspace,
     };
     const HWND focus = ::GetFocus();
     QWindow* top = KeyboardWindow(focus);
@@ -323,6 +325,36 @@ void TypeKeys(const std::wstring& text)
         QTest::sendKeyEvent(QTest::Click, top, key, QString(character),
                             character.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
     }
+}
+
+bool CommitText(const std::wstring& text)
+{
+    QObject* target = QGuiApplication::focusObject();
+    if (target == nullptr)
+        return false;
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(target, &query);
+    if (!query.value(Qt::ImEnabled).toBool())
+        return false;
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromStdWString(text));
+    QCoreApplication::sendEvent(target, &commit);
+    return true;
+}
+
+bool InputMethodCaret(RECT& screen)
+{
+    auto* target = qobject_cast<QWidget*>(QGuiApplication::focusObject());
+    if (target == nullptr)
+        return false;
+    QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImCursorRectangle);
+    QCoreApplication::sendEvent(target, &query);
+    if (!query.value(Qt::ImEnabled).toBool())
+        return false;
+    const QRect caret = query.value(Qt::ImCursorRectangle).toRect();
+    const QPoint top_left = target->mapToGlobal(caret.topLeft());
+    screen = RECT{top_left.x(), top_left.y(), top_left.x() + caret.width(), top_left.y() + caret.height()};
+    return true;
 }
 
 namespace {

@@ -24,7 +24,8 @@ enum Modifiers : unsigned { kNoModifier = 0, kShift = 1, kControl = 2, kAlt = 4 
 
 // Keys that type no text.
 // keypad_enter: the Enter key of the number pad.
-enum class Key { page_up, page_down, home, end, left, right, up, down, tab, enter, escape, space, del, keypad_enter, f4 };
+enum class Key { page_up, page_down, home, end, left, right, up, down, tab, enter, escape, space, del, keypad_enter, f4,
+                 backspace };
 
 // The window a press at the point would reach, without pressing.
 HWND WindowAt(HWND window, POINT client_point);
@@ -59,6 +60,13 @@ void Type(HWND edit, const std::wstring& text);
 // pressed and released through the window system, a capital letter with Shift pressed before it
 // and let go after. Letters, digits and spaces of ASCII.
 void TypeKeys(const std::wstring& text);
+// Text an input method commits (a word chosen in the Chinese input), delivered as the window
+// system's input method hands it over: to the toolkit's focus object, when that takes input
+// methods. False when nothing there takes it.
+bool CommitText(const std::wstring& text);
+// Where on the screen the input method shows its candidates: the caret's rectangle the toolkit's
+// focus object gives it. False when the focus takes no input method.
+bool InputMethodCaret(RECT& screen);
 
 // The toolkit's own file chooser, a modal window that is none of ours: whether one is shown,
 // and an answer as a user types it, key by key into its name field (all of it replaced by the

@@ -72,6 +72,13 @@ TEST_P(AccountPopup, TheServerFieldKeepsTheCaretKeys) {
     popup->DestroyWindow();
 }
 
+// A server can be typed with the box's list open.
+TEST_P(AccountPopup, TheServerFieldTakesTypingWithTheListOpen) {
+    auto popup = Open();
+    pagetest::ExpectTypingReachesTheOpenField(popup->ServerBox(), [this] { Drain(); });
+    popup->DestroyWindow();
+}
+
 TEST_P(AccountPopup, LimitsPassAndTheServerIsTakenByNameOrAddress) {
     auto popup = Open();
     std::vector<std::wstring> names;

@@ -345,6 +345,19 @@ TEST_F(ServerPage, TheDirectoryServerFieldKeepsTheCaretKeys)
     pagetest::ExpectFieldKeysMoveTheCaret(dynamic_cast<CTsWComboBox&>(*page->GetDlgItem(1127)), [this] { Drain(); });
 }
 
+// A directory server can be typed with the box's list open, in both languages.
+TEST_F(ServerPage, TheDirectoryServerFieldTakesTypingWithTheListOpen)
+{
+    state.system.dsvrSwitch = 1;
+    for (const pagetest::Language language : pagetest::kBothLanguages) {
+        SCOPED_TRACE(pagetest::LanguageSuffix(language));
+        MakeHost(language);
+        Open();
+        ASSERT_TRUE(Shown(*page, 1127));
+        pagetest::ExpectTypingReachesTheOpenField(dynamic_cast<CTsWComboBox&>(*page->GetDlgItem(1127)), [this] { Drain(); });
+    }
+}
+
 // The directory server's mode and server read on the lines of their labels, in both languages.
 TEST_F(ServerPage, TheDirectoryServerBoxesReadOnTheirLabelsLines)
 {

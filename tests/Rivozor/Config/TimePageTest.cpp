@@ -250,6 +250,17 @@ TEST_F(TimePage, TheServerFieldKeepsTheCaretKeys)
     pagetest::ExpectFieldKeysMoveTheCaret(dynamic_cast<CTsWComboBox&>(*page->GetDlgItem(1370)), [this] { Drain(); });
 }
 
+// A server can be typed with the box's list open, in both languages.
+TEST_F(TimePage, TheServerFieldTakesTypingWithTheListOpen)
+{
+    for (const pagetest::Language language : pagetest::kBothLanguages) {
+        SCOPED_TRACE(pagetest::LanguageSuffix(language));
+        MakeHost(language);
+        OpenTimeTab();
+        pagetest::ExpectTypingReachesTheOpenField(dynamic_cast<CTsWComboBox&>(*page->GetDlgItem(1370)), [this] { Drain(); });
+    }
+}
+
 // The time server reads on the line of its label, in both languages.
 TEST_F(TimePage, TheServerReadsOnItsLabelsLine)
 {

@@ -46,7 +46,8 @@ BoxState Read(CTsWComboBox& box)
 std::string KeyName(Key key, unsigned modifiers)
 {
     static const char* const kNames[] = {"Page Up", "Page Down", "Home", "End",    "Left",  "Right", "Up", "Down",
-                                         "Tab",     "Enter",     "Escape", "Space", "Delete", "keypad Enter", "F4"};
+                                         "Tab",     "Enter",     "Escape", "Space", "Delete", "keypad Enter", "F4",
+                                         "Backspace"};
     std::string name;
     if (modifiers & uidrive::kShift)
         name += "Shift+";
@@ -169,6 +170,89 @@ void ExpectFieldKeysMoveTheCaret(CTsWComboBox& box, const std::function<void()>&
             EXPECT_EQ(now.text, item);
         }
     }
+}
+
+void ExpectTypingReachesTheOpenField(CTsWComboBox& box, const std::function<void()>& settle)
+{
+    ASSERT_GE(box.GetCount(), 2);
+    const auto press = [&](Key key, unsigned modifiers = uidrive::kNoModifier) {
+        uidrive::PressKey(key, static_cast<uidrive::Modifiers>(modifiers));
+        settle();
+    };
+    const auto type = [&](const std::wstring& text) {
+        uidrive::TypeKeys(text);
+        settle();
+    };
+
+    settle();  // a window just shown is active before the first press
+    Click(box);
+    press(Key::end);
+    press(Key::home, uidrive::kShift);
+    press(Key::del);
+    BoxState expected = Read(box);
+    ASSERT_EQ(expected.text, L"");
+    ASSERT_FALSE(expected.open);
+    const int chosen = expected.chosen;
+
+    // Each step with the state it leaves: typing, Backspace and Delete edit the field as they do
+    // with the list closed, and the list stays open; Enter and Escape close it, the typed text
+    // kept, as the keys chose no item.
+    struct Row {
+        const char* step;
+        std::function<void()> act;
+        BoxState after;
+    };
+    const Row rows[] = {
+        {"F4", [&] { press(Key::f4); }, {L"", 0, 0, chosen, true}},
+        {"ab", [&] { type(L"ab"); }, {L"ab", 2, 2, chosen, true}},
+        {"Backspace", [&] { press(Key::backspace); }, {L"a", 1, 1, chosen, true}},
+        {"Enter", [&] { press(Key::enter); }, {L"a", 1, 1, chosen, false}},
+        {"F4 again", [&] { press(Key::f4); }, {L"a", 1, 1, chosen, true}},
+        {"Cd", [&] { type(L"Cd"); }, {L"aCd", 3, 3, chosen, true}},
+        {"Home", [&] { press(Key::home); }, {L"aCd", 0, 0, chosen, true}},
+        {"Delete", [&] { press(Key::del); }, {L"Cd", 0, 0, chosen, true}},
+        {"Escape", [&] { press(Key::escape); }, {L"Cd", 0, 0, chosen, false}},
+        // A word the Chinese input commits lands at the caret as typing does.
+        {"F4 for the input method",
+         [&] {
+             press(Key::f4);
+             // Its candidates show at the field's caret, not at the open list.
+             RECT caret{}, field{};
+             ASSERT_TRUE(uidrive::InputMethodCaret(caret)) << "nothing takes the input method's text";
+             ::GetWindowRect(box.GetSafeHwnd(), &field);
+             const POINT middle{(caret.left + caret.right) / 2, (caret.top + caret.bottom) / 2};
+             EXPECT_TRUE(::PtInRect(&field, middle)) << middle.x << "," << middle.y;
+         },
+         {L"Cd", 0, 0, chosen, true}},
+        {"input method",
+         [&] {
+             EXPECT_TRUE(uidrive::CommitText(L"\u4E2D\u6587")) << "nothing takes the input method's text";
+             settle();
+         },
+         {L"\u4E2D\u6587Cd", 2, 2, chosen, true}},
+        {"Enter after the input method", [&] { press(Key::enter); }, {L"\u4E2D\u6587Cd", 2, 2, chosen, false}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.step);
+        row.act();
+        EXPECT_EQ(Read(box), row.after);
+    }
+
+    // An item the keys chose in the open list after typing is what Enter takes.
+    press(Key::f4);
+    type(L"x");
+    press(Key::down);
+    const BoxState down = Read(box);
+    ASSERT_TRUE(down.open);
+    ASSERT_EQ(down.chosen, std::min(chosen + 1, box.GetCount() - 1));
+    std::wstring item;
+    box.GetLBText(down.chosen, item);
+    EXPECT_EQ(down.text, item);
+    press(Key::enter);
+    const BoxState taken = Read(box);
+    EXPECT_FALSE(taken.open);
+    EXPECT_EQ(taken.chosen, down.chosen);
+    EXPECT_EQ(taken.text, item);
 }
 
 }  // namespace pagetest

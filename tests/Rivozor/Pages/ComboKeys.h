@@ -18,4 +18,10 @@ namespace pagetest {
 // items at least.
 void ExpectFieldKeysMoveTheCaret(CTsWComboBox& box, const std::function<void()>& settle);
 
+// Clicks into the box's field and empties it, then works it with the list open as a user does:
+// characters typed, Backspace, Delete and an input method's word edit the field with the list
+// left open; Enter and Escape close the list and keep the typed text; an item chosen by Down in
+// the open list after typing is what Enter takes.
+void ExpectTypingReachesTheOpenField(CTsWComboBox& box, const std::function<void()>& settle);
+
 }  // namespace pagetest

@@ -227,6 +227,19 @@ TEST_F(LogPage, ThePageFieldKeepsTheCaretKeys)
     pagetest::ExpectFieldKeysMoveTheCaret(page->PageBox(), [this] { Drain(); });
 }
 
+// A page number can be typed with the box's list open, in both languages.
+TEST_F(LogPage, ThePageFieldTakesTypingWithTheListOpen)
+{
+    for (const pagetest::Language language : pagetest::kBothLanguages) {
+        SCOPED_TRACE(pagetest::LanguageSuffix(language));
+        UseLanguage(language);
+        state.settings.log.clear();
+        OpenFivePages();
+        pagetest::ExpectTypingReachesTheOpenField(page->PageBox(), [this] { Drain(); });
+        page->DestroyWindow();
+    }
+}
+
 TEST_F(LogPage, ReserveDays)
 {
     OpenLogPage();
