@@ -56,8 +56,11 @@ stop_helpers() {
   [ -s "$scratch/told" ] && { echo "second-start-soak: the lines told:"; sort "$scratch/told" | uniq -c; }
   rm -rf "$scratch"
 }
-trap stop_helpers EXIT
-trap 'exit 1' INT TERM
+# A copy's SIGTERM may reach the shell forked to start it before that becomes the program, with
+# these traps still its own: there it ends as the copy would, and leaves the run's helpers and
+# scratch to the run.
+trap '[ "$BASHPID" = $$ ] && stop_helpers' EXIT
+trap '[ "$BASHPID" = $$ ] && exit 1; trap - EXIT; exit 143' INT TERM
 for _ in $(seq 1 "$load"); do
   taskset -c "$cores" bash -c 'while :; do :; done' &
   helpers+=($!)
