@@ -166,6 +166,11 @@ TEST_F(MainWindowTest, WorkedByKeysFromTheFirstLinkOfTheHomePage)
     EXPECT_EQ(focus_id(), 1330);
     uidrive::PressKey(uidrive::Key::right);
     EXPECT_EQ(focus_id(), 1331);
+    // With no NVR to ask, the time page's clock tick fails each second and says so in a
+    // balloon at the NVR's clock: the keys stay on the tab the arrow chose.
+    const size_t told = balloons.texts.size();
+    ASSERT_TRUE(Wait([&] { return balloons.texts.size() > told; }));
+    EXPECT_EQ(focus_id(), 1331);
     EXPECT_TRUE(focus_in(kTabConfig));
     Shot(window.GetSafeHwnd(), "main-keys-time");
 }
