@@ -350,9 +350,20 @@ int CDialogBase::ShowMessageTitled(const std::wstring& text, const std::wstring&
     return host != nullptr ? host->ShowMessageBox(ValidWindow(), text, title, flags) : IDCANCEL;
 }
 
+// The balloon's control takes the keys only while the user works in this window: a reply or a
+// timer's balloon that comes while the focus is elsewhere (on a tab chosen by the keys, in
+// another page, in a popup in front) leaves it there, and a control out of sight never takes it.
+bool CDialogBase::UserWorksIn(const CWnd* ctrl) const
+{
+    const HWND focus = ::GetFocus();
+    const HWND own = GetSafeHwnd();
+    return HasWindow(ctrl) && ::IsWindowVisible(ctrl->GetSafeHwnd()) &&
+           (focus == nullptr || focus == own || ::IsChild(own, focus));
+}
+
 void CDialogBase::ShowCtrlBalloon(CWnd* ctrl, const std::wstring& text, bool focus, unsigned timeout_ms)
 {
-    if (focus && HasWindow(ctrl))
+    if (focus && UserWorksIn(ctrl))
         ctrl->SetFocus();
     ShowBalloonAtControl(GetSafeHwnd(), GetWndScreenRect(ctrl), text, timeout_ms == 0 ? kDefaultBalloonMs : timeout_ms);
 }

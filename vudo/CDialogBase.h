@@ -78,7 +78,8 @@ public:
     int ShowMessage(const std::wstring& text, int flags);
     int ShowMessageTitled(const std::wstring& text, const std::wstring& title, int flags);
     // A balloon at the control, its tail on the control's edge; time-out 0 means 2000 ms. It
-    // closes when this window is hidden or another page or popup opens.
+    // closes when this window is hidden or another page or popup opens. With `focus` the control
+    // takes the focus, when it is shown and the focus is in this window or nowhere.
     void ShowCtrlBalloon(CWnd* ctrl, const std::wstring& text, bool focus, unsigned timeout_ms);
 
     CTsWTipCtrl& GetTooltip() { return m_tooltip; }
@@ -91,6 +92,7 @@ protected:
 private:
     void DeleteRendered();
     HWND ValidWindow() const;
+    bool UserWorksIn(const CWnd* ctrl) const;
 
     int m_moduleId;
     HBITMAP m_skinPicture = nullptr;  // the picture cache's

@@ -205,7 +205,7 @@ uint16_t CDlgNVRNTPSet::SendTimeQuery()
     const GetTimeRequest empty;
     m_timeId = endpoint != nullptr ? endpoint->SendCmd(102, &empty, AUTO) : 0;
     if (m_timeId == 0)
-        ShowBalloon(&m_nvrTime, GetLangText(IDS_QUERY_ERROR));
+        TellRead(&m_nvrTime, GetLangText(IDS_QUERY_ERROR));
     return m_timeId;
 }
 
@@ -219,7 +219,7 @@ void CDlgNVRNTPSet::Refresh()
     const GetTimeSrvRequest empty;
     m_serverId = endpoint != nullptr ? endpoint->SendCmd(94, &empty, AUTO) : 0;
     if (m_serverId == 0)
-        ShowBalloon(&m_zone, GetLangText(IDS_QUERY_ERROR));
+        TellRead(&m_zone, GetLangText(IDS_QUERY_ERROR));
 }
 
 void CDlgNVRNTPSet::OnTimer(UINT_PTR id)
@@ -320,21 +320,23 @@ void CDlgNVRNTPSet::OnCommandReply()
     if (!mine)
         return;
     const uint16_t request = reply.RequestCommandID;
+    const bool read = request == 102 || request == 94;
+    const auto tell = [this, read](CWnd* ctrl, const std::wstring& text) { ShowCtrlBalloon(ctrl, text, !read, 0); };
     const bool answers = (request == 102 && reply.ReplyCommandID == 103) || (request == 100 && reply.ReplyCommandID == 101) ||
                          (request == 94 && reply.ReplyCommandID == 95) || (request == 74 && reply.ReplyCommandID == 75);
     if (!answers) {
-        ShowBalloon(&m_apply, GetLangText(IDS_NO_RESPOND));
+        tell(&m_apply, GetLangText(IDS_NO_RESPOND));
         return;
     }
     if (reply.Reply == nullptr) {
-        ShowBalloon(&m_apply, GetLangText(IDS_RESPOND_FORMAT_ERROR));
+        tell(&m_apply, GetLangText(IDS_RESPOND_FORMAT_ERROR));
         return;
     }
     const uint32_t result = *static_cast<const uint32_t*>(reply.Reply);
     switch (request) {
     case 102:
         if (result != 0) {
-            ShowBalloon(&m_nvrTime, GetLangText(IDS_RESPOND_RESULT_ERROR));
+            TellRead(&m_nvrTime, GetLangText(IDS_RESPOND_RESULT_ERROR));
             break;
         }
         m_nvrSeconds = static_cast<const NVRClock*>(reply.Reply)->Seconds;
@@ -343,7 +345,7 @@ void CDlgNVRNTPSet::OnCommandReply()
         break;
     case 94: {
         if (result != 0) {
-            ShowBalloon(&m_zone, GetLangText(IDS_RESPOND_RESULT_ERROR));
+            TellRead(&m_zone, GetLangText(IDS_RESPOND_RESULT_ERROR));
             break;
         }
         const auto* server = static_cast<const NVRTimeServer*>(reply.Reply);

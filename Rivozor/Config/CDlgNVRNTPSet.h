@@ -50,6 +50,10 @@ private:
     void ShowTimeServer();
     uint16_t SendTimeQuery();
     void ShowBalloon(CWnd* ctrl, const std::wstring& text) { ShowCtrlBalloon(ctrl, text, true, 0); }
+    // What the page reads by itself (on opening, and the clock each second) is told where it
+    // shows, and the keys stay where the user is: a refused tick must not pull them from a field
+    // being typed in every second.
+    void TellRead(CWnd* ctrl, const std::wstring& text) { ShowCtrlBalloon(ctrl, text, false, 0); }
 
     uint16_t m_timeId = 0;
     uint16_t m_setTimeId = 0;

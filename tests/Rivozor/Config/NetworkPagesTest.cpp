@@ -6,6 +6,8 @@
 #include "CDlgNVRRouteSet.h"
 #include "CDlgSuseNetMgr.h"
 #include "ConfigPageFixture.h"
+#include "TabOrder.h"
+#include "UserInput.h"
 #include "platform/files/spawn.h"
 #include "textkeys/LangKeys.h"
 
@@ -69,6 +71,49 @@ TEST_F(NetworkPages, OwnPagesQueryOnEveryNewTabAndTheShownTabSendsNothing)
     Show<CDlgNVRNetWorkMgr>(15);
     EXPECT_EQ(manager.CurrentTab(), CDlgNVRNetWorkMgr::kNetworkTab);
     EXPECT_EQ(Sent(68), 1u);
+}
+
+// The tabs go by the arrows as a tab control's do: whenever the chosen page's readings come
+// back refused, after the key, and whenever the time page's clock asks again, the keys stay on
+// the tab chosen. What the user does in a page still leads the keys to the field at fault.
+TEST_F(NetworkPages, ATabChosenByTheArrowsKeepsTheKeysWhateverItsPageHears)
+{
+    for (const uint16_t code : {68, 94, 96, 102})
+        nvr.knobs[code].refuseWith = 1;
+    CDlgNVRNetWorkMgr& manager = Manager();
+    const auto focus = [] { return ::GetDlgCtrlID(::GetFocus()); };
+    const HWND first = manager.GetDlgItem(1330)->GetSafeHwnd();
+    ASSERT_EQ(uidrive::Click(first), first);
+    Drain();
+    ASSERT_EQ(focus(), 1330);
+    const std::pair<uidrive::Key, int> steps[] = {
+        {uidrive::Key::right, 1331}, {uidrive::Key::right, 1332}, {uidrive::Key::left, 1331}, {uidrive::Key::left, 1330}};
+    for (const auto& [key, tab] : steps) {
+        SCOPED_TRACE(tab);
+        balloons.shown.clear();
+        server->holdReplies = true;
+        uidrive::PressKey(key);
+        EXPECT_EQ(focus(), tab);
+        ASSERT_GT(server->HeldReplies(), 0u);
+        server->holdReplies = false;
+        server->ReleaseHeld(false);
+        Drain();
+        EXPECT_FALSE(balloons.shown.empty()) << "the refusal is told";
+        EXPECT_EQ(focus(), tab);
+        Advance(1000);
+        EXPECT_EQ(focus(), tab);
+    }
+
+    nvr.knobs.clear();
+    CDlgNVRNetworkSet& page = *manager.NetworkPage();
+    page.Refresh();
+    Drain();
+    Type(page, 1348, L"192.168.1.0");
+    const HWND apply = page.GetDlgItem(1134)->GetSafeHwnd();
+    ASSERT_EQ(pagetest::TabInto({apply}), apply);
+    uidrive::PressKey(uidrive::Key::space);
+    EXPECT_EQ(Balloon(), GetLangText(IDS_IP_INVALID));
+    EXPECT_EQ(focus(), 1348);
 }
 
 class WebManagedNvr : public NetworkPages {

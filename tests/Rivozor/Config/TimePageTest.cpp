@@ -119,6 +119,24 @@ TEST_F(TimePage, AReplyToAnOlderTickIsIgnored)
     EXPECT_TRUE(balloons.shown.empty());
 }
 
+// The clock is asked each second: a refused or unanswerable tick is told at the clock, and the
+// keys stay in the field the user types in.
+TEST_F(TimePage, ARefusedClockTickLeavesTheKeysWhereTheUserTypes)
+{
+    const HWND search = page->GetDlgItem(1412)->GetSafeHwnd();
+    ASSERT_EQ(uidrive::Click(search), search);
+    ASSERT_EQ(::GetFocus(), search);
+    nvr.knobs[102].refuseWith = 1;
+    Advance(1000);
+    EXPECT_EQ(Balloon(), GetLangText(IDS_RESPOND_RESULT_ERROR));
+    EXPECT_EQ(::GetFocus(), search);
+    nvr.knobs[102] = {};
+    nvr.knobs[102].replyCode = 95;
+    Advance(1000);
+    EXPECT_EQ(Balloon(), GetLangText(IDS_NO_RESPOND));
+    EXPECT_EQ(::GetFocus(), search);
+}
+
 TEST_F(TimePage, ApplySendsOnlyChangesAndKeepsTheZoneWhenNoCityIsChosen)
 {
     page->OnApply();

@@ -166,8 +166,41 @@ TEST_F(MainWindowTest, WorkedByKeysFromTheFirstLinkOfTheHomePage)
     EXPECT_EQ(focus_id(), 1330);
     uidrive::PressKey(uidrive::Key::right);
     EXPECT_EQ(focus_id(), 1331);
+    // With no NVR to ask, the time page's clock tick fails each second and says so in a
+    // balloon at the NVR's clock: the keys stay on the tab the arrow chose.
+    const size_t told = balloons.texts.size();
+    ASSERT_TRUE(Wait([&] { return balloons.texts.size() > told; }));
+    EXPECT_EQ(focus_id(), 1331);
     EXPECT_TRUE(focus_in(kTabConfig));
     Shot(window.GetSafeHwnd(), "main-keys-time");
+}
+
+// The window's own tabs go by the arrows too: the log page's readings, refused after the key,
+// are told in balloons and the keys stay on the log tab.
+TEST_F(MainWindowTest, TheLogTabChosenByTheArrowsKeepsTheKeysWhenItsReadingsAreRefused)
+{
+    CNVRCmdIntra* intra = ListedNvr();
+    ASSERT_NE(intra, nullptr);
+    hub.SetActiveNVR(intra, 1, false);
+    for (const uint16_t code : {104, 112})
+        nvr.knobs[code].refuseWith = 1;
+    CSetupDlg& window = Open();
+    const auto focus_id = [] { return ::GetDlgCtrlID(::GetFocus()); };
+    const HWND config = Child(window, 1246)->GetSafeHwnd();
+    ASSERT_EQ(uidrive::Click(config), config);
+    ASSERT_EQ(focus_id(), 1246);
+
+    server->holdReplies = true;
+    uidrive::PressKey(uidrive::Key::right);
+    EXPECT_EQ(window.GetActiveTab(), static_cast<unsigned long>(kTabLog));
+    EXPECT_EQ(focus_id(), 1248);
+    ASSERT_TRUE(Wait([&] { return server->HeldReplies() >= 2; })) << server->HeldReplies();
+    const size_t told = balloons.texts.size();
+    server->holdReplies = false;
+    server->ReleaseHeld(false);
+    Rest();
+    EXPECT_GT(balloons.texts.size(), told) << "the refusals are told";
+    EXPECT_EQ(focus_id(), 1248);
 }
 
 // "L" and "?" open the language picker and the about box, modally.
