@@ -48,6 +48,10 @@ option(RIVOZOR_LINE_TABLES_ONLY "Debug information of line tables only (-g1)" OF
 if(RIVOZOR_LINE_TABLES_ONLY)
   add_compile_options(-g1)
 endif()
+# A program names only the shared libraries it calls: a test that links the libraries of the
+# whole program but never reaches its live picture loads none of the decoders' hundred libraries,
+# which would cost each start of the test's process a tenth of a second under the sanitizers.
+add_link_options(-Wl,--as-needed)
 find_program(RIVOZOR_LLD ld.lld)
 if(RIVOZOR_LLD)
   add_link_options(-fuse-ld=lld)
@@ -77,7 +81,7 @@ endif()
 # they link are compiled once, instrumented for the fuzzer's coverage as well, and the tests
 # run on that same code. Only the fuzz targets link the fuzzer's main; the sanitizers' runtime
 # serves the coverage hooks in the test binaries.
-set(RIVOZOR_FUZZED "^(platform|TLib|textkeys|nvrlink|ServerConn|ServerMan|vudo)$")
+set(RIVOZOR_FUZZED "^(platform|platform_video|TLib|textkeys|nvrlink|ServerConn|ServerMan|vudo)$")
 # The fuzzed code is instrumented for coverage and optimised as the sanitizers advise: a fuzz
 # target's seconds then run about as many inputs as in an optimised build, not a third of them.
 set(RIVOZOR_FUZZED_OPTIONS -fsanitize=fuzzer-no-link -O1)

@@ -13,7 +13,10 @@ fuzz_seconds=${FUZZ_SECONDS:-10}
 CC=clang CXX=clang++ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DRIVOZOR_SANITIZE=ON -DRIVOZOR_FUZZ=ON -DRIVOZOR_WERROR=ON -DRIVOZOR_LINE_TABLES_ONLY=ON
 cmake --build build/test -j "$jobs"
-ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 120 --no-tests=error
+# The long tests wait on a program, a display or a lab for a third of their time: two tests a
+# processor keep the processors busy. A test's waits are bounded by its progress, not by a
+# machine of its own.
+ctest --test-dir build/test -j "$((2 * jobs))" --output-on-failure --timeout 120 --no-tests=error
 
 runs=build/test/fuzz-runs
 mkdir -p "$runs/artifacts" "$runs/logs"
