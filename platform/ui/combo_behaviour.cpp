@@ -22,14 +22,13 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cwchar>
 #include <cwctype>
-#include <iterator>
-#include <utility>
 
 namespace platform::ui {
 
@@ -58,15 +57,43 @@ bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix)
     return text.size() >= prefix.size() && CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
 }
 
-// The keys of a box's field, as in an edit: the caret keys, Backspace and Delete; the field's
-// name of the key, nullptr for another key.
-const Qt::Key* FieldKey(UINT key)
+// The modifiers held, as the field would have had them with the key.
+Qt::KeyboardModifiers HeldModifiers()
 {
-    static constexpr std::pair<UINT, Qt::Key> kKeys[] = {{VK_LEFT, Qt::Key_Left},      {VK_RIGHT, Qt::Key_Right},
-                                                         {VK_HOME, Qt::Key_Home},      {VK_END, Qt::Key_End},
-                                                         {VK_BACK, Qt::Key_Backspace}, {VK_DELETE, Qt::Key_Delete}};
-    const auto* found = std::find_if(std::begin(kKeys), std::end(kKeys), [key](const auto& k) { return k.first == key; });
-    return found != std::end(kKeys) ? &found->second : nullptr;
+    Qt::KeyboardModifiers held;
+    held.setFlag(Qt::ShiftModifier, (GetKeyState(VK_SHIFT) & 0x8000) != 0);
+    held.setFlag(Qt::ControlModifier, (GetKeyState(VK_CONTROL) & 0x8000) != 0);
+    held.setFlag(Qt::AltModifier, (GetKeyState(VK_MENU) & 0x8000) != 0);
+    return held;
+}
+
+// The keys of a box's field, as in an edit: the caret keys, Backspace and Delete whatever is
+// held with them; and the keys of the edit's commands (select all, the clipboard's, undo, redo)
+// where what is held makes them the command as the toolkit's line edit binds it here (Ctrl+C,
+// Shift+Insert, Ctrl+Shift+Z). The field's name of the key, nullptr for another key.
+const Qt::Key* FieldKey(UINT key, Qt::KeyboardModifiers held)
+{
+    struct Row {
+        UINT key;
+        Qt::Key field_key;
+        QKeySequence::StandardKey command;  // UnknownKey: the key is the field's whatever is held
+    };
+    static constexpr Row kKeys[] = {
+        {VK_LEFT, Qt::Key_Left, QKeySequence::UnknownKey},      {VK_RIGHT, Qt::Key_Right, QKeySequence::UnknownKey},
+        {VK_HOME, Qt::Key_Home, QKeySequence::UnknownKey},      {VK_END, Qt::Key_End, QKeySequence::UnknownKey},
+        {VK_BACK, Qt::Key_Backspace, QKeySequence::UnknownKey}, {VK_DELETE, Qt::Key_Delete, QKeySequence::UnknownKey},
+        {'A', Qt::Key_A, QKeySequence::SelectAll},              {'C', Qt::Key_C, QKeySequence::Copy},
+        {'X', Qt::Key_X, QKeySequence::Cut},                    {'V', Qt::Key_V, QKeySequence::Paste},
+        {'Z', Qt::Key_Z, QKeySequence::Undo},                   {'Z', Qt::Key_Z, QKeySequence::Redo},
+        {'Y', Qt::Key_Y, QKeySequence::Redo},                   {VK_INSERT, Qt::Key_Insert, QKeySequence::Copy},
+        {VK_INSERT, Qt::Key_Insert, QKeySequence::Paste},
+    };
+    for (const Row& row : kKeys) {
+        if (row.key == key && (row.command == QKeySequence::UnknownKey ||
+                               QKeyEvent(QEvent::KeyPress, row.field_key, held).matches(row.command)))
+            return &row.field_key;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -529,13 +556,15 @@ bool ComboBehaviour::Handle(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 }
 
 // Left, Right, Home, End, Backspace and Delete belong to a box's field, as in an edit: they move
-// its caret, by word with Ctrl, selecting with Shift, and delete. Only a box without a field
-// chooses its items by the caret keys.
+// its caret, by word with Ctrl, selecting with Shift, and delete; so do the edit's commands
+// (Ctrl+A, the clipboard's Ctrl+C, Ctrl+X, Ctrl+V and Ctrl+Insert, Shift+Insert, Shift+Delete,
+// undo and redo). Only a box without a field chooses its items by the caret keys.
 void ComboBehaviour::Key(UINT key)
 {
-    if (edit_ != nullptr && FieldKey(key) != nullptr) {
+    const Qt::KeyboardModifiers held = HeldModifiers();
+    if (const Qt::Key* field_key = edit_ != nullptr ? FieldKey(key, held) : nullptr) {
         if (!field_has_key_)
-            HandToField(key);
+            HandToField(*field_key, held);
         return;
     }
     if (dropped_ && key == VK_RETURN) {
@@ -585,12 +614,9 @@ bool ComboBehaviour::IsListKey(UINT key)
 
 // A field's key that reached the box by another way than its field (the open list, the toolkit's
 // pop-up, holds the keys while it shows) is handed to the field with the modifiers held.
-void ComboBehaviour::HandToField(UINT key)
+void ComboBehaviour::HandToField(Qt::Key key, Qt::KeyboardModifiers held)
 {
-    Qt::KeyboardModifiers modifiers;
-    modifiers.setFlag(Qt::ShiftModifier, (GetKeyState(VK_SHIFT) & 0x8000) != 0);
-    modifiers.setFlag(Qt::ControlModifier, (GetKeyState(VK_CONTROL) & 0x8000) != 0);
-    QKeyEvent press(QEvent::KeyPress, *FieldKey(key), modifiers);
+    QKeyEvent press(QEvent::KeyPress, key, held);
     SendToField(press);
 }
 

@@ -75,7 +75,7 @@ private:
     std::wstring Text() const;
     void Paint();
     static bool IsListKey(UINT key);
-    void HandToField(UINT key);
+    void HandToField(Qt::Key key, Qt::KeyboardModifiers held);
     void TypeInField(wchar_t character);
     void SendToField(QKeyEvent& press);
     void FollowField();

@@ -162,21 +162,29 @@ namespace {
 
 constexpr UINT kTypingDialogId = 9208;
 constexpr int kTyped = 10;
+constexpr int kChosen = 11;
 
 const DialogItem kTypingItems[] = {
     {kTyped, WC_COMBOBOXW, CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP, {10, 10, 150, 120}},
+    {kChosen, WC_COMBOBOXW, CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP, {10, 60, 150, 120}},
 };
 const DialogTemplateRegistration kTypingRegistration{{kTypingDialogId, WS_POPUP, 0, {200, 160}, L"Typing", kTypingItems}};
 
-// An editable box of texts kept by the box, with the notifications its parent heard.
+// An editable box of texts kept by the box, with the notifications its parent heard, and a box
+// without a field.
 class TypingDialog : public CDialogBase {
 public:
     TypingDialog() : CDialogBase(kTypingDialogId, nullptr) {}
     CComboBox box;
+    CComboBox list;
     std::vector<UINT> heard;
 
 protected:
-    void DoDataExchange(CDataExchange* dx) override { DDX_Control(dx, kTyped, box); }
+    void DoDataExchange(CDataExchange* dx) override
+    {
+        DDX_Control(dx, kTyped, box);
+        DDX_Control(dx, kChosen, list);
+    }
     BOOL OnCommand(WPARAM wparam, LPARAM lparam) override
     {
         if (LOWORD(wparam) == kTyped)
@@ -209,23 +217,35 @@ bool CaretBlinks(HWND box)
         3000);
 }
 
+// The dialog shown with the focus in its editable box's field, the box holding four items, the
+// first chosen.
+class TypingInAnOpenList : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dialog.Create(kTypingDialogId, nullptr));
+        dialog.ShowWindow(SW_SHOW);
+        for (const wchar_t* text : {L"alpha", L"beta", L"bravo", L"gamma"})
+            dialog.box.AddString(text);
+        dialog.box.SetCurSel(0);
+        box = dialog.box.GetSafeHwnd();
+        ::GetClientRect(box, &client);
+        ASSERT_EQ(uidrive::Click(box, POINT{8, client.bottom / 2}), box);
+    }
+    void TearDown() override { dialog.DestroyWindow(); }
+
+    TypingDialog dialog;
+    HWND box = nullptr;
+    RECT client{};
+};
+
 } // namespace
 
 // Typing into the field with the list open tells the parent what typing with it closed tells, the
 // field showing its caret, and moves the list's highlight to the first item the text begins: the
 // keys go on from there, and Enter after typing alone keeps the text.
-TEST(TypingInAnOpenList, TellsAsWithTheListClosedShowsTheCaretAndTheKeysGoOnFromTheItemTyped)
+TEST_F(TypingInAnOpenList, TellsAsWithTheListClosedShowsTheCaretAndTheKeysGoOnFromTheItemTyped)
 {
-    TypingDialog dialog;
-    ASSERT_TRUE(dialog.Create(kTypingDialogId, nullptr));
-    dialog.ShowWindow(SW_SHOW);
-    for (const wchar_t* text : {L"alpha", L"beta", L"bravo", L"gamma"})
-        dialog.box.AddString(text);
-    dialog.box.SetCurSel(0);
-    const HWND box = dialog.box.GetSafeHwnd();
-    RECT client{};
-    ::GetClientRect(box, &client);
-    ASSERT_EQ(uidrive::Click(box, POINT{8, client.bottom / 2}), box);
     uidrive::PressKey(uidrive::Key::end);
     uidrive::PressKey(uidrive::Key::home, uidrive::kShift);
     uidrive::PressKey(uidrive::Key::del);
@@ -259,5 +279,71 @@ TEST(TypingInAnOpenList, TellsAsWithTheListClosedShowsTheCaretAndTheKeysGoOnFrom
     EXPECT_FALSE(dialog.box.GetDroppedState());
     EXPECT_EQ(dialog.box.GetWindowText(), L"g") << "Enter took the item the typed text begins";
     EXPECT_EQ(dialog.box.GetCurSel(), 2);
-    dialog.DestroyWindow();
+}
+
+// The edit's keys with the list open tell the parent what they tell with it closed, and a paste
+// moves the open list's highlight to the item the text begins, as typing does.
+TEST_F(TypingInAnOpenList, EditKeysTellAsWithTheListClosedAndAPasteMovesTheHighlight)
+{
+    // Select all, cut, paste back and undo the paste: what each tells the parent.
+    const auto heard = [this] {
+        std::vector<std::vector<UINT>> each;
+        for (const char letter : {'a', 'x', 'v', 'z'}) {
+            dialog.heard.clear();
+            uidrive::PressLetter(letter, uidrive::kControl);
+            each.push_back(dialog.heard);
+        }
+        return each;
+    };
+    const std::vector<UINT> edited{CBN_EDITUPDATE, CBN_EDITCHANGE};
+    const std::vector<std::vector<UINT>> closed = heard();
+    EXPECT_EQ(closed, (std::vector<std::vector<UINT>>{{}, edited, edited, edited}));
+    EXPECT_EQ(dialog.box.GetWindowText(), L"");
+    uidrive::PressLetter('v', uidrive::kControl);
+    ASSERT_EQ(dialog.box.GetWindowText(), L"alpha");
+    ASSERT_EQ(uidrive::Click(box, POINT{client.right - 8, client.bottom / 2}), box);
+    ASSERT_TRUE(dialog.box.GetDroppedState());
+    EXPECT_EQ(heard(), closed);
+    EXPECT_EQ(dialog.box.GetWindowText(), L"");
+    EXPECT_TRUE(dialog.box.GetDroppedState());
+
+    uidrive::TypeKeys(L"b");
+    uidrive::PressLetter('a', uidrive::kControl);
+    uidrive::PressLetter('x', uidrive::kControl);  // no text: the highlight leaves the items
+    uidrive::PressLetter('v', uidrive::kControl);
+    EXPECT_EQ(dialog.box.GetWindowText(), L"b");
+    uidrive::PressKey(uidrive::Key::down);  // from "beta", which the pasted text begins
+    EXPECT_EQ(dialog.box.GetCurSel(), 2);
+    EXPECT_EQ(dialog.box.GetWindowText(), L"bravo");
+}
+
+// A box without a field has no edit keys: Ctrl or Shift with a letter or Insert, or Shift+Delete,
+// choose nothing there, its list closed or open.
+TEST_F(TypingInAnOpenList, EditKeysChooseNothingInABoxWithoutAField)
+{
+    for (const wchar_t* text : {L"alpha", L"beta", L"cut", L"vase", L"xray", L"yes", L"zero"})
+        dialog.list.AddString(text);
+    dialog.list.SetCurSel(1);
+    const HWND list = dialog.list.GetSafeHwnd();
+    RECT list_client{};
+    ::GetClientRect(list, &list_client);
+    const POINT arrow{list_client.right - 8, list_client.bottom / 2};
+    ASSERT_EQ(uidrive::Click(list, arrow), list);
+    ASSERT_TRUE(dialog.list.GetDroppedState());
+    uidrive::PressKey(uidrive::Key::escape);
+    ASSERT_FALSE(dialog.list.GetDroppedState());
+    for (const bool open : {false, true}) {
+        if (open)
+            ASSERT_EQ(uidrive::Click(list, arrow), list);
+        SCOPED_TRACE(open ? "list open" : "list closed");
+        for (const char letter : {'a', 'c', 'x', 'v', 'z', 'y'})
+            uidrive::PressLetter(letter, uidrive::kControl);
+        uidrive::PressLetter('z', static_cast<uidrive::Modifiers>(uidrive::kControl | uidrive::kShift));
+        uidrive::PressKey(uidrive::Key::insert, uidrive::kControl);
+        uidrive::PressKey(uidrive::Key::insert, uidrive::kShift);
+        uidrive::PressKey(uidrive::Key::del, uidrive::kShift);
+        EXPECT_EQ(dialog.list.GetCurSel(), 1);
+        EXPECT_EQ(dialog.list.GetWindowText(), L"beta");
+        EXPECT_EQ(dialog.list.GetDroppedState() != FALSE, open);
+    }
 }

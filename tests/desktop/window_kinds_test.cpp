@@ -18,6 +18,7 @@
 #include "ui/window_widget.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QWindow>
 #include <QWidget>
 
@@ -257,8 +258,8 @@ TEST_F(WindowKinds, EachKindAsTheWindowManagerSeesIt)
 }
 
 // An editable combo box's open list is a pop-up that holds the keyboard on the desktop too: what is
-// typed and an input method's word still reach the box's field, with the list left open until
-// Enter.
+// typed, an input method's word and the edit's keys (all cut and pasted back through the desktop's
+// clipboard) still reach the box's field, with the list left open until Enter.
 TEST_F(WindowKinds, TypingReachesTheFieldUnderAnOpenList)
 {
     if (OnWayland())
@@ -294,6 +295,13 @@ TEST_F(WindowKinds, TypingReachesTheFieldUnderAnOpenList)
     uidrive::TypeKeys(L"ab");
     uidrive::PressKey(uidrive::Key::backspace);
     EXPECT_TRUE(uidrive::CommitText(L"\u4E2D")) << "nothing takes the input method's text";
+    EXPECT_EQ(text(), L"a\u4E2D");
+    EXPECT_TRUE(open());
+    uidrive::PressLetter('a', uidrive::kControl);
+    uidrive::PressLetter('x', uidrive::kControl);
+    EXPECT_EQ(text(), L"");
+    EXPECT_EQ(QApplication::clipboard()->text().toStdWString(), L"a\u4E2D");
+    uidrive::PressLetter('v', uidrive::kControl);
     EXPECT_EQ(text(), L"a\u4E2D");
     EXPECT_TRUE(open());
     uidrive::PressKey(uidrive::Key::enter);

@@ -282,7 +282,7 @@ HWND PressKey(Key key, Modifiers modifiers)
     static constexpr Qt::Key kKeys[] = {
         Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home,  Qt::Key_End,    Qt::Key_Left,  Qt::Key_Right,
         Qt::Key_Up,     Qt::Key_Down,     Qt::Key_Tab,   Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space, Qt::Key_Delete,
-        Qt::Key_Enter,  Qt::Key_F4,       Qt::Key_Backspace,
+        Qt::Key_Enter,  Qt::Key_F4,       Qt::Key_Backspace, Qt::Key_Insert,
     };
     const HWND focus = ::GetFocus();
     QWindow* top = KeyboardWindow(focus);
@@ -292,6 +292,20 @@ HWND PressKey(Key key, Modifiers modifiers)
     // The window system names Tab with Shift held a key of its own, as a keyboard sends it.
     const Qt::Key sent = key == Key::tab && (modifiers & kShift) ? Qt::Key_Backtab : kKeys[static_cast<int>(key)];
     QTest::keyClick(top, sent, QtModifiers(modifiers) | pad);
+    return focus;
+}
+
+HWND PressLetter(char letter, Modifiers modifiers)
+{
+    const HWND focus = ::GetFocus();
+    QWindow* top = KeyboardWindow(focus);
+    if (top == nullptr)
+        return nullptr;
+    const QChar lower = QChar::fromLatin1(letter).toLower();
+    const QChar text = (modifiers & kControl) ? QChar(lower.unicode() & 0x1F)
+                       : (modifiers & kShift) ? lower.toUpper()
+                                              : lower;
+    QTest::sendKeyEvent(QTest::Click, top, QTest::asciiToKey(lower.toLatin1()), QString(text), QtModifiers(modifiers));
     return focus;
 }
 

@@ -25,7 +25,7 @@ enum Modifiers : unsigned { kNoModifier = 0, kShift = 1, kControl = 2, kAlt = 4 
 // Keys that type no text.
 // keypad_enter: the Enter key of the number pad.
 enum class Key { page_up, page_down, home, end, left, right, up, down, tab, enter, escape, space, del, keypad_enter, f4,
-                 backspace };
+                 backspace, insert };
 
 // The window a press at the point would reach, without pressing.
 HWND WindowAt(HWND window, POINT client_point);
@@ -53,6 +53,10 @@ HWND Wheel(HWND window, POINT client_point, int notches, Modifiers modifiers = k
 // A key pressed and released, with the modifiers held, into the window that has the focus
 // (click a control first to give it the focus); returns that window.
 HWND PressKey(Key key, Modifiers modifiers = kNoModifier);
+// A letter's key (a to z) pressed and released with the modifiers held, a shortcut such as Ctrl+C,
+// into the window that has the focus; returns that window. It comes with the text the window
+// system gives the chord: with Ctrl the letter's control character, which types nothing.
+HWND PressLetter(char letter, Modifiers modifiers);
 
 // One key press per character into an edit.
 void Type(HWND edit, const std::wstring& text);

@@ -75,7 +75,7 @@ TEST_P(AccountPopup, TheServerFieldKeepsTheCaretKeys) {
 // A server can be typed with the box's list open.
 TEST_P(AccountPopup, TheServerFieldTakesTypingWithTheListOpen) {
     auto popup = Open();
-    pagetest::ExpectTypingReachesTheOpenField(popup->ServerBox(), [this] { Drain(); });
+    pagetest::ExpectTypingReachesTheOpenField(popup->ServerBox(), GetParam(), [this] { Drain(); });
     popup->DestroyWindow();
 }
 

@@ -354,7 +354,8 @@ TEST_F(ServerPage, TheDirectoryServerFieldTakesTypingWithTheListOpen)
         MakeHost(language);
         Open();
         ASSERT_TRUE(Shown(*page, 1127));
-        pagetest::ExpectTypingReachesTheOpenField(dynamic_cast<CTsWComboBox&>(*page->GetDlgItem(1127)), [this] { Drain(); });
+        pagetest::ExpectTypingReachesTheOpenField(dynamic_cast<CTsWComboBox&>(*page->GetDlgItem(1127)), language,
+                                                  [this] { Drain(); });
     }
 }
 

@@ -275,7 +275,8 @@ TEST_F(TimePage, TheServerFieldTakesTypingWithTheListOpen)
         SCOPED_TRACE(pagetest::LanguageSuffix(language));
         MakeHost(language);
         OpenTimeTab();
-        pagetest::ExpectTypingReachesTheOpenField(dynamic_cast<CTsWComboBox&>(*page->GetDlgItem(1370)), [this] { Drain(); });
+        pagetest::ExpectTypingReachesTheOpenField(dynamic_cast<CTsWComboBox&>(*page->GetDlgItem(1370)), language,
+                                                  [this] { Drain(); });
     }
 }
 

@@ -1,10 +1,14 @@
 #include "ComboKeys.h"
 
 #include "CTsWComboBox.h"
+#include "PageFixture.h"
 #include "TabOrder.h"
 #include "UserInput.h"
 #include "ui/commctrl.h"
 #include "ui/window_ops.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -47,7 +51,7 @@ std::string KeyName(Key key, unsigned modifiers)
 {
     static const char* const kNames[] = {"Page Up", "Page Down", "Home", "End",    "Left",  "Right", "Up", "Down",
                                          "Tab",     "Enter",     "Escape", "Space", "Delete", "keypad Enter", "F4",
-                                         "Backspace"};
+                                         "Backspace", "Insert"};
     std::string name;
     if (modifiers & uidrive::kShift)
         name += "Shift+";
@@ -70,6 +74,20 @@ void Click(CTsWComboBox& box)
     const HWND reached = uidrive::Click(box.GetSafeHwnd(), POINT{8, client.bottom / 2});
     ASSERT_EQ(reached, box.GetSafeHwnd()) << "the press reached id " << ::GetDlgCtrlID(reached);
     ASSERT_EQ(::GetFocus(), box.GetSafeHwnd());
+}
+
+// Opens the box's list as a user does with the pointer: a click on its arrow.
+void ClickTheArrow(CTsWComboBox& box)
+{
+    RECT client{};
+    box.GetClientRect(&client);
+    const HWND reached = uidrive::Click(box.GetSafeHwnd(), POINT{client.right - 8, client.bottom / 2});
+    ASSERT_EQ(reached, box.GetSafeHwnd()) << "the press reached id " << ::GetDlgCtrlID(reached);
+}
+
+std::wstring Clipboard()
+{
+    return QGuiApplication::clipboard()->text().toStdWString();
 }
 
 }  // namespace
@@ -172,7 +190,7 @@ void ExpectFieldKeysMoveTheCaret(CTsWComboBox& box, const std::function<void()>&
     }
 }
 
-void ExpectTypingReachesTheOpenField(CTsWComboBox& box, const std::function<void()>& settle)
+void ExpectTypingReachesTheOpenField(CTsWComboBox& box, Language language, const std::function<void()>& settle)
 {
     ASSERT_GE(box.GetCount(), 2);
     const auto press = [&](Key key, unsigned modifiers = uidrive::kNoModifier) {
@@ -253,6 +271,66 @@ void ExpectTypingReachesTheOpenField(CTsWComboBox& box, const std::function<void
     EXPECT_FALSE(taken.open);
     EXPECT_EQ(taken.chosen, down.chosen);
     EXPECT_EQ(taken.text, item);
+
+    // The edit's keys, each with the field and the clipboard it leaves, with the list closed and
+    // then with it open: they act on the field alike, and the open list stays open.
+    const bool chinese = language == Language::Chinese;
+    const std::wstring word = chinese ? L"\u4E2D\u6587" : L"ab Cd";
+    press(Key::end);
+    press(Key::home, uidrive::kShift);
+    press(Key::del);
+    if (chinese) {
+        EXPECT_TRUE(uidrive::CommitText(word)) << "nothing takes the input method's text";
+        settle();
+    } else {
+        type(word);
+    }
+    const int n = static_cast<int>(word.size());
+    const BoxState typed{word, n, n, taken.chosen, false};
+    ASSERT_EQ(Read(box), typed);
+    const auto letter = [&](char c, unsigned modifiers) {
+        uidrive::PressLetter(c, static_cast<uidrive::Modifiers>(modifiers));
+        settle();
+    };
+    const unsigned ctrl = uidrive::kControl, shift = uidrive::kShift;
+    struct Shortcut {
+        const char* name;
+        std::function<void()> act;
+        std::wstring text;
+        int start;
+        int end;
+        std::wstring clipboard;
+    };
+    const std::wstring last = word.substr(word.size() - 1);
+    const Shortcut shortcuts[] = {
+        {"Ctrl+A", [&] { letter('a', ctrl); }, word, 0, n, L""},
+        {"Ctrl+C", [&] { letter('c', ctrl); }, word, 0, n, word},
+        {"Ctrl+X", [&] { letter('x', ctrl); }, L"", 0, 0, word},
+        {"Ctrl+V", [&] { letter('v', ctrl); }, word, n, n, word},
+        {"Ctrl+Z", [&] { letter('z', ctrl); }, L"", 0, 0, word},
+        {"Ctrl+Shift+Z", [&] { letter('z', ctrl | shift); }, word, n, n, word},
+        {"Shift+Left", [&] { press(Key::left, shift); }, word, n - 1, n, word},
+        {"Ctrl+Insert", [&] { press(Key::insert, ctrl); }, word, n - 1, n, last},
+        {"Shift+Home", [&] { press(Key::home, shift); }, word, 0, n, last},
+        {"Shift+Delete", [&] { press(Key::del, shift); }, L"", 0, 0, word},
+        {"Shift+Insert", [&] { press(Key::insert, shift); }, word, n, n, word},
+    };
+    const auto walkShortcuts = [&](const char* where, bool open) {
+        QGuiApplication::clipboard()->clear();
+        for (const Shortcut& row : shortcuts) {
+            SCOPED_TRACE(std::string(where) + " " + row.name);
+            row.act();
+            EXPECT_EQ(Read(box), (BoxState{row.text, row.start, row.end, typed.chosen, open}));
+            EXPECT_EQ(Clipboard(), row.clipboard);
+        }
+    };
+    walkShortcuts("list closed", false);
+    ClickTheArrow(box);
+    settle();
+    ASSERT_EQ(Read(box), (BoxState{word, n, n, typed.chosen, true})) << "a click on the arrow";
+    walkShortcuts("list open", true);
+    press(Key::escape);
+    EXPECT_EQ(Read(box), typed) << "Escape";
 }
 
 }  // namespace pagetest

@@ -235,7 +235,7 @@ TEST_F(LogPage, ThePageFieldTakesTypingWithTheListOpen)
         UseLanguage(language);
         state.settings.log.clear();
         OpenFivePages();
-        pagetest::ExpectTypingReachesTheOpenField(page->PageBox(), [this] { Drain(); });
+        pagetest::ExpectTypingReachesTheOpenField(page->PageBox(), language, [this] { Drain(); });
         page->DestroyWindow();
     }
 }
