@@ -146,10 +146,12 @@ int CALLBACK CDlgNVRCameraAddSearch::CompareRows(LPARAM a, LPARAM b, LPARAM self
         case kColumnIP: order = x.IP < y.IP ? -1 : x.IP > y.IP ? 1 : 0; break;
         case kColumnSerial: order = CompareTexts(x.SerialNumber, y.SerialNumber); break;
         case kColumnOldGroup: {
-            const std::wstring none = GetLangText(IDS_NONE);
-            std::wstring gx = page->OldGroupText(x.SerialNumber), gy = page->OldGroupText(y.SerialNumber);
-            if (gx == none) gx.clear();
-            if (gy == none) gy.clear();
+            // A camera the NVR lacks sorts as having no group; one in a group named like the word
+            // for none sorts by that name.
+            const auto group = [page](const std::string& serial) {
+                return page->IsOnNvr(serial) ? page->OldGroupText(serial) : std::wstring();
+            };
+            const std::wstring gx = group(x.SerialNumber), gy = group(y.SerialNumber);
             order = NoCaseLessW(gx, gy) ? -1 : NoCaseLessW(gy, gx) ? 1 : 0;
             break;
         }

@@ -134,14 +134,17 @@ void CamAddListPage::SendListing()
     m_pending.ListingSent(id);
 }
 
+bool CamAddListPage::IsOnNvr(const std::string& keyText) const
+{
+    return !NoneOnNvr(m_traits.key, keyText) && CNVRCameraList::Instance().HasCameraByText(keyText, FieldOf(m_traits.key));
+}
+
 std::wstring CamAddListPage::OldGroupText(const std::string& keyText) const
 {
-    if (NoneOnNvr(m_traits.key, keyText))
+    if (!IsOnNvr(keyText))
         return GetLangText(IDS_NONE);
     return CNVRCameraList::GroupText(CNVRCameraList::Instance().GetCameraGroupByText(keyText, FieldOf(m_traits.key)));
 }
-
-bool CamAddListPage::IsNewToNvr(const std::string& keyText) const { return OldGroupText(keyText) == GetLangText(IDS_NONE); }
 
 uint32_t CamAddListPage::QueueKeyOf(const std::string& keyText) const
 {
@@ -150,9 +153,8 @@ uint32_t CamAddListPage::QueueKeyOf(const std::string& keyText) const
 
 void CamAddListPage::ShowOldGroup(int row, const std::string& keyText)
 {
-    const std::wstring group = OldGroupText(keyText);
-    m_list.SetItemText(row, kColumnOldGroup, group.c_str());
-    m_list.SetItemColor(row, group == GetLangText(IDS_NONE) ? kNewRow : kOnNvrRow);
+    m_list.SetItemText(row, kColumnOldGroup, OldGroupText(keyText).c_str());
+    m_list.SetItemColor(row, IsOnNvr(keyText) ? kOnNvrRow : kNewRow);
 }
 
 int CamAddListPage::InsertRow(uint32_t key, const std::wstring& name, const std::wstring& second, const std::wstring& third,
@@ -202,7 +204,7 @@ void CamAddListPage::AddRows(const std::vector<int>& rows)
             return;
         const std::string keyText = KeyText(record);
         uint16_t id = 0;
-        if (IsNewToNvr(keyText)) {
+        if (!IsOnNvr(keyText)) {
             if (!ReadyToAdd(record))
                 continue;
             AddCameraRequest request = AddRequest(record);
@@ -210,9 +212,7 @@ void CamAddListPage::AddRows(const std::vector<int>& rows)
             request.GroupID = target;
             id = nvr->SendCmd(19, &request, AUTO);
         } else {
-            const NVRCameraRecord camera = NoneOnNvr(m_traits.key, keyText)
-                                               ? NVRCameraRecord{}
-                                               : CNVRCameraList::Instance().GetCameraByText(keyText, FieldOf(m_traits.key));
+            const NVRCameraRecord camera = CNVRCameraList::Instance().GetCameraByText(keyText, FieldOf(m_traits.key));
             if (camera.GroupID == target)
                 continue;
             const MoveCameraRequest request{target, 1, &camera.ulCameraIDFromNVR};

@@ -94,6 +94,8 @@ protected:
     const std::string& KeyText(const NVRCameraRecord& record) const { return KeyTextOf(record, m_traits.key); }
     // The queue key of the camera whose key text (serial or URL) this is; 0 for none.
     uint32_t QueueKeyOf(const std::string& keyText) const;
+    // Whether the NVR has the camera of that key text: its list says, not its group's name.
+    bool IsOnNvr(const std::string& keyText) const;
     // The name of the NVR group holding the camera of that key text; IDS_NONE's text for none.
     std::wstring OldGroupText(const std::string& keyText) const;
     void Balloon(const std::wstring& text);
@@ -108,7 +110,6 @@ private:
     void MoveReply(const NVRLastReply& reply);
     void ShowOldGroup(int row, const std::string& keyText);
     int MovedRow(uint32_t cameraId, const std::string& keyText) const;
-    bool IsNewToNvr(const std::string& keyText) const;
 
     Traits m_traits;
     CamAddPendingIds m_pending;

@@ -63,6 +63,12 @@ auto ById(uint32_t id)
     return [id](const NVRCameraRecord& camera) { return camera.ulCameraIDFromNVR == id; };
 }
 
+// field 0: the serial number, 1: the URL.
+auto ByText(const std::string& text, int field)
+{
+    return [&text, field](const NVRCameraRecord& camera) { return (field == 0 ? camera.SerialNumber : camera.URL) == text; };
+}
+
 void RemoveCamera(NVRGroupRecord& root, uint32_t id)
 {
     if (NVRGroupRecord* holder = FindCameraGroup(root, ById(id)))
@@ -298,17 +304,18 @@ NVRCameraRecord CNVRCameraList::GetCameraById(uint32_t cameraID) const
 
 NVRCameraRecord CNVRCameraList::GetCameraByText(const std::string& text, int field) const
 {
-    const NVRCameraRecord* camera = FindCamera(root_, [&](const NVRCameraRecord& c) {
-        return (field == 0 ? c.SerialNumber : c.URL) == text;
-    });
+    const NVRCameraRecord* camera = FindCamera(root_, ByText(text, field));
     return camera != nullptr ? *camera : NVRCameraRecord{};
+}
+
+bool CNVRCameraList::HasCameraByText(const std::string& text, int field) const
+{
+    return FindCameraGroup(root_, ByText(text, field)) != nullptr;
 }
 
 NVRGroupRecord CNVRCameraList::GetCameraGroupByText(const std::string& text, int field) const
 {
-    const NVRGroupRecord* group = FindCameraGroup(root_, [&](const NVRCameraRecord& c) {
-        return (field == 0 ? c.SerialNumber : c.URL) == text;
-    });
+    const NVRGroupRecord* group = FindCameraGroup(root_, ByText(text, field));
     if (group != nullptr)
         return *group;
     NVRGroupRecord none;

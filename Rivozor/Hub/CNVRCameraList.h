@@ -70,6 +70,10 @@ public:
     NVRCameraRecord GetCameraById(uint32_t cameraID) const;
     // field 0: serial number, 1: URL; exact byte comparison.
     NVRCameraRecord GetCameraByText(const std::string& text, int field) const;
+    // Whether the NVR has a camera of that serial number or URL: a group's name, whatever it
+    // reads, cannot tell it.
+    bool HasCameraByText(const std::string& text, int field) const;
+    // The group holding that camera; for none, a group of id 0 named by IDS_NONE.
     NVRGroupRecord GetCameraGroupByText(const std::string& text, int field) const;
     bool GroupNameExists(const std::string& name) const;
     // Valid until the state table changes.

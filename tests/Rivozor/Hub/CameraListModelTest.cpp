@@ -213,6 +213,36 @@ TEST_F(CameraModel, Queries)
     EXPECT_EQ(model.GetCameraStatus(10), nullptr);
 }
 
+// A group may be named like the word for none: whether the NVR has a camera is the list's to say.
+TEST_F(CameraModel, ACameraInAGroupNamedNoneIsHeld)
+{
+    Build();
+    std::list<NVRGroupRecord> groups{Group(5, 1, "None")};
+    model.AddGroups(groups);
+    NVRCameraRecord camera = Camera(13, 5);
+    camera.URL = "http://127.0.0.13/onvif/device_service";
+    ASSERT_TRUE(model.AddCamera(camera));
+    const struct {
+        std::string text;
+        int field;
+        bool held;
+        uint32_t group;
+    } cases[] = {
+        {"SERIAL13", 0, true, 5},
+        {"http://127.0.0.13/onvif/device_service", 1, true, 5},
+        {"SERIAL12", 0, true, 4},
+        {"NOSUCH", 0, false, 0},
+        {"SERIAL13", 1, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + " " + std::to_string(c.field));
+        EXPECT_EQ(model.HasCameraByText(c.text, c.field), c.held);
+        const NVRGroupRecord group = model.GetCameraGroupByText(c.text, c.field);
+        EXPECT_EQ(group.ID, c.group);
+        EXPECT_EQ(group.Name, c.group == 4 ? "four" : "None");
+    }
+}
+
 TEST_F(CameraModel, ModifyCameraTable)
 {
     NVRCameraRecord from;
