@@ -899,8 +899,10 @@ void WalkPages(CSetupDlg& main_window)
         if (visit.type == 16)
             ShootPopup(main_window, ::GetDlgItem(config->GetPage(16)->GetSafeHwnd(), 1429), "firmware-update");
         if (visit.type == 15) {
+            const labdriver::Deadline::Hold page_bound_waits;
             for (const auto& [button, name] : {std::pair{1331, "network-time"}, std::pair{1332, "network-routes"}}) {
                 const labdriver::Place tab(name);
+                const labdriver::Deadline tab_bound(std::string("the tab ") + name + " to be visited", kStepBound);
                 uidrive::Click(::GetDlgItem(config->GetPage(15)->GetSafeHwnd(), button));
                 Settle(kPageSettle);
                 CloseStrayPopups(name);
@@ -914,8 +916,13 @@ void WalkPages(CSetupDlg& main_window)
             Fail("no camera-add page");
             continue;
         }
+        // Each sub-page (and each tab of the network page above) is a step of its own, bounded
+        // alone: the page's bound stands still while they are visited, so that a loaded
+        // machine's slower pictures of five sub-pages do not add up against one step's time.
+        const labdriver::Deadline::Hold page_bound_waits;
         for (const SubPageVisit& sub : kCameraAddPages) {
             const labdriver::Place sub_page(sub.name);
+            const labdriver::Deadline sub_bound(std::string("the sub-page ") + sub.name + " to be visited", kStepBound);
             std::printf("labdriver: camera-add sub-page %d (%s)\n", sub.subPage, sub.name);
             std::fflush(stdout);
             uidrive::Click(add->SubPageButton(sub.subPage).GetSafeHwnd());
